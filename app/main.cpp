@@ -1,0 +1,23 @@
+// Calorvex: evaluation of differential thermal analysis runs.
+#include <QApplication>
+
+#include "app/mainform.h"
+#include "app/platform.h"
+#include "baseline/baselineform.h"
+#include "files/loadform.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Calorvex");
+    DesktopPlatform platform;
+    // The main window first: its creation runs the start-up with the directory dialog
+    // before the other windows exist and before any window is shown.
+    TmainForm main(platform);
+    TLoadForm load(main);
+    Tbaseline chooser(main);
+    main.LoadForm = &load;
+    main.baseline = &chooser;
+    main.show();
+    return app.exec();
+}

@@ -1,0 +1,373 @@
+// The main window: its controls at their places, the chart's axes, series and drag tools,
+// start-up (INITS), the message line and the way out.
+#include "app/mainform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "app/numconv.h"
+#include "app/platform.h"
+#include "app/state.h"
+#include "app/widgets.h"
+#include "baseline/baselineform.h"
+#include "files/loadform.h"
+
+TmainForm* mainForm = nullptr;
+
+namespace {
+
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kGreyGreen(0xC0, 0xDC, 0xC0);
+const QColor kCream(0xFF, 0xFB, 0xF0);
+
+QFont pixelFont(const char* family, int px)
+{
+    QFont f(family);
+    f.setPixelSize(px);
+    return f;
+}
+
+}  // namespace
+
+TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
+{
+    mainForm = this;
+    setObjectName("mainForm");
+    setWindowTitle("Calorvex");
+    setFixedSize(1191, 804);
+    createControls();
+    createChart();
+    connectHandlers();
+    FormCreate();
+}
+
+TmainForm::~TmainForm()
+{
+    if (mainForm == this) mainForm = nullptr;
+}
+
+void TmainForm::createControls()
+{
+    const auto button = [this](const char* name, const char* caption, const QColor& fill,
+                               int x, int y, int w, int h) {
+        auto* b = new TColorButton(caption, fill, this);
+        b->setObjectName(name);
+        b->setGeometry(x, y, w, h);
+        return b;
+    };
+    // decimals, step, lower and upper limit of each range edit
+    const auto edit = [this](const char* name, int decimals, double step, double lo, double hi,
+                             int x, int y, int w, int h) {
+        auto* e = new TFloatSpinEdit(decimals, step, lo, hi, this);
+        e->setObjectName(name);
+        e->setGeometry(x, y, w, h);
+        e->setFont(pixelFont("Sans", 15));
+        return e;
+    };
+
+    Chart1 = new chart::TChart(this);
+    Chart1->setObjectName("Chart1");
+    Chart1->setGeometry(8, 152, 1032, 544);
+
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    Memo->setGeometry(264, 8, 608, 104);
+    Memo->setReadOnly(true);
+    QPalette pal = Memo->palette();
+    pal.setColor(QPalette::Base, kCream);
+    pal.setColor(QPalette::Text, Qt::red);
+    Memo->setPalette(pal);
+
+    resultlabel = new QLabel(this);
+    resultlabel->setObjectName("resultlabel");
+    resultlabel->move(104, 128);
+    resultlabel->setFont(pixelFont("Sans", 16));
+
+    Newbutton = button("Newbutton", "New", kAqua, 16, 8, 100, 40);
+    Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
+    Timebutton = button("Timebutton", "Time", QColor(0xFF, 0xFF, 0x00), 64, 712, 100, 40);
+    TimeminEdit = edit("TimeminEdit", 1, 1, 0, 1000000, 16, 760, 96, 34);
+    TimemaxEdit = edit("TimemaxEdit", 1, 1, 0, 1000000000, 120, 760, 104, 34);
+    Qbutton = button("Qbutton", "dT", QColor(0x00, 0xCA, 0x00), 280, 712, 100, 40);
+    QminEdit = edit("QminEdit", 3, 0.01, -100, 100, 232, 760, 96, 34);
+    QmaxEdit = edit("QmaxEdit", 3, 0.01, -100, 100, 336, 760, 88, 34);
+    Tempbutton = button("Tempbutton", "Temp", QColor(0xFF, 0x00, 0x00), 480, 712, 100, 40);
+    TempminEdit = edit("TempminEdit", 1, 0.1, 0, 1000, 432, 760, 96, 34);
+    TempmaxEdit = edit("TempmaxEdit", 1, 0.1, 0, 1000, 536, 760, 92, 34);
+    Lowerlimitbutton = button("Lowerlimitbutton", "Lower Limit", kAqua, 664, 712, 100, 40);
+    Upperlimitbutton = button("Upperlimitbutton", "Upper Limit", kAqua, 816, 712, 100, 40);
+    Xaxisbutton = button("Xaxisbutton", "Time/Temp", kGreyGreen, 960, 712, 88, 40);
+    Baselinebutton = button("Baselinebutton", "Baseline", kAqua, 1064, 104, 100, 40);
+    SetBaselinebutton = button("SetBaselinebutton", "Set", kAqua, 1048, 104, 60, 40);
+    EscBaselinebutton = button("EscBaselinebutton", "Esc", kAqua, 1120, 104, 60, 40);
+    Filterbutton = button("Filterbutton", "Filter", kAqua, 1064, 160, 100, 40);
+    Diferencebutton = button("Diferencebutton", "Difference", kAqua, 1064, 208, 100, 40);
+    Areabutton = button("Areabutton", "Area", kAqua, 1064, 256, 100, 40);
+    onsetbutton = button("onsetbutton", "Onset/Melt", kAqua, 1064, 304, 100, 40);
+    Tmaxbutton = button("Tmaxbutton", "Temp", kAqua, 1064, 352, 100, 40);
+    Textoutbutton = button("Textoutbutton", "Text Out", kAqua, 1064, 408, 100, 40);
+    SetTextoutbutton = button("SetTextoutbutton", "Set", kAqua, 1048, 408, 60, 40);
+    EscTextoutbutton = button("EscTextoutbutton", "Esc", kAqua, 1120, 408, 60, 40);
+    Savebutton = button("Savebutton", "Save", kAqua, 1064, 464, 100, 40);
+    Image = button("Image", "Image", kAqua, 1064, 520, 100, 40);
+    Print = button("Print", "Print", kAqua, 1064, 576, 100, 40);
+    drawbutton = button("drawbutton", "Draw", kAqua, 1064, 632, 100, 40);
+    Quit = button("Quit", "Quit", QColor(0x80, 0x80, 0x00), 1072, 744, 64, 40);
+
+    SetBaselinebutton->hide();
+    EscBaselinebutton->hide();
+    SetTextoutbutton->hide();
+    EscTextoutbutton->hide();
+}
+
+void TmainForm::createChart()
+{
+    using chart::Axis;
+    using chart::LineSeries;
+    using chart::PointerStyle;
+    auto& axes = Chart1->Axes;
+    const auto axis = [&](Axis::Side side, bool visible, const char* title, int angle,
+                          QColor color, bool transform) {
+        Axis a;
+        a.side = side;
+        a.Visible = visible;
+        a.title = title;
+        a.titleAngle = angle;
+        a.color = color;
+        a.hasTransform = transform;
+        axes.push_back(a);
+    };
+    axis(Axis::Side::Left, false, "", 0, Qt::black, false);                        // 0
+    axis(Axis::Side::Bottom, false, "", 0, Qt::black, false);                      // 1
+    axis(Axis::Side::Bottom, true, "Time [s]", 0, Qt::black, true);               // 2 time
+    axis(Axis::Side::Bottom, false, "T [°C]", 0, QColor(0xFF, 0x00, 0xFF), true); // 3 temp
+    axis(Axis::Side::Left, true, "dT [°C]", 88, QColor(0x00, 0x80, 0x00), true);  // 4 dT
+    axis(Axis::Side::Left, false, "T [°C]", 89, QColor(0xFF, 0x00, 0x00), true);  // 5 temp
+
+    const auto line = [this](const char* name, QColor color, bool active) {
+        auto* s = Chart1->addSeries<LineSeries>(name);
+        s->color = color;
+        s->Active = active;
+        return s;
+    };
+    const auto dataLine = [&](const char* name, QColor color) {
+        auto* s = line(name, color, true);
+        s->reserve(kCapacity);
+        return s;
+    };
+    const QColor fuchsia(0xFF, 0x00, 0xFF), maroon(0x80, 0x00, 0x00);
+
+    marker1ConstantLine = Chart1->addSeries<chart::ConstantLine>("marker1ConstantLine");
+    marker1ConstantLine->color = QColor(0x00, 0x00, 0x80);
+    marker1ConstantLine->penWidth = 2;
+    marker1ConstantLine->Active = false;
+    marker1ConstantLine->Position = 0.2;
+    marker2ConstantLine = Chart1->addSeries<chart::ConstantLine>("marker2ConstantLine");
+    marker2ConstantLine->color = QColor(0x80, 0x00, 0x80);
+    marker2ConstantLine->penWidth = 2;
+    marker2ConstantLine->Active = false;
+    marker2ConstantLine->Position = 0;
+
+    curvedbaselinedraggLineSeries = line("curvedbaselinedraggLineSeries", maroon, false);
+    curvedbaselinedraggLineSeries->showLine = false;
+    curvedbaselinedraggLineSeries->pointer = PointerStyle::Circle;
+    curvedbaselinedraggLineSeries->pointerWidth = 9;
+    curvedbaselinedraggLineSeries->pointerHeight = 9;
+    Text1LineSeries = line("Text1LineSeries", Qt::red, false);
+    Text1LineSeries->showLine = false;
+    Text1LineSeries->pointer = PointerStyle::Dot;
+    Text1LineSeries->showLabels = true;
+    CurvedbaselinemarkerLineSeries = line("CurvedbaselinemarkerLineSeries", Qt::black, true);
+    time_q0LineSeries = dataLine("time_q0LineSeries", QColor(0x00, 0xCA, 0x00));
+    time_q1LineSeries = dataLine("time_q1LineSeries", QColor(0x00, 0x00, 0xFF));
+    time_tempLineSeries = dataLine("time_tempLineSeries", fuchsia);
+    time_tempmLineSeries = dataLine("time_tempmLineSeries", QColor(0xFF, 0x00, 0x00));
+    temp_q0LineSeries = dataLine("temp_q0LineSeries", QColor(0x00, 0xCA, 0x00));
+    temp_q1LineSeries = dataLine("temp_q1LineSeries", QColor(0x00, 0x00, 0xFF));
+    temp_tempmLineSeries = dataLine("temp_tempmLineSeries", QColor(0xFF, 0x00, 0x00));
+    CurvedbaselineLineSeries = dataLine("CurvedbaselineLineSeries", Qt::black);
+    CurvedbaselineLineSeries->Active = false;
+    CurvedbaselinedirectionLineSeries1 = line("CurvedbaselinedirectionLineSeries1", fuchsia, false);
+    CurvedbaselinedirectionLineSeries2 = line("CurvedbaselinedirectionLineSeries2", fuchsia, false);
+    Text2LineSeries = line("Text2LineSeries", Qt::red, true);
+    Text2LineSeries->showLine = false;
+    Text2LineSeries->showLabels = true;
+    Text2LineSeries->labelColor = Qt::red;
+    Text2LineSeries->labelBackground = true;
+    markersLineSeries = line("markersLineSeries", maroon, true);
+    markersLineSeries->showLine = false;
+    markersLineSeries->pointer = PointerStyle::Tick;
+    markersLineSeries->pointerWidth = 1;
+    markersLineSeries->pointerHeight = 8;
+    onsetLineSeries = line("onsetLineSeries", Qt::black, true);
+    onsetLineSeries->showLine = false;
+    onsetLineSeries->pointer = PointerStyle::Dot;
+    onsetLineSeries->pointerWidth = 1;
+    onsetLineSeries->pointerHeight = 1;
+    onsetLineSeries->reserve(kTableSize * 499);
+
+    marker1DataPointDragTool = Chart1->addTool("marker1DataPointDragTool", 0);
+    marker1DataPointDragTool->horizontalOnly = true;
+    marker2DataPointDragTool = Chart1->addTool("marker2DataPointDragTool", 1);
+    marker2DataPointDragTool->horizontalOnly = true;
+    CurvedbaselineDataPointDragTool = Chart1->addTool("CurvedbaselineDataPointDragTool", 2);
+    TextDataPointDragTool = Chart1->addTool("TextDataPointDragTool", 3);
+}
+
+void TmainForm::connectHandlers()
+{
+    const auto click = [this](TColorButton* b, void (TmainForm::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    const auto onKeyPressEnter = [this](TFloatSpinEdit* e, void (TmainForm::*routine)()) {
+        connect(e, &TFloatSpinEdit::keyPressed, this, [this, routine](int key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) (this->*routine)();
+        });
+    };
+    const auto onKeyUpEnter = [this](TFloatSpinEdit* e, void (TmainForm::*routine)()) {
+        connect(e, &TFloatSpinEdit::keyReleased, this, [this, routine](int key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) (this->*routine)();
+        });
+    };
+    const auto onMouseUp = [this](TFloatSpinEdit* e, void (TmainForm::*routine)()) {
+        connect(e, &TFloatSpinEdit::mouseUp, this, [this, routine] { (this->*routine)(); });
+    };
+
+    click(Newbutton, &TmainForm::NewbuttonClick);
+    click(Yaxisbutton, &TmainForm::YaxisbuttonClick);
+    click(Timebutton, &TmainForm::TimebuttonClick);
+    connect(Qbutton, &TColorButton::mouseUp, this, [this](Qt::MouseButton b) { QbuttonMouseUp(b); });
+    connect(Tempbutton, &TColorButton::mouseUp, this, [this] { TempbuttonMouseUp(); });
+    click(Lowerlimitbutton, &TmainForm::LowerlimitbuttonClick);
+    click(Upperlimitbutton, &TmainForm::UpperlimitbuttonClick);
+    click(Xaxisbutton, &TmainForm::XaxisbuttonClick);
+    click(Baselinebutton, &TmainForm::BaselinebuttonClick);
+    click(SetBaselinebutton, &TmainForm::SetBaselinebuttonClick);
+    click(EscBaselinebutton, &TmainForm::EscBaselinebuttonClick);
+    click(Filterbutton, &TmainForm::FilterbuttonClick);
+    click(Diferencebutton, &TmainForm::DiferencebuttonClick);
+    click(Areabutton, &TmainForm::AreabuttonClick);
+    click(onsetbutton, &TmainForm::onsetbuttonClick);
+    click(Tmaxbutton, &TmainForm::TmaxbuttonClick);
+    click(Textoutbutton, &TmainForm::TextoutbuttonClick);
+    click(SetTextoutbutton, &TmainForm::SetTextoutbuttonClick);
+    click(EscTextoutbutton, &TmainForm::EscTextoutbuttonClick);
+    click(Savebutton, &TmainForm::SavebuttonClick);
+    click(Image, &TmainForm::ImageClick);
+    click(Print, &TmainForm::PrintClick);
+    click(drawbutton, &TmainForm::drawbuttonClick);
+    click(Quit, &TmainForm::QuitClick);
+
+    // Time and dT edits apply on the carriage return typed, temperature edits on the key-up
+    // of Enter; all of them on a mouse release over the edit or its arrows.
+    onKeyPressEnter(TimeminEdit, &TmainForm::SETTIMEMIN);
+    onKeyPressEnter(TimemaxEdit, &TmainForm::SETTIMEMAX);
+    onKeyPressEnter(QminEdit, &TmainForm::SETQMIN);
+    onKeyPressEnter(QmaxEdit, &TmainForm::SETQMAX);
+    onKeyUpEnter(TempminEdit, &TmainForm::SETTEMPMIN);
+    onKeyUpEnter(TempmaxEdit, &TmainForm::SETTEMPMAX);
+    onMouseUp(TimeminEdit, &TmainForm::SETTIMEMIN);
+    onMouseUp(TimemaxEdit, &TmainForm::SETTIMEMAX);
+    onMouseUp(QminEdit, &TmainForm::SETQMIN);
+    onMouseUp(QmaxEdit, &TmainForm::SETQMAX);
+    onMouseUp(TempminEdit, &TmainForm::SETTEMPMIN);
+    onMouseUp(TempmaxEdit, &TmainForm::SETTEMPMAX);
+
+    marker1DataPointDragTool->OnAfterMouseDown = [this](chart::DragTool&, QPoint) {
+        marker1DataPointDragToolAfterMouseDown();
+    };
+    marker1DataPointDragTool->OnDragStart = [this](chart::DragTool&, double, double) {
+        marker1DataPointDragToolDragStart();
+    };
+    marker1DataPointDragTool->OnDrag = [this](chart::DragTool&, double, double) {
+        marker1DataPointDragToolDrag();
+    };
+    marker1DataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
+        marker1DataPointDragToolAfterMouseUp();
+    };
+    marker2DataPointDragTool->OnDragStart = [this](chart::DragTool&, double, double) {
+        marker2DataPointDragToolDragStart();
+    };
+    marker2DataPointDragTool->OnDrag = [this](chart::DragTool& t, double, double) {
+        marker2DataPointDragToolDrag(t);
+    };
+    marker2DataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
+        marker2DataPointDragToolAfterMouseUp();
+    };
+    CurvedbaselineDataPointDragTool->OnDrag = [this](chart::DragTool&, double, double) {
+        CurvedbaselineDataPointDragToolDrag();
+    };
+    CurvedbaselineDataPointDragTool->OnAfterMouseDown = [this](chart::DragTool&, QPoint) {
+        CurvedbaselineDataPointDragToolAfterMouseDown();
+    };
+    CurvedbaselineDataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
+        CurvedbaselineDataPointDragToolAfterMouseUp();
+    };
+    TextDataPointDragTool->OnDrag = [this](chart::DragTool& t, double x, double y) {
+        TextDataPointDragToolDrag(t, x, y);
+    };
+    TextDataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
+        TextDataPointDragToolAfterMouseUp();
+    };
+}
+
+void TmainForm::FormCreate() { INITS(); }
+
+void TmainForm::INITS()
+{
+    G.MAINPATH = QDir::homePath().toStdString() + "/DTA/measures";
+    G.STUDENTPATH = G.MAINPATH;
+    if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH)) G.STUDENTPATH = *dir;
+    G.LOADDIRECTORY = G.STUDENTPATH;
+    G.IMAGEDIRECTORY = G.STUDENTPATH;
+    Memo->clear();
+    G.TEMPMIN = 0;
+    G.TEMPMAX = 1000;
+    G.TIMEMIN = 0;
+    G.TIMEMAX = 100;
+    G.QMIN = -10;
+    G.QMAX = 10;
+    TimemaxEdit->setValue(100);
+    TimeminEdit->setValue(G.TIMEMIN);
+    TempmaxEdit->setValue(G.TEMPMAX);
+    TempminEdit->setValue(G.TEMPMIN);
+    QmaxEdit->setValue(G.QMAX);
+    QminEdit->setValue(G.QMIN);
+    G.YAXIS[1] = true;
+    G.YAXIS[2] = true;
+    G.XAXISPOINTER = 2;
+    G.YAXISPOINTER = 1;
+    SETTIMEMIN();
+    SETTIMEMAX();
+    SETTEMPMIN();
+    SETTEMPMAX();
+    SETQMIN();
+    SETQMAX();
+    XXSET();
+    SETXAXIS();
+    SETYAXIS();
+    RESULTOUT("Load new file");
+}
+
+void TmainForm::RESULTOUT(const std::string& S)
+{
+    resultlabel->setText(QString::fromStdString(S));
+    resultlabel->adjustSize();
+}
+
+void TmainForm::QuitClick()
+{
+    SAVEPARAM(platform.parameterFilePath());
+    platform.exitProcess(0);
+}
+
+void TmainForm::closeEvent(QCloseEvent* event)
+{
+    // Closing the window is Quit: the parameter file is written and the process ends.
+    event->accept();
+    QuitClick();
+}

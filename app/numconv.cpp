@@ -1,0 +1,40 @@
+// The number-to-text routine of result captions and the parameter file.
+#include "app/numconv.h"
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/state.h"
+
+std::string NUMCONV(double X, int32_t I)
+{
+    // Fixed notation however large or small, correctly rounded from the binary value.
+    char buf[512];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, X, std::chars_format::fixed, I);
+    if (ec != std::errc()) return {};
+    std::string s(buf, end);
+    // The locale's decimal separator replaces the point (a point in the C locale).
+    const char* sep = std::localeconv()->decimal_point;
+    if (sep && sep[0] && std::string(sep) != ".") {
+        if (auto dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, sep);
+    }
+    return s;
+}
+
+int32_t SAVEPARAM(const std::string& path)
+{
+    std::error_code ec;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    errno = 0;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return errno ? errno : EIO;
+    int32_t code = 0;
+    if (std::fputs(G.LOADDIRECTORY.c_str(), f) == EOF || std::fputc('\n', f) == EOF)
+        code = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
+    return code;
+}

@@ -1,0 +1,40 @@
+// Everything modal or process-wide that a window asks of the desktop goes through this
+// one interface, so tests can answer dialogs, fix the clock and observe the exit.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "output/imagename.h"
+
+class QPrinter;
+class QWidget;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // A modal directory chooser starting in `start`; nullopt when cancelled.
+    virtual std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start) = 0;
+    // A modal message box with an OK button.
+    virtual void message(QWidget* parent, const std::string& text) = 0;
+    // The print dialog for `printer`; true when the user confirms.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+    // The current date and time of day.
+    virtual ClockTime now() = 0;
+    // The parameter file's full path.
+    virtual std::string parameterFilePath() = 0;
+    // Ends the process with `code`.
+    virtual void exitProcess(int code) = 0;
+};
+
+// Real dialogs, the system clock, the user's configuration folder, and exit through the
+// application's event loop.
+class DesktopPlatform : public Platform {
+public:
+    std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start) override;
+    void message(QWidget* parent, const std::string& text) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
+    ClockTime now() override;
+    std::string parameterFilePath() override;
+    void exitProcess(int code) override;
+};

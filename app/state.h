@@ -1,0 +1,125 @@
+// The shared state: every measurement column, range, flag and annotation table of the
+// program lives in the one instance G. Qt-free; tests put it back with `G = SharedState{}`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
+constexpr int32_t kCapacity = 20000;
+using X_VECTOR = std::array<double, kCapacity + 1>;
+
+// Capacity of each annotation table (TEXTS, MARKERS, LINES), indexed 1..kTableSize.
+constexpr int32_t kTableSize = 50;
+
+// One group of result captions; arrays are indexed 1..4 (element 0 unused).
+struct TEXTSTYPE {
+    std::array<std::string, 5> HEAD{};   // heading, shown in the message line only
+    std::array<std::string, 5> STR{};    // value text drawn on the chart
+    std::array<int32_t, 5> INDEX{};      // data row that gives the caption's x position
+    std::array<double, 5> Y{};           // height in the units of the dT curve
+    std::array<bool, 5> B{};             // placed by the user and shown
+};
+
+// One straight segment: start (T0 s, TEMP0 °C, A0 dT units) and end (T1, TEMP1, A1).
+struct LINESTYPE {
+    double T0 = 0, TEMP0 = 0, A0 = 0;
+    double T1 = 0, TEMP1 = 0, A1 = 0;
+};
+
+// Directory separators are "/" on this platform; the built-in "\" are mapped.
+struct SharedState {
+    // Directories and file names.
+    std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
+    std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
+    std::string LOADDIRECTORY = "measures/";            // listed by the load window; saved at exit
+    std::string PARAMSAVEFILE = "etc/Calorvex.dat";     // name of the parameter file
+    std::string IMAGEDIRECTORY = "prints/";             // directory of exported chart images
+    std::string BS = "/";                               // separator between directory and name
+    int32_t IMAGENUM = 0;                               // chart images saved in this run
+    std::string SAVEDIRECTORY;                          // chosen save directory, with BS appended
+    std::string FILENAME;                               // list name of the measurement evaluated
+    std::string FILENAME1;                              // full path of the file last read
+    std::string DRAWFILE;                               // full path of the saved file to draw
+    std::string MEASFILE;                               // list name of the file loaded or drawn
+
+    // The loaded measurement.
+    int32_t DATANUM1 = 0;        // number of rows; 0 when the file is unreadable
+    double MASS1 = 0;            // sample mass, mg; 1 when the header value is unreadable
+    std::string IDENT11;         // identification line of the header
+    std::string IDENT21;         // one-line info text built from the header
+    X_VECTOR T1{};               // time, s
+    X_VECTOR A1{};               // dT, °C; (dT - baseline) / mass, °C/mg, after the difference
+    X_VECTOR A2{};               // baseline under A1; zero after the difference
+    X_VECTOR TEMP1{};            // sample temperature, °C
+    X_VECTOR TEMP2{};            // reference temperature, °C; x of the temperature view
+    X_VECTOR TEMPF{};            // fifth column of a row; kept, used nowhere
+    X_VECTOR BA{};               // working nodes of the curved-baseline construction
+    X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
+
+    // View state.
+    int32_t XAXISPOINTER = 0;    // 1 = time, 2 = reference temperature
+    int32_t YAXISPOINTER = 0;    // labelled vertical axis: 1 = dT, 2 = temperature
+    std::array<bool, 3> YAXIS{}; // [1..2]: which vertical axis may be shown
+    double TIMEMIN = 0, TIMEMAX = 0;      // time range, s
+    double TIMESCALE = 0, TIMEOFFSET = 0; // time onto chart units
+    double QMIN = 0, QMAX = 0;            // dT range, in the units of A1
+    double QSCALE = 0, QOFFSET = 0;       // dT onto chart units
+    double TEMPMIN = 0, TEMPMAX = 0;      // temperature range, °C (both temperature axes)
+    double TEMPSCALE = 0, TEMPOFFSET = 0; // temperature onto chart units
+    std::string TEMPUNIT;                 // "[°C]" after the first load
+
+    // Load window state.
+    bool MEASUREFILES = false;   // the load window lists measurement files
+    bool DRAWFILES = false;      // the load window lists saved evaluations
+    int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
+    int32_t MEASINDEX = 0;       // list entry taken by the second click
+    bool MEASSET = false;        // an entry of the current list has been taken
+
+    // Workflow flags.
+    bool FILELOADED = false;          // a measurement or saved evaluation has been loaded
+    bool NOBASELINESET = true;        // no baseline accepted for this measurement
+    bool BASELINEB = false;           // the baseline has been subtracted
+    bool STRAIGHTBASELINEB = false;   // a straight baseline is being set
+    bool CURVEDBASELINEB = false;     // a curved baseline is being set
+    bool BASELINESETREADY = false;    // Set may accept the baseline
+    bool LOWERLIMITB = false;         // the next marker-1 release takes the lower limit
+    bool UPPERLIMITB = false;         // the next marker-1 release takes the upper limit
+    bool BASELINEINDEX1B = false;     // first baseline point is being placed
+    bool BASELINEINDEX2B = false;     // second baseline point is being placed
+    bool INTEGRATIONINDEX1B = false;  // first result point is being placed
+    bool INTEGRATIONINDEX2B = false;  // second result point is being placed
+    bool UPALLOWED = false;           // marker 1 was pressed or dragged in this step
+    bool MARKER1DRAGGED = false;      // a drag of marker 1 has started
+    bool MARKER2DRAGGED = false;      // a drag of marker 2 has started
+    bool AREAPROCB = false;           // the markers lead to the peak area
+    bool ONSETPROCB = false;          // the markers lead to the onset
+    bool TMAXPROCB = false;           // the marker leads to the peak temperature
+    bool MONOTONB = true;             // the reference temperature rises to the end
+
+    // Row indices.
+    int32_t BIMIN = 0, BIMAX = 0;     // evaluated range, rows
+    int32_t INDEX1 = 0, INDEX2 = 0;   // rows of marker 1 and marker 2
+    int32_t LINEINDEX = 0;            // row of marker 1 at its last release
+    int32_t BINDEX1 = 0, BINDEX2 = 0; // rows of the last computed curved baseline
+    int32_t X0DRAG = 0, X1DRAG = 0, X2DRAG = 0;  // rows of the three handles
+    double Y0DRAG = 0, Y1DRAG = 0, Y2DRAG = 0;   // values of the handles, units of A1
+
+    // Annotation tables, indexed 1..kTableSize.
+    std::array<TEXTSTYPE, kTableSize + 1> TEXTS{};
+    int32_t TEXTSP = 0;
+    std::array<int32_t, kTableSize + 1> MARKERS{};
+    int32_t MARKERSP = 0;
+    std::array<LINESTYPE, kTableSize + 1> LINES{};
+    int32_t LINESP = 0;
+    int32_t TEXTSPINDEX = 0;          // group whose captions are being placed
+    int32_t TEXTINDEX = 0;            // caption 1..4 being placed
+    double TEXTXPOS = 0, TEXTYPOS = 0;// chart-unit position of the caption being dragged
+};
+
+// The one process-wide instance.
+extern SharedState G;
+
+// Puts G back to its initial values.
+void resetSharedState();

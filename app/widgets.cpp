@@ -1,0 +1,148 @@
+// A push button with a fill colour and a decimal spin edit that keeps exact values.
+#include "app/widgets.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+#include <charconv>
+#include <cmath>
+
+TColorButton::TColorButton(const QString& caption, const QColor& fill, QWidget* parent)
+    : QPushButton(caption, parent), fill_(fill)
+{
+}
+
+void TColorButton::setColor(const QColor& fill)
+{
+    fill_ = fill;
+    update();
+}
+
+void TColorButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    QColor face = fill_;
+    if (isDown()) face = face.darker(115);
+    p.fillRect(r, face);
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawRect(r);
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(r.adjusted(3, 3, -3, -3));
+    }
+    p.setPen(isEnabled() ? Qt::black : Qt::gray);
+    p.drawText(r, Qt::AlignCenter, text());
+}
+
+void TColorButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool over = rect().contains(e->position().toPoint());
+    QPushButton::mouseReleaseEvent(e);
+    if (over) emit mouseUp(e->button());
+}
+
+TFloatSpinEdit::TFloatSpinEdit(int decimals, double step, double minValue, double maxValue,
+                               QWidget* parent)
+    : QAbstractSpinBox(parent), decimals_(decimals), step_(step), min_(minValue), max_(maxValue)
+{
+    setKeyboardTracking(false);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    show_();
+}
+
+double TFloatSpinEdit::clamp_(double v) const
+{
+    if (v < min_) return min_;
+    if (v > max_) return max_;
+    return v;
+}
+
+double TFloatSpinEdit::Value() const
+{
+    if (edited_) {
+        // Typed text becomes the value when it is read; text that is no number keeps the
+        // previous value.
+        const std::string s = lineEdit()->text().trimmed().toStdString();
+        double v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) value_ = clamp_(v);
+        edited_ = false;
+    }
+    return value_;
+}
+
+void TFloatSpinEdit::setValue(double v)
+{
+    if (std::isnan(v)) return;
+    value_ = clamp_(v);
+    edited_ = false;
+    show_();
+}
+
+void TFloatSpinEdit::setMinValue(double v)
+{
+    Value();
+    min_ = v;
+    setValue(value_);
+}
+
+void TFloatSpinEdit::setMaxValue(double v)
+{
+    Value();
+    max_ = v;
+    setValue(value_);
+}
+
+void TFloatSpinEdit::show_()
+{
+    lineEdit()->setText(QString::number(value_, 'f', decimals_));
+}
+
+void TFloatSpinEdit::stepBy(int steps) { setValue(Value() + steps * step_); }
+
+QAbstractSpinBox::StepEnabled TFloatSpinEdit::stepEnabled() const
+{
+    const double v = Value();
+    StepEnabled e = StepNone;
+    if (v < max_) e |= StepUpEnabled;
+    if (v > min_) e |= StepDownEnabled;
+    return e;
+}
+
+QValidator::State TFloatSpinEdit::validate(QString&, int&) const
+{
+    // Any text may stand while typing; it is read when the value is asked for.
+    return QValidator::Acceptable;
+}
+
+void TFloatSpinEdit::keyPressEvent(QKeyEvent* e)
+{
+    QAbstractSpinBox::keyPressEvent(e);
+    emit keyPressed(e->key());
+}
+
+void TFloatSpinEdit::keyReleaseEvent(QKeyEvent* e)
+{
+    QAbstractSpinBox::keyReleaseEvent(e);
+    emit keyReleased(e->key());
+}
+
+void TFloatSpinEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    QAbstractSpinBox::mouseReleaseEvent(e);
+    if (rect().contains(e->position().toPoint())) emit mouseUp();
+}
+
+bool TFloatSpinEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (lineEdit()->rect().contains(me->position().toPoint())) emit mouseUp();
+    }
+    return QAbstractSpinBox::eventFilter(watched, event);
+}

@@ -1,0 +1,56 @@
+// The two kinds of control the windows need beyond Qt's own: a push button painted with a
+// solid fill colour, and a decimal spin edit that keeps the exact value it was given.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QPushButton>
+
+// A push button with a fill colour; reports a release over it with the mouse button.
+class TColorButton : public QPushButton {
+    Q_OBJECT
+public:
+    TColorButton(const QString& caption, const QColor& fill, QWidget* parent);
+    void setColor(const QColor& fill);
+    QColor color() const { return fill_; }
+signals:
+    void mouseUp(Qt::MouseButton button);
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+private:
+    QColor fill_;
+};
+
+// A decimal spin edit. The value is kept exactly (never rounded to the shown decimals)
+// within [MinValue, MaxValue]; typed text becomes the value when it is read.
+class TFloatSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    TFloatSpinEdit(int decimals, double step, double minValue, double maxValue, QWidget* parent);
+    double Value() const;
+    void setValue(double v);
+    double MinValue() const { return min_; }
+    double MaxValue() const { return max_; }
+    void setMinValue(double v);
+    void setMaxValue(double v);
+    int decimals() const { return decimals_; }
+    void stepBy(int steps) override;
+signals:
+    void keyPressed(int key);    // a key pressed in the edit (Qt key code)
+    void keyReleased(int key);   // a key released in the edit
+    void mouseUp();              // a mouse button released over the edit or its arrows
+protected:
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    void show_();
+    double clamp_(double v) const;
+    int decimals_;
+    double step_, min_, max_;
+    mutable double value_ = 0;
+    mutable bool edited_ = false;
+};
