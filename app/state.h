@@ -57,6 +57,7 @@ struct SharedState {
     X_VECTOR TEMPF{};            // fifth column of a row; kept, used nowhere
     X_VECTOR BA{};               // working nodes of the curved-baseline construction
     X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
+    bool CURVEVALID = false;     // BY holds a curve computed for the current measurement
 
     // View state.
     int32_t XAXISPOINTER = 0;    // 1 = time, 2 = reference temperature

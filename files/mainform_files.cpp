@@ -5,6 +5,3 @@ void TmainForm::MINMAX() {}
 void TmainForm::SETAXISLABELS() {}
 void TmainForm::NewbuttonClick() {}
 void TmainForm::drawbuttonClick() {}
-void TmainForm::SavebuttonClick() {}
-void TmainForm::SAVEP() {}
-void TmainForm::DRAWP() {}
