@@ -25,23 +25,23 @@ void TmainForm::applyBound(RangeId id, Bound bound)
     TFloatSpinEdit* maxEdit = nullptr;
     AppliedRange* applied = nullptr;
     double maxEditLowerGap = -kLimitGap;   // dT keeps its maximum above the minimum
-    std::initializer_list<int> axes{};
+    int axes[2] = {-1, -1};               // the axes that carry this transformation
     switch (id) {
     case RangeId::Time:
         min = &G.TIMEMIN, max = &G.TIMEMAX, scale = &G.TIMESCALE, offset = &G.TIMEOFFSET;
         minEdit = TimeminEdit, maxEdit = TimemaxEdit, applied = &appliedTime_;
-        axes = {2};
+        axes[0] = 2;
         break;
     case RangeId::Q:
         min = &G.QMIN, max = &G.QMAX, scale = &G.QSCALE, offset = &G.QOFFSET;
         minEdit = QminEdit, maxEdit = QmaxEdit, applied = &appliedQ_;
         maxEditLowerGap = kLimitGap;
-        axes = {4};
+        axes[0] = 4;
         break;
     case RangeId::Temp:
         min = &G.TEMPMIN, max = &G.TEMPMAX, scale = &G.TEMPSCALE, offset = &G.TEMPOFFSET;
         minEdit = TempminEdit, maxEdit = TempmaxEdit, applied = &appliedTemp_;
-        axes = {3, 5};
+        axes[0] = 3, axes[1] = 5;
         break;
     }
 
@@ -71,6 +71,7 @@ void TmainForm::applyBound(RangeId id, Bound bound)
     applied->min = *min;
     applied->max = *max;
     for (int a : axes) {
+        if (a < 0) continue;
         Chart1->Axes[a].Offset = *offset;
         Chart1->Axes[a].Scale = *scale;
     }
