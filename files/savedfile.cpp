@@ -1,6 +1,364 @@
-// Placeholder until the saved evaluation file lands.
+// The saved evaluation file: formatting of reals, the writer that replaces a file only
+// after a complete write, and the reader that turns damage into zeros and empty texts.
 #include "files/savedfile.h"
-std::string savedFileName(const std::string& f) { return f.empty() ? f : f.substr(0, f.size() - 1) + "$"; }
-std::string formatReal(double) { return {}; }
-bool writeSavedFile(const std::string&) { return false; }
-void readSavedFile(const std::string&) {}
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "app/state.h"
+
+std::string savedFileName(const std::string& filename)
+{
+    return filename.substr(0, filename.empty() ? 0 : filename.size() - 1) + "$";
+}
+
+namespace {
+
+constexpr int kRealWidth = 24;
+
+// Writes `v` as 24 characters at `p` and returns the end.
+//   " 2.5000000000000000E+001"   sign or blank, d.dddddddddddddddd, E, sign, three digits
+// The blank stands for +0.0 and above; -0.0 is written with "-" so it reads back as -0.0.
+char* putReal(char* p, double v)
+{
+    if (!std::isfinite(v)) {
+        const char* word = std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf");
+        const size_t n = std::strlen(word);
+        std::memset(p, ' ', kRealWidth - n);
+        std::memcpy(p + kRealWidth - n, word, n);
+        return p + kRealWidth;
+    }
+    // to_chars gives "d.dddddddddddddddde+XX" (two or three exponent digits).
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, std::fabs(v),
+                                   std::chars_format::scientific, 16).ptr;
+    p[0] = std::signbit(v) ? '-' : ' ';
+    std::memcpy(p + 1, digits, 18);
+    p[19] = 'E';
+    p[20] = digits[19];
+    const char* exponent = digits + 20;
+    if (end - exponent == 2) {
+        p[21] = '0';
+        p[22] = exponent[0];
+        p[23] = exponent[1];
+    } else {
+        std::memcpy(p + 21, exponent, 3);
+    }
+    return p + kRealWidth;
+}
+
+struct Writer {
+    std::string out;
+
+    void real(double v)
+    {
+        char buf[kRealWidth];
+        out.append(buf, putReal(buf, v));
+    }
+    void realLine(double v)
+    {
+        real(v);
+        out += '\n';
+    }
+    void integerLine(int32_t v)
+    {
+        char buf[16];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        out += '\n';
+    }
+    // A line break inside a text would shift every later line of the file, so it is
+    // written as a blank.
+    void textLine(const std::string& s)
+    {
+        const size_t start = out.size();
+        out += s;
+        for (size_t i = start; i < out.size(); ++i)
+            if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+        out += '\n';
+    }
+};
+
+int32_t clampCount(int32_t n, int32_t capacity) { return n < 0 ? 0 : (n > capacity ? capacity : n); }
+
+// Writes every byte of `text` to `fd`, resuming after short writes and interrupts.
+bool writeAll(int fd, const std::string& text)
+{
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here no longer endangers any file.
+void syncFolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Reads the file's bytes with one cursor. Once `damaged`, every value is 0 and every
+// text empty. Line ends may be "\n" or "\r\n".
+struct Reader {
+    const char* p;
+    const char* end;
+    bool damaged = false;
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    bool tokenEnded() const { return p == end || isSpace(*p); }
+
+    void skipLine()
+    {
+        if (damaged) return;
+        if (p == end) {
+            damaged = true;  // the file ended early
+            return;
+        }
+        restOfLine();
+    }
+    void restOfLine()
+    {
+        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        p = nl ? static_cast<const char*>(nl) + 1 : end;
+    }
+    std::string line()
+    {
+        if (damaged) return {};
+        if (p == end) {
+            damaged = true;
+            return {};
+        }
+        const char* start = p;
+        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        const char* stop = nl ? static_cast<const char*>(nl) : end;
+        p = nl ? stop + 1 : end;
+        if (stop > start && stop[-1] == '\r') --stop;
+        return std::string(start, stop);
+    }
+    // Blanks and line breaks before a number are skipped; an explicit "+" is accepted.
+    void startNumber()
+    {
+        while (p != end && isSpace(*p)) ++p;
+        if (end - p >= 2 && *p == '+' && p[1] != '+' && p[1] != '-') ++p;
+    }
+    template <typename T>
+    T number()
+    {
+        if (damaged) return 0;
+        startNumber();
+        T v{};
+        const auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc{}) {
+            damaged = true;
+            return 0;
+        }
+        p = r.ptr;
+        if (!tokenEnded()) {  // "12x", "3.5,7"
+            damaged = true;
+            return 0;
+        }
+        return v;
+    }
+    double real() { return number<double>(); }
+    double realLine()
+    {
+        const double v = real();
+        if (!damaged) restOfLine();
+        return v;
+    }
+    int32_t integerLine()
+    {
+        const int32_t v = number<int32_t>();
+        if (!damaged) restOfLine();
+        return v;
+    }
+    // An integer line that must lie in lo..hi; outside it the file is damaged from here.
+    int32_t boundedLine(int32_t lo, int32_t hi)
+    {
+        const int32_t v = integerLine();
+        if (v < lo || v > hi) {
+            damaged = true;
+            return 0;
+        }
+        return v;
+    }
+};
+
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::string formatReal(double v)
+{
+    char buf[kRealWidth];
+    return std::string(buf, putReal(buf, v));
+}
+
+std::string savedFileText()
+{
+    const int32_t n = clampCount(G.DATANUM1, kCapacity);
+    const int32_t markers = clampCount(G.MARKERSP, kTableSize);
+    const int32_t lines = clampCount(G.LINESP, kTableSize);
+    const int32_t texts = clampCount(G.TEXTSP, kTableSize);
+
+    Writer w;
+    w.out.reserve(512 + static_cast<size_t>(n) * (4 * (kRealWidth + 1)) + markers * 12 +
+                  lines * 6 * (kRealWidth + 1) + texts * 4 * 80);
+    w.out += "DTA measure, Saved\n";
+    w.textLine(G.IDENT11);
+    w.textLine(G.IDENT21);
+    w.out += "\nNumber of data\n";
+    w.integerLine(n);
+    w.out += "\ntime [s] dt [C]     temp.sample [C]  temp.ref [C]\n";
+
+    char row[4 * (kRealWidth + 1)];
+    for (int32_t k = 1; k <= n; ++k) {
+        char* p = putReal(row, G.T1[k]);
+        *p++ = ' ';
+        p = putReal(p, G.A1[k]);
+        *p++ = ' ';
+        p = putReal(p, G.TEMP1[k]);
+        *p++ = ' ';
+        p = putReal(p, G.TEMP2[k]);
+        *p++ = '\n';
+        w.out.append(row, p);
+    }
+
+    w.out += "\nNumber of markers\n";
+    w.integerLine(markers);
+    for (int32_t i = 1; i <= markers; ++i) w.integerLine(G.MARKERS[i]);
+
+    w.out += "\nNumber of lines\n";
+    w.integerLine(lines);
+    for (int32_t i = 1; i <= lines; ++i) {
+        const LINESTYPE& s = G.LINES[i];
+        for (double v : {s.T0, s.TEMP0, s.A0, s.T1, s.TEMP1, s.A1}) w.realLine(v);
+    }
+
+    w.out += "\nNumber of texts\n";
+    w.integerLine(texts);
+    for (int32_t i = 1; i <= texts; ++i) {
+        const TEXTSTYPE& t = G.TEXTS[i];
+        for (int j = 1; j <= 4; ++j) {
+            w.textLine(t.HEAD[j]);
+            w.textLine(t.STR[j]);
+            w.integerLine(t.INDEX[j]);
+            w.realLine(t.Y[j]);
+            w.integerLine(t.B[j] ? 1 : 0);
+        }
+    }
+    return std::move(w.out);
+}
+
+bool writeSavedFile(const std::string& path)
+{
+    const std::string text = savedFileText();
+    const std::string temporary = path + ".tmp";
+
+    // A stale temporary file from an interrupted save is replaced; anything else of that
+    // name (a folder) makes the exclusive create fail, and the save with it.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+void readSavedFile(const std::string& path)
+{
+    std::string bytes;
+    const bool opened = readWholeFile(path, bytes);
+    Reader r{bytes.data(), bytes.data() + bytes.size()};
+    r.damaged = !opened;
+
+    r.skipLine();
+    G.IDENT11 = r.line();
+    G.IDENT21 = r.line();
+    r.skipLine();
+    r.skipLine();
+    G.DATANUM1 = r.boundedLine(0, kCapacity);
+    r.skipLine();
+    r.skipLine();
+    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
+        G.T1[k] = r.real();
+        G.A1[k] = r.real();
+        G.TEMP1[k] = r.real();
+        G.TEMP2[k] = r.real();
+        G.A2[k] = 0;
+        if (!r.damaged) r.restOfLine();
+    }
+
+    r.skipLine();
+    r.skipLine();
+    G.MARKERSP = r.boundedLine(0, kTableSize);
+    for (int32_t i = 1; i <= G.MARKERSP; ++i) G.MARKERS[i] = r.boundedLine(0, kCapacity);
+
+    r.skipLine();
+    r.skipLine();
+    G.LINESP = r.boundedLine(0, kTableSize);
+    for (int32_t i = 1; i <= G.LINESP; ++i) {
+        LINESTYPE& s = G.LINES[i];
+        s.T0 = r.realLine();
+        s.TEMP0 = r.realLine();
+        s.A0 = r.realLine();
+        s.T1 = r.realLine();
+        s.TEMP1 = r.realLine();
+        s.A1 = r.realLine();
+    }
+
+    r.skipLine();
+    r.skipLine();
+    G.TEXTSP = r.boundedLine(0, kTableSize);
+    for (int32_t i = 1; i <= G.TEXTSP; ++i) {
+        TEXTSTYPE& t = G.TEXTS[i];
+        for (int j = 1; j <= 4; ++j) {
+            t.HEAD[j] = r.line();
+            t.STR[j] = r.line();
+            t.INDEX[j] = r.boundedLine(0, kCapacity);
+            t.Y[j] = r.realLine();
+            t.B[j] = r.integerLine() == 1;
+        }
+    }
+}

@@ -8,15 +8,22 @@
 std::string savedFileName(const std::string& filename);
 
 // A real as 24 characters: " 2.5000000000000000E+001", "-1.2300000000000000E-002".
+// 17 significant digits, so every finite double reads back to the bit; -0.0 keeps its
+// "-". NaN and infinities are right-aligned in the same width ("NaN", "Inf", "-Inf").
 std::string formatReal(double v);
 
-// Writes the current evaluation to `path`. The bytes go to a temporary file beside it,
-// which replaces `path` only when everything was written and closed; on failure an
-// earlier file of that name is left untouched and false is returned.
+// The whole file for the current evaluation, as it is written to disk.
+std::string savedFileText();
+
+// Writes the current evaluation to `path`. The bytes go to a temporary file beside it
+// (`path` + ".tmp"), which replaces `path` only when everything was written, flushed to
+// disk and closed; on failure an earlier file of that name is left untouched, the
+// temporary file is removed and false is returned.
 bool writeSavedFile(const std::string& path);
 
 // Reads a saved file into the shared state: IDENT11, IDENT21, DATANUM1, the four
 // columns, A2 := 0 on the read rows, MARKERS, LINES, TEXTS and their counts. From a
 // damaged value on, every further value reads as 0 and every text as empty; counts above
-// the table capacities count as damage.
+// the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
+// count as damage. A file that cannot be opened is damaged from its first line.
 void readSavedFile(const std::string& path);
