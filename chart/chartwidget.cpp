@@ -1,26 +1,549 @@
-// Placeholder until the chart component lands.
+// The chart component: layout of the plot area, the axes with their marks, the series,
+// the point-drag tools, and the JPEG and printer output through the one paint routine.
 #include "chart/chartwidget.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/axisticks.h"
+#include "chart/jpegwriter.h"
+
 namespace chart {
+
+namespace {
+
+// Space around the plot area for the marks, their labels and the axis titles (pixels).
+constexpr double kMarginLeft = 80;
+constexpr double kMarginRight = 20;
+constexpr double kMarginTop = 14;
+constexpr double kMarginBottom = 50;
+constexpr double kTickLengthPx = 5;
+constexpr double kLabelGapPx = 2;   // between a mark and its label
+constexpr int kMarkFontPx = 12;
+constexpr int kTitleFontPx = 13;
+constexpr int kPointLabelFontPx = 13;
+
+QFont pixelFont(int px)
+{
+    QFont f("Sans");
+    f.setPixelSize(px);
+    return f;
+}
+
+QRectF plotRectFor(const QSizeF& size)
+{
+    const double w = std::max(1.0, size.width() - kMarginLeft - kMarginRight);
+    const double h = std::max(1.0, size.height() - kMarginTop - kMarginBottom);
+    return QRectF(kMarginLeft, kMarginTop, w, h);
+}
+
+// The plot area of a chart painted into some target; chart units run 0..1 across it,
+// y upwards.
+struct Frame {
+    QRectF plot;
+    double xPx(double xc) const { return plot.left() + xc * plot.width(); }
+    double yPx(double yc) const { return plot.bottom() - yc * plot.height(); }
+};
+
+double clamp01(double c) { return std::clamp(c, 0.0, 1.0); }
+
+// Point colours are 0x00BBGGRR.
+QColor pointColor(uint32_t c, const QColor& seriesColor)
+{
+    if (c == kSeriesColor) return seriesColor;
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
+
+QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
+{
+    const QRectF& plot = f.plot;
+    const QFont markFont = pixelFont(kMarkFontPx);
+    const QFontMetricsF mm(markFont);
+    const bool bottom = axis.side == Axis::Side::Bottom;
+    const double lengthPx = bottom ? plot.width() : plot.height();
+    const std::vector<Tick> ticks = axisTicks(axis.Scale, axis.Offset, lengthPx, bottom, mm);
+
+    p.setPen(QPen(axis.color, 1));
+    p.setFont(markFont);
+    double widestLabel = 0;
+    for (const Tick& t : ticks) {
+        const double w = mm.horizontalAdvance(t.label);
+        widestLabel = std::max(widestLabel, w);
+        if (bottom) {
+            const double x = f.xPx(t.c);
+            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLengthPx));
+            const QRectF box(x - w / 2 - 1, plot.bottom() + kTickLengthPx + kLabelGapPx, w + 2, mm.height());
+            p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, t.label);
+        } else {
+            const double y = f.yPx(t.c);
+            p.drawLine(QPointF(plot.left() - kTickLengthPx, y), QPointF(plot.left(), y));
+            const double right = plot.left() - kTickLengthPx - kLabelGapPx;
+            const QRectF box(right - w - 2, y - mm.height() / 2, w + 2, mm.height());
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, t.label);
+        }
+    }
+
+    if (axis.title.empty()) return;
+    const QFont titleFont = pixelFont(kTitleFontPx);
+    const QFontMetricsF tm(titleFont);
+    const QString title = utf8(axis.title);
+    const double tw = tm.horizontalAdvance(title);
+    p.setFont(titleFont);
+    QPointF centre;
+    if (bottom) {
+        centre = QPointF(plot.center().x(),
+                         plot.bottom() + kTickLengthPx + kLabelGapPx + mm.height() + 2 + tm.height() / 2);
+    } else {
+        const double x = plot.left() - kTickLengthPx - kLabelGapPx - widestLabel - 4 - tm.height() / 2;
+        centre = QPointF(std::max(x, tm.height() / 2), plot.center().y());
+    }
+    p.save();
+    p.translate(centre);
+    p.rotate(-axis.titleAngle);  // positive angles turn the text counter-clockwise
+    p.drawText(QRectF(-tw / 2 - 1, -tm.height() / 2, tw + 2, tm.height()), Qt::AlignCenter, title);
+    p.restore();
+}
+
+// Draws the points of one run (no gaps) as a polyline. Where x never decreases, each device
+// pixel column keeps only its first, lowest, highest and last point, in their order: a
+// 1-pixel line through them covers the same pixels as the line through all of them.
+class PolylineBuilder {
+public:
+    PolylineBuilder(QPainter& p, bool reduce) : p_(p), reduce_(reduce)
+    {
+        const double scale = std::abs(p.deviceTransform().m11());
+        columnsPerPx_ = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+        out_.clear();
+    }
+
+    void add(const QPointF& pt, int index)
+    {
+        if (!reduce_) {
+            out_.push_back(pt);
+            return;
+        }
+        const double col = std::floor(pt.x() * columnsPerPx_);
+        if (!open_ || col != column_) {
+            flushColumn();
+            open_ = true;
+            column_ = col;
+            first_ = last_ = low_ = high_ = {pt, index};
+            return;
+        }
+        last_ = {pt, index};
+        if (pt.y() < low_.pt.y()) low_ = {pt, index};
+        if (pt.y() > high_.pt.y()) high_ = {pt, index};
+    }
+
+    // Ends the current run: draws it and starts afresh.
+    void gap()
+    {
+        flushColumn();
+        if (out_.size() >= 2) p_.drawPolyline(out_.data(), static_cast<int>(out_.size()));
+        out_.clear();
+    }
+
+private:
+    struct Indexed {
+        QPointF pt;
+        int index;
+    };
+
+    void flushColumn()
+    {
+        if (!open_) return;
+        open_ = false;
+        out_.push_back(first_.pt);
+        Indexed a = low_, b = high_;
+        if (b.index < a.index) std::swap(a, b);
+        if (a.index != first_.index && a.index != last_.index) out_.push_back(a.pt);
+        if (b.index != a.index && b.index != first_.index && b.index != last_.index) out_.push_back(b.pt);
+        if (last_.index != first_.index) out_.push_back(last_.pt);
+    }
+
+    QPainter& p_;
+    bool reduce_;
+    double columnsPerPx_ = 1;
+    bool open_ = false;
+    double column_ = 0;
+    Indexed first_{}, last_{}, low_{}, high_{};
+    // One buffer for every series and paint: nothing is allocated once it has grown.
+    static inline std::vector<QPointF> out_;
+};
+
+void drawLine(QPainter& p, const LineSeries& s, const Frame& f)
+{
+    p.setPen(QPen(s.color, 1));
+    p.setBrush(Qt::NoBrush);
+    PolylineBuilder line(p, s.xAscending());
+    const auto& pts = s.points();
+    for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
+        const QPointF pt(f.xPx(pts[i].x), f.yPx(pts[i].y));
+        // A point that is not a number breaks the line.
+        if (!std::isfinite(pt.x()) || !std::isfinite(pt.y())) {
+            line.gap();
+            continue;
+        }
+        line.add(pt, i);
+    }
+    line.gap();
+}
+
+void drawPointers(QPainter& p, const LineSeries& s, const Frame& f)
+{
+    const double w = s.pointerWidth, h = s.pointerHeight;
+    if (s.pointer == PointerStyle::None || w <= 0 || h <= 0) return;
+    for (const ChartPoint& pt : s.points()) {
+        const double x = f.xPx(pt.x), y = f.yPx(pt.y);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        const QColor c = pointColor(pt.color, s.color);
+        const QRectF box(x - w / 2, y - h / 2, w, h);
+        if (s.pointer == PointerStyle::Circle) {
+            p.setPen(QPen(c, 1));
+            p.setBrush(c);
+            p.drawEllipse(box);
+        } else {
+            // Ticks and dots are filled rectangles of the pointer's size.
+            p.fillRect(box, c);
+        }
+    }
+}
+
+void drawLabels(QPainter& p, const LineSeries& s, const Frame& f)
+{
+    const QFont font = pixelFont(kPointLabelFontPx);
+    const QFontMetricsF fm(font);
+    p.setFont(font);
+    p.setPen(s.labelColor);
+    for (const ChartPoint& pt : s.points()) {
+        if (pt.label.empty()) continue;
+        const double x = f.xPx(pt.x), y = f.yPx(pt.y);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        const QString text = utf8(pt.label);
+        const QRectF size = fm.boundingRect(QRectF(), Qt::AlignCenter, text);
+        // The text is centred on its point.
+        const QRectF box(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
+        if (s.labelBackground) p.fillRect(box.adjusted(-2, -1, 2, 1), Qt::white);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+void drawConstantLine(QPainter& p, const ConstantLine& c, const Frame& f)
+{
+    const double x = f.xPx(c.Position);
+    if (!std::isfinite(x)) return;
+    p.setPen(QPen(c.color, c.penWidth, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(x, f.plot.top()), QPointF(x, f.plot.bottom()));
+}
+
+// Nice steps are m * 10^e with m in {1, 2, 5}.
+struct Step {
+    int m;
+    int e;
+    double value() const { return e >= 0 ? m * std::pow(10.0, e) : m / std::pow(10.0, -e); }
+    // k * step, divided rather than multiplied for negative powers so that 3 * 0.1 is 0.3.
+    double times(double k) const { return e >= 0 ? k * m * std::pow(10.0, e) : k * m / std::pow(10.0, -e); }
+    int decimals() const { return e >= 0 ? 0 : -e; }
+    Step next() const { return m == 1 ? Step{2, e} : m == 2 ? Step{5, e} : Step{1, e + 1}; }
+};
+
+Step stepAtLeast(double x)
+{
+    const int e = static_cast<int>(std::floor(std::log10(x)));
+    for (Step s : {Step{1, e}, Step{2, e}, Step{5, e}, Step{1, e + 1}})
+        if (s.value() >= x) return s;
+    return Step{1, e + 1};
+}
+
+QString tickLabel(double v, int decimals)
+{
+    if (v == 0) v = 0;  // no "-0"
+    return QString::number(v, 'f', decimals);
+}
+
+}  // namespace
+
+std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool horizontal,
+                            const QFontMetricsF& metrics)
+{
+    std::vector<Tick> ticks;
+    if (!std::isfinite(scale) || scale == 0 || !std::isfinite(offset) || !(lengthPx > 0)) return ticks;
+    double v0 = (0 - offset) / scale, v1 = (1 - offset) / scale;
+    if (v1 < v0) std::swap(v0, v1);
+    const double pxPerUnit = lengthPx / (v1 - v0);
+    if (!std::isfinite(v0) || !std::isfinite(v1) || !(v1 > v0) || !std::isfinite(pxPerUnit)) return ticks;
+
+    // The first and last mark of a step; a value a hair beyond an end still counts.
+    const auto firstLast = [&](Step s) {
+        const double st = s.value();
+        return std::pair{std::ceil(v0 / st - 1e-9), std::floor(v1 / st + 1e-9)};
+    };
+    const double minSpacingPx = 20;
+    Step step = stepAtLeast(minSpacingPx / pxPerUnit);
+    for (int guard = 0; guard < 64; ++guard) {
+        const auto [k0, k1] = firstLast(step);
+        const double spacing = step.value() * pxPerUnit;
+        double need;
+        if (horizontal) {
+            const double w0 = metrics.horizontalAdvance(tickLabel(step.times(k0), step.decimals()));
+            const double w1 = metrics.horizontalAdvance(tickLabel(step.times(k1), step.decimals()));
+            need = std::max(w0, w1) + 12;
+        } else {
+            need = metrics.height() + 8;
+        }
+        if (spacing >= need || step.next().value() * pxPerUnit > kMaxTickSpacingPx) break;
+        step = step.next();
+    }
+
+    const auto [k0, k1] = firstLast(step);
+    if (!(k1 - k0 < 10000)) return ticks;  // a range too fine for doubles to label
+    for (double k = k0; k <= k1; ++k) {
+        const double v = step.times(k);
+        ticks.push_back({v, clamp01(v * scale + offset), tickLabel(v, step.decimals())});
+    }
+    return ticks;
+}
+
 int LineSeries::Add(double x, double y, const std::string& label, uint32_t color)
-{ points_.push_back({x, y, label, color}); return Count() - 1; }
-void LineSeries::Clear() { points_.clear(); xAscending_ = true; }
-void LineSeries::SetXValue(int i, double x) { points_[i].x = x; }
+{
+    if (!points_.empty() && !(x >= points_.back().x)) xAscending_ = false;
+    points_.push_back({x, y, label, color});
+    return Count() - 1;
+}
+
+void LineSeries::Clear()
+{
+    points_.clear();  // keeps the capacity
+    xAscending_ = true;
+}
+
+void LineSeries::SetXValue(int i, double x)
+{
+    points_[i].x = x;
+    const int n = Count();
+    if ((i > 0 && !(x >= points_[i - 1].x)) || (i + 1 < n && !(points_[i + 1].x >= x)))
+        xAscending_ = false;
+}
+
 void LineSeries::SetYValue(int i, double y) { points_[i].y = y; }
-TChart::TChart(QWidget* parent) : QWidget(parent) {}
+
+TChart::TChart(QWidget* parent) : QWidget(parent)
+{
+    // paintEvent covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 TChart::~TChart() = default;
+
 DragTool* TChart::addTool(const std::string& name, int seriesIndex)
-{ tools_.push_back(std::make_unique<DragTool>()); tools_.back()->name = name; tools_.back()->seriesIndex = seriesIndex; return tools_.back().get(); }
-QRectF TChart::plotRect() const { return QRectF(rect()); }
-double TChart::xPx(double) const { return 0; }
-double TChart::yPx(double) const { return 0; }
-double TChart::xc(double) const { return 0; }
-double TChart::yc(double) const { return 0; }
-void TChart::paintChart(QPainter&, const QRect&) const {}
-bool TChart::SaveToFile(const std::string&, std::string*, int) const { return false; }
-void TChart::Draw(QPainter&, const QRect&, bool) const {}
-void TChart::paintEvent(QPaintEvent*) {}
-void TChart::mousePressEvent(QMouseEvent*) {}
-void TChart::mouseMoveEvent(QMouseEvent*) {}
-void TChart::mouseReleaseEvent(QMouseEvent*) {}
+{
+    auto t = std::make_unique<DragTool>();
+    t->name = name;
+    t->seriesIndex = seriesIndex;
+    tools_.push_back(std::move(t));
+    return tools_.back().get();
+}
+
+QRectF TChart::plotRect() const { return plotRectFor(QSizeF(size())); }
+double TChart::xPx(double xc) const { return Frame{plotRect()}.xPx(xc); }
+double TChart::yPx(double yc) const { return Frame{plotRect()}.yPx(yc); }
+
+double TChart::xc(double xPx) const
+{
+    const QRectF r = plotRect();
+    return (xPx - r.left()) / r.width();
+}
+
+double TChart::yc(double yPx) const
+{
+    const QRectF r = plotRect();
+    return (r.bottom() - yPx) / r.height();
+}
+
+void TChart::paintChart(QPainter& painter, const QRect& target) const
+{
+    painter.save();
+    painter.translate(target.topLeft());
+    const QRectF whole(0, 0, target.width(), target.height());
+    painter.setClipRect(whole, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.fillRect(whole, Qt::white);
+    const Frame f{plotRectFor(whole.size())};
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(f.plot);
+    for (const Axis& a : Axes)
+        if (a.Visible) drawAxis(painter, a, f);
+
+    for (const auto& item : series_) {
+        if (!item->Active) continue;
+        painter.save();
+        painter.setClipRect(f.plot, Qt::IntersectClip);
+        if (const auto* c = dynamic_cast<const ConstantLine*>(item.get())) {
+            drawConstantLine(painter, *c, f);
+        } else if (const auto* s = dynamic_cast<const LineSeries*>(item.get())) {
+            if (s->showLine) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                drawLine(painter, *s, f);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+            }
+            drawPointers(painter, *s, f);
+            painter.restore();
+            painter.save();  // labels may reach beyond the plot area
+            if (s->showLabels) drawLabels(painter, *s, f);
+        }
+        painter.restore();
+    }
+    painter.restore();
+}
+
+bool TChart::SaveToFile(const std::string& path, std::string* error, int quality) const
+{
+    if (width() <= 0 || height() <= 0) {
+        if (error) *error = "the chart has no size";
+        return false;
+    }
+    QImage image(size(), QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        paintChart(p, image.rect());
+    }
+    return writeJpeg(path, image.constBits(), image.width(), image.height(),
+                     static_cast<int>(image.bytesPerLine()), quality, error);
+}
+
+void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling) const
+{
+    if (!scaling || width() <= 0 || height() <= 0 || rect.width() <= 0 || rect.height() <= 0) {
+        paintChart(painter, rect);
+        return;
+    }
+    // One factor for both directions, so text and lines keep their screen proportions; the
+    // chart is laid out at the size that this factor makes fill the rectangle.
+    const double s = std::min(rect.width() / double(width()), rect.height() / double(height()));
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(s, s);
+    paintChart(painter, QRect(0, 0, static_cast<int>(std::lround(rect.width() / s)),
+                              static_cast<int>(std::lround(rect.height() / s))));
+    painter.restore();
+}
+
+void TChart::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintChart(p, rect());
+}
+
+// Mouse dispatch to the drag tools. A left press goes to the enabled tools in their order:
+// the first whose series has a point within its grab radius takes the press (OnDragStart,
+// then OnAfterMouseDown) and the drag that follows; every enabled tool before it that
+// found nothing gets OnAfterMouseDown only. Each move of a taken drag raises OnDrag with
+// the pointer's chart position (kept within 0..1), after which the tool moves the point
+// there. The release goes to the tool that took the press, or else to every enabled tool.
+
+namespace {
+
+// Chart position of point `index` of the tool's series as a drag sees it; a constant
+// line's y is the pointer's.
+std::pair<double, double> pointOf(const Series* s, int index, double pointerYc)
+{
+    if (const auto* c = dynamic_cast<const ConstantLine*>(s)) return {c->Position, pointerYc};
+    const auto* l = static_cast<const LineSeries*>(s);
+    return {l->GetXValue(index), l->GetYValue(index)};
+}
+
+}  // namespace
+
+void TChart::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    // A drag whose release never arrived (the mouse was taken away) ends here.
+    grabbedTool_ = nullptr;
+    grabbedPoint_ = -1;
+    const QPointF pos = e->position();
+    const QPoint at = pos.toPoint();
+    for (int i = 0; i < toolCount(); ++i) {
+        DragTool& t = *tools_[i];
+        if (!t.Enabled) continue;
+        const Series* s = t.seriesIndex >= 0 && t.seriesIndex < seriesCount() ? seriesAt(t.seriesIndex) : nullptr;
+        int nearest = -1;
+        if (s && s->Active) {
+            double best = t.grabRadius;
+            if (const auto* c = dynamic_cast<const ConstantLine*>(s)) {
+                // The line spans the plot's height: only the horizontal distance counts.
+                const double d = std::abs(xPx(c->Position) - pos.x());
+                if (d <= best) nearest = 0;
+            } else if (const auto* l = dynamic_cast<const LineSeries*>(s)) {
+                for (int k = 0; k < l->Count(); ++k) {
+                    const double dx = xPx(l->GetXValue(k)) - pos.x();
+                    const double dy = yPx(l->GetYValue(k)) - pos.y();
+                    const double d = t.horizontalOnly ? std::abs(dx) : std::hypot(dx, dy);
+                    if (d <= best && (nearest < 0 || d < best)) {
+                        best = d;
+                        nearest = k;
+                    }
+                }
+            }
+        }
+        if (nearest >= 0) {
+            grabbedTool_ = &t;
+            grabbedPoint_ = nearest;
+            const auto [x, y] = pointOf(s, nearest, clamp01(yc(pos.y())));
+            if (t.OnDragStart) t.OnDragStart(t, x, y);
+            if (t.OnAfterMouseDown) t.OnAfterMouseDown(t, at);
+            return;
+        }
+        if (t.OnAfterMouseDown) t.OnAfterMouseDown(t, at);
+    }
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!grabbedTool_ || !(e->buttons() & Qt::LeftButton)) return;
+    DragTool& t = *grabbedTool_;
+    if (t.seriesIndex < 0 || t.seriesIndex >= seriesCount()) return;
+    const QPointF pos = e->position();
+    double x = clamp01(xc(pos.x()));
+    double y = clamp01(yc(pos.y()));
+    auto* line = dynamic_cast<LineSeries*>(seriesAt(t.seriesIndex));
+    if (t.horizontalOnly && line && grabbedPoint_ < line->Count()) y = line->GetYValue(grabbedPoint_);
+    if (t.OnDrag) t.OnDrag(t, x, y);
+    // The handler may have rebuilt the series: move whatever point now has the index.
+    Series* s = seriesAt(t.seriesIndex);
+    if (auto* c = dynamic_cast<ConstantLine*>(s)) {
+        c->Position = x;
+    } else if (auto* l = dynamic_cast<LineSeries*>(s); l && grabbedPoint_ >= 0 && grabbedPoint_ < l->Count()) {
+        l->SetXValue(grabbedPoint_, x);
+        if (!t.horizontalOnly) l->SetYValue(grabbedPoint_, y);
+    }
+    update();
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint at = e->position().toPoint();
+    if (DragTool* t = grabbedTool_) {
+        grabbedTool_ = nullptr;
+        grabbedPoint_ = -1;
+        if (t->OnAfterMouseUp) t->OnAfterMouseUp(*t, at);
+        update();
+        return;
+    }
+    for (int i = 0; i < toolCount(); ++i) {
+        DragTool& t = *tools_[i];
+        if (t.Enabled && t.OnAfterMouseUp) t.OnAfterMouseUp(t, at);
+    }
+}
+
 }  // namespace chart

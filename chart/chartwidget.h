@@ -54,7 +54,7 @@ public:
     PointerStyle pointer = PointerStyle::None;
     int pointerWidth = 0, pointerHeight = 0;  // pixels
     bool showLabels = false;           // draw each point's label text at the point
-    QColor labelColor = Qt::black;     // used when a point carries kSeriesColor
+    QColor labelColor = Qt::black;     // label text; point colours tint the pointers only
     bool labelBackground = false;      // white box behind label text
 
     // The point list.
