@@ -1,22 +1,41 @@
 // The results of an evaluation: peak area, onset and peak temperature. Each appends to
-// the annotation tables and returns the text of the message line.
+// the annotation tables and returns the text of the message line. Qt-free.
 #pragma once
 
-#include <optional>
 #include <string>
 
-// True when `groups` caption groups, `markers` ticks and `lines` segments still fit.
+// What an evaluation left behind.
+struct EvalOutcome {
+    enum class Status {
+        Stored,      // ticks, captions (and the tangent) appended; `message` is the line
+        TablesFull,  // an annotation table had no room: nothing appended
+        NoTangent,   // the marked stretch gives no line with a finite onset: nothing appended
+    };
+    Status status = Status::Stored;
+    std::string message;
+};
+
+// True when `groups` more caption groups, `markers` more ticks and `lines` more
+// segments fit into TEXTS, MARKERS and LINES.
 bool tablesHaveRoom(int groups, int markers, int lines);
+// What each evaluation appends.
+inline bool roomForArea() { return tablesHaveRoom(1, 2, 0); }
+inline bool roomForOnset() { return tablesHaveRoom(1, 2, 1); }
+inline bool roomForTmax() { return tablesHaveRoom(1, 1, 0); }
 
-// Orders INDEX1 <= INDEX2, appends two ticks and a group of four captions; the left
-// rectangle rule over time of A1 on rows INDEX1..INDEX2-1. Clears AREAPROCB and
-// INTEGRATIONINDEX2B.
-std::string areaResult();
+// Orders INDEX1 <= INDEX2 and integrates A1 over time on rows INDEX1..INDEX2-1 by the
+// left rectangle rule; appends two ticks and a group of four captions. Clears AREAPROCB
+// and INTEGRATIONINDEX2B whatever the outcome.
+EvalOutcome areaResult();
 
-// Fits the line over rows INDEX1..INDEX2-2 and appends two ticks, the tangent segment and
-// a group of two captions. Without a finite onset (singular fit, slope 0) nothing is
-// appended and nullopt returned. Clears ONSETPROCB and INTEGRATIONINDEX2B either way.
-std::optional<std::string> onsetResult();
+// Orders INDEX1 <= INDEX2, fits a straight line against time to rows INDEX1..INDEX2-2
+// and takes the onset where it meets zero; appends two ticks, the tangent segment and a
+// group of two captions. Clears ONSETPROCB and INTEGRATIONINDEX2B whatever the outcome.
+EvalOutcome onsetResult();
 
 // Appends one tick and a group of two captions for row INDEX1; clears TMAXPROCB.
-std::string tmaxResult();
+EvalOutcome tmaxResult();
+
+// The onset row: the first row whose time is at or after `t0`, row 1 for an onset
+// before the first row or a NaN, row DATANUM1 for an onset after the last row.
+int32_t onsetRow(double t0);
