@@ -1,13 +1,247 @@
-// Placeholder until the baseline routines land.
+// Marker rows, straight and curved baselines, the baseline difference and the smoothing
+// filter: the numbers behind the baseline workflow, over the shared state G.
 #include "baseline/baseline.h"
-int32_t GETMARKER(double) { return 1; }
-int32_t clampRow(int32_t r) { return r; }
-bool straightBaseline() { return false; }
-void COURVELINE_0(int32_t, int32_t, double, double, double, double, double) {}
-void COURVELINE(int32_t, int32_t, double, double, double, double, double) {}
-bool curvedBaseline() { return false; }
-void curvedBaselineDrag(double, double, double, double, double, double) {}
-bool curvedBaselineFinish() { return false; }
-void subtractBaseline() {}
-void FILT(int32_t, const X_VECTOR&, X_VECTOR&) {}
-void FILTERP() {}
+
+#include <cmath>
+#include <utility>
+
+#include "chart/scale.h"
+
+namespace {
+
+// Row of a whole-number grid position; toward zero, as the subdivision's grid requires.
+inline int32_t cell(double v) { return static_cast<int32_t>(v); }
+
+// (a1 - a0) / (x1 - x0), or 0 when the two x values are equal.
+double slope(double a1, double a0, double x1, double x0)
+{
+    const double dx = x1 - x0;
+    if (dx == 0) return 0;
+    return (a1 - a0) / dx;
+}
+
+// The row ten rows outward of `row` for an end slope, or ten rows inward when that lies
+// outside the run; kept within the data rows for runs of fewer than 21 rows.
+int32_t slopeRow(int32_t row, int32_t outward)
+{
+    int32_t k = row + outward;
+    if (k < 1 || k > G.DATANUM1) k = row - outward;
+    return clampRow(k);
+}
+
+// The working columns of the filter: filled on every press, allocated once.
+X_VECTOR filterIn;
+X_VECTOR filterOut;
+
+}  // namespace
+
+int32_t GETMARKER(double X)
+{
+    if (G.DATANUM1 < 2) return 1;
+    const double v = xcToData(X);
+    const int32_t last = G.DATANUM1 - 1;
+    const X_VECTOR& x = G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2;
+    for (int32_t i = 1; i < last; ++i)
+        if (x[i] > v) return i;   // a NaN on either side is never greater
+    return last;
+}
+
+int32_t clampRow(int32_t r)
+{
+    if (r > G.DATANUM1) r = G.DATANUM1;
+    if (r < 1) r = 1;
+    return r;
+}
+
+bool straightBaseline()
+{
+    G.INDEX1 = clampRow(G.INDEX1);
+    G.INDEX2 = clampRow(G.INDEX2);
+    if (G.INDEX1 == G.INDEX2) return false;
+    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
+    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
+    // Always over time: on the temperature axis the line follows the temperature's shape.
+    const double s = slope(G.A1[i2], G.A1[i1], G.T1[i2], G.T1[i1]);
+    for (int32_t i = i1; i <= i2; ++i) G.A2[i] = (G.T1[i] - G.T1[i1]) * s + G.A1[i1];
+    return true;
+}
+
+namespace {
+
+// The subdivision itself into BA (positions 0..D at indices 1..D+1, plus the guard
+// entries 0 and D+1). Every write is read by the later ones; BA keeps whatever positions
+// a call does not reach, and later calls may read them.
+void subdivide(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12, double Y34)
+{
+    X_VECTOR& BA = G.BA;
+    const int32_t d = X1 - X0;
+    const double D = d;
+    double h = D * 0.25;
+    BA[0] = Y0;
+    BA[1] = Y0;
+    BA[d] = Y1;
+    BA[d + 1] = Y1;
+    BA[cell(h) + 1] = Y14;
+    BA[cell(3 * h) + 1] = Y34;
+    BA[cell(2 * h) + 1] = Y12;
+    while (h > 1.0) {
+        const int32_t n = cell((D + 1) / h);
+        const double half = h * 0.5;
+        // New midpoints of every interval.
+        for (int32_t i = 1; i <= n; ++i) {
+            const double r = i * h;
+            BA[cell(r - half) + 1] = (BA[cell(r - h) + 1] + BA[cell(r) + 1]) * 0.5;
+        }
+        // Every interior old node: a quarter of each neighbouring midpoint, half itself.
+        for (int32_t i = 1; i <= n - 1; ++i) {
+            const double r = i * h;
+            BA[cell(r) + 1] = (BA[cell(r - half) + 1] + BA[cell(r + half) + 1]) * 0.25
+                              + BA[cell(r) + 1] * 0.5;
+        }
+        h = h * 0.5;
+    }
+}
+
+// BY[X0 + i] := BA[i] for i = 0..D: element i, not i + 1, so BY[X0] = Y0 and BY[X1]
+// holds the node before the last.
+void copyCurve(int32_t X0, int32_t X1)
+{
+    const int32_t d = X1 - X0;
+    for (int32_t i = 0; i <= d; ++i) G.BY[X0 + i] = G.BA[i];
+    G.BINDEX1 = X0;
+    G.BINDEX2 = X1;
+}
+
+}  // namespace
+
+void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+                  double Y34)
+{
+    subdivide(X0, X1, Y0, Y1, Y14, Y12, Y34);
+    copyCurve(X0, X1);
+}
+
+int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+               double Y34)
+{
+    // Only the middle value BY[(X0 + X1) div 2] = BA[(X0 + X1) div 2 - X0] is read between
+    // passes, so the curve is copied into BY once, after the last pass.
+    const int32_t mid = (X0 + X1) / 2 - X0;
+    double m = Y12;
+    int passes = 0;
+    while (passes < 20) {
+        ++passes;
+        subdivide(X0, X1, Y0, Y1, Y14, m, Y34);
+        const double s = G.BA[mid];
+        if (std::fabs(Y12 - s) < 0.01) break;
+        m = m + (Y12 - s) * 0.2;
+    }
+    copyCurve(X0, X1);
+    return passes;
+}
+
+bool curvedBaseline()
+{
+    G.INDEX1 = clampRow(G.INDEX1);
+    G.INDEX2 = clampRow(G.INDEX2);
+    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
+    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
+    if (i2 < i1 + 4) {
+        G.CURVEVALID = false;
+        return false;
+    }
+    const auto& A1 = G.A1;
+    const auto& T1 = G.T1;
+    // End slopes over time, whichever axis is shown.
+    int32_t k = slopeRow(i1, -10);
+    const double m1 = slope(A1[i1], A1[k], T1[i1], T1[k]);
+    k = slopeRow(i2, 10);
+    const double m2 = slope(A1[i2], A1[k], T1[i2], T1[k]);
+
+    const int32_t d = i2 - i1;
+    const auto left = [&](int32_t r) { return A1[i1] - (T1[i1] - T1[r]) * m1; };
+    const auto right = [&](int32_t r) { return A1[i2] - (T1[i2] - T1[r]) * m2; };
+    const double y14 = left(i1 + d / 4);
+    G.X0DRAG = i1 + d / 8;
+    G.Y0DRAG = left(G.X0DRAG);
+    const double y34 = right(i2 - d / 4);
+    G.X2DRAG = i2 - d / 8;
+    G.Y2DRAG = right(G.X2DRAG);
+    G.X1DRAG = i1 + d / 2;
+    const double y12 = (left(G.X1DRAG) + right(G.X1DRAG)) * 0.5;
+
+    COURVELINE_0(i1, i2, A1[i1], A1[i2], y14, y12, y34);
+    G.Y1DRAG = G.BY[(i1 + i2) / 2];
+    G.CURVEVALID = true;
+    return true;
+}
+
+void curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
+                        double p2y)
+{
+    (void)p1x;  // the middle handle's row never changes; only its value counts
+    const double x0 = xcToData(p0x), x2 = xcToData(p2x);
+    const double y0 = T01_Q(p0y), y1 = T01_Q(p1y), y2 = T01_Q(p2y);
+    G.Y1DRAG = y1;
+
+    const auto& A1 = G.A1;
+    const X_VECTOR& x = G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2;
+    const int32_t b1 = G.BINDEX1, b2 = G.BINDEX2;
+    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
+    // The end slopes run from the curve's end points through the outer handles; a handle
+    // on its end point's x gives a flat tangent.
+    const double m1 = std::fabs(x0 - x[b1]) < 0.001 ? 0 : (y0 - A1[b1]) / (x0 - x[b1]);
+    const double m2 = std::fabs(x2 - x[b2]) < 0.001 ? 0 : (y2 - A1[b2]) / (x2 - x[b2]);
+
+    const int32_t e = b2 - b1, f = i2 - i1;
+    const double y14 = A1[b1] - (x[b1] - x[b1 + e / 4]) * m1;
+    G.Y0DRAG = A1[i1] - (x[i1] - x[i1 + f / 8]) * m1;
+    const double y34 = A1[b2] - (x[b2] - x[b2 - e / 4]) * m2;
+    G.Y2DRAG = A1[i2] - (x[i2] - x[i2 - f / 8]) * m2;
+
+    COURVELINE(b1, b2, A1[b1], A1[b2], y14, y1, y34);
+}
+
+bool curvedBaselineFinish()
+{
+    if (!G.CURVEVALID) return false;
+    // Row BINDEX1 is not copied: the curve starts on the measured point.
+    for (int32_t i = G.BINDEX1 + 1; i <= G.BINDEX2; ++i) G.A2[i] = G.BY[i];
+    return true;
+}
+
+void subtractBaseline()
+{
+    if (G.BASELINEB) return;
+    for (int32_t i = 1; i <= G.DATANUM1; ++i) {
+        G.A1[i] = (G.A1[i] - G.A2[i]) / G.MASS1;
+        G.A2[i] = 0;
+    }
+    G.BASELINEB = true;
+}
+
+void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
+{
+    // Each row is the mean of itself and five neighbours on each side; beyond the ends
+    // the first or last row stands in:  1 1 1 1 1 | 1 2 3 4 5 6 ...
+    for (int32_t i = 1; i <= N; ++i) {
+        double sum = 0;
+        for (int32_t j = -5; j <= 5; ++j) {
+            int32_t k = i + j;
+            if (k < 1) k = 1;
+            if (k > N) k = N;
+            sum = sum + Y[k];
+        }
+        Y1[i] = sum / 11;
+    }
+}
+
+void FILTERP()
+{
+    const int32_t n = G.DATANUM1;
+    for (X_VECTOR* column : {&G.A1, &G.A2}) {
+        filterIn = *column;
+        FILT(n, filterIn, filterOut);
+        for (int32_t i = 1; i <= n; ++i) (*column)[i] = filterOut[i];
+    }
+}

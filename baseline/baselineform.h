@@ -1,4 +1,5 @@
-// The chooser of the baseline kind: "CurvedBaseline" above "StraightBaseline".
+// The chooser of the baseline kind: "CurvedBaseline" above "StraightBaseline"; not
+// modal, hidden until Baseline shows it.
 #pragma once
 
 #include <QWidget>
