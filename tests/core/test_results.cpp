@@ -1,0 +1,315 @@
+// Peak area, onset and peak temperature on small runs worked out by hand: the numbers,
+// the message line word for word, and what is appended to the annotation tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "evaluation/fit.h"
+#include "evaluation/results.h"
+
+namespace {
+
+class Results : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSharedState();
+        FIT = FitState{};
+        G.TEMPUNIT = "[°C]";
+    }
+
+    // Rows 1..n at the given times; TEMP2 = 100 + t, TEMP1 = TEMP2 - 0.25.
+    static void run(const std::vector<double>& t, const std::vector<double>& dT)
+    {
+        G.DATANUM1 = static_cast<int32_t>(t.size());
+        for (int32_t r = 1; r <= G.DATANUM1; ++r) {
+            G.T1[r] = t[r - 1];
+            G.A1[r] = dT[r - 1];
+            G.A2[r] = 0;
+            G.TEMP2[r] = 100 + t[r - 1];
+            G.TEMP1[r] = G.TEMP2[r] - 0.25;
+        }
+    }
+
+    // Each second from t = 90 to 110 (rows 1..21, row r at t = 89 + r), dT = f(t).
+    template <class F> static void edge(F f)
+    {
+        std::vector<double> t, y;
+        for (int s = 90; s <= 110; ++s) {
+            t.push_back(s);
+            y.push_back(f(static_cast<double>(s)));
+        }
+        run(t, y);
+    }
+    static int32_t rowOf(double t) { return static_cast<int32_t>(t) - 89; }
+};
+
+// ---- Area ------------------------------------------------------------------------------
+
+struct AreaCase {
+    const char* name;
+    std::vector<double> t, dT;
+    int32_t index1, index2;
+    std::string message;
+};
+
+class AreaCases : public Results, public ::testing::WithParamInterface<AreaCase> {};
+
+TEST_P(AreaCases, MessageLineAndTables)
+{
+    const AreaCase& c = GetParam();
+    run(c.t, c.dT);
+    G.INDEX1 = c.index1;
+    G.INDEX2 = c.index2;
+    G.AREAPROCB = G.INTEGRATIONINDEX2B = true;
+    const EvalOutcome out = areaResult();
+    ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
+    EXPECT_EQ(out.message, c.message);
+    EXPECT_FALSE(G.AREAPROCB);
+    EXPECT_FALSE(G.INTEGRATIONINDEX2B);
+    const int32_t lo = std::min(c.index1, c.index2), hi = std::max(c.index1, c.index2);
+    EXPECT_EQ(G.INDEX1, lo);
+    EXPECT_EQ(G.INDEX2, hi);
+    ASSERT_EQ(G.MARKERSP, 2);
+    EXPECT_EQ(G.MARKERS[1], lo);
+    EXPECT_EQ(G.MARKERS[2], hi);
+    ASSERT_EQ(G.TEXTSP, 1);
+    const TEXTSTYPE& g = G.TEXTS[1];
+    const int32_t mid = (lo + hi) / 2;
+    EXPECT_EQ(g.INDEX[1], lo);
+    EXPECT_EQ(g.INDEX[2], hi);
+    EXPECT_EQ(g.INDEX[3], mid);
+    EXPECT_EQ(g.INDEX[4], mid);
+    EXPECT_EQ(g.Y[3], G.A1[mid]);
+    EXPECT_EQ(g.Y[4], G.A2[mid]);
+    for (int k = 1; k <= 4; ++k) EXPECT_FALSE(g.B[k]);
+    EXPECT_EQ(g.HEAD[1] + g.STR[1] + " " + g.HEAD[2] + g.STR[2] + " " + g.HEAD[3] + g.STR[3] +
+                  " " + g.HEAD[4] + g.STR[4] + " ",
+              c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AreaCases,
+    ::testing::Values(
+        // Left rectangles: 1*1 + 1*2 + 2*3 + 2*4 = 17; row 5's value takes no part.
+        AreaCase{"UnevenSteps", {1, 2, 3, 5, 7}, {1, 2, 3, 4, 5}, 1, 5,
+                 "From 101.00 [°C] to 107.00 [°C] int dT/m=17.00°Cs/mg t=6.00 s "},
+        AreaCase{"ReverseOrder", {1, 2, 3, 5, 7}, {1, 2, 3, 4, 5}, 5, 1,
+                 "From 101.00 [°C] to 107.00 [°C] int dT/m=17.00°Cs/mg t=6.00 s "},
+        AreaCase{"InnerRows", {1, 2, 3, 5, 7}, {1, 2, 3, 4, 5}, 2, 4,
+                 "From 102.00 [°C] to 105.00 [°C] int dT/m=8.00°Cs/mg t=3.00 s "},
+        AreaCase{"OneRow", {1, 2, 3, 5, 7}, {1, 2, 3, 4, 5}, 3, 3,
+                 "From 103.00 [°C] to 103.00 [°C] int dT/m=0.00°Cs/mg t=0.00 s "},
+        // Below the baseline: 0.5 * (-0.4 - 1.2 - 2.0 - 0.8) = -2.2.
+        AreaCase{"NegativePeak", {10, 10.5, 11, 11.5, 12, 12.5}, {0, -0.4, -1.2, -2.0, -0.8, 0},
+                 1, 6, "From 110.00 [°C] to 112.50 [°C] int dT/m=-2.20°Cs/mg t=2.50 s "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Onset -----------------------------------------------------------------------------
+
+TEST_F(Results, RisingEdgeMeetsTheBaselineAtItsZero)
+{
+    edge([](double t) { return 0.5 * (t - 100.5); });
+    G.INDEX1 = rowOf(95);
+    G.INDEX2 = rowOf(105);
+    G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
+    const EvalOutcome out = onsetResult();
+    ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
+    // The onset row is the first at or after 100.5 s: t = 101, sample temperature 200.75.
+    EXPECT_EQ(out.message, " Onset T=200.75 [°C] t= 100.50 s   ");
+    EXPECT_FALSE(G.ONSETPROCB);
+    EXPECT_FALSE(G.INTEGRATIONINDEX2B);
+    EXPECT_EQ(FIT.MFIT, 2);
+    ASSERT_EQ(G.LINESP, 1);
+    const LINESTYPE& L = G.LINES[1];
+    EXPECT_NEAR(L.T0, 100.5, 1e-12);
+    EXPECT_EQ(L.TEMP0, G.TEMP1[rowOf(101)]);
+    EXPECT_EQ(L.A0, 0);
+    // At 95 s the line is 2.75 below zero, at 105 s 2.25 above: the far end is row 95.
+    EXPECT_EQ(L.T1, 95);
+    EXPECT_EQ(L.TEMP1, G.TEMP2[rowOf(95)]);
+    EXPECT_NEAR(L.A1, -2.75, 1e-12);
+    ASSERT_EQ(G.MARKERSP, 2);
+    EXPECT_EQ(G.MARKERS[1], rowOf(95));
+    EXPECT_EQ(G.MARKERS[2], rowOf(105));
+    ASSERT_EQ(G.TEXTSP, 1);
+    const TEXTSTYPE& g = G.TEXTS[1];
+    EXPECT_EQ(g.INDEX[1], rowOf(101));
+    EXPECT_EQ(g.INDEX[2], rowOf(101));
+    EXPECT_EQ(g.Y[1], G.A2[rowOf(95)]);
+    EXPECT_TRUE(g.STR[3].empty());
+    EXPECT_TRUE(g.STR[4].empty());
+    EXPECT_EQ(g.INDEX[3], 0);
+}
+
+TEST_F(Results, OnsetInReverseOrderIsTheSame)
+{
+    edge([](double t) { return 0.5 * (t - 100.5); });
+    G.INDEX1 = rowOf(105);
+    G.INDEX2 = rowOf(95);
+    EXPECT_EQ(onsetResult().message, " Onset T=200.75 [°C] t= 100.50 s   ");
+}
+
+TEST_F(Results, DescendingEdgeTakesTheFarEndAtTheLargerFittedValue)
+{
+    edge([](double t) { return -0.25 * (t - 98.2); });
+    G.INDEX1 = rowOf(92);
+    G.INDEX2 = rowOf(108);
+    const EvalOutcome out = onsetResult();
+    EXPECT_EQ(out.message, " Onset T=198.75 [°C] t= 98.20 s   ");
+    // |fitted| is 1.55 at 92 s and 2.45 at 108 s.
+    EXPECT_EQ(G.LINES[1].T1, 108);
+    EXPECT_NEAR(G.LINES[1].A1, -2.45, 1e-12);
+}
+
+struct OnsetRowCase {
+    const char* name;
+    double zeroAt;      // the line's zero
+    int32_t expected;   // onset row
+};
+
+class OnsetRows : public Results, public ::testing::WithParamInterface<OnsetRowCase> {};
+
+TEST_P(OnsetRows, StayWithinTheRun)
+{
+    const double z = GetParam().zeroAt;
+    edge([z](double t) { return 0.5 * (t - z); });
+    G.INDEX1 = rowOf(95);
+    G.INDEX2 = rowOf(105);
+    ASSERT_EQ(onsetResult().status, EvalOutcome::Status::Stored);
+    EXPECT_EQ(G.TEXTS[1].INDEX[1], GetParam().expected);
+    EXPECT_NEAR(G.LINES[1].T0, z, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnsetRows,
+                         ::testing::Values(OnsetRowCase{"BeforeFirstRow", 50, 1},
+                                           OnsetRowCase{"OnARow", 100, 11},
+                                           OnsetRowCase{"AfterLastRow", 200, 21}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Results, MovingMarkerTwoOneRowChangesTheFittedRows)
+{
+    // An exact line up to 103 s, then rows off the line.
+    edge([](double t) { return t <= 103 ? 0.5 * (t - 100.5) : 10.0; });
+    G.INDEX1 = rowOf(95);
+    G.INDEX2 = rowOf(105);  // fits 95..103: the rows at 104 and 105 take no part
+    EXPECT_EQ(onsetResult().message, " Onset T=200.75 [°C] t= 100.50 s   ");
+    G.INDEX1 = rowOf(95);
+    G.INDEX2 = rowOf(106);  // now 104 s is fitted too
+    const EvalOutcome moved = onsetResult();
+    EXPECT_NE(moved.message, " Onset T=200.75 [°C] t= 100.50 s   ");
+    EXPECT_GT(std::fabs(G.LINES[2].T0 - 100.5), 0.1);
+}
+
+struct NoTangentCase {
+    const char* name;
+    int32_t index1, index2;
+    double slope;
+};
+
+class NoTangent : public Results, public ::testing::WithParamInterface<NoTangentCase> {};
+
+TEST_P(NoTangent, AbandonsWithoutStoringAnything)
+{
+    const double m = GetParam().slope;
+    edge([m](double t) { return m * (t - 100.5); });
+    G.MARKERSP = 3;
+    G.TEXTSP = 2;
+    G.LINESP = 1;
+    G.INDEX1 = GetParam().index1;
+    G.INDEX2 = GetParam().index2;
+    G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
+    const EvalOutcome out = onsetResult();
+    EXPECT_EQ(out.status, EvalOutcome::Status::NoTangent);
+    EXPECT_EQ(G.MARKERSP, 3);
+    EXPECT_EQ(G.TEXTSP, 2);
+    EXPECT_EQ(G.LINESP, 1);
+    EXPECT_FALSE(G.ONSETPROCB);
+    EXPECT_FALSE(G.INTEGRATIONINDEX2B);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoTangent,
+                         ::testing::Values(NoTangentCase{"SameRow", 6, 6, 0.5},
+                                           NoTangentCase{"NoPoint", 6, 7, 0.5},
+                                           NoTangentCase{"OnePoint", 6, 8, 0.5},
+                                           NoTangentCase{"FlatLine", 6, 16, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Results, TwoPointsAreEnoughForATangent)
+{
+    edge([](double t) { return 0.5 * (t - 100.5); });
+    G.INDEX1 = rowOf(99);
+    G.INDEX2 = rowOf(102);  // fits 99 and 100
+    EXPECT_EQ(onsetResult().message, " Onset T=200.75 [°C] t= 100.50 s   ");
+}
+
+// ---- Peak temperature ------------------------------------------------------------------
+
+TEST_F(Results, TmaxMessageBeginsWithTheRowNumber)
+{
+    edge([](double t) { return 3 - std::fabs(t - 100); });
+    G.INDEX1 = rowOf(100);
+    G.INDEX2 = 4;
+    G.TMAXPROCB = true;
+    const EvalOutcome out = tmaxResult();
+    EXPECT_EQ(out.message, "11 T= 199.75 [°C] t= 100.00 s   ");
+    EXPECT_FALSE(G.TMAXPROCB);
+    ASSERT_EQ(G.MARKERSP, 1);
+    EXPECT_EQ(G.MARKERS[1], 11);
+    const TEXTSTYPE& g = G.TEXTS[1];
+    EXPECT_EQ(g.HEAD[1] + g.STR[1], " T= 199.75 [°C]");
+    EXPECT_EQ(g.HEAD[2] + g.STR[2], "t= 100.00 s");
+    EXPECT_EQ(g.Y[1], G.A1[11]);
+    EXPECT_EQ(g.Y[2], G.A2[11]);
+    EXPECT_EQ(g.INDEX[1], 11);
+}
+
+// ---- Full tables -----------------------------------------------------------------------
+
+struct FullCase {
+    const char* name;
+    int32_t textsp, markersp, linesp;
+    bool area, onset, tmax;  // room for each
+};
+
+class FullTables : public Results, public ::testing::WithParamInterface<FullCase> {};
+
+TEST_P(FullTables, RefuseWithoutWritingBeyondTheTables)
+{
+    const FullCase& c = GetParam();
+    edge([](double t) { return 0.5 * (t - 100.5); });
+    auto fill = [&] {
+        G.TEXTSP = c.textsp;
+        G.MARKERSP = c.markersp;
+        G.LINESP = c.linesp;
+        G.INDEX1 = rowOf(95);
+        G.INDEX2 = rowOf(105);
+    };
+    using S = EvalOutcome::Status;
+    fill();
+    EXPECT_EQ(roomForArea(), c.area);
+    EXPECT_EQ(areaResult().status, c.area ? S::Stored : S::TablesFull);
+    fill();
+    EXPECT_EQ(roomForOnset(), c.onset);
+    EXPECT_EQ(onsetResult().status, c.onset ? S::Stored : S::TablesFull);
+    fill();
+    EXPECT_EQ(roomForTmax(), c.tmax);
+    EXPECT_EQ(tmaxResult().status, c.tmax ? S::Stored : S::TablesFull);
+    EXPECT_LE(G.TEXTSP, kTableSize);
+    EXPECT_LE(G.MARKERSP, kTableSize);
+    EXPECT_LE(G.LINESP, kTableSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullTables,
+    ::testing::Values(FullCase{"Empty", 0, 0, 0, true, true, true},
+                      FullCase{"LastGroup", 49, 48, 49, true, true, true},
+                      FullCase{"GroupsFull", 50, 0, 0, false, false, false},
+                      FullCase{"OneTickLeft", 10, 49, 0, false, false, true},
+                      FullCase{"SegmentsFull", 10, 10, 50, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
