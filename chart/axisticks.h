@@ -20,7 +20,7 @@ struct Tick {
 // Marks of an axis whose chart range 0..1 is `lengthPx` pixels long and labels the chart
 // coordinate c with v, c = v * scale + offset. `horizontal` axes need room for the label
 // widths between marks, vertical ones for the label height. No marks when the map is not
-// usable (zero, negative or non-finite scale, non-finite offset).
+// usable (zero or non-finite scale, non-finite offset).
 std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool horizontal,
                             const QFontMetricsF& metrics);
 

@@ -285,8 +285,7 @@ std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool h
         const double st = s.value();
         return std::pair{std::ceil(v0 / st - 1e-9), std::floor(v1 / st + 1e-9)};
     };
-    const double minSpacingPx = 20;
-    Step step = stepAtLeast(minSpacingPx / pxPerUnit);
+    Step step = stepAtLeast(20 / pxPerUnit);
     for (int guard = 0; guard < 64; ++guard) {
         const auto [k0, k1] = firstLast(step);
         const double spacing = step.value() * pxPerUnit;
@@ -294,9 +293,9 @@ std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool h
         if (horizontal) {
             const double w0 = metrics.horizontalAdvance(tickLabel(step.times(k0), step.decimals()));
             const double w1 = metrics.horizontalAdvance(tickLabel(step.times(k1), step.decimals()));
-            need = std::max(w0, w1) + 12;
+            need = std::max(std::max(w0, w1) + 16, 60.0);
         } else {
-            need = metrics.height() + 8;
+            need = std::max(metrics.height() + 8, 36.0);
         }
         if (spacing >= need || step.next().value() * pxPerUnit > kMaxTickSpacingPx) break;
         step = step.next();
@@ -412,7 +411,14 @@ bool TChart::SaveToFile(const std::string& path, std::string* error, int quality
         if (error) *error = "the chart has no size";
         return false;
     }
-    QImage image(size(), QImage::Format_RGB32);
+    // One image kept for the whole run: first touch of 2 MB of fresh memory would cost more
+    // than painting and encoding together.
+    static QImage image;
+    if (image.size() != size()) image = QImage(size(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        if (error) *error = "out of memory for the chart image";
+        return false;
+    }
     {
         QPainter p(&image);
         paintChart(p, image.rect());
