@@ -1,0 +1,415 @@
+// Marker rows, straight and curved baselines, the difference and the filter, on small
+// runs whose results can be worked out by hand.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/state.h"
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A fresh state with power-of-two ranges, so chart positions convert back exactly:
+// time 0..128 s, temperature 0..1024 °C, dT -8..8.
+void freshState()
+{
+    resetSharedState();
+    G.TIMEMIN = 0, G.TIMEMAX = 128, G.TIMESCALE = 1.0 / 128, G.TIMEOFFSET = 0;
+    G.TEMPMIN = 0, G.TEMPMAX = 1024, G.TEMPSCALE = 1.0 / 1024, G.TEMPOFFSET = 0;
+    G.QMIN = -8, G.QMAX = 8, G.QSCALE = 1.0 / 16, G.QOFFSET = 0.5;
+    G.XAXISPOINTER = 1;
+}
+
+// n rows with time `t(i)` and dT `a(i)`; A2 a copy of A1; NaN around the run, so a read
+// outside rows 1..n shows.
+template <class Ft, class Fa> void fillRun(int32_t n, Ft t, Fa a)
+{
+    G.DATANUM1 = n;
+    G.T1.fill(kNaN);
+    G.A1.fill(kNaN);
+    G.TEMP2.fill(kNaN);
+    for (int32_t i = 1; i <= n; ++i) {
+        G.T1[i] = t(i);
+        G.A1[i] = a(i);
+        G.TEMP2[i] = 100 + 20 * i;
+    }
+    G.A2 = G.A1;
+    G.MASS1 = 1;
+}
+
+// ---------------------------------------------------------------------------- GETMARKER
+
+struct MarkerCase {
+    const char* name;
+    int axis;        // XAXISPOINTER
+    double value;    // time (s) or reference temperature (°C) of the marker
+    int32_t rows;    // DATANUM1
+    int32_t expected;
+};
+
+class GetMarker : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(GetMarker, TakesTheFirstRowRightOfThePosition)
+{
+    const MarkerCase& c = GetParam();
+    freshState();
+    // rows at 10, 20, 30, ... s and 120, 140, 160, ... °C
+    fillRun(c.rows, [](int32_t i) { return 10.0 * i; }, [](int32_t) { return 0.0; });
+    G.XAXISPOINTER = c.axis;
+    const double X = c.axis == 1 ? TIME2_01(c.value) : TEMP2_01(c.value);
+    EXPECT_EQ(GETMARKER(X), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GetMarker,
+    ::testing::Values(MarkerCase{"BetweenRows", 1, 25, 5, 3},
+                      MarkerCase{"ExactlyOnARow", 1, 20, 5, 3},
+                      MarkerCase{"LeftOfRowOne", 1, 5, 5, 1},
+                      MarkerCase{"OnTheLastRow", 1, 50, 5, 4},
+                      MarkerCase{"RightOfTheLastRow", 1, 90, 5, 4},
+                      MarkerCase{"TemperatureBetweenRows", 2, 150, 5, 3},
+                      MarkerCase{"TemperatureOnARow", 2, 140, 5, 3},
+                      MarkerCase{"TemperatureRightOfAll", 2, 900, 5, 4},
+                      MarkerCase{"TwoRows", 1, 90, 2, 1},
+                      MarkerCase{"OneRow", 1, 90, 1, 1},
+                      MarkerCase{"NoRows", 1, 90, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GetMarkerNaN, ANaNRowIsNeverRightOfThePosition)
+{
+    freshState();
+    fillRun(5, [](int32_t i) { return 10.0 * i; }, [](int32_t) { return 0.0; });
+    G.T1[2] = kNaN;
+    EXPECT_EQ(GETMARKER(TIME2_01(15)), 3);
+}
+
+TEST(ClampRow, KeepsMarkerRowsWithinTheRun)
+{
+    freshState();
+    G.DATANUM1 = 30;
+    EXPECT_EQ(clampRow(40), 30);
+    EXPECT_EQ(clampRow(30), 30);
+    EXPECT_EQ(clampRow(12), 12);
+    EXPECT_EQ(clampRow(0), 1);
+    G.DATANUM1 = 0;
+    EXPECT_EQ(clampRow(5), 1);
+}
+
+// ----------------------------------------------------------------------- straight line
+
+class StraightBaseline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freshState();
+        // uneven times 0, 1, 3, 4, 8, 9 s; the line from row 1 to row 5 is A = t + 2
+        const std::vector<double> t{0, 0, 1, 3, 4, 8, 9};
+        const std::vector<double> a{0, 2, 7, -1, 5, 10, 4};
+        fillRun(6, [&](int32_t i) { return t[i]; }, [&](int32_t i) { return a[i]; });
+    }
+};
+
+TEST_F(StraightBaseline, RunsOverTimeForMarkersInEitherOrderAndEitherView)
+{
+    for (int axis : {1, 2}) {
+        SCOPED_TRACE(axis);
+        G.A2 = G.A1;
+        G.XAXISPOINTER = axis;
+        G.INDEX1 = 5, G.INDEX2 = 1;
+        ASSERT_TRUE(straightBaseline());
+        EXPECT_EQ(G.INDEX1, 1);
+        EXPECT_EQ(G.INDEX2, 5);
+        const std::vector<double> expected{2, 3, 5, 6, 10};
+        for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(G.A2[i], expected[i - 1]) << i;
+        EXPECT_EQ(G.A2[6], 4);   // outside the stretch
+    }
+}
+
+TEST_F(StraightBaseline, EqualRowsWriteNothing)
+{
+    G.INDEX1 = G.INDEX2 = 3;
+    EXPECT_FALSE(straightBaseline());
+    for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(G.A2[i], G.A1[i]);
+}
+
+TEST_F(StraightBaseline, EqualTimesGiveAFlatLine)
+{
+    G.T1[4] = G.T1[2];
+    G.INDEX1 = 2, G.INDEX2 = 4;
+    ASSERT_TRUE(straightBaseline());
+    for (int32_t i = 2; i <= 4; ++i) EXPECT_EQ(G.A2[i], 7);
+}
+
+// ------------------------------------------------------------------------ subdivision
+
+struct SpanCase {
+    int32_t span;                 // X1 - X0
+    std::vector<double> nodes;    // BY[X0 .. X1]
+};
+
+class Courveline0 : public ::testing::TestWithParam<SpanCase> {};
+
+// Expected nodes from a separate model of the subdivision rules in Python (floats are
+// IEEE doubles there too, math.trunc for trunc), started on a zero working array and
+// run with Y0 = 0.1, Y1 = 0.7, Y14 = -0.3, Y12 = 1.3, Y34 = 0.37; printed with %.17g.
+// The same model started on a NaN-filled array gives the same nodes for every span from
+// 4 to 2999, so no earlier call leaks into these.
+TEST_P(Courveline0, BuildsTheNodesOfTheSubdivision)
+{
+    const SpanCase& c = GetParam();
+    freshState();
+    const int32_t X0 = 7, X1 = X0 + c.span;
+    G.BY.fill(kNaN);
+    COURVELINE_0(X0, X1, 0.1, 0.7, -0.3, 1.3, 0.37);
+    ASSERT_EQ(static_cast<int32_t>(c.nodes.size()), c.span + 1);
+    for (int32_t i = 0; i <= c.span; ++i) EXPECT_EQ(G.BY[X0 + i], c.nodes[i]) << "node " << i;
+    EXPECT_TRUE(std::isnan(G.BY[X0 - 1]));
+    EXPECT_TRUE(std::isnan(G.BY[X1 + 1]));
+    EXPECT_EQ(G.BINDEX1, X0);
+    EXPECT_EQ(G.BINDEX2, X1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, Courveline0,
+    ::testing::Values(
+        // No refinement: Y0, Y0, Y14, Y12, Y34; the end row holds Y34, not Y1.
+        SpanCase{4, {0.1, 0.1, -0.3, 1.3, 0.37}},
+        SpanCase{5, {0.10000000000000001, -0.099999999999999992, 0.34999999999999998,
+                     0.94625000000000004, 0.81812499999999999, 0.76749999999999996}},
+        SpanCase{8, {0.10000000000000001, 0.10000000000000001, -0.099999999999999992,
+                     -0.049999999999999989, 0.5, 0.98375000000000001, 0.83499999999999996,
+                     0.52749999999999997, 0.53499999999999992}},
+        SpanCase{37,
+                 {0.10000000000000001,  0.075000000000000011, 0.038964843750000006,
+                  -0.0016845703124999918, -0.029522705078124989, -0.050683593749999992,
+                  -0.060205078124999992, -0.057739257812499986, -0.046386718749999986,
+                  -0.012768554687499987, 0.051885986328125015, 0.14441925048828125,
+                  0.22576057434082031,  0.31939086914062498,  0.42041320800781246,
+                  0.50457763671875,     0.63155212402343741,  0.74072738647460934,
+                  0.82575801849365238,  0.87289458274841314,  0.89610595703124996,
+                  0.89221557617187497,  0.87073181152343748,  0.84478759765625,
+                  0.79559631347656246,  0.73585952758789053,  0.68927982330322257,
+                  0.64423217773437491,  0.60701843261718746,  0.5767367553710937,
+                  0.56040649414062493,  0.54570220947265624,  0.54989234924316399,
+                  0.56711175918579093,  0.58558165073394775,  0.60999267578124994,
+                  0.63952758789062503,  0.66544433593749996}}),
+    [](const auto& info) { return "Span" + std::to_string(info.param.span); });
+
+TEST(Courveline, StopsWithinOneHundredthOfTheMiddleValue)
+{
+    freshState();
+    const int32_t X0 = 10, X1 = 210, mid = (X0 + X1) / 2;
+    const int passes = COURVELINE(X0, X1, 0, 0, 0, 0.2, 0);
+    EXPECT_GT(passes, 1);
+    EXPECT_LT(passes, 20);
+    EXPECT_LT(std::fabs(G.BY[mid] - 0.2), 0.01);
+    EXPECT_EQ(G.BINDEX1, X0);
+    EXPECT_EQ(G.BINDEX2, X1);
+}
+
+TEST(Courveline, KeepsTheLastOfTwentyPasses)
+{
+    freshState();
+    const int32_t X0 = 10, X1 = 210, mid = (X0 + X1) / 2;
+    COURVELINE_0(X0, X1, 0, 0, 0, 100, 0);
+    const double onePass = G.BY[mid];
+    EXPECT_EQ(COURVELINE(X0, X1, 0, 0, 0, 100, 0), 20);
+    EXPECT_GT(std::fabs(G.BY[mid] - 100), 0.01);
+    EXPECT_LT(std::fabs(G.BY[mid] - 100), std::fabs(onePass - 100));
+}
+
+// -------------------------------------------------------------------- curved baseline
+
+class CurvedBaseline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freshState();
+        // a peak on a sloping line, 0.5 s apart
+        fillRun(100, [](int32_t i) { return 0.5 * i; },
+                [](int32_t i) { return 0.01 * i + std::exp(-std::pow((i - 50) / 6.0, 2)); });
+    }
+};
+
+TEST_F(CurvedBaseline, IsTheSameForMarkersInEitherOrder)
+{
+    G.INDEX1 = 70, G.INDEX2 = 20;
+    ASSERT_TRUE(curvedBaseline());
+    EXPECT_EQ(G.INDEX1, 20);
+    EXPECT_EQ(G.INDEX2, 70);
+    const X_VECTOR reversed = G.BY;
+    const double handles[] = {G.Y0DRAG, G.Y1DRAG, G.Y2DRAG};
+
+    G.BY.fill(0);
+    G.INDEX1 = 20, G.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline());
+    for (int32_t i = 20; i <= 70; ++i) EXPECT_EQ(G.BY[i], reversed[i]) << i;
+    EXPECT_EQ(G.Y0DRAG, handles[0]);
+    EXPECT_EQ(G.Y1DRAG, handles[1]);
+    EXPECT_EQ(G.Y2DRAG, handles[2]);
+    EXPECT_TRUE(G.CURVEVALID);
+}
+
+TEST_F(CurvedBaseline, PlacesTheHandlesOnTheTangentsAndTheCurve)
+{
+    // on a straight stretch both tangents are the data itself
+    fillRun(100, [](int32_t i) { return 0.5 * i; }, [](int32_t i) { return 2.0 * i + 1; });
+    G.INDEX1 = 20, G.INDEX2 = 70;   // span 50: handles 6 rows in, middle at 45
+    ASSERT_TRUE(curvedBaseline());
+    EXPECT_EQ(G.X0DRAG, 26);
+    EXPECT_EQ(G.X1DRAG, 45);
+    EXPECT_EQ(G.X2DRAG, 64);
+    EXPECT_EQ(G.Y0DRAG, G.A1[26]);
+    EXPECT_EQ(G.Y2DRAG, G.A1[64]);
+    EXPECT_EQ(G.Y1DRAG, G.BY[45]);
+    EXPECT_EQ(G.BY[20], G.A1[20]);   // the curve starts on the measured point
+}
+
+TEST_F(CurvedBaseline, FewerThanFourRowsApartMakesNoCurve)
+{
+    G.BY.fill(-1);
+    G.INDEX1 = 43, G.INDEX2 = 40;
+    EXPECT_FALSE(curvedBaseline());
+    EXPECT_FALSE(G.CURVEVALID);
+    EXPECT_EQ(G.INDEX1, 40);
+    EXPECT_EQ(G.INDEX2, 43);
+    EXPECT_EQ(G.BY[41], -1);
+    EXPECT_FALSE(curvedBaselineFinish());
+    EXPECT_EQ(G.A2[41], G.A1[41]);
+}
+
+TEST_F(CurvedBaseline, EndSlopesStayWithinAShortRun)
+{
+    // 8 rows: neither ten rows before nor ten after a marker row is a data row
+    fillRun(8, [](int32_t i) { return 0.5 * i; }, [](int32_t i) { return 0.1 * i * i; });
+    G.INDEX1 = 2, G.INDEX2 = 7;
+    ASSERT_TRUE(curvedBaseline());
+    for (int32_t i = 2; i <= 7; ++i) EXPECT_TRUE(std::isfinite(G.BY[i])) << i;
+    EXPECT_TRUE(std::isfinite(G.Y0DRAG));
+    EXPECT_TRUE(std::isfinite(G.Y2DRAG));
+}
+
+TEST_F(CurvedBaseline, EqualTimesGiveAFlatTangent)
+{
+    G.T1[10] = G.T1[20];   // the left slope of row 20 is taken from row 10
+    G.INDEX1 = 20, G.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline());
+    EXPECT_EQ(G.Y0DRAG, G.A1[20]);
+}
+
+TEST_F(CurvedBaseline, DraggingTheMiddleHandleSetsTheMiddleValue)
+{
+    G.INDEX1 = 20, G.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline());
+    const double p0x = rowXc(G.X0DRAG), p0y = Q2_01(G.Y0DRAG);
+    const double p2x = rowXc(G.X2DRAG), p2y = Q2_01(G.Y2DRAG);
+    const double wanted = 0.25;   // dT units; exact in chart units
+    curvedBaselineDrag(p0x, p0y, rowXc(G.X1DRAG), Q2_01(wanted), p2x, p2y);
+    EXPECT_EQ(G.Y1DRAG, wanted);
+    EXPECT_LT(std::fabs(G.BY[45] - wanted), 0.01);
+    EXPECT_EQ(G.BINDEX1, 20);
+    EXPECT_EQ(G.BINDEX2, 70);
+}
+
+TEST_F(CurvedBaseline, AnOuterHandleOnItsEndPointGivesAFlatTangent)
+{
+    G.INDEX1 = 20, G.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline());
+    curvedBaselineDrag(rowXc(20), Q2_01(3), rowXc(G.X1DRAG), Q2_01(G.Y1DRAG), rowXc(70),
+                       Q2_01(-3));
+    EXPECT_EQ(G.Y0DRAG, G.A1[20]);
+    EXPECT_EQ(G.Y2DRAG, G.A1[70]);
+}
+
+TEST_F(CurvedBaseline, FinishCopiesAllButTheFirstRow)
+{
+    G.INDEX1 = 20, G.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline());
+    G.BY[20] = 123;   // would show if row BINDEX1 were copied
+    ASSERT_TRUE(curvedBaselineFinish());
+    EXPECT_EQ(G.A2[20], G.A1[20]);
+    for (int32_t i = 21; i <= 70; ++i) EXPECT_EQ(G.A2[i], G.BY[i]) << i;
+    EXPECT_EQ(G.A2[71], G.A1[71]);
+}
+
+TEST_F(CurvedBaseline, ACurveOfAnEarlierMeasurementIsNeverCopied)
+{
+    G.INDEX1 = 20, G.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline());
+    G.CURVEVALID = false;   // as a load leaves it
+    EXPECT_FALSE(curvedBaselineFinish());
+    for (int32_t i = 1; i <= 100; ++i) EXPECT_EQ(G.A2[i], G.A1[i]) << i;
+}
+
+// ------------------------------------------------------------------------- difference
+
+TEST(SubtractBaseline, LeavesZeroOutsideTheStretchesAndHappensOnce)
+{
+    freshState();
+    fillRun(30, [](int32_t i) { return 1.0 * i; }, [](int32_t i) { return 0.3 * i; });
+    G.MASS1 = 4;
+    for (int32_t i = 10; i <= 20; ++i) G.A2[i] = 1;
+    subtractBaseline();
+    EXPECT_TRUE(G.BASELINEB);
+    for (int32_t i = 1; i <= 30; ++i) {
+        const double expected = (i >= 10 && i <= 20) ? (0.3 * i - 1) / 4 : 0;
+        EXPECT_EQ(G.A1[i], expected) << i;
+        EXPECT_EQ(G.A2[i], 0) << i;
+    }
+    const X_VECTOR once = G.A1;
+    subtractBaseline();
+    for (int32_t i = 1; i <= 30; ++i) EXPECT_EQ(G.A1[i], once[i]) << i;
+}
+
+// ----------------------------------------------------------------------------- filter
+
+TEST(Filt, FirstRowCountsTheFirstValueSixTimes)
+{
+    X_VECTOR y{}, y1{};
+    for (int32_t i = 1; i <= 20; ++i) y[i] = std::pow(2.0, i - 1);   // 1, 2, 4, 8, ...
+    FILT(20, y, y1);
+    EXPECT_EQ(y1[1], (6 * 1 + 2 + 4 + 8 + 16 + 32) / 11.0);
+    EXPECT_EQ(y1[6], (1 + 2 + 4 + 8 + 16 + 32 + 64 + 128 + 256 + 512 + 1024) / 11.0);
+    EXPECT_EQ(y1[20], (std::pow(2.0, 14) + std::pow(2.0, 15) + std::pow(2.0, 16)
+                       + std::pow(2.0, 17) + std::pow(2.0, 18) + 6 * std::pow(2.0, 19))
+                          / 11.0);
+}
+
+TEST(Filt, AConstantColumnStaysEqualOnEveryRow)
+{
+    X_VECTOR y{}, y1{};
+    for (int32_t i = 1; i <= 40; ++i) y[i] = 0.1;
+    FILT(40, y, y1);
+    for (int32_t i = 1; i <= 40; ++i) {
+        EXPECT_EQ(y1[i], y1[1]) << i;
+        EXPECT_DOUBLE_EQ(y1[i], 0.1) << i;
+    }
+}
+
+TEST(Filt, OneRowIsTheMeanOfElevenCopies)
+{
+    X_VECTOR y{}, y1{};
+    y[1] = 3.5;
+    y[2] = 1000;   // not part of a one-row run
+    FILT(1, y, y1);
+    EXPECT_EQ(y1[1], 3.5);
+}
+
+TEST(Filterp, SmoothsBothColumnsFromTheUnsmoothedValues)
+{
+    freshState();
+    fillRun(12, [](int32_t i) { return 1.0 * i; }, [](int32_t i) { return i == 6 ? 11.0 : 0; });
+    FILTERP();
+    // the single spike of 11 at row 6 spreads as 1 over rows 1 to 11
+    for (int32_t i = 1; i <= 12; ++i) {
+        EXPECT_EQ(G.A1[i], i <= 11 ? 1 : 0) << i;
+        EXPECT_EQ(G.A2[i], G.A1[i]) << i;
+    }
+}
+
+}  // namespace
