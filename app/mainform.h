@@ -81,7 +81,8 @@ public:
     void YaxisbuttonClick();
 
     // Measurement files (files/).
-    void LOADFILES();
+    // False when the file was refused (count out of range); nothing was changed then.
+    bool LOADFILES();
     void MINMAX();
     void SETAXISLABELS();
     void NewbuttonClick();

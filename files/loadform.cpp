@@ -1,13 +1,228 @@
-// Placeholder until the load window lands.
+// The load window: lists the measurement files (New) or saved evaluations (Draw) of the
+// measurement directory; a first click previews, a second click on the same entry takes.
 #include "files/loadform.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+
 #include "app/mainform.h"
-TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main) {}
-void TLoadForm::CLEARINDEXES() {}
-void TLoadForm::FILLFILELIST() {}
-void TLoadForm::LOADMEMO(const std::string&) {}
-void TLoadForm::NEWMEASURESET() {}
-void TLoadForm::DRAWFILESET() {}
-void TLoadForm::selectmeasdirectorybuttonClick() {}
-void TLoadForm::extentionEditKeyPress(int) {}
-void TLoadForm::ListBoxClick() {}
-void TLoadForm::exitbuttonClick() {}
+#include "app/platform.h"
+#include "app/state.h"
+#include "app/widgets.h"
+#include "files/measfile.h"
+
+namespace {
+
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kCream(0xFF, 0xFB, 0xF0);
+const QColor kGreen(0x00, 0x80, 0x00);
+
+// Hands the painting of every list entry to ListBoxDrawItem, at one fixed height.
+class ListBoxDelegate : public QStyledItemDelegate {
+public:
+    ListBoxDelegate(TLoadForm& form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setFont(option.font);
+        form_.ListBoxDrawItem(*painter, index.row(), option.rect);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), option.fontMetrics.height() + 2};
+    }
+
+private:
+    TLoadForm& form_;
+};
+
+QFont pixelFont(const char* family, int px)
+{
+    QFont f(family);
+    f.setPixelSize(px);
+    return f;
+}
+
+}  // namespace
+
+TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main)
+{
+    setObjectName("LoadForm");
+    setWindowTitle("Load");
+    setFixedSize(647, 432);
+    move(514, 157);
+
+    selectmeasdirectorybutton = new TColorButton("Select measues directory", kSilver, this);
+    selectmeasdirectorybutton->setObjectName("selectmeasdirectorybutton");
+    selectmeasdirectorybutton->setGeometry(64, 8, 176, 40);
+
+    extentionEdit = new QLineEdit("*.*", this);
+    extentionEdit->setObjectName("extentionEdit");
+    extentionEdit->setGeometry(272, 11, 104, 37);
+    extentionEdit->setFont(pixelFont("Sans", 17));
+    extentionEdit->installEventFilter(this);
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName("ListBox");
+    ListBox->setGeometry(64, 64, 176, 312);
+    ListBox->setSortingEnabled(false);
+    ListBox->setUniformItemSizes(true);
+    ListBox->setItemDelegate(new ListBoxDelegate(*this, ListBox));
+    QPalette listPalette = ListBox->palette();
+    listPalette.setColor(QPalette::Base, kCream);
+    ListBox->setPalette(listPalette);
+
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    Memo->setGeometry(272, 104, 336, 144);
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette memoPalette = Memo->palette();
+    memoPalette.setColor(QPalette::Base, kCream);
+    memoPalette.setColor(QPalette::Text, Qt::red);
+    Memo->setPalette(memoPalette);
+
+    exitbutton = new TColorButton("Exit", kSilver, this);
+    exitbutton->setObjectName("exitbutton");
+    exitbutton->setGeometry(496, 352, 100, 40);
+
+    connect(selectmeasdirectorybutton, &QPushButton::clicked, this,
+            [this] { selectmeasdirectorybuttonClick(); });
+    connect(ListBox, &QAbstractItemView::clicked, this, [this] { ListBoxClick(); });
+    connect(exitbutton, &QPushButton::clicked, this, [this] { exitbuttonClick(); });
+}
+
+bool TLoadForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == extentionEdit && event->type() == QEvent::KeyPress)
+        extentionEditKeyPress(static_cast<QKeyEvent*>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+std::string TLoadForm::fullPath(int index) const
+{
+    return G.LOADDIRECTORY + G.BS + ListBox->item(index)->text().toStdString();
+}
+
+void TLoadForm::CLEARINDEXES()
+{
+    FILLFILELIST();
+    Memo->clear();
+    G.CLICKINDEX = 0;
+    G.MEASINDEX = -1;
+    G.MEASSET = false;
+    if (ListBox->count() > 0) LOADMEMO(fullPath(0));
+}
+
+void TLoadForm::FILLFILELIST()
+{
+    ListBox->setVisible(true);
+    ListBox->clear();
+    for (const auto& name : recognisedFiles(G.LOADDIRECTORY, extentionEdit->text().toStdString()))
+        ListBox->addItem(QString::fromStdString(name));
+}
+
+void TLoadForm::LOADMEMO(const std::string& path)
+{
+    Memo->clear();
+    for (const auto& line : memoLines(path)) Memo->appendPlainText(QString::fromStdString(line));
+}
+
+void TLoadForm::NEWMEASURESET()
+{
+    const int selected = ListBox->currentRow();
+    if (!G.MEASSET && selected == G.CLICKINDEX) {
+        G.MEASSET = true;
+        G.MEASINDEX = selected;
+        // A refused file must not lend its name to the measurement that stays.
+        const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
+        G.FILENAME = ListBox->item(selected)->text().toStdString();
+        G.FILENAME1 = fullPath(selected);
+        G.MEASFILE = G.FILENAME;
+        hide();
+        main_.Newbutton->setColor(kAqua);
+        if (!main_.LOADFILES()) {
+            G.FILENAME = previous[0];
+            G.FILENAME1 = previous[1];
+            G.MEASFILE = previous[2];
+        }
+        return;
+    }
+    G.CLICKINDEX = selected;
+    FILLFILELIST();
+    // The directory may have changed since the list was drawn.
+    if (G.CLICKINDEX < ListBox->count())
+        LOADMEMO(fullPath(G.CLICKINDEX));
+    else
+        Memo->clear();
+}
+
+void TLoadForm::DRAWFILESET()
+{
+    const int selected = ListBox->currentRow();
+    if (!G.MEASSET && selected == G.CLICKINDEX) {
+        G.MEASSET = true;
+        G.MEASINDEX = selected;
+        G.DRAWFILE = fullPath(selected);
+        G.MEASFILE = ListBox->item(selected)->text().toStdString();
+        G.FILENAME = G.MEASFILE;
+        hide();
+        main_.drawbutton->setColor(kAqua);
+        main_.DRAWP();
+        return;
+    }
+    G.CLICKINDEX = selected;
+    FILLFILELIST();
+    if (G.CLICKINDEX < ListBox->count())
+        LOADMEMO(fullPath(G.CLICKINDEX));
+    else
+        Memo->clear();
+}
+
+void TLoadForm::ListBoxClick()
+{
+    if (ListBox->count() == 0 || ListBox->currentRow() < 0) return;
+    if (G.MEASUREFILES)
+        NEWMEASURESET();
+    else if (G.DRAWFILES)
+        DRAWFILESET();
+}
+
+void TLoadForm::ListBoxDrawItem(QPainter& painter, int index, const QRect& rect)
+{
+    QColor text = Qt::black;
+    if (index == G.CLICKINDEX) text = Qt::red;
+    if (G.MEASSET && index == G.MEASINDEX) text = kGreen;
+    painter.fillRect(rect, kCream);
+    painter.setPen(text);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, ListBox->item(index)->text());
+}
+
+void TLoadForm::selectmeasdirectorybuttonClick()
+{
+    auto dir = main_.platform.chooseDirectory(this, G.LOADDIRECTORY);
+    if (!dir) return;
+    // Without its trailing separator, so that LOADDIRECTORY + BS + name is a path; the
+    // root stays "/".
+    while (dir->size() > 1 && dir->back() == '/') dir->pop_back();
+    G.LOADDIRECTORY = *dir;
+    CLEARINDEXES();
+}
+
+void TLoadForm::extentionEditKeyPress(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) CLEARINDEXES();
+}
+
+void TLoadForm::exitbuttonClick()
+{
+    hide();
+    main_.Newbutton->setColor(kAqua);
+}

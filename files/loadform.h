@@ -4,9 +4,13 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPlainTextEdit;
+class QRect;
 class TColorButton;
 class TmainForm;
 
@@ -30,8 +34,15 @@ public:
     void selectmeasdirectorybuttonClick();
     void extentionEditKeyPress(int key);
     void ListBoxClick();
+    // Paints entry `index` of the list into `rect`: black on cream, the clicked entry red,
+    // the taken entry green; no selection highlight.
+    void ListBoxDrawItem(QPainter& painter, int index, const QRect& rect);
     void exitbuttonClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    std::string fullPath(int index) const;
     TmainForm& main_;
 };

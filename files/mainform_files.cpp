@@ -1,7 +1,113 @@
-// Placeholder until loading, saving and drawing land.
+// Loading a measurement into the main window: the load itself, the ranges taken from the
+// data, the axis titles, and the New and Draw buttons that open the load window.
+#include <QPlainTextEdit>
+
 #include "app/mainform.h"
-void TmainForm::LOADFILES() {}
-void TmainForm::MINMAX() {}
-void TmainForm::SETAXISLABELS() {}
-void TmainForm::NewbuttonClick() {}
-void TmainForm::drawbuttonClick() {}
+#include "app/platform.h"
+#include "app/state.h"
+#include "app/widgets.h"
+#include "files/loadform.h"
+#include "files/measfile.h"
+#include "files/prepare.h"
+
+namespace {
+
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+}  // namespace
+
+bool TmainForm::LOADFILES()
+{
+    if (READDATA(G.FILENAME1, G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1) ==
+        ReadResult::CountOutOfRange) {
+        platform.message(this, "File " + G.FILENAME1 + " cannot be loaded: its number of points"
+                               " is not between 0 and " + std::to_string(kCapacity));
+        return false;
+    }
+    G.A2 = G.A1;
+    RESETPARAM();
+    SETAXISLABELS();
+    Memo->clear();
+    Memo->appendPlainText(QString::fromStdString(G.MEASFILE));
+    Memo->appendPlainText(QString::fromStdString(G.IDENT11));
+    Memo->appendPlainText(QString::fromStdString(G.IDENT21));
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    // The range edits limit each other with the previous ranges: the first pass can leave
+    // a bound clamped, the second applies it under the new limits.
+    MINMAX();
+    MINMAX();
+    MONOTONTEMP();
+    REDRAW();
+    RESULTOUT("");
+    return true;
+}
+
+void TmainForm::MINMAX()
+{
+    if (!G.FILELOADED) return;
+    const Ranges r = dataRanges();
+    // Without a single row only the start values remain (an inverted dT range among them):
+    // the ranges in force stay.
+    if (!r.anyRow) return;
+    G.TIMEMIN = r.TIMEMIN;
+    G.TIMEMAX = r.TIMEMAX;
+    G.QMIN = r.QMIN;
+    G.QMAX = r.QMAX;
+    G.TEMPMIN = r.TEMPMIN;
+    G.TEMPMAX = r.TEMPMAX;
+    TimemaxEdit->setValue(G.TIMEMAX);
+    TimeminEdit->setValue(G.TIMEMIN);
+    TempmaxEdit->setValue(G.TEMPMAX);
+    TempminEdit->setValue(G.TEMPMIN);
+    QmaxEdit->setValue(G.QMAX);
+    QminEdit->setValue(G.QMIN);
+    SETTIMEMAX();
+    SETTIMEMIN();
+    SETTEMPMAX();
+    SETTEMPMIN();
+    SETQMAX();
+    SETQMIN();
+}
+
+void TmainForm::SETAXISLABELS()
+{
+    const AxisTitles titles = axisTitles();
+    Chart1->Axes[4].title = titles.dT;
+    Chart1->Axes[3].title = titles.temp;
+    Chart1->Axes[5].title = titles.temp;
+    Chart1->changed();
+}
+
+void TmainForm::NewbuttonClick()
+{
+    if (LoadForm->isVisible()) {
+        LoadForm->hide();
+        Newbutton->setColor(kAqua);
+        return;
+    }
+    G.MEASUREFILES = true;
+    G.DRAWFILES = false;
+    LoadForm->show();
+    Newbutton->setColor(kRed);
+    CLEARBASELINESET();
+    CLEARTEXTOUTSET();
+    LoadForm->CLEARINDEXES();
+}
+
+void TmainForm::drawbuttonClick()
+{
+    if (LoadForm->isVisible()) {
+        LoadForm->hide();
+        drawbutton->setColor(kSilver);
+        return;
+    }
+    G.MEASUREFILES = false;
+    G.DRAWFILES = true;
+    LoadForm->show();
+    drawbutton->setColor(kRed);
+    LoadForm->CLEARINDEXES();
+}

@@ -1,9 +1,328 @@
-// Placeholder until the reader lands.
+// The measurement file of the station: recognition of the first line, the reader of
+// header and rows, the header preview and the directory listing.
+//
+// Every routine reads its file into memory in one pass through a descriptor that is
+// closed on every path; lines end with LF or CR LF; numbers use "." as decimal point.
 #include "files/measfile.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
 #include "app/state.h"
-bool DSCFILE(const std::string&) { return false; }
-ReadResult READDATA(const std::string&, double& MASS, std::string&, std::string&, int32_t& DATANUM)
-{ MASS = 1; DATANUM = 0; return ReadResult::Read; }
-std::array<std::string, 7> memoLines(const std::string&) { return {}; }
-std::vector<std::string> directoryEntries(const std::string&, const std::string&) { return {}; }
-std::vector<std::string> recognisedFiles(const std::string&, const std::string&) { return {}; }
+
+namespace {
+
+// An open file descriptor, closed when it goes out of scope.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(const std::string& path)
+        : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~Descriptor()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// Reads at most `limit` bytes of a regular file into `out`. False (and `out` empty) when
+// the file cannot be opened or read, or is no regular file: a FIFO or a device would
+// block or never end.
+bool readBytes(const std::string& path, std::size_t limit, std::string& out)
+{
+    out.clear();
+    Descriptor file(path);
+    if (file.fd < 0) return false;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit);
+    out.resize(expected);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            if (have >= limit) break;
+            // The file grew since fstat (or reports no size): keep reading.
+            out.resize(std::min(limit, std::max<std::size_t>(have * 2, 4096)));
+        }
+        const ssize_t n = ::read(file.fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    out.resize(have);
+    return true;
+}
+
+// Walks through a buffer line by line; past the end every line reads as empty text.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    std::string_view next()
+    {
+        if (pos_ >= text_.size()) return {};
+        const std::size_t end = text_.find('\n', pos_);
+        std::string_view line = text_.substr(pos_, end == std::string_view::npos
+                                                       ? std::string_view::npos
+                                                       : end - pos_);
+        pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    }
+    std::size_t position() const { return pos_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One number in the file's notation (optional sign, digits, optional "." and fraction,
+// optional exponent) starting at `first`. Returns the end of the number, or nullptr when
+// none starts there. Words like "nan" or "inf" and hexadecimal forms are no numbers.
+const char* scanNumber(const char* first, const char* last, double& value)
+{
+    const char* p = first;
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == last || !(isDigit(*p) || *p == '.')) return nullptr;
+    const auto [end, ec] = std::from_chars(p, last, value, std::chars_format::general);
+    // A value beyond the range of a double is no number either.
+    if (ec != std::errc()) return nullptr;
+    if (negative) value = -value;
+    return end;
+}
+
+// Strict conversion of a whole text: optional leading blanks, the number, nothing after.
+bool convertReal(std::string_view text, double& value)
+{
+    const char* p = text.data();
+    const char* last = p + text.size();
+    while (p != last && *p == ' ') ++p;
+    const char* end = scanNumber(p, last, value);
+    return end != nullptr && end == last;
+}
+
+// Strict conversion of a whole text to an integer: optional leading blanks, optional
+// sign, decimal digits, nothing after. The value is wide enough that any count that does
+// not fit a row count is still seen as too large rather than as no number.
+bool convertInteger(std::string_view text, long long& value)
+{
+    const char* p = text.data();
+    const char* last = p + text.size();
+    while (p != last && *p == ' ') ++p;
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == last || !isDigit(*p)) return false;
+    unsigned long long magnitude = 0;
+    const auto [end, ec] = std::from_chars(p, last, magnitude);
+    if (end != last) return false;
+    if (ec == std::errc::result_out_of_range ||
+        magnitude > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        magnitude = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+// The value text of a start or end temperature line ("label = 25 C"): what stands between
+// the blank after the first "=" and the blank before the first upper-case "C", looked for
+// only within the 30 characters that follow that blank.
+std::string_view temperatureText(std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    const std::size_t start = eq == std::string_view::npos ? 1 : eq + 2;  // 0-based
+    if (start >= line.size()) return {};
+    const std::string_view part = line.substr(start, 30);
+    const std::size_t c = part.find('C');
+    if (c == std::string_view::npos || c < 2) return {};
+    return part.substr(0, c - 1);
+}
+
+// The value text of the mass line ("label = 5.21 mg"): what stands between the blank after
+// the first "=" and the blank before the first "mg".
+std::string_view massText(std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    const std::size_t mg = line.find("mg");
+    // 1-based positions, 0 when absent
+    const long long p = eq == std::string_view::npos ? 0 : static_cast<long long>(eq) + 1;
+    const long long m = mg == std::string_view::npos ? 0 : static_cast<long long>(mg) + 1;
+    const long long count = m - 3 - p;
+    const std::size_t start = static_cast<std::size_t>(p + 1);  // 0-based
+    if (count <= 0 || start >= line.size()) return {};
+    return line.substr(start, static_cast<std::size_t>(count));
+}
+
+// The count text of line 9: everything after the first "=", at most 255 characters.
+std::string_view countText(std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    if (eq != std::string_view::npos) line.remove_prefix(eq + 1);
+    return line.substr(0, 255);
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The file held by READDATA between two calls, so that loading one measurement after
+// another reuses memory instead of touching fresh pages every time.
+std::string& readBuffer()
+{
+    static std::string buffer;
+    return buffer;
+}
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+// The header preview and the recognition need the head of a file only.
+constexpr std::size_t kHeadBytes = 1 << 20;
+constexpr std::size_t kFirstLineBytes = 64;
+
+}  // namespace
+
+bool DSCFILE(const std::string& path)
+{
+    std::string head;
+    if (!readBytes(path, kFirstLineBytes, head) || head.empty()) return false;
+    const std::size_t end = head.find('\n');
+    // Without a line break in the bytes read, a first line longer than these bytes can
+    // match neither text.
+    if (end == std::string::npos && head.size() == kFirstLineBytes) return false;
+    const std::string_view first = LineCursor(head).next();
+    return (G.MEASUREFILES && first == "DTA measure") ||
+           (G.DRAWFILES && first == "DTA measure, Saved");
+}
+
+ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
+                    std::string& IDEN2, int32_t& DATANUM)
+{
+    std::string& bytes = readBuffer();
+    // Do not keep the memory of an oversized file beyond this call.
+    struct Release {
+        std::string& bytes;
+        ~Release()
+        {
+            if (bytes.capacity() > (std::size_t{64} << 20)) std::string().swap(bytes);
+        }
+    } release{bytes};
+    // A file that cannot be read reads as empty lines: an empty measurement.
+    readBytes(FILENAME, kNoLimit, bytes);
+
+    LineCursor lines(bytes);
+    lines.next();
+    lines.next();
+    const std::string_view ident = lines.next();
+    const std::string_view startLine = lines.next();
+    const std::string_view endLine = lines.next();
+    const std::string_view rateLine = lines.next();
+    const std::string_view timeLine = lines.next();
+    const std::string_view massLine = lines.next();
+    const std::string_view countLine = lines.next();
+
+    long long count = 0;
+    const bool countConverts = convertInteger(countText(countLine), count);
+    if (countConverts && (count < 0 || count > kCapacity)) return ReadResult::CountOutOfRange;
+
+    std::string info = "From ";
+    info += temperatureText(startLine);
+    info += " to ";
+    info += temperatureText(endLine);
+    info += "C ";
+    info += rateLine;
+    info += ", ";
+    info += timeLine;
+    info += ", ";
+    info += massLine;
+
+    double mass = 0;
+    if (!convertReal(massText(massLine), mass)) mass = 1;
+
+    IDEN1.assign(ident);
+    IDEN2 = std::move(info);
+    MASS = mass;
+    if (!countConverts) {
+        DATANUM = 0;
+        return ReadResult::Read;
+    }
+
+    lines.next();  // column header
+    const char* p = bytes.data() + std::min(lines.position(), bytes.size());
+    const char* const last = bytes.data() + bytes.size();
+    const auto n = static_cast<int32_t>(count);
+    for (int32_t k = 1; k <= n; ++k) {
+        double* const row[5] = {&G.T1[k], &G.A1[k], &G.TEMP1[k], &G.TEMP2[k], &G.TEMPF[k]};
+        for (double* value : row) {
+            while (p != last && isSpace(*p)) ++p;
+            const char* end = scanNumber(p, last, *value);
+            // A value must end where its word ends: "1.5x" is no number.
+            if (end == nullptr || (end != last && !isSpace(*end))) {
+                DATANUM = 0;
+                return ReadResult::Read;
+            }
+            p = end;
+        }
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', last - p));
+        p = lineEnd == nullptr ? last : lineEnd + 1;
+    }
+    DATANUM = n;
+    return ReadResult::Read;
+}
+
+std::array<std::string, 7> memoLines(const std::string& path)
+{
+    std::string head;
+    readBytes(path, kHeadBytes, head);
+    LineCursor lines(head);
+    lines.next();
+    lines.next();
+    std::array<std::string, 7> out;
+    for (auto& line : out) line.assign(lines.next());
+    return out;
+}
+
+std::vector<std::string> directoryEntries(const std::string& dir, const std::string& pattern)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return names;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        std::error_code typeError;
+        if (it->is_directory(typeError)) continue;
+        std::string name = it->path().filename().string();
+        // The pattern filters names only, so it can never reach outside the directory.
+        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> recognisedFiles(const std::string& dir, const std::string& pattern)
+{
+    std::vector<std::string> names;
+    for (auto& name : directoryEntries(dir, pattern))
+        if (DSCFILE(dir + G.BS + name)) names.push_back(std::move(name));
+    return names;
+}
