@@ -1,0 +1,13 @@
+# The sources of the Qt-free core, shared by the program's build and the fuzzing build.
+set(CALORVEX_CORE_SOURCES
+  app/state.cpp
+  app/numconv.cpp
+  chart/scale.cpp
+  files/measfile.cpp
+  files/prepare.cpp
+  files/savedfile.cpp
+  baseline/baseline.cpp
+  evaluation/fit.cpp
+  evaluation/results.cpp
+  output/imagename.cpp
+)
