@@ -1,0 +1,251 @@
+// Save and Draw through the real buttons: the guards of Save, the written file and its
+// message, a failed save that keeps the earlier file, and a drawn file with its state.
+#include <sys/resource.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "files/savedfile.h"
+#include "testplatform.h"
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int entries(const QTemporaryDir& dir)
+{
+    return int(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}));
+}
+
+// A loaded heating run of 300 rows with one peak and an accepted straight baseline
+// (before the difference), taken from measurement run07.dat.
+void loadedWithBaseline(const std::string& loadDirectory)
+{
+    G.LOADDIRECTORY = loadDirectory;
+    G.FILENAME = "run07.dat";
+    G.MEASFILE = "run07.dat";
+    G.IDENT11 = "Indium, run 7";
+    G.IDENT21 = "25 -> 200 °C, 10 K/min";
+    G.MASS1 = 2.5;
+    G.DATANUM1 = 300;
+    for (int i = 1; i <= G.DATANUM1; ++i) {
+        G.T1[i] = 0.5 * i;
+        G.TEMP2[i] = 25 + i / 12.0;
+        G.TEMP1[i] = G.TEMP2[i] - 0.1;
+        G.A2[i] = 0.01 + 0.0001 * i;
+        G.A1[i] = G.A2[i] + 2 * std::exp(-std::pow((i - 150) / 20.0, 2));
+    }
+    G.FILELOADED = true;
+    G.NOBASELINESET = false;
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    G.MARKERSP = 1;
+    G.MARKERS[1] = 150;
+    G.TEXTSP = 1;
+    G.TEXTS[1].HEAD = {"", " T= ", "t= ", "", ""};
+    G.TEXTS[1].STR = {"", "37.40 [°C]", "75.00 s", "", ""};
+    G.TEXTS[1].INDEX = {0, 150, 150, 0, 0};
+    G.TEXTS[1].Y = {0, 0.8, 0, 0, 0};
+    G.TEXTS[1].B = {false, true, false, false, false};
+}
+
+// The file's size is held below the saved file's length: the write stops with "file too
+// large", as it does on a full disk or an exhausted quota.
+struct FileSizeLimit {
+    rlimit before{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before); }
+};
+
+}  // namespace
+
+class TestSaveDraw : public QObject {
+    Q_OBJECT
+private slots:
+    void saveWithoutALoadDoesNothing();
+    void saveBeforeABaselineSaysSoAndWritesNothing();
+    void cancelledDirectoryWritesNothing();
+    void saveWritesTheCorrectedCurveBesideNothingElse();
+    void failedSaveKeepsTheEarlierFileAndSaysSo();
+    void drawnFileIsTheCurrentCurveWithoutBaseline();
+    void damagedFileDrawsWhatCameBeforeTheDamage();
+};
+
+void TestSaveDraw::saveWithoutALoadDoesNothing()
+{
+    QTemporaryDir dir;
+    Windows w(dir.path().toStdString());
+    w.platform.directoryAnswers.push_back(dir.path().toStdString());
+    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.platform.directoryStarts.size(), size_t(1));  // the start-up dialog only
+    QCOMPARE(entries(dir), 0);
+    QCOMPARE(w.main->resultlabel->text(), QString("Load new file"));
+}
+
+void TestSaveDraw::saveBeforeABaselineSaysSoAndWritesNothing()
+{
+    QTemporaryDir dir;
+    Windows w(dir.path().toStdString());
+    loadedWithBaseline(dir.path().toStdString());
+    G.NOBASELINESET = true;
+    const double a1 = G.A1[150];
+    w.platform.directoryAnswers.push_back(dir.path().toStdString());
+    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QCOMPARE(w.platform.messages, std::vector<std::string>{"Baseline was not selected"});
+    QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
+    QCOMPARE(entries(dir), 0);
+    QCOMPARE(G.A1[150], a1);
+    QVERIFY(!G.BASELINEB);
+}
+
+void TestSaveDraw::cancelledDirectoryWritesNothing()
+{
+    QTemporaryDir dir;
+    Windows w(dir.path().toStdString());
+    loadedWithBaseline(dir.path().toStdString());
+    w.platform.directoryAnswers.push_back(std::nullopt);
+    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QCOMPARE(w.platform.directoryStarts.back(), dir.path().toStdString());
+    QCOMPARE(entries(dir), 0);
+    QVERIFY(G.BASELINEB);  // the difference stays done
+    QVERIFY(G.SAVEDIRECTORY.empty());
+}
+
+void TestSaveDraw::saveWritesTheCorrectedCurveBesideNothingElse()
+{
+    QTemporaryDir measures, target;
+    Windows w(measures.path().toStdString());
+    loadedWithBaseline(measures.path().toStdString());
+    const double peak = (G.A1[150] - G.A2[150]) / G.MASS1;
+    G.SAVEDIRECTORY = "/last/save/";
+    for (int n = 0; n < 2; ++n) {
+        w.platform.directoryAnswers.push_back(target.path().toStdString());
+        QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+        // The dialog starts in the measurement directory, not the last save directory.
+        QCOMPARE(w.platform.directoryStarts.back(), measures.path().toStdString());
+        const std::string path = target.path().toStdString() + "/run07.da$";
+        QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
+        QCOMPARE(G.A1[150], peak);
+        QCOMPARE(readBytes(path), savedFileText());
+        QCOMPARE(entries(target), 1);  // no temporary file is left
+    }
+    QCOMPARE(entries(measures), 0);
+}
+
+void TestSaveDraw::failedSaveKeepsTheEarlierFileAndSaysSo()
+{
+    QTemporaryDir dir;
+    Windows w(dir.path().toStdString());
+    loadedWithBaseline(dir.path().toStdString());
+    const std::string path = dir.path().toStdString() + "/run07.da$";
+    std::ofstream(path, std::ios::binary) << "earlier evaluation\n";
+    w.platform.directoryAnswers.push_back(dir.path().toStdString());
+    {
+        FileSizeLimit full(4096);
+        QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    }
+    QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " could not be saved"));
+    QCOMPARE(readBytes(path), std::string("earlier evaluation\n"));
+    QCOMPARE(entries(dir), 1);
+}
+
+void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    Windows w(folder);
+    loadedWithBaseline(folder);
+    w.platform.directoryAnswers.push_back(folder);
+    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    const auto saved = std::make_unique<SharedState>(G);
+    std::ofstream(folder + "/run08.dat", std::ios::binary) << "DTA measure\n";
+
+    // A fresh program draws it through the load window in draw mode.
+    Windows again(folder);
+    G.LOADDIRECTORY = folder;
+    G.MASS1 = 3;
+    QTest::mouseClick(again.main->drawbutton, Qt::LeftButton);
+    QCOMPARE(again.load->ListBox->count(), 1);
+    QCOMPARE(again.load->ListBox->item(0)->text(), QString("run07.da$"));
+    const QRect entry = again.load->ListBox->visualItemRect(again.load->ListBox->item(0));
+    QTest::mouseClick(again.load->ListBox->viewport(), Qt::LeftButton, {}, entry.center());
+
+    QCOMPARE(G.DRAWFILE, folder + "/run07.da$");
+    QCOMPARE(G.FILENAME1, G.DRAWFILE);
+    QCOMPARE(again.main->resultlabel->text(), QString::fromStdString(G.DRAWFILE));
+    QCOMPARE(again.main->Memo->toPlainText(),
+             QString::fromStdString("run07.da$\n" + saved->IDENT11 + "\n" + saved->IDENT21));
+    QCOMPARE(G.DATANUM1, saved->DATANUM1);
+    for (int i = 1; i <= G.DATANUM1; ++i) {
+        QCOMPARE(std::bit_cast<uint64_t>(G.A1[i]), std::bit_cast<uint64_t>(saved->A1[i]));
+        QCOMPARE(std::bit_cast<uint64_t>(G.TEMP1[i]), std::bit_cast<uint64_t>(saved->TEMP1[i]));
+        QCOMPARE(G.A2[i], 0.0);
+    }
+    QCOMPARE(G.MARKERSP, 1);
+    QCOMPARE(G.TEXTSP, 1);
+    QCOMPARE(G.TEXTS[1].STR[1], std::string("37.40 [°C]"));
+    QVERIFY(G.TEXTS[1].B[1] && !G.TEXTS[1].B[2]);
+    QCOMPARE(G.MASS1, 3.0);  // a drawn file carries no mass
+    QVERIFY(G.FILELOADED);
+    QVERIFY(G.BASELINEB);
+    QVERIFY(G.NOBASELINESET);
+    QCOMPARE(G.BIMIN, 1);
+    QCOMPARE(G.BIMAX, 300);
+    QCOMPARE(again.main->Chart1->Axes[4].title, std::string("dT/m  [°C/mg]"));
+    QVERIFY(G.QMAX > saved->A1[150]);  // the ranges follow the drawn curve
+
+    // With no baseline of its own, Save refuses and writes nothing.
+    const auto before = readBytes(folder + "/run07.da$");
+    again.platform.directoryAnswers.push_back(folder);
+    QTest::mouseClick(again.main->Savebutton, Qt::LeftButton);
+    QCOMPARE(again.platform.messages, std::vector<std::string>{"Baseline was not selected"});
+    QCOMPARE(again.platform.directoryStarts.size(), size_t(1));
+    QCOMPARE(readBytes(folder + "/run07.da$"), before);
+}
+
+void TestSaveDraw::damagedFileDrawsWhatCameBeforeTheDamage()
+{
+    QTemporaryDir dir;
+    Windows w(dir.path().toStdString());
+    std::string golden = readBytes(std::string(FIXTURES_DIR) + "/saved/run07.da$");
+    golden.resize(golden.find("Number of markers\n5\n1\n") + 22);  // cut after the first mark
+    const std::string path = dir.path().toStdString() + "/cut.da$";
+    std::ofstream(path, std::ios::binary) << golden;
+    G.TEXTSP = 7;  // left over from an earlier curve
+    G.DRAWFILE = path;
+    G.MEASFILE = G.FILENAME = "cut.da$";
+    w.main->DRAWP();
+    QCOMPARE(G.DATANUM1, 2);
+    QCOMPARE(G.MARKERSP, 5);
+    QCOMPARE(G.MARKERS[1], 1);
+    QCOMPARE(G.MARKERS[2], 0);
+    QCOMPARE(G.LINESP, 0);
+    QCOMPARE(G.TEXTSP, 0);
+    QVERIFY(G.FILELOADED && G.BASELINEB);
+    QVERIFY(w.platform.messages.empty());
+}
+
+QTEST_MAIN(TestSaveDraw)
+#include "test_savedraw.moc"
