@@ -1,0 +1,463 @@
+// The baseline workflow driven through the real buttons, the chooser window and mouse
+// drags on the chart: limits, straight and curved baselines with Set and Esc, the handle
+// drag, the step flags that block other steps, Difference and Filter.
+#include <QLabel>
+#include <QtTest>
+
+#include <cmath>
+
+#include "app/state.h"
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+#include "files/prepare.h"
+#include "testplatform.h"
+
+namespace {
+
+// A run of 200 rows, one per second from 11 s, heating 0.5 °C per second, with a peak of
+// 1 °C at row 100 on a baseline rising by 0.002 °C per row.
+constexpr int32_t kRows = 200;
+
+void putRun()
+{
+    G.DATANUM1 = kRows;
+    G.MASS1 = 2;
+    for (int32_t r = 1; r <= kRows; ++r) {
+        G.T1[r] = 10.0 + r;
+        G.TEMP2[r] = 30 + 0.5 * r;
+        G.TEMP1[r] = G.TEMP2[r] - 1;
+        G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 100) / 8.0, 2));
+    }
+    G.A2 = G.A1;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kRows;
+}
+
+const std::string kLower = "Set lower baseline point by dragging the line";
+const std::string kUpper = "Set upper baseline point by dragging the line";
+const std::string kPressSet = "Press \"set\" to set the baseline";
+const std::string kMassZero = "The sample mass is 0: the difference cannot be formed";
+
+}  // namespace
+
+class TestBaselineFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void straightBaseline_data();
+    void straightBaseline();
+    void curvedBaselineWithHandleDrag();
+    void curvedMarkersTooCloseSetWritesNothing();
+    void escLeavesTheBaselineColumn_data();
+    void escLeavesTheBaselineColumn();
+    void secondBaselineStartsTenRowsAfterTheFirst();
+    void setReadinessLastsUntilTheNextLoad();
+    void stepFlagsBlockOtherSteps_data();
+    void stepFlagsBlockOtherSteps();
+    void baselineRefusedAfterTheDifferenceAndWhileChoosing();
+    void limits();
+    void releaseWithoutDragIsIgnored();
+    void limitButtonSwitchesANonMonotonicTemperatureView();
+    void difference();
+    void differenceRefusedForMassZero();
+    void filter();
+
+private:
+    std::unique_ptr<Windows> w;
+    TmainForm& m() { return *w->main; }
+    std::string line() { return m().resultlabel->text().toStdString(); }
+    QPoint px(double xc, double yc)
+    {
+        return QPoint(qRound(m().Chart1->xPx(xc)), qRound(m().Chart1->yPx(yc)));
+    }
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Drops a marker between row r - 1 and row r, where GETMARKER finds row r.
+    void dragMarker(chart::ConstantLine* marker, int32_t r)
+    {
+        const QPoint from = px(marker->Position, 0.5);
+        const QPoint to = px((rowXc(r - 1) + rowXc(r)) / 2, 0.5);
+        QTest::mousePress(m().Chart1, Qt::LeftButton, {}, from);
+        QTest::mouseMove(m().Chart1, to);
+        QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, to);
+    }
+    // Baseline, the chooser's button, marker 1 to row r1, marker 2 to row r2.
+    void placeBaseline(bool curved, int32_t r1, int32_t r2)
+    {
+        click(m().Baselinebutton);
+        QVERIFY(w->chooser->isVisible());
+        click(curved ? w->chooser->curvedBaselinebutton : w->chooser->StraightBaselinebutton);
+        dragMarker(m().marker1ConstantLine, r1);
+        dragMarker(m().marker2ConstantLine, r2);
+    }
+    void expectIdle()
+    {
+        QVERIFY(m().Baselinebutton->isVisible());
+        QVERIFY(!m().SetBaselinebutton->isVisible());
+        QVERIFY(!m().EscBaselinebutton->isVisible());
+        QVERIFY(!m().marker1ConstantLine->Active);
+        QVERIFY(!m().marker2ConstantLine->Active);
+        QVERIFY(!m().CurvedbaselineLineSeries->Active);
+        QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
+        QVERIFY(!m().marker1DataPointDragTool->Enabled);
+        QVERIFY(!m().marker2DataPointDragTool->Enabled);
+        QVERIFY(!m().CurvedbaselineDataPointDragTool->Enabled);
+        QVERIFY(!G.BASELINEINDEX1B && !G.BASELINEINDEX2B);
+        QVERIFY(!G.STRAIGHTBASELINEB && !G.CURVEDBASELINEB);
+        QCOMPARE(line(), std::string());
+    }
+};
+
+void TestBaselineFlow::init()
+{
+    w = std::make_unique<Windows>("/tmp");
+    putRun();
+    m().MINMAX();
+    m().REDRAW();
+    m().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m()));
+}
+
+void TestBaselineFlow::cleanup() { w.reset(); }
+
+void TestBaselineFlow::straightBaseline_data()
+{
+    QTest::addColumn<int>("r1");
+    QTest::addColumn<int>("r2");
+    QTest::addColumn<int>("axis");
+    QTest::newRow("in order") << 40 << 150 << 1;
+    QTest::newRow("marker 2 left of marker 1") << 150 << 40 << 1;
+    QTest::newRow("temperature view") << 40 << 150 << 2;
+}
+
+void TestBaselineFlow::straightBaseline()
+{
+    QFETCH(int, r1);
+    QFETCH(int, r2);
+    QFETCH(int, axis);
+    if (axis == 2) click(m().Xaxisbutton);
+    QCOMPARE(G.XAXISPOINTER, axis);
+
+    click(m().Baselinebutton);
+    QVERIFY(w->chooser->isVisible());
+    QCOMPARE(w->chooser->windowTitle(), QString("baseline"));
+    click(w->chooser->StraightBaselinebutton);
+    QVERIFY(!w->chooser->isVisible());
+    QVERIFY(!m().Baselinebutton->isVisible());
+    QVERIFY(m().SetBaselinebutton->isVisible() && m().EscBaselinebutton->isVisible());
+    QCOMPARE(line(), kLower);
+    QVERIFY(m().marker1ConstantLine->Active);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(16));   // BIMIN + 5, then + 10
+
+    dragMarker(m().marker1ConstantLine, r1);
+    QCOMPARE(line(), kUpper);
+    QCOMPARE(G.INDEX1, r1);
+    QVERIFY(m().marker1ConstantLine->Active && m().marker2ConstantLine->Active);
+    QCOMPARE(m().marker2ConstantLine->Position, rowXc(r1 + 5));
+
+    dragMarker(m().marker2ConstantLine, r2);
+    QCOMPARE(line(), kPressSet);
+    QVERIFY(G.BASELINESETREADY);
+
+    click(m().SetBaselinebutton);
+    expectIdle();
+    QVERIFY(!G.NOBASELINESET);
+    const int32_t lo = std::min(r1, r2), hi = std::max(r1, r2);
+    QCOMPARE(G.INDEX1, lo);
+    QCOMPARE(G.INDEX2, hi);
+    // the line through both points over time, whatever the view
+    const double slope = (G.A1[hi] - G.A1[lo]) / (G.T1[hi] - G.T1[lo]);
+    for (int32_t r = 1; r <= kRows; ++r) {
+        const double expected = r < lo || r > hi ? G.A1[r] : G.A1[lo] + (G.T1[r] - G.T1[lo]) * slope;
+        QVERIFY2(std::fabs(G.A2[r] - expected) < 1e-12, qPrintable(QString::number(r)));
+    }
+}
+
+void TestBaselineFlow::curvedBaselineWithHandleDrag()
+{
+    placeBaseline(true, 40, 160);
+    QCOMPARE(line(), std::string());
+    QVERIFY(G.BASELINESETREADY && G.CURVEVALID);
+    auto* handles = m().curvedbaselinedraggLineSeries;
+    QVERIFY(handles->Active && m().CurvedbaselineLineSeries->Active);
+    QVERIFY(m().CurvedbaselineDataPointDragTool->Enabled);
+    QCOMPARE(m().CurvedbaselineLineSeries->Count(), 121);
+    QCOMPARE(handles->Count(), 3);
+    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->Count(), 2);
+    QCOMPARE(m().CurvedbaselinedirectionLineSeries2->Count(), 2);
+    QCOMPARE(G.X0DRAG, 55);
+    QCOMPARE(G.X1DRAG, 100);
+    QCOMPARE(G.X2DRAG, 145);
+    QCOMPARE(handles->GetXValue(1), rowXc(100));
+    QCOMPARE(handles->GetYValue(1), Q2_01(G.BY[100]));
+
+    // Pull the middle handle down in three moves; each event reads the handle where the
+    // previous one left it, so the curve ends at the second pointer position.
+    const QPoint start = px(handles->GetXValue(1), handles->GetYValue(1));
+    QList<QPoint> moves{start + QPoint(0, 20), start + QPoint(0, 40), start + QPoint(0, 60)};
+    QTest::mousePress(m().Chart1, Qt::LeftButton, {}, start);
+    for (const QPoint& p : moves) QTest::mouseMove(m().Chart1, p);
+    const double secondValue = T01_Q(m().Chart1->yc(moves[1].y()));
+    QCOMPARE(G.Y1DRAG, secondValue);
+    QVERIFY(std::fabs(G.BY[100] - secondValue) < 0.01);
+    QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, moves[2]);
+    // the release puts the handles back on their rows
+    QCOMPARE(handles->GetXValue(1), rowXc(100));
+    QCOMPARE(handles->GetYValue(1), Q2_01(secondValue));
+    QCOMPARE(handles->GetXValue(0), rowXc(55));
+    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->GetXValue(0), rowXc(40));
+
+    const X_VECTOR curve = G.BY;
+    click(m().SetBaselinebutton);
+    expectIdle();
+    QVERIFY(!G.NOBASELINESET);
+    QCOMPARE(G.A2[40], G.A1[40]);   // the first row keeps the measured value
+    for (int32_t r = 41; r <= 160; ++r) QCOMPARE(G.A2[r], curve[r]);
+    QCOMPARE(G.A2[161], G.A1[161]);
+}
+
+void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
+{
+    // A curve set earlier leaves a BY that must not be reused by a later, failed one.
+    placeBaseline(true, 40, 160);
+    click(m().SetBaselinebutton);
+    G.NOBASELINESET = true;   // as before any accepted baseline
+    const X_VECTOR before = G.A2;
+
+    placeBaseline(true, 60, 62);
+    QVERIFY(!m().CurvedbaselineLineSeries->Active);
+    QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
+    QVERIFY(G.BASELINESETREADY);
+    click(m().SetBaselinebutton);
+    expectIdle();
+    QVERIFY(G.NOBASELINESET);
+    QVERIFY(G.A2 == before);
+}
+
+void TestBaselineFlow::escLeavesTheBaselineColumn_data()
+{
+    QTest::addColumn<bool>("curved");
+    QTest::newRow("straight") << false;
+    QTest::newRow("curved") << true;
+}
+
+void TestBaselineFlow::escLeavesTheBaselineColumn()
+{
+    QFETCH(bool, curved);
+    placeBaseline(curved, 40, 160);
+    click(m().EscBaselinebutton);
+    expectIdle();
+    QVERIFY(G.NOBASELINESET);
+    QVERIFY(G.A2 == G.A1);
+}
+
+void TestBaselineFlow::secondBaselineStartsTenRowsAfterTheFirst()
+{
+    placeBaseline(false, 40, 60);
+    click(m().SetBaselinebutton);
+    click(m().Baselinebutton);
+    click(w->chooser->curvedBaselinebutton);
+    QCOMPARE(G.INDEX1, 70);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(70));
+
+    // near the end of the run the start stays on the last row
+    click(m().EscBaselinebutton);
+    G.INDEX2 = kRows - 3;
+    click(m().Baselinebutton);
+    click(w->chooser->StraightBaselinebutton);
+    QCOMPARE(G.INDEX1, kRows);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(kRows));
+}
+
+void TestBaselineFlow::setReadinessLastsUntilTheNextLoad()
+{
+    // Before any marker-2 release Set does nothing.
+    click(m().Baselinebutton);
+    click(w->chooser->StraightBaselinebutton);
+    click(m().SetBaselinebutton);
+    QVERIFY(m().SetBaselinebutton->isVisible());
+    QVERIFY(G.NOBASELINESET);
+
+    dragMarker(m().marker1ConstantLine, 40);
+    dragMarker(m().marker2ConstantLine, 60);
+    click(m().EscBaselinebutton);
+
+    // A later workflow accepts Set at once: the line between its start rows 6 and 16.
+    click(m().Baselinebutton);
+    click(w->chooser->StraightBaselinebutton);
+    G.A2[10] = 99;   // rows 6 to 16 lie on a straight stretch of dT: Set puts it back
+    click(m().SetBaselinebutton);
+    expectIdle();
+    QVERIFY(!G.NOBASELINESET);
+    QCOMPARE(G.INDEX1, 6);
+    QCOMPARE(G.INDEX2, 16);
+    QVERIFY(std::fabs(G.A2[10] - G.A1[10]) < 1e-12);
+
+    RESETPARAM();   // what a load does to the workflow
+    G.A2 = G.A1;
+    click(m().Baselinebutton);
+    click(w->chooser->StraightBaselinebutton);
+    click(m().SetBaselinebutton);
+    QVERIFY(m().SetBaselinebutton->isVisible());
+    QVERIFY(G.NOBASELINESET);
+    QVERIFY(G.A2 == G.A1);
+}
+
+void TestBaselineFlow::stepFlagsBlockOtherSteps_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("first baseline point") << 0;
+    QTest::newRow("second baseline point") << 1;
+    QTest::newRow("first result point") << 2;
+    QTest::newRow("second result point") << 3;
+}
+
+void TestBaselineFlow::stepFlagsBlockOtherSteps()
+{
+    QFETCH(int, step);
+    if (step <= 1) {
+        click(m().Baselinebutton);
+        click(w->chooser->StraightBaselinebutton);
+        if (step == 1) dragMarker(m().marker1ConstantLine, 40);
+    } else {
+        (step == 2 ? G.INTEGRATIONINDEX1B : G.INTEGRATIONINDEX2B) = true;
+    }
+    const int32_t bimin = G.BIMIN, bimax = G.BIMAX, axis = G.XAXISPOINTER;
+    const std::string message = line();
+
+    click(m().Baselinebutton);
+    QVERIFY(!w->chooser->isVisible());
+    click(m().Lowerlimitbutton);
+    click(m().Upperlimitbutton);
+    QVERIFY(!G.LOWERLIMITB && !G.UPPERLIMITB);
+    QCOMPARE(G.BIMIN, bimin);
+    QCOMPARE(G.BIMAX, bimax);
+    click(m().Xaxisbutton);
+    QCOMPARE(G.XAXISPOINTER, axis);
+    QCOMPARE(line(), message);
+}
+
+void TestBaselineFlow::baselineRefusedAfterTheDifferenceAndWhileChoosing()
+{
+    click(m().Baselinebutton);
+    QVERIFY(w->chooser->isVisible());
+    G.INDEX1 = G.INDEX2 = 77;
+    click(m().Baselinebutton);   // the chooser is open: nothing changes
+    QCOMPARE(G.INDEX1, 77);
+    w->chooser->close();
+
+    G.BASELINEB = true;
+    click(m().Baselinebutton);
+    QVERIFY(!w->chooser->isVisible());
+}
+
+void TestBaselineFlow::limits()
+{
+    click(m().Lowerlimitbutton);
+    QCOMPARE(line(), std::string("Set lower limit by dragging the line"));
+    QVERIFY(m().marker1ConstantLine->Active);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(1));
+    dragMarker(m().marker1ConstantLine, 30);
+    QCOMPARE(G.BIMIN, 30);
+    QCOMPARE(G.LINEINDEX, 30);
+    QVERIFY(!m().marker1ConstantLine->Active);
+    QCOMPARE(line(), std::string());
+    QCOMPARE(G.TIMEMIN, G.T1[30]);   // rescaled to the evaluated range
+
+    click(m().Upperlimitbutton);
+    QCOMPARE(line(), std::string("Set upper limit by dragging the line"));
+    QCOMPARE(G.BIMAX, kRows);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(kRows - 1));
+    dragMarker(m().marker1ConstantLine, 150);
+    QCOMPARE(G.BIMAX, 150);
+    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().marker1DataPointDragTool->Enabled);
+    QCOMPARE(line(), std::string());
+    QCOMPARE(G.TIMEMAX, G.T1[150]);
+
+    // A later baseline starts five rows into the evaluated range, ten more for marker 1.
+    click(m().Baselinebutton);
+    click(w->chooser->StraightBaselinebutton);
+    QCOMPARE(G.INDEX2, 35);
+    QCOMPARE(G.INDEX1, 45);
+}
+
+void TestBaselineFlow::releaseWithoutDragIsIgnored()
+{
+    click(m().Lowerlimitbutton);
+    // a click far from the line: press and release reach the tool, but no drag started
+    const QPoint away = px(0.9, 0.5);
+    QTest::mouseClick(m().Chart1, Qt::LeftButton, {}, away);
+    QVERIFY(G.LOWERLIMITB);
+    QVERIFY(m().marker1ConstantLine->Active);
+    QCOMPARE(G.BIMIN, 1);
+}
+
+void TestBaselineFlow::limitButtonSwitchesANonMonotonicTemperatureView()
+{
+    click(m().Xaxisbutton);
+    QCOMPARE(G.XAXISPOINTER, 2);
+    G.MONOTONB = false;
+    click(m().Lowerlimitbutton);
+    QCOMPARE(G.XAXISPOINTER, 1);
+    QVERIFY(G.LOWERLIMITB);
+}
+
+void TestBaselineFlow::difference()
+{
+    click(m().Diferencebutton);
+    QCOMPARE(w->platform.messages, std::vector<std::string>{"Baseline was not selected"});
+    QVERIFY(!G.BASELINEB);
+
+    placeBaseline(false, 40, 160);
+    click(m().SetBaselinebutton);
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    click(m().Diferencebutton);
+    QVERIFY(G.BASELINEB);
+    QCOMPARE(G.INDEX1, 1);
+    QCOMPARE(G.INDEX2, 1);
+    for (int32_t r = 1; r <= kRows; ++r) {
+        QCOMPARE(G.A1[r], (a1[r] - a2[r]) / 2);
+        if (r < 40 || r > 160) QCOMPARE(G.A1[r], 0.0);
+        QCOMPARE(G.A2[r], 0.0);
+    }
+    const X_VECTOR once = G.A1;
+    click(m().Diferencebutton);
+    QVERIFY(G.A1 == once);
+    QCOMPARE(w->platform.messages.size(), size_t(1));
+}
+
+void TestBaselineFlow::differenceRefusedForMassZero()
+{
+    placeBaseline(false, 40, 160);
+    click(m().SetBaselinebutton);
+    G.MASS1 = 0;
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    click(m().Diferencebutton);
+    QCOMPARE(w->platform.messages, std::vector<std::string>{kMassZero});
+    QVERIFY(!m().DIFFERENCEP());
+    QVERIFY(!G.BASELINEB);
+    QVERIFY(G.A1 == a1);
+    QVERIFY(G.A2 == a2);
+}
+
+void TestBaselineFlow::filter()
+{
+    const X_VECTOR a = G.A1;
+    click(m().Filterbutton);
+    const double firstRow = (6 * a[1] + a[2] + a[3] + a[4] + a[5] + a[6]) / 11;
+    QVERIFY(std::fabs(G.A1[1] - firstRow) < 1e-15);
+    QVERIFY(G.A1[100] < a[100]);   // the peak is flattened
+    QVERIFY(G.A2 == G.A1);         // both columns alike
+    QVERIFY(G.QMAX < 0.002 * 100 + 1);   // the ranges follow the smoothed curve
+
+    G.FILELOADED = false;
+    const X_VECTOR smoothed = G.A1;
+    click(m().Filterbutton);
+    QVERIFY(G.A1 == smoothed);
+}
+
+QTEST_MAIN(TestBaselineFlow)
+#include "test_baselineflow.moc"
