@@ -1,0 +1,409 @@
+// The load window driven through its real widgets: listing per mode, preview and take,
+// the pattern edit, the directory chooser, the New and Draw buttons and their colours,
+// a refused file, and real runs shown in both views.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/state.h"
+#include "files/measfile.h"
+#include "testplatform.h"
+
+namespace {
+
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A station file with `rows` rows rising from 30 °C; `ident` is its line 3.
+std::string stationFile(const std::string& ident, int count, int rows)
+{
+    std::string text = "DTA measure\nTest station\n" + ident +
+                       "\nStart temperature = 30 C\nEnd temperature = 40 C\nRate = 10 C/min\n"
+                       "Measuring time = 60 s\nSample mass = 2.5 mg\nNumber of points = " +
+                       std::to_string(count) + "\ntime dT Ts Tr x\n";
+    for (int k = 1; k <= rows; ++k)
+        text += std::to_string(k) + " " + std::to_string(0.1 * (k % 3)) + " " +
+                std::to_string(30 + k) + " " + std::to_string(30.5 + k) + " 0\n";
+    return text;
+}
+
+void writeFile(const QString& path, const std::string& bytes)
+{
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
+
+QStringList entries(const QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+}
+
+QStringList lines(const QPlainTextEdit* memo)
+{
+    QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList{} : text.split('\n');
+}
+
+void clickEntry(QListWidget* list, int index)
+{
+    const QRect r = list->visualItemRect(list->item(index));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The colour of an entry's text: the painted pixel farthest from the cream background.
+QColor textColour(QListWidget* list, int index)
+{
+    list->doItemsLayout();  // a list refilled just now is laid out on the next event
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->item(index));
+    const QColor cream(0xFF, 0xFB, 0xF0);
+    QColor best = cream;
+    int bestDistance = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = std::abs(c.red() - cream.red()) + std::abs(c.green() - cream.green()) +
+                          std::abs(c.blue() - cream.blue());
+            if (d > bestDistance) bestDistance = d, best = c;
+        }
+    return best;
+}
+
+// Red, green or black as a word, from the strongest channel of the darkest text pixel.
+QString colourName(const QColor& c)
+{
+    if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return "red";
+    if (c.green() > 90 && c.red() < 60 && c.blue() < 60) return "green";
+    if (c.red() < 60 && c.green() < 60 && c.blue() < 60) return "black";
+    return c.name();
+}
+
+}  // namespace
+
+class TestLoadForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listsPerMode_data();
+    void listsPerMode();
+    void firstClickPreviewsSecondTakes();
+    void takenMeasurementIsLoaded();
+    void entriesAreDrawnByState_data();
+    void entriesAreDrawnByState();
+    void patternAppliesOnEnterOnly();
+    void directoryChooser();
+    void buttonsCloseWhateverTheMode();
+    void exitHidesAndKeepsDrawColour();
+    void drawModeTakesSavedFile();
+    void refusedCountKeepsTheMeasurement();
+    void realRunsShowInBothViews_data();
+    void realRunsShowInBothViews();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Windows> w_;
+    QString path(const char* name) const { return dir_->filePath(name); }
+};
+
+// Two measurement files, a saved evaluation, a file of another kind and a subdirectory.
+void TestLoadForm::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    writeFile(path("a.dat"), stationFile("Run A", 4, 4));
+    writeFile(path("b.dat"), stationFile("Run B", 6, 6));
+    writeFile(path("b.da$"), "DTA measure, Saved\nRun B\nFrom 30 to 40C\n\nNumber of data\n0\n");
+    writeFile(path("readme.txt"), "notes\n");
+    QVERIFY(QDir(dir_->path()).mkdir("sub"));
+    w_ = std::make_unique<Windows>(dir_->path().toStdString());
+}
+
+void TestLoadForm::cleanup()
+{
+    w_.reset();
+    dir_.reset();
+}
+
+void TestLoadForm::listsPerMode_data()
+{
+    QTest::addColumn<bool>("draw");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("New") << false << QStringList{"a.dat", "b.dat"};
+    QTest::newRow("Draw") << true << QStringList{"b.da$"};
+}
+
+void TestLoadForm::listsPerMode()
+{
+    QFETCH(bool, draw);
+    QFETCH(QStringList, expected);
+    TmainForm& main = *w_->main;
+    TColorButton* button = draw ? main.drawbutton : main.Newbutton;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(w_->load->isVisible());
+    QCOMPARE(button->color(), kRed);
+    QCOMPARE(entries(w_->load->ListBox), expected);
+    // entry 0 is previewed: lines 3 to 9 of its file
+    QCOMPARE(lines(w_->load->Memo).size(), 7);
+    QCOMPARE(lines(w_->load->Memo).first(), draw ? QString("From 30 to 40C") : QString("Run A"));
+    QCOMPARE(G.CLICKINDEX, 0);
+    QCOMPARE(G.MEASINDEX, -1);
+    QVERIFY(!G.MEASSET);
+}
+
+void TestLoadForm::firstClickPreviewsSecondTakes()
+{
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QListWidget* list = w_->load->ListBox;
+    clickEntry(list, 1);
+    QVERIFY(w_->load->isVisible());
+    QCOMPARE(G.CLICKINDEX, 1);
+    QCOMPARE(lines(w_->load->Memo),
+             (QStringList{"Run B", "Start temperature = 30 C", "End temperature = 40 C",
+                          "Rate = 10 C/min", "Measuring time = 60 s", "Sample mass = 2.5 mg",
+                          "Number of points = 6"}));
+    QCOMPARE(colourName(textColour(list, 1)), QString("red"));
+    QCOMPARE(colourName(textColour(list, 0)), QString("black"));
+
+    clickEntry(list, 1);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(main.Newbutton->color(), kAqua);
+    QCOMPARE(G.DATANUM1, 6);
+    QCOMPARE(G.FILENAME, std::string("b.dat"));
+    QCOMPARE(G.MEASFILE, std::string("b.dat"));
+    QCOMPARE(G.FILENAME1, path("b.dat").toStdString());
+}
+
+void TestLoadForm::takenMeasurementIsLoaded()
+{
+    TmainForm& main = *w_->main;
+    G.CURVEVALID = true;
+    G.TEXTSP = 2;
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    clickEntry(w_->load->ListBox, 0);  // entry 0 is previewed already: one click takes it
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(G.DATANUM1, 4);
+    QCOMPARE(G.MASS1, 2.5);
+    QVERIFY(G.A2 == G.A1);
+    QVERIFY(!G.CURVEVALID);
+    QCOMPARE(G.TEXTSP, 0);
+    QCOMPARE(G.BIMIN, 1);
+    QCOMPARE(G.BIMAX, 4);
+    QVERIFY(G.FILELOADED);
+    QCOMPARE(lines(main.Memo),
+             (QStringList{"a.dat", "Run A",
+                          "From 30 to 40C Rate = 10 C/min, Measuring time = 60 s, "
+                          "Sample mass = 2.5 mg"}));
+    QCOMPARE(main.Chart1->Axes[4].title, std::string("dT  [\xC2\xB0"
+                                                     "C]"));
+    QCOMPARE(main.Chart1->Axes[3].title, std::string("T  [\xC2\xB0"
+                                                     "C]"));
+    QCOMPARE(main.Chart1->Axes[5].title, main.Chart1->Axes[3].title);
+    // the ranges come from the data, applied through the edits (dT widened by 20 %)
+    QCOMPARE(G.TIMEMIN, 1.0);
+    QCOMPARE(G.TIMEMAX, 4.0);
+    QCOMPARE(G.TEMPMIN, 31.0);
+    QCOMPARE(G.TEMPMAX, 34.5);
+    QCOMPARE(main.TimemaxEdit->Value(), 4.0);
+    QVERIFY(std::abs(G.QMIN - -0.02) < 1e-12 && std::abs(G.QMAX - 0.22) < 1e-12);
+    QVERIFY(G.MONOTONB);
+    QCOMPARE(main.resultlabel->text(), QString());
+    // rows 1 and 4 lie on the time bounds and stay out of the time view
+    QCOMPARE(main.time_q0LineSeries->Count(), 2);
+}
+
+void TestLoadForm::entriesAreDrawnByState_data()
+{
+    QTest::addColumn<int>("clickIndex");
+    QTest::addColumn<bool>("measSet");
+    QTest::addColumn<int>("measIndex");
+    QTest::addColumn<QStringList>("colours");
+    QTest::newRow("first clicked") << 0 << false << -1 << QStringList{"red", "black"};
+    QTest::newRow("second clicked") << 1 << false << -1 << QStringList{"black", "red"};
+    QTest::newRow("taken wins over red") << 1 << true << 1 << QStringList{"black", "green"};
+    QTest::newRow("taken, other clicked") << 0 << true << 1 << QStringList{"red", "green"};
+    QTest::newRow("not set: no green") << 0 << false << 1 << QStringList{"red", "black"};
+}
+
+void TestLoadForm::entriesAreDrawnByState()
+{
+    QFETCH(int, clickIndex);
+    QFETCH(bool, measSet);
+    QFETCH(int, measIndex);
+    QFETCH(QStringList, colours);
+    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QListWidget* list = w_->load->ListBox;
+    list->setCurrentRow(1);  // the selection is never highlighted
+    G.CLICKINDEX = clickIndex;
+    G.MEASSET = measSet;
+    G.MEASINDEX = measIndex;
+    QStringList got;
+    for (int i = 0; i < list->count(); ++i) got << colourName(textColour(list, i));
+    QCOMPARE(got, colours);
+}
+
+void TestLoadForm::patternAppliesOnEnterOnly()
+{
+    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QLineEdit* pattern = w_->load->extentionEdit;
+    QCOMPARE(pattern->text(), QString("*.*"));
+    pattern->selectAll();
+    QTest::keyClicks(pattern, "b*");
+    QCOMPARE(entries(w_->load->ListBox), (QStringList{"a.dat", "b.dat"}));
+    QTest::keyClick(pattern, Qt::Key_Return);
+    QCOMPARE(entries(w_->load->ListBox), QStringList{"b.dat"});
+    QCOMPARE(lines(w_->load->Memo).first(), QString("Run B"));
+    // a pattern cannot reach outside the listed directory
+    QVERIFY(QDir(dir_->path()).mkpath("sub/deeper"));
+    writeFile(path("sub/c.dat"), stationFile("Run C", 1, 1));
+    pattern->setText("../*");
+    QTest::keyClick(pattern, Qt::Key_Enter);
+    QVERIFY(entries(w_->load->ListBox).isEmpty());
+    pattern->setText("sub/*");
+    QTest::keyClick(pattern, Qt::Key_Enter);
+    QVERIFY(entries(w_->load->ListBox).isEmpty());
+    QVERIFY(lines(w_->load->Memo).isEmpty());
+}
+
+void TestLoadForm::directoryChooser()
+{
+    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    const QString other = path("sub");
+    writeFile(other + "/c.dat", stationFile("Run C", 1, 1));
+    w_->platform.directoryAnswers = {std::nullopt};
+    QTest::mouseClick(w_->load->selectmeasdirectorybutton, Qt::LeftButton);
+    QCOMPARE(w_->platform.directoryStarts.back(), dir_->path().toStdString());
+    QCOMPARE(entries(w_->load->ListBox), (QStringList{"a.dat", "b.dat"}));
+
+    w_->platform.directoryAnswers = {(other + "/").toStdString()};
+    QTest::mouseClick(w_->load->selectmeasdirectorybutton, Qt::LeftButton);
+    QCOMPARE(G.LOADDIRECTORY, other.toStdString());
+    QCOMPARE(entries(w_->load->ListBox), QStringList{"c.dat"});
+    QCOMPARE(lines(w_->load->Memo).first(), QString("Run C"));
+}
+
+void TestLoadForm::buttonsCloseWhateverTheMode()
+{
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QVERIFY(w_->load->isVisible());
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(main.Newbutton->color(), kAqua);
+    QCOMPARE(main.drawbutton->color(), kRed);
+
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(main.drawbutton->color(), kSilver);
+    QCOMPARE(main.Newbutton->color(), kRed);
+}
+
+void TestLoadForm::exitHidesAndKeepsDrawColour()
+{
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->load->exitbutton, Qt::LeftButton);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(main.Newbutton->color(), kAqua);
+    QCOMPARE(main.drawbutton->color(), kRed);
+}
+
+void TestLoadForm::drawModeTakesSavedFile()
+{
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    clickEntry(w_->load->ListBox, 0);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(main.drawbutton->color(), kAqua);
+    QCOMPARE(G.DRAWFILE, path("b.da$").toStdString());
+    QCOMPARE(G.MEASFILE, std::string("b.da$"));
+    QCOMPARE(G.FILENAME, std::string("b.da$"));
+}
+
+void TestLoadForm::refusedCountKeepsTheMeasurement()
+{
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    clickEntry(w_->load->ListBox, 0);
+    QCOMPARE(G.DATANUM1, 4);
+    const double timeMax = G.TIMEMAX;
+
+    writeFile(path("c.dat"), stationFile("Too long", 20001, 2));
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QCOMPARE(entries(w_->load->ListBox), (QStringList{"a.dat", "b.dat", "c.dat"}));
+    clickEntry(w_->load->ListBox, 2);
+    clickEntry(w_->load->ListBox, 2);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(w_->platform.messages.size(), size_t(1));
+    const std::string& text = w_->platform.messages.front();
+    QVERIFY2(text.find(path("c.dat").toStdString()) != std::string::npos, text.c_str());
+    QVERIFY2(text.find("20000") != std::string::npos, text.c_str());
+    QCOMPARE(G.DATANUM1, 4);
+    QCOMPARE(G.MEASFILE, std::string("a.dat"));
+    QCOMPARE(G.FILENAME, std::string("a.dat"));
+    QCOMPARE(G.FILENAME1, path("a.dat").toStdString());
+    QCOMPARE(G.IDENT11, std::string("Run A"));
+    QCOMPARE(G.TIMEMAX, timeMax);
+    QCOMPARE(lines(main.Memo).first(), QString("a.dat"));
+}
+
+void TestLoadForm::realRunsShowInBothViews_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("monoton");
+    QTest::newRow("eicosane") << "eicosane.dat" << 19000 << false;
+    QTest::newRow("steel") << "steel.dat" << 13002 << false;
+}
+
+void TestLoadForm::realRunsShowInBothViews()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(bool, monoton);
+    const QString realDir = REALDATA_DIR;
+    if (!QFile::exists(realDir + "/" + file)) QSKIP("no real data");
+    TmainForm& main = *w_->main;
+    w_->platform.directoryAnswers = {QDir(realDir).absolutePath().toStdString()};
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->load->selectmeasdirectorybutton, Qt::LeftButton);
+    const int index = entries(w_->load->ListBox).indexOf(file);
+    QVERIFY(index >= 0);
+    clickEntry(w_->load->ListBox, index);
+    if (index != 0) clickEntry(w_->load->ListBox, index);
+    QCOMPARE(G.DATANUM1, rows);
+    QCOMPARE(G.MONOTONB, monoton);
+
+    // The time view holds every row strictly inside the time range; the temperature view
+    // every row strictly inside the temperature range, which the edits keep at or above 0 °C.
+    QVERIFY(G.TEMPMIN >= 0);
+    int inTime = 0, inTemp = 0;
+    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
+        inTime += G.TIMEMIN < G.T1[k] && G.T1[k] < G.TIMEMAX;
+        inTemp += G.TEMPMIN < G.TEMP2[k] && G.TEMP2[k] < G.TEMPMAX;
+    }
+    QVERIFY(inTime > rows - 3);
+    QVERIFY(inTemp > rows / 2);
+    QCOMPARE(main.time_q0LineSeries->Count(), inTime);
+    QCOMPARE(main.temp_q0LineSeries->Count(), inTemp);
+    QVERIFY(main.time_q0LineSeries->Active);
+    QTest::mouseClick(main.Xaxisbutton, Qt::LeftButton);
+    QCOMPARE(G.XAXISPOINTER, 2);
+    QVERIFY(main.temp_q0LineSeries->Active);
+    QVERIFY(!main.time_q0LineSeries->Active);
+}
+
+QTEST_MAIN(TestLoadForm)
+#include "test_loadform.moc"
