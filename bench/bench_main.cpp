@@ -6,8 +6,15 @@
 #include <QPainter>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "app/state.h"
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+#include "evaluation/fit.h"
+#include "evaluation/results.h"
+#include "files/savedfile.h"
 #include "testplatform.h"
 
 namespace {
@@ -62,6 +69,116 @@ void BM_RedrawAndPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond);
+
+// Saving the 20,000-row run: formatting, writing a temporary file, fsync and rename.
+void BM_SAVEP(benchmark::State& state)
+{
+    auto& w = windows();
+    const auto folder = std::filesystem::temp_directory_path() / "calorvex_bench_saved";
+    std::filesystem::create_directories(folder);
+    G.SAVEDIRECTORY = folder.string() + "/";
+    G.FILENAME = "bench.dat";
+    for (auto _ : state) w.main->SAVEP();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SAVEP)->Unit(benchmark::kMillisecond);
+
+// The formatting alone, without the disk.
+void BM_SavedFileText(benchmark::State& state)
+{
+    windows();
+    for (auto _ : state) benchmark::DoNotOptimize(savedFileText());
+}
+BENCHMARK(BM_SavedFileText)->Unit(benchmark::kMillisecond);
+
+// Drawing the saved 20,000-row run: reading, ranges and redraw. The run is put back after.
+void BM_DRAWP(benchmark::State& state)
+{
+    auto& w = windows();
+    const auto kept = std::make_unique<SharedState>(G);
+    const auto folder = std::filesystem::temp_directory_path() / "calorvex_bench_draw";
+    std::filesystem::create_directories(folder);
+    G.DRAWFILE = (folder / "bench.da$").string();
+    writeSavedFile(G.DRAWFILE);
+    for (auto _ : state) w.main->DRAWP();
+    std::filesystem::remove_all(folder);
+    G = *kept;
+}
+BENCHMARK(BM_DRAWP)->Unit(benchmark::kMillisecond);
+
+// A straight line fitted to all 20,000 rows of the run (the onset's tangent fit).
+void BM_Polifit20000(benchmark::State& state)
+{
+    windows();
+    static X_VECTOR sigma;
+    sigma.fill(1.0);
+    for (auto _ : state) {
+        FIT.MFIT = 2;
+        PARAMTYPE a{};
+        POLIFIT(G.T1, G.A1, sigma, kCapacity, 0, a);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_Polifit20000)->Unit(benchmark::kMillisecond);
+
+// The area over all 20,000 rows with its captions, without the redraw.
+void BM_AreaResult(benchmark::State& state)
+{
+    windows();
+    for (auto _ : state) {
+        G.TEXTSP = 0;
+        G.MARKERSP = 0;
+        G.INDEX1 = 1;
+        G.INDEX2 = kCapacity;
+        benchmark::DoNotOptimize(areaResult());
+    }
+}
+BENCHMARK(BM_AreaResult)->Unit(benchmark::kMillisecond);
+
+// One drag event of the middle handle of a curved baseline over all 20,000 rows: the
+// handle sits 2.5 dT units above the curve, far enough that COURVELINE runs all 20 passes;
+// then the preview of 20,000 points is refilled.
+void BM_CurvedBaselineDrag(benchmark::State& state)
+{
+    auto& w = windows();
+    auto& m = *w.main;
+    G.INDEX1 = 1;
+    G.INDEX2 = kCapacity;
+    G.XAXISPOINTER = 1;
+    m.CURVEDBASELINE();
+    auto* handles = m.curvedbaselinedraggLineSeries;
+    handles->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
+    for (auto _ : state) m.CurvedbaselineDataPointDragToolDrag();
+    m.CLEARBASELINESET();
+    G.A2 = G.A1;
+}
+BENCHMARK(BM_CurvedBaselineDrag)->Unit(benchmark::kMillisecond);
+
+// One press of Filter on 20,000 rows: both columns smoothed, the ranges rescanned and
+// the chart rebuilt.
+void BM_FilterPress(benchmark::State& state)
+{
+    auto& w = windows();
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kCapacity;
+    for (auto _ : state) w.main->FilterbuttonClick();
+    G.A1 = a1;
+    G.A2 = a2;
+}
+BENCHMARK(BM_FilterPress)->Unit(benchmark::kMillisecond);
+
+// The smoothing alone, without the rescan and redraw.
+void BM_Filterp(benchmark::State& state)
+{
+    windows();
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    for (auto _ : state) FILTERP();
+    G.A1 = a1;
+    G.A2 = a2;
+}
+BENCHMARK(BM_Filterp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
