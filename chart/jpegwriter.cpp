@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 
 namespace chart {
@@ -89,7 +91,9 @@ bool writeJpeg(const std::string& path, const uint8_t* pixels, int width, int he
     const bool closeFailed = std::fclose(file) != 0;
     const int closeErrno = errno;
     if (encoded == 0 && !writeFailed && !closeFailed) return true;
-    std::remove(path.c_str());
+    // Only a file of our own making is taken away again, never a device such as /dev/full.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
     if (encoded != 0) return fail(message[0] ? message : "the JPEG encoder failed");
     return fail(std::strerror(writeFailed ? writeErrno : closeErrno));
 }
