@@ -251,3 +251,41 @@ INSTANTIATE_TEST_SUITE_P(Runs, RealData,
                                                    "From 50 to 850C Rate = 20 C/min"}));
 
 }  // namespace
+
+namespace {
+
+struct ExampleCase {
+    const char* file;
+    int32_t rows;
+    double mass;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.file; }
+
+class Examples : public ::testing::TestWithParam<ExampleCase> {};
+
+// The sample measurements are listed in measurement mode and load completely.
+TEST_P(Examples, AreListedAndLoadCompletely)
+{
+    const auto& c = GetParam();
+    resetSharedState();
+    G.MEASUREFILES = true;
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + c.file;
+    EXPECT_TRUE(DSCFILE(path));
+    double mass = 0;
+    std::string ident, info;
+    int32_t rows = 0;
+    ASSERT_EQ(READDATA(path, mass, ident, info, rows), ReadResult::Read);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(mass, c.mass);
+    EXPECT_EQ(G.T1[1], 0);
+    EXPECT_GT(G.T1[rows], G.T1[rows - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Examples,
+                         ::testing::Values(ExampleCase{"indium.dat", 1200, 5.21},
+                                           ExampleCase{"two_peaks.dat", 4200, 8.40},
+                                           ExampleCase{"tin_heat_cool.dat", 2640, 6.75},
+                                           ExampleCase{"zinc_20000.dat", 20000, 12.30}));
+
+}  // namespace

@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""Writes the sample measurements in examples/ from a heat-flux DTA model.
+
+Model (an ideal twin heat-flux cell with thermal lag):
+
+  furnace      T_f(t)   follows the temperature programme (linear ramps)
+  reference    C_r dT_r/dt = K (T_f - T_r)           empty pan, C_r = 0.05 J/K
+  sample       dh/dt       = K (T_f - T_s(h))        pan + sample, enthalpy h in J
+               h(T_s) = C_r T_s + m (c_p T_s + sum_i L_i F_i(T_s))
+
+  K = 0.01 W/K is the conductance between furnace and either pan, so the cell's time
+  constant is C_r / K = 5 s. m is the sample mass, c_p its specific heat, L_i the specific
+  latent heat of transition i and F_i its fraction transformed: a step at T_i for a pure
+  metal (the sample stays at T_i while it melts or freezes), a normal distribution function
+  of width w_i for a broadened transition. No supercooling.
+
+  Columns written: time [s], dT = T_s - T_r [C], T_s [C], T_r [C], T_f [C].
+
+What the model puts in, per transition: the dT peak area over time is
+  integral (dT - baseline) dt = -m L / K,   i.e.  -L / K  per mg of sample,
+(negative: endothermic peaks point down on heating; freezing on cooling gives the same
+area with a positive sign). With L in J/g and K = 0.01 W/K this is -0.1 * L in C*s/mg:
+28.6 J/g of indium gives -2.86 C*s/mg. A pure metal's extrapolated onset is its melting
+temperature. Values carry small gaussian noise (fixed seed) and are rounded as a station
+writes them, so an evaluation recovers these figures to within about 1 %.
+
+Run with /usr/bin/python3 scripts/make_examples.py from the repository's top folder.
+"""
+
+import math
+import os
+import random
+
+K = 0.01          # W/K, furnace to pan
+C_PAN = 0.05      # J/K, each pan
+NOISE_DT = 0.0015 # C, standard deviation of the dT noise
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+
+
+class Sample:
+    """A sample of mass m_mg with heat capacity c_p (J/(g K)) and transitions
+    (T_i in C, L_i in J/g, w_i in C; w_i = 0 for a pure substance)."""
+
+    def __init__(self, m_mg, c_p, transitions):
+        self.m = m_mg * 1e-3  # g
+        self.c = C_PAN + self.m * c_p  # J/K
+        self.transitions = transitions
+
+    def enthalpy(self, T):
+        h = self.c * T
+        for Ti, Li, wi in self.transitions:
+            if wi == 0:
+                h += self.m * Li if T >= Ti else 0.0
+            else:
+                h += self.m * Li * 0.5 * (1 + math.erf((T - Ti) / (wi * math.sqrt(2))))
+        return h
+
+    def temperature(self, h, guess):
+        """Inverse of enthalpy(): the plateaus of pure transitions exactly, broadened ones
+        by Newton steps from the previous temperature."""
+        if all(wi == 0 for _, _, wi in self.transitions):
+            latent = 0.0  # J taken up by the transitions below the current one
+            for Ti, Li, _ in sorted(self.transitions):
+                start = self.c * Ti + latent
+                if h < start:
+                    break
+                if h <= start + self.m * Li:
+                    return Ti
+                latent += self.m * Li
+            return (h - latent) / self.c
+        T = guess
+        for _ in range(4):
+            cap = self.c
+            for Ti, Li, wi in self.transitions:
+                z = (T - Ti) / wi
+                cap += self.m * Li * math.exp(-0.5 * z * z) / (wi * math.sqrt(2 * math.pi))
+            T -= (self.enthalpy(T) - h) / cap
+        return T
+
+
+def programme(segments):
+    """Furnace temperature over time from (duration s, rate C/min) segments."""
+    def T_f(t, start):
+        T = start
+        for duration, rate in segments:
+            step = min(t, duration)
+            T += rate / 60.0 * step
+            t -= step
+            if t <= 0:
+                break
+        return T
+    return T_f
+
+
+def simulate(sample, start, segments, rows, dt_row, substeps, seed):
+    T_f = programme(segments)
+    rnd = random.Random(seed)
+    T_r = start
+    T_s = start
+    h = sample.enthalpy(start)
+    dt = dt_row / substeps
+    out = []
+    for k in range(rows):
+        t = k * dt_row
+        if k > 0:
+            for j in range(substeps):
+                tf = T_f(t - dt_row + j * dt, start)
+                T_r += dt * K * (tf - T_r) / C_PAN
+                h += dt * K * (tf - T_s)
+                T_s = sample.temperature(h, T_s)
+        dT = T_s - T_r + rnd.gauss(0.0, NOISE_DT)
+        out.append((t, dT, T_s, T_r, T_f(t, start)))
+    return out
+
+
+def write(name, header, rows, time_decimals):
+    path = os.path.join(OUT, name)
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(header) + "\n")
+        f.write("time[s] dT[C] Tsample[C] Tref[C] Tfurnace[C]\n")
+        for t, dT, Ts, Tr, Tf in rows:
+            f.write(f"{t:.{time_decimals}f} {dT:.5f} {Ts:.3f} {Tr:.3f} {Tf:.3f}\n")
+    print(f"{name}: {len(rows)} rows")
+
+
+def station_header(ident, start, end, rate, seconds, mass, rows):
+    return [
+        "DTA measure",
+        "Calorvex example, heat-flux DTA model with thermal lag (scripts/make_examples.py)",
+        ident,
+        f"Start temperature = {start} C",
+        f"End temperature = {end} C",
+        f"Rate = {rate} C/min",
+        f"Measuring time = {seconds} s",
+        f"Sample mass = {mass} mg",
+        f"Number of points = {rows}",
+    ]
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+
+    # Indium: melts at 156.6 C, 28.6 J/g, c_p 0.233 J/(g K). 100 -> 200 C at 10 C/min.
+    indium = Sample(5.21, 0.233, [(156.6, 28.6, 0)])
+    rows = simulate(indium, 100.0, [(600, 10)], 1200, 0.5, 25, 1)
+    write("indium.dat", station_header(
+        "Indium 5.21 mg, model: melts at 156.6 C with 28.6 J/g; onset 156.6 C, area/m -2.86 C*s/mg",
+        100, 200, 10, 600, 5.21, len(rows)), rows, 1)
+
+    # Two broadened transitions: 128 C (50 J/g, width 1.0 C) and 334 C (95 J/g, width 2.0 C).
+    two = Sample(8.40, 1.2, [(128.0, 50.0, 1.0), (334.0, 95.0, 2.0)])
+    rows = simulate(two, 50.0, [(2100, 10)], 4200, 0.5, 25, 2)
+    write("two_peaks.dat", station_header(
+        "Model sample 8.40 mg, two transitions: 128 C (area/m -5.0 C*s/mg), 334 C (area/m -9.5 C*s/mg)",
+        50, 400, 10, 2100, 8.40, len(rows)), rows, 1)
+
+    # Tin heated through its melting point and cooled back: 231.9 C, 60.2 J/g.
+    tin = Sample(6.75, 0.228, [(231.9, 60.2, 0)])
+    rows = simulate(tin, 150.0, [(660, 10), (660, -10)], 2640, 0.5, 25, 3)
+    write("tin_heat_cool.dat", station_header(
+        "Tin 6.75 mg, model: heat 150-260 C and cool back at 10 C/min; melts and freezes at 231.9 C, "
+        "area/m -6.02 (melt) and +6.02 (freeze) C*s/mg",
+        150, 150, "+10 then -10", 1320, 6.75, len(rows)), rows, 1)
+
+    # Zinc, a long slow run at the full 20,000 rows: 419.5 C, 107.5 J/g, 300 -> 500 C.
+    zinc = Sample(12.30, 0.388, [(419.5, 107.5, 0)])
+    rows = simulate(zinc, 300.0, [(2400, 5)], 20000, 0.12, 6, 4)
+    write("zinc_20000.dat", station_header(
+        "Zinc 12.30 mg, model: melts at 419.5 C with 107.5 J/g; onset 419.5 C, area/m -10.75 C*s/mg",
+        300, 500, 5, 2400, 12.30, len(rows)), rows, 2)
+
+
+if __name__ == "__main__":
+    main()
