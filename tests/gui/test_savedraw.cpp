@@ -189,6 +189,10 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
     QTest::mouseClick(again.main->drawbutton, Qt::LeftButton);
     QCOMPARE(again.load->ListBox->count(), 1);
     QCOMPARE(again.load->ListBox->item(0)->text(), QString("run07.da$"));
+    // The preview shows lines 3 to 9: info text, count, column header and the first row.
+    const QStringList lines = QString::fromStdString(readBytes(folder + "/run07.da$")).split('\n');
+    QCOMPARE(again.load->Memo->toPlainText(), lines.mid(2, 7).join('\n'));
+    QCOMPARE(lines[5], QString("300"));
     const QRect entry = again.load->ListBox->visualItemRect(again.load->ListBox->item(0));
     QTest::mouseClick(again.load->ListBox->viewport(), Qt::LeftButton, {}, entry.center());
 
