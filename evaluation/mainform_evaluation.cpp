@@ -1,6 +1,8 @@
 // The peak evaluation in the main window: the Area, Onset/Melt and Temp buttons, the
 // display of their results, the ticks, tangents and captions on the chart, and the Text
 // Out workflow that places the captions. Every number comes from evaluation/results.
+#include <QLabel>
+
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/state.h"
@@ -19,6 +21,13 @@ const char* const kTablesFull =
     "The result tables are full: no further result can be stored for this measurement";
 const char* const kNoTangent =
     "The marked stretch holds too few points for a tangent: place the markers further apart";
+
+// A prompt of a marker step ("Set ... by dragging the line") left in the message line by
+// an evaluation that stored nothing; a result of the same release stays.
+bool showsStepPrompt(const QString& text)
+{
+    return text.startsWith("Set ") && text.endsWith(" by dragging the line");
+}
 
 // Chart position of caption k of group g.
 double captionXc(const TEXTSTYPE& group, int k) { return rowXc(group.INDEX[k]); }
@@ -110,10 +119,12 @@ void TmainForm::TmaxbuttonClick()
 void TmainForm::AREARESULT()
 {
     const EvalOutcome outcome = areaResult();
-    if (outcome.status == EvalOutcome::Status::Stored)
+    if (outcome.status == EvalOutcome::Status::Stored) {
         RESULTOUT(outcome.message);
-    else
+    } else {
+        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
         platform.message(this, kTablesFull);
+    }
     marker1ConstantLine->Active = false;
     marker2ConstantLine->Active = false;
     REDRAW();
@@ -127,11 +138,11 @@ void TmainForm::ONSETRESULT()
         RESULTOUT(outcome.message);
         break;
     case EvalOutcome::Status::TablesFull:
-        RESULTOUT("");
+        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
         platform.message(this, kTablesFull);
         break;
     case EvalOutcome::Status::NoTangent:
-        RESULTOUT("");
+        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
         platform.message(this, kNoTangent);
         break;
     }
@@ -143,10 +154,12 @@ void TmainForm::ONSETRESULT()
 void TmainForm::TMAXRESULT()
 {
     const EvalOutcome outcome = tmaxResult();
-    if (outcome.status == EvalOutcome::Status::Stored)
+    if (outcome.status == EvalOutcome::Status::Stored) {
         RESULTOUT(outcome.message);
-    else
+    } else {
+        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
         platform.message(this, kTablesFull);
+    }
     marker1ConstantLine->Active = false;
     REDRAW();
 }

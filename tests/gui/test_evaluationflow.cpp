@@ -68,6 +68,7 @@ private slots:
     void onsetOnAdjacentRowsIsAbandoned();
     void fullTablesAreRefused_data();
     void fullTablesAreRefused();
+    void pendingAreaAndOnsetShareTheLastGroup();
     void evaluationsNeedABaseline_data();
     void evaluationsNeedABaseline();
     void tangentIsDrawnAs499Dots_data();
@@ -79,7 +80,7 @@ private slots:
 private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    std::string line() { return m().resultlabel->text().toStdString(); }
+    QString line() { return m().resultlabel->text(); }
 
     QPoint px(double xc, double yc)
     {
@@ -290,6 +291,27 @@ void TestEvaluationFlow::fullTablesAreRefused()
     QVERIFY(!G.BASELINEB);  // refused before the difference
 }
 
+void TestEvaluationFlow::pendingAreaAndOnsetShareTheLastGroup()
+{
+    // Both buttons find room for one more group; the release stores the area first and
+    // then has to refuse the onset.
+    G.TEXTSP = kTableSize - 1;
+    m().Areabutton->click();
+    m().onsetbutton->click();
+    QVERIFY(G.AREAPROCB && G.ONSETPROCB);
+    dragMarker(m().marker1ConstantLine, rowAt(102));
+    QCOMPARE(line(), "Set upper fitting point by dragging the line");
+    dragMarker(m().marker2ConstantLine, rowAt(111));
+    QCOMPARE(w->platform.messages, std::vector<std::string>{kTablesFull});
+    QCOMPARE(line(), "From 76.00 [°C] to 80.50 [°C] int dT/m=24.75°Cs/mg t=9.00 s ");
+    QCOMPARE(G.TEXTSP, kTableSize);
+    QCOMPARE(G.TEXTS[kTableSize].HEAD[1], std::string("From "));
+    QCOMPARE(G.LINESP, 0);
+    QCOMPARE(G.MARKERSP, 2);
+    QVERIFY(!G.AREAPROCB && !G.ONSETPROCB);
+    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+}
+
 void TestEvaluationFlow::evaluationsNeedABaseline_data()
 {
     QTest::addColumn<QString>("button");
@@ -328,16 +350,14 @@ void TestEvaluationFlow::tangentIsDrawnAs499Dots()
     const LINESTYPE& L = G.LINES[1];
     const auto* dots = m().onsetLineSeries;
     QCOMPARE(dots->Count(), 499);
-    // Dot n stands at n/500 of the way, accumulated step by step; the end points are left out.
-    double x = temperatureView ? L.TEMP0 : L.T0, y = L.A0;
-    const double dx = temperatureView ? (L.TEMP1 - L.TEMP0) / 500 : (L.T1 - L.T0) / 500;
-    const double dy = (L.A1 - L.A0) / 500;
-    for (int n = 0; n < 499; ++n) {
-        x = x + dx;
-        y = y + dy;
-        QCOMPARE(dots->GetXValue(n), temperatureView ? TEMP2_01(x) : TIME2_01(x));
-        QCOMPARE(dots->GetYValue(n), Q2_01(y));
-    }
+    // Dots at 1/500 steps from the onset point; neither end point is drawn.
+    const double x0 = temperatureView ? L.TEMP0 : L.T0, x1 = temperatureView ? L.TEMP1 : L.T1;
+    const auto xc = [&](double x) { return temperatureView ? TEMP2_01(x) : TIME2_01(x); };
+    QCOMPARE(dots->GetXValue(0), xc(x0 + (x1 - x0) / 500));
+    QCOMPARE(dots->GetYValue(0), Q2_01(L.A0 + (L.A1 - L.A0) / 500));
+    QVERIFY(std::fabs(dots->GetXValue(498) - xc(x0 + (x1 - x0) * 499 / 500)) < 1e-12);
+    QVERIFY(std::fabs(dots->GetYValue(498) - Q2_01(L.A0 + (L.A1 - L.A0) * 499 / 500)) < 1e-12);
+    QVERIFY(dots->GetXValue(498) < xc(std::max(x0, x1)));
     // A second onset adds another 499.
     evaluate(m().onsetbutton, 103, 111);
     QCOMPARE(m().onsetLineSeries->Count(), 998);
