@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/state.h"
@@ -14,6 +17,7 @@
 #include "chart/scale.h"
 #include "evaluation/fit.h"
 #include "evaluation/results.h"
+#include "files/measfile.h"
 #include "files/savedfile.h"
 #include "testplatform.h"
 
@@ -179,6 +183,59 @@ void BM_Filterp(benchmark::State& state)
     G.A2 = a2;
 }
 BENCHMARK(BM_Filterp)->Unit(benchmark::kMillisecond);
+
+// Reading the 20,000-row sample run with READDATA, file read included. The run is put back.
+const std::string kLongRun = std::string(EXAMPLES_DIR) + "/zinc_20000.dat";
+
+void BM_READDATA(benchmark::State& state)
+{
+    windows();
+    const auto kept = std::make_unique<SharedState>(G);
+    double mass = 0;
+    std::string ident, info;
+    int32_t rows = 0;
+    for (auto _ : state) READDATA(kLongRun, mass, ident, info, rows);
+    if (rows != kCapacity) state.SkipWithError("the sample run did not load");
+    G = *kept;
+}
+BENCHMARK(BM_READDATA)->Unit(benchmark::kMillisecond);
+
+// The floor for READDATA: the same file read into a string and its rows converted by a
+// bare from_chars loop, without any of the format's rules.
+void BM_FromCharsBare(benchmark::State& state)
+{
+    windows();
+    const auto kept = std::make_unique<SharedState>(G);
+    for (auto _ : state) {
+        std::ifstream in(kLongRun, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const char* p = text.data();
+        const char* last = p + text.size();
+        for (int line = 0; line < 10; ++line) p = static_cast<const char*>(std::memchr(p, '\n', last - p)) + 1;
+        X_VECTOR* columns[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
+        for (int k = 1; k <= kCapacity; ++k)
+            for (X_VECTOR* column : columns) {
+                while (*p == ' ' || *p == '\n') ++p;
+                p = std::from_chars(p, last, (*column)[k]).ptr;
+            }
+        benchmark::DoNotOptimize(G.TEMPF[kCapacity]);
+    }
+    G = *kept;
+}
+BENCHMARK(BM_FromCharsBare)->Unit(benchmark::kMillisecond);
+
+// LOADFILES end to end on the 20,000-row sample run: read, reset, ranges applied through
+// the edits twice (each range routine redraws), redraw.
+void BM_LOADFILES(benchmark::State& state)
+{
+    auto& w = windows();
+    const auto kept = std::make_unique<SharedState>(G);
+    G.FILENAME1 = kLongRun;
+    G.MEASFILE = "zinc_20000.dat";
+    for (auto _ : state) w.main->LOADFILES();
+    G = *kept;
+}
+BENCHMARK(BM_LOADFILES)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
