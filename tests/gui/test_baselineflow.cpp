@@ -59,6 +59,7 @@ private slots:
     void stepFlagsBlockOtherSteps();
     void baselineRefusedAfterTheDifferenceAndWhileChoosing();
     void limits();
+    void shortRunKeepsMarkersOnItsRows();
     void releaseWithoutDragIsIgnored();
     void limitButtonSwitchesANonMonotonicTemperatureView();
     void difference();
@@ -382,6 +383,36 @@ void TestBaselineFlow::limits()
     click(w->chooser->StraightBaselinebutton);
     QCOMPARE(G.INDEX2, 35);
     QCOMPARE(G.INDEX1, 45);
+}
+
+void TestBaselineFlow::shortRunKeepsMarkersOnItsRows()
+{
+    G.DATANUM1 = 8;
+    G.BIMIN = 1;
+    G.BIMAX = 8;
+    m().MINMAX();
+    click(m().Baselinebutton);
+    click(w->chooser->StraightBaselinebutton);
+    QCOMPARE(G.INDEX2, 6);   // BIMIN + 5
+    QCOMPARE(G.INDEX1, 8);   // ten rows further would leave the run
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(8));
+    dragMarker(m().marker1ConstantLine, 7);
+    QCOMPARE(G.INDEX2, 7);   // INDEX1 + 5 beyond the run: the row before the last
+    dragMarker(m().marker2ConstantLine, 3);
+    click(m().SetBaselinebutton);
+    QCOMPARE(G.INDEX1, 3);
+    QCOMPARE(G.INDEX2, 7);
+
+    // a curved baseline whose end slopes find no row ten rows away on either side
+    click(m().Baselinebutton);
+    click(w->chooser->curvedBaselinebutton);
+    QCOMPARE(G.INDEX1, 8);
+    dragMarker(m().marker1ConstantLine, 2);
+    dragMarker(m().marker2ConstantLine, 7);
+    QVERIFY(G.CURVEVALID);
+    for (int32_t r = 2; r <= 7; ++r) QVERIFY(std::isfinite(G.BY[r]));
+    click(m().SetBaselinebutton);
+    for (int32_t r = 3; r <= 7; ++r) QCOMPARE(G.A2[r], G.BY[r]);
 }
 
 void TestBaselineFlow::releaseWithoutDragIsIgnored()
