@@ -50,6 +50,7 @@ private slots:
     void straightBaseline_data();
     void straightBaseline();
     void curvedBaselineWithHandleDrag();
+    void outerHandleTurnsTheTangent();
     void curvedMarkersTooCloseSetWritesNothing();
     void escLeavesTheBaselineColumn_data();
     void escLeavesTheBaselineColumn();
@@ -203,6 +204,7 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
     const double secondValue = T01_Q(m().Chart1->yc(moves[1].y()));
     QCOMPARE(G.Y1DRAG, secondValue);
     QVERIFY(std::fabs(G.BY[100] - secondValue) < 0.01);
+    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(100 - 40), Q2_01(G.BY[100]));
     QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, moves[2]);
     // the release puts the handles back on their rows
     QCOMPARE(handles->GetXValue(1), rowXc(100));
@@ -217,6 +219,31 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
     QCOMPARE(G.A2[40], G.A1[40]);   // the first row keeps the measured value
     for (int32_t r = 41; r <= 160; ++r) QCOMPARE(G.A2[r], curve[r]);
     QCOMPARE(G.A2[161], G.A1[161]);
+}
+
+void TestBaselineFlow::outerHandleTurnsTheTangent()
+{
+    placeBaseline(true, 40, 160);
+    auto* handles = m().curvedbaselinedraggLineSeries;
+    const QPoint start = px(handles->GetXValue(0), handles->GetYValue(0));
+    const QPoint second = start + QPoint(-10, -50);
+    QTest::mousePress(m().Chart1, Qt::LeftButton, {}, start);
+    QTest::mouseMove(m().Chart1, start + QPoint(-5, -25));
+    QTest::mouseMove(m().Chart1, second);
+    QTest::mouseMove(m().Chart1, start + QPoint(-15, -75));
+    QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, start + QPoint(-15, -75));
+
+    // The new left tangent runs from the curve's first point through the second pointer
+    // position; the handle is back on its row, on that tangent.
+    const double t = T01_TIME(m().Chart1->xc(second.x()));
+    const double v = T01_Q(m().Chart1->yc(second.y()));
+    const double slope = (v - G.A1[40]) / (t - G.T1[40]);
+    QCOMPARE(G.X0DRAG, 55);
+    QCOMPARE(handles->GetXValue(0), rowXc(55));
+    QVERIFY(std::fabs(G.Y0DRAG - (G.A1[40] + (G.T1[55] - G.T1[40]) * slope)) < 1e-12);
+    QCOMPARE(handles->GetYValue(0), Q2_01(G.Y0DRAG));
+    QVERIFY(G.Y0DRAG > G.A1[55]);   // pulled up
+    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->GetYValue(1), Q2_01(G.Y0DRAG));
 }
 
 void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
