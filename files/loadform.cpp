@@ -2,6 +2,7 @@
 // measurement directory; a first click previews, a second click on the same entry takes.
 #include "files/loadform.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +97,8 @@ TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
     connect(selectmeasdirectorybutton, &QPushButton::clicked, this,
             [this] { selectmeasdirectorybuttonClick(); });
     connect(ListBox, &QAbstractItemView::clicked, this, [this] { ListBoxClick(); });
+    // The second click of a double click reaches the list as a double click only.
+    connect(ListBox, &QAbstractItemView::doubleClicked, this, [this] { ListBoxClick(); });
     connect(exitbutton, &QPushButton::clicked, this, [this] { exitbuttonClick(); });
 }
 
@@ -104,6 +107,13 @@ bool TLoadForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == extentionEdit && event->type() == QEvent::KeyPress)
         extentionEditKeyPress(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);
+}
+
+void TLoadForm::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager: the same as Exit, so New does not stay red.
+    event->accept();
+    exitbuttonClick();
 }
 
 std::string TLoadForm::fullPath(int index) const

@@ -10,6 +10,7 @@ class QLineEdit;
 class QListWidget;
 class QPainter;
 class QPlainTextEdit;
+class QCloseEvent;
 class QRect;
 class TColorButton;
 class TmainForm;
@@ -41,6 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::string fullPath(int index) const;

@@ -105,6 +105,7 @@ private slots:
     void directoryChooser();
     void buttonsCloseWhateverTheMode();
     void exitHidesAndKeepsDrawColour();
+    void doubleClickPreviewsThenTakes();
     void drawModeTakesSavedFile();
     void refusedCountKeepsTheMeasurement();
     void realRunsShowInBothViews_data();
@@ -318,6 +319,29 @@ void TestLoadForm::exitHidesAndKeepsDrawColour()
     QVERIFY(!w_->load->isVisible());
     QCOMPARE(main.Newbutton->color(), kAqua);
     QCOMPARE(main.drawbutton->color(), kRed);
+    // closing the window from its frame is the same as Exit
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QCOMPARE(main.Newbutton->color(), kRed);
+    w_->load->close();
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(main.Newbutton->color(), kAqua);
+}
+
+void TestLoadForm::doubleClickPreviewsThenTakes()
+{
+    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QListWidget* list = w_->load->ListBox;
+    const QRect r = list->visualItemRect(list->item(1));
+    // what the window system delivers for a double click
+    QWidget* viewport = list->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+    QVERIFY(w_->load->isVisible());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.center());
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(G.MEASFILE, std::string("b.dat"));
+    QCOMPARE(G.DATANUM1, 6);
 }
 
 void TestLoadForm::drawModeTakesSavedFile()
