@@ -313,3 +313,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- The indium sample -----------------------------------------------------------------
+
+#include "baseline/baseline.h"
+#include "files/measfile.h"
+
+namespace {
+
+// The sample's generator melts 5.21 mg of indium at 156.6 °C with 28.6 J/g, which its
+// cell turns into a peak area of -2.86 °C·s/mg; noise and rounding keep an evaluation
+// within about 1 % of these.
+TEST_F(Results, IndiumSampleGivesTheModelsOnsetAndArea)
+{
+    G.MEASUREFILES = true;
+    ASSERT_EQ(READDATA(EXAMPLES_DIR "/indium.dat", G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1),
+              ReadResult::Read);
+    ASSERT_EQ(G.DATANUM1, 1200);
+    ASSERT_EQ(G.MASS1, 5.21);
+    G.A2 = G.A1;
+    // A straight baseline from 320 s to 420 s (rows 641 and 841), well clear of the peak
+    // that starts near 345 s, then the difference.
+    G.INDEX1 = 641;
+    G.INDEX2 = 841;
+    ASSERT_TRUE(straightBaseline());
+    subtractBaseline();
+
+    G.INDEX1 = 641;
+    G.INDEX2 = 841;
+    ASSERT_EQ(areaResult().status, EvalOutcome::Status::Stored);
+    const std::string& areaText = G.TEXTS[1].STR[3];
+    const double area = std::stod(areaText);
+    EXPECT_NEAR(area, -2.86, 0.0286) << areaText;
+
+    // The steep leading edge from 346.5 s to 352 s is fitted (marker 2 two rows further).
+    G.INDEX1 = 694;
+    G.INDEX2 = 707;
+    ASSERT_EQ(onsetResult().status, EvalOutcome::Status::Stored);
+    EXPECT_NEAR(G.LINES[1].TEMP0, 156.6, 0.1) << G.TEXTS[2].STR[1];
+    EXPECT_GT(G.LINES[1].T0, 344.0);
+    EXPECT_LT(G.LINES[1].T0, 346.5);
+}
+
+}  // namespace
