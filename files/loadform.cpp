@@ -116,9 +116,16 @@ void TLoadForm::closeEvent(QCloseEvent* event)
     exitbuttonClick();
 }
 
+// The entry's name as the directory holds it: bytes that are no UTF-8 survive only here,
+// not in the text shown.
+std::string TLoadForm::entryName(int index) const
+{
+    return ListBox->item(index)->data(Qt::UserRole).toByteArray().toStdString();
+}
+
 std::string TLoadForm::fullPath(int index) const
 {
-    return G.LOADDIRECTORY + G.BS + ListBox->item(index)->text().toStdString();
+    return G.LOADDIRECTORY + G.BS + entryName(index);
 }
 
 void TLoadForm::CLEARINDEXES()
@@ -135,8 +142,10 @@ void TLoadForm::FILLFILELIST()
 {
     ListBox->setVisible(true);
     ListBox->clear();
-    for (const auto& name : recognisedFiles(G.LOADDIRECTORY, extentionEdit->text().toStdString()))
-        ListBox->addItem(QString::fromStdString(name));
+    for (const auto& name : recognisedFiles(G.LOADDIRECTORY, extentionEdit->text().toStdString())) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name), ListBox);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
 }
 
 void TLoadForm::LOADMEMO(const std::string& path)
@@ -153,7 +162,7 @@ void TLoadForm::NEWMEASURESET()
         G.MEASINDEX = selected;
         // A refused file must not lend its name to the measurement that stays.
         const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
-        G.FILENAME = ListBox->item(selected)->text().toStdString();
+        G.FILENAME = entryName(selected);
         G.FILENAME1 = fullPath(selected);
         G.MEASFILE = G.FILENAME;
         hide();
@@ -181,7 +190,7 @@ void TLoadForm::DRAWFILESET()
         G.MEASSET = true;
         G.MEASINDEX = selected;
         G.DRAWFILE = fullPath(selected);
-        G.MEASFILE = ListBox->item(selected)->text().toStdString();
+        G.MEASFILE = entryName(selected);
         G.FILENAME = G.MEASFILE;
         hide();
         main_.drawbutton->setColor(kAqua);

@@ -45,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::string entryName(int index) const;
     std::string fullPath(int index) const;
     TmainForm& main_;
 };

@@ -106,6 +106,7 @@ private slots:
     void buttonsCloseWhateverTheMode();
     void exitHidesAndKeepsDrawColour();
     void doubleClickPreviewsThenTakes();
+    void nameThatIsNoUtf8Loads();
     void drawModeTakesSavedFile();
     void refusedCountKeepsTheMeasurement();
     void realRunsShowInBothViews_data();
@@ -342,6 +343,19 @@ void TestLoadForm::doubleClickPreviewsThenTakes()
     QVERIFY(!w_->load->isVisible());
     QCOMPARE(G.MEASFILE, std::string("b.dat"));
     QCOMPARE(G.DATANUM1, 6);
+}
+
+void TestLoadForm::nameThatIsNoUtf8Loads()
+{
+    const std::string name = "0caf\xE9.dat";  // Latin-1, sorts first
+    std::ofstream(dir_->path().toStdString() + "/" + name, std::ios::binary)
+        << stationFile("Run Latin", 3, 3);
+    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QCOMPARE(lines(w_->load->Memo).first(), QString("Run Latin"));
+    clickEntry(w_->load->ListBox, 0);
+    QCOMPARE(G.DATANUM1, 3);
+    QCOMPARE(G.MEASFILE, name);
+    QCOMPARE(G.FILENAME1, dir_->path().toStdString() + "/" + name);
 }
 
 void TestLoadForm::drawModeTakesSavedFile()
