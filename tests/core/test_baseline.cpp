@@ -270,6 +270,28 @@ TEST_F(CurvedBaseline, PlacesTheHandlesOnTheTangentsAndTheCurve)
     EXPECT_EQ(G.BY[20], G.A1[20]);   // the curve starts on the measured point
 }
 
+TEST_F(CurvedBaseline, EndSlopesTurnInwardNearTheEndsOfTheRun)
+{
+    // dT = t * t at 1 s per row: the slope from row 5 to row 15 is 20, from 95 to 85 180
+    fillRun(100, [](int32_t i) { return 1.0 * i; }, [](int32_t i) { return 1.0 * i * i; });
+    G.INDEX1 = 5, G.INDEX2 = 95;   // span 90: outer handles 11 rows in
+    ASSERT_TRUE(curvedBaseline());
+    EXPECT_EQ(G.X0DRAG, 16);
+    EXPECT_EQ(G.X2DRAG, 84);
+    EXPECT_EQ(G.Y0DRAG, 25 + 11 * 20);
+    EXPECT_EQ(G.Y2DRAG, 9025 - 11 * 180);
+}
+
+TEST_F(CurvedBaseline, OuterHandlesSitOnTheEndsBelowEightRows)
+{
+    G.INDEX1 = 20, G.INDEX2 = 25;
+    ASSERT_TRUE(curvedBaseline());
+    EXPECT_EQ(G.X0DRAG, 20);
+    EXPECT_EQ(G.X2DRAG, 25);
+    EXPECT_EQ(G.Y0DRAG, G.A1[20]);
+    EXPECT_EQ(G.Y2DRAG, G.A1[25]);
+}
+
 TEST_F(CurvedBaseline, FewerThanFourRowsApartMakesNoCurve)
 {
     G.BY.fill(-1);

@@ -391,6 +391,7 @@ void TestBaselineFlow::limits()
     QCOMPARE(G.BIMIN, 30);
     QCOMPARE(G.LINEINDEX, 30);
     QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().marker1DataPointDragTool->Enabled);   // hidden lines are not dragged
     QCOMPARE(line(), std::string());
     QCOMPARE(G.TIMEMIN, G.T1[30]);   // rescaled to the evaluated range
 
