@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/state.h"
+#include "baseline/baseline.h"
 #include "evaluation/fit.h"
 #include "evaluation/results.h"
+#include "files/measfile.h"
 
 namespace {
 
@@ -315,9 +317,6 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 // ---- The indium sample -----------------------------------------------------------------
-
-#include "baseline/baseline.h"
-#include "files/measfile.h"
 
 namespace {
 
