@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,7 @@ private slots:
     void nameThatIsNoUtf8Loads();
     void drawModeTakesSavedFile();
     void refusedCountKeepsTheMeasurement();
+    void emptyMeasurementKeepsTheRanges();
     void realRunsShowInBothViews_data();
     void realRunsShowInBothViews();
 
@@ -397,6 +399,25 @@ void TestLoadForm::refusedCountKeepsTheMeasurement()
     QCOMPARE(lines(main.Memo).first(), QString("a.dat"));
 }
 
+void TestLoadForm::emptyMeasurementKeepsTheRanges()
+{
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    clickEntry(w_->load->ListBox, 0);
+    const double ranges[] = {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX};
+
+    writeFile(path("c.dat"), stationFile("Nothing", 0, 2));
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    clickEntry(w_->load->ListBox, 2);
+    clickEntry(w_->load->ListBox, 2);
+    QCOMPARE(G.DATANUM1, 0);
+    QCOMPARE(lines(main.Memo).mid(0, 2), (QStringList{"c.dat", "Nothing"}));
+    const double after[] = {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX};
+    QVERIFY(std::equal(std::begin(ranges), std::end(ranges), std::begin(after)));
+    QCOMPARE(main.time_q0LineSeries->Count(), 0);
+    QVERIFY(w_->platform.messages.empty());
+}
+
 void TestLoadForm::realRunsShowInBothViews_data()
 {
     QTest::addColumn<QString>("file");
@@ -423,6 +444,19 @@ void TestLoadForm::realRunsShowInBothViews()
     if (index != 0) clickEntry(w_->load->ListBox, index);
     QCOMPARE(G.DATANUM1, rows);
     QCOMPARE(G.MONOTONB, monoton);
+    // The ranges are the data's even far from the previous ones (time from 11,280 s);
+    // only the temperature edits hold their minimum at 0 °C.
+    double timeMin = 1e300, timeMax = -1e300, tempMin = 1e300, tempMax = -1e300;
+    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
+        timeMin = std::min(timeMin, G.T1[k]);
+        timeMax = std::max(timeMax, G.T1[k]);
+        tempMin = std::min({tempMin, G.TEMP1[k], G.TEMP2[k]});
+        tempMax = std::max({tempMax, G.TEMP1[k], G.TEMP2[k]});
+    }
+    QCOMPARE(G.TIMEMIN, timeMin);
+    QCOMPARE(G.TIMEMAX, timeMax);
+    QCOMPARE(G.TEMPMIN, std::max(tempMin, 0.0));
+    QCOMPARE(G.TEMPMAX, tempMax);
 
     // The time view holds every row strictly inside the time range; the temperature view
     // every row strictly inside the temperature range, which the edits keep at or above 0 °C.
