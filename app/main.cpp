@@ -1,6 +1,8 @@
 // Calorvex: evaluation of differential thermal analysis runs.
 #include <QApplication>
 
+#include <csignal>
+
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "baseline/baselineform.h"
@@ -8,6 +10,9 @@
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit makes a write fail with "file too large", which the writers
+    // report, instead of ending the program with an evaluation unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Calorvex");
     DesktopPlatform platform;
