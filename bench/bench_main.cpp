@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -236,6 +238,51 @@ void BM_LOADFILES(benchmark::State& state)
     G = *kept;
 }
 BENCHMARK(BM_LOADFILES)->Unit(benchmark::kMillisecond);
+
+// A measurement folder of 10,000 entries: 10 measurements among saved evaluations, notes,
+// instrument logs and binary files; made once in the temporary folder, removed at exit.
+struct CrowdedFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("calorvex-bench-" + std::to_string(::getpid()));
+    CrowdedFolder()
+    {
+        std::filesystem::create_directories(path);
+        const std::string binary(512, '\xA5');
+        for (int i = 0; i < 10000; ++i) {
+            const std::string n = std::to_string(i);
+            std::string name, text;
+            switch (i % 1000 == 0 ? 0 : 1 + i % 4) {
+            case 0: name = "run" + n + ".dat"; text = "DTA measure\nStation\nRun " + n + "\n"; break;
+            case 1: name = "run" + n + ".da$"; text = "DTA measure, Saved\nRun " + n + "\n"; break;
+            case 2: name = "notes" + n + ".txt"; text = "weighed in at 9:40, crucible 3\n"; break;
+            case 3: name = "log" + n + ".dat"; text = "DTA measure \nnot quite\n"; break;
+            default: name = "blob" + n + ".bin"; text = binary; break;
+            }
+            std::ofstream(path / name, std::ios::binary) << text;
+        }
+    }
+    ~CrowdedFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The listing of the load window on the crowded folder in measurement mode: the folder is
+// enumerated and the first line of every entry is read.
+void BM_RecognisedFiles10000(benchmark::State& state)
+{
+    static const CrowdedFolder folder;
+    const bool measure = G.MEASUREFILES, draw = G.DRAWFILES;
+    G.MEASUREFILES = true;
+    G.DRAWFILES = false;
+    std::size_t found = 0;
+    for (auto _ : state) found = recognisedFiles(folder.path.string(), "*.*").size();
+    if (found != 10) state.SkipWithError("the folder does not list its 10 measurements");
+    G.MEASUREFILES = measure;
+    G.DRAWFILES = draw;
+}
+BENCHMARK(BM_RecognisedFiles10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
