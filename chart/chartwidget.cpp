@@ -2,6 +2,7 @@
 // the point-drag tools, and the JPEG and printer output through the one paint routine.
 #include "chart/chartwidget.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -268,6 +269,36 @@ QString tickLabel(double v, int decimals)
     return QString::number(v, 'f', decimals);
 }
 
+// Every change to a chart happens in a handler of some user input, and the series, axes and
+// lines are plain fields that cannot announce a change. So the chart asks for a repaint
+// after each press, release and key anywhere in the program; Qt merges the requests, and
+// the paint comes after the handler has run.
+class RepaintAfterInput : public QObject {
+public:
+    explicit RepaintAfterInput(TChart* chart) : QObject(chart), chart_(chart) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            if (chart_->isVisible()) chart_->update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TChart* chart_;
+};
+
 }  // namespace
 
 std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool horizontal,
@@ -337,6 +368,7 @@ TChart::TChart(QWidget* parent) : QWidget(parent)
 {
     // paintEvent covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (auto* app = QCoreApplication::instance()) app->installEventFilter(new RepaintAfterInput(this));
 }
 
 TChart::~TChart() = default;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -174,6 +175,7 @@ private slots:
     void paintsSeriesWhereTheConversionsSay();
     void notANumberBreaksTheLine();
     void labelsAreCentredOnTheirPoint();
+    void repaintsAfterAHandlerElsewhere();
     void reducedLineCoversTheSamePixels();
 
     void jpegDecodesAtTheChartSize();
@@ -496,6 +498,37 @@ void TestChart::labelsAreCentredOnTheirPoint()
     const QPoint p = f.px(0.4, 0.6);
     QVERIFY2(std::abs(red.center().x() - p.x()) <= 3 && std::abs(red.center().y() - p.y()) <= 3,
              qPrintable(QString("text centred at %1,%2").arg(red.center().x()).arg(red.center().y())));
+}
+
+// A handler of another control changes the chart without asking for a repaint; the
+// chart still shows the change.
+void TestChart::repaintsAfterAHandlerElsewhere()
+{
+    QWidget window;
+    auto* button = new QPushButton("Show", &window);
+    button->setGeometry(0, 0, 80, 30);
+    auto* chart = new TChart(&window);
+    chart->setGeometry(0, 40, 400, 300);
+    auto* line = chart->addSeries<ConstantLine>("line");
+    line->Active = false;
+    connect(button, &QPushButton::clicked, [line] { line->Active = true; });
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    chart->installEventFilter(&counter);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(counter.paints > 0);
+    QCoreApplication::processEvents();
+    const int before = counter.paints;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(line->Active);
+    QTRY_VERIFY(counter.paints > before);
 }
 
 // A series whose x never decreases is drawn through fewer points; the same series drawn
