@@ -131,11 +131,7 @@ bool TestBadInput::makeEntry(const QString& kind, const QByteArray& bytes)
     }
     if (kind == "big") {
         // `bytes`, then one line of 50 MB: "6 6 6 ...".
-        QByteArray text = bytes;
-        text.reserve(bytes.size() + kBig + 1);
-        for (qsizetype i = 0; i < kBig / 2; ++i) text.append(" 6", 2);
-        text += "\n";
-        writeFile(bad, text);
+        writeFile(bad, bytes + QByteArray(" 6").repeated(kBig / 2) + "\n");
         return true;
     }
     if (kind == "no permission") {
