@@ -182,8 +182,7 @@ void TestDiskFaults::saveOnAFullDisk()
         // The exact size of the file to be written, less one byte.
         QTemporaryDir probe;
         w_->platform.directoryAnswers.push_back(probe.path().toStdString());
-        Windows& w = *w_;
-        QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+        QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
         limit = qlonglong(readBytes(probe.path().toStdString() + "/run07.da$").size()) - 1;
         QVERIFY(limit > 100000);
     }
