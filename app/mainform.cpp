@@ -341,6 +341,7 @@ void TmainForm::INITS()
     G.YAXIS[2] = true;
     G.XAXISPOINTER = 2;
     G.YAXISPOINTER = 1;
+    RedrawBatch batch(*this);
     SETTIMEMIN();
     SETTIMEMAX();
     SETTEMPMIN();

@@ -150,7 +150,24 @@ public:
 protected:
     void closeEvent(QCloseEvent*) override;
 
+    // While a batch is open, REDRAW only notes that it is due, and the batch's end redraws
+    // once. Every REDRAW rebuilds the series from the shared state alone, so routines that
+    // apply several ranges in a row end with exactly the chart that the single redraws
+    // would leave, without rebuilding 140,000 points six or thirteen times.
+    class RedrawBatch {
+    public:
+        explicit RedrawBatch(TmainForm& form) : form_(form) { ++form_.redrawHold_; }
+        ~RedrawBatch();
+        RedrawBatch(const RedrawBatch&) = delete;
+        RedrawBatch& operator=(const RedrawBatch&) = delete;
+    private:
+        TmainForm& form_;
+    };
+
 private:
+    int redrawHold_ = 0;
+    bool redrawPending_ = false;
+
     // The range last put in force for time, dT and temperature; a pair whose maximum does
     // not exceed its minimum is never applied, and the edits return to this one.
     struct AppliedRange {

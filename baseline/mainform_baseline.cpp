@@ -335,6 +335,7 @@ bool TmainForm::DIFFERENCEP()
     }
     subtractBaseline();
     SETAXISLABELS();
+    RedrawBatch batch(*this);
     MINMAX();
     G.INDEX1 = G.BIMIN;
     G.INDEX2 = G.BIMIN;
@@ -356,6 +357,7 @@ void TmainForm::FilterbuttonClick()
 {
     if (!G.FILELOADED) return;
     FILTERP();
+    RedrawBatch batch(*this);
     MINMAX();
     REDRAW();
 }

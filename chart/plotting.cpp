@@ -167,8 +167,20 @@ void TmainForm::CLEARDRAW()
         s->Clear();
 }
 
+TmainForm::RedrawBatch::~RedrawBatch()
+{
+    if (--form_.redrawHold_ == 0 && form_.redrawPending_) {
+        form_.redrawPending_ = false;
+        form_.REDRAW();
+    }
+}
+
 void TmainForm::REDRAW()
 {
+    if (redrawHold_ > 0) {
+        redrawPending_ = true;
+        return;
+    }
     CLEARDRAW();
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW2(I);
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW1(I);

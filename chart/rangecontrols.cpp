@@ -24,6 +24,7 @@ void TmainForm::QbuttonMouseUp(Qt::MouseButton button)
     }
     QminEdit->setValue(G.QMIN);
     QmaxEdit->setValue(G.QMAX);
+    RedrawBatch batch(*this);
     SETQMIN();
     SETQMAX();
     REDRAW();

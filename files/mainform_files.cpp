@@ -36,6 +36,7 @@ bool TmainForm::LOADFILES()
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
+    RedrawBatch batch(*this);
     // The range edits limit each other with the previous ranges: the first pass can leave
     // a bound clamped, the second applies it under the new limits.
     MINMAX();
@@ -53,6 +54,7 @@ void TmainForm::MINMAX()
     // Without a single row only the start values remain (an inverted dT range among them):
     // the ranges in force stay.
     if (!r.anyRow) return;
+    RedrawBatch batch(*this);
     G.TIMEMIN = r.TIMEMIN;
     G.TIMEMAX = r.TIMEMAX;
     G.QMIN = r.QMIN;
@@ -78,6 +80,8 @@ void TmainForm::SETAXISLABELS()
     const AxisTitles titles = axisTitles();
     Chart1->Axes[4].title = titles.dT;
     Chart1->Axes[3].title = titles.temp;
+    Chart1->Axes[5].title = titles.temp;
+    Chart1->changed();
     Chart1->Axes[5].title = titles.temp;
     Chart1->changed();
 }

@@ -46,6 +46,7 @@ void TmainForm::DRAWP()
     for (const std::string* line : {&G.MEASFILE, &G.IDENT11, &G.IDENT21})
         Memo->appendPlainText(QString::fromStdString(*line));
     G.FILELOADED = true;
+    RedrawBatch batch(*this);
     MINMAX();
     MONOTONTEMP();
     REDRAW();

@@ -53,6 +53,7 @@ private slots:
     void xxsetSwitchesAxesAndSeries();
     void addDrawUsesStrictRangeTests();
     void baselineRunsJustBelowTheCurve();
+    void batchedRangesLeaveTheChartOfSingleRedraws();
 };
 
 void TestMainForm::controlsStandWhereTheWindowDefinitionPutsThem_data()
@@ -315,6 +316,28 @@ void TestMainForm::baselineRunsJustBelowTheCurve()
     QCOMPARE(m.time_q1LineSeries->Count(), m.time_q0LineSeries->Count());
     for (int i = 0; i < m.time_q1LineSeries->Count(); ++i)
         QCOMPARE(m.time_q1LineSeries->GetYValue(i), m.time_q0LineSeries->GetYValue(i) - 0.002);
+}
+
+void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
+{
+    Windows w("/tmp");
+    auto& m = *w.main;
+    fillRamp(50);
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = 50;
+    m.MINMAX();  // six range routines, one redraw at the end
+    QCOMPARE(G.TIMEMAX, 50.0);
+    std::vector<std::pair<double, double>> batched;
+    for (int i = 0; i < m.time_q0LineSeries->Count(); ++i)
+        batched.emplace_back(m.time_q0LineSeries->GetXValue(i), m.time_q0LineSeries->GetYValue(i));
+    QCOMPARE(int(batched.size()), 48);  // times 1 and 50 lie on the range bounds
+    m.REDRAW();
+    QCOMPARE(m.time_q0LineSeries->Count(), int(batched.size()));
+    for (int i = 0; i < m.time_q0LineSeries->Count(); ++i) {
+        QCOMPARE(m.time_q0LineSeries->GetXValue(i), batched[i].first);
+        QCOMPARE(m.time_q0LineSeries->GetYValue(i), batched[i].second);
+    }
 }
 
 QTEST_MAIN(TestMainForm)
