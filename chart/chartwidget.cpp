@@ -112,15 +112,19 @@ void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
     p.restore();
 }
 
-// Draws the points of one run (no gaps) as a polyline. Where x never decreases, each device
-// pixel column keeps only its first, lowest, highest and last point, in their order: a
-// 1-pixel line through them covers the same pixels as the line through all of them.
+// Draws runs of points as polylines. Where x never decreases, each device pixel column
+// keeps only its first, topmost, bottommost and last point, in their order: a 1-pixel line
+// through them looks the same as the line through all of them, and a 20,000-point series
+// shrinks to a few points per column.
 class PolylineBuilder {
 public:
     PolylineBuilder(QPainter& p, bool reduce) : p_(p), reduce_(reduce)
     {
-        const double scale = std::abs(p.deviceTransform().m11());
-        columnsPerPx_ = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+        // Device x = scale * x + shift (the screen's pixels, or the printer's dots).
+        const QTransform t = p.deviceTransform();
+        const bool usable = t.m11() != 0 && std::isfinite(t.m11()) && std::isfinite(t.dx());
+        scale_ = usable ? t.m11() : 1.0;
+        shift_ = usable ? t.dx() : 0.0;
         out_.clear();
     }
 
@@ -130,20 +134,20 @@ public:
             out_.push_back(pt);
             return;
         }
-        const double col = std::floor(pt.x() * columnsPerPx_);
+        const double col = std::floor(scale_ * pt.x() + shift_);
         if (!open_ || col != column_) {
             flushColumn();
             open_ = true;
             column_ = col;
-            first_ = last_ = low_ = high_ = {pt, index};
+            first_ = last_ = minY_ = maxY_ = {pt, index};
             return;
         }
         last_ = {pt, index};
-        if (pt.y() < low_.pt.y()) low_ = {pt, index};
-        if (pt.y() > high_.pt.y()) high_ = {pt, index};
+        if (pt.y() < minY_.pt.y()) minY_ = {pt, index};
+        if (pt.y() > maxY_.pt.y()) maxY_ = {pt, index};
     }
 
-    // Ends the current run: draws it and starts afresh.
+    // Ends the current run (at a gap or the end of the series): draws it and starts afresh.
     void gap()
     {
         flushColumn();
@@ -162,7 +166,7 @@ private:
         if (!open_) return;
         open_ = false;
         out_.push_back(first_.pt);
-        Indexed a = low_, b = high_;
+        Indexed a = minY_, b = maxY_;
         if (b.index < a.index) std::swap(a, b);
         if (a.index != first_.index && a.index != last_.index) out_.push_back(a.pt);
         if (b.index != a.index && b.index != first_.index && b.index != last_.index) out_.push_back(b.pt);
@@ -171,10 +175,10 @@ private:
 
     QPainter& p_;
     bool reduce_;
-    double columnsPerPx_ = 1;
+    double scale_ = 1, shift_ = 0;
     bool open_ = false;
     double column_ = 0;
-    Indexed first_{}, last_{}, low_{}, high_{};
+    Indexed first_{}, last_{}, minY_{}, maxY_{};
     // One buffer for every series and paint: nothing is allocated once it has grown.
     static inline std::vector<QPointF> out_;
 };
