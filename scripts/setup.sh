@@ -3,7 +3,7 @@
 # Runs as root (or through sudo); does nothing when everything is present.
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg62-turbo-dev libgtest-dev
-          libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool imagemagick)
+          libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool imagemagick python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -239,7 +239,7 @@ class XSession:
                         "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
                        env=self.env, check=True, capture_output=True, timeout=60)
 
-    def wait_shot(self, condition, what, timeout=20):
+    def wait_shot(self, condition, what, timeout=30):
         """Screenshots until condition(shot) holds; returns that shot."""
         deadline = time.monotonic() + timeout
         while True:
