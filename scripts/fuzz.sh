@@ -10,6 +10,9 @@ seconds=${1:-60}; shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_measfile fuzz_firstline fuzz_savedfile)
 build=${FUZZ_BUILD:-build-fuzz}
+# Inputs stay small, and so does the corpus kept in the repository: a header with a few
+# hundred rows reaches every path of the readers.
+max_len=16384
 CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null
 cmake --build "$build" >/dev/null
 mkdir -p fuzz/crashes
@@ -21,18 +24,18 @@ for t in "${targets[@]}"; do
   find examples tests/fixtures -type f 2>/dev/null | while read -r f; do
     seed="$corpus/seed-$(basename "$f")"
     [ -e "$seed" ] && continue
-    head -c 16384 "$f" >"$seed" 2>/dev/null || true
+    head -c 8192 "$f" >"$seed" 2>/dev/null || true
   done
   dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   echo "== $t for ${seconds}s"
-  "$build/$t" "$corpus" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  "$build/$t" "$corpus" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix=fuzz/crashes/"$t"- -print_final_stats=1 2>&1 |
     grep -E 'stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb|ERROR|SUMMARY' ||
     true
   tmp=$(mktemp -d)
-  "$build/$t" -merge=1 "$tmp" "$corpus" >/dev/null 2>&1 || true
+  "$build/$t" -merge=1 -max_len="$max_len" "$tmp" "$corpus" >/dev/null 2>&1 || true
   rm -rf "$corpus" && mv "$tmp" "$corpus" && chmod 755 "$corpus"
-  echo "   corpus: $(ls "$corpus" | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+  echo "   corpus: $(ls "$corpus" | wc -l) files, $(( $(cat "$corpus"/* 2>/dev/null | wc -c) / 1024 )) KB"
 done
 ls fuzz/crashes
