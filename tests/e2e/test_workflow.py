@@ -64,6 +64,12 @@ BASELINE = (325.0, 430.0)
 AREA = (330.0, 425.0)
 ONSET = (346.6, 353.6)
 
+# Where the user drags each caption (s, °C/mg), in the order Text Out offers them: the
+# area's from, to, area and duration, then the onset temperature and time; clear of the
+# curves on the chart narrowed to RANGE.
+CAPTION_PLACES = [(320.0, 0.014), (430.0, 0.014), (410.0, -0.20), (410.0, -0.23),
+                  (321.0, -0.10), (321.0, -0.13)]
+
 # Tolerances: a caption carries two decimals, so it lies within half a unit of the last
 # digit of the value the evaluation gives for its rows (the fit may differ from ours in
 # the last bits); the model behind the sample puts in -2.86 °C·s/mg and 156.6 °C, which an
@@ -250,20 +256,52 @@ class Run:
         self.screenshot(what.replace(" ", "-"))
         return r1, r2
 
-    def text_out(self, captions):
+    def text_out(self, moves):
+        """Places every caption with Set, each first dragged from where it is shown to where
+        the user wants it; moves are ((t, q) shown, (t, q) wanted) in s and dT units.
+        Returns the (row, height) each caption must be stored with."""
         gap = self.at(1114, 428)   # between Set and Esc, inside Text Out
         self.press("Text Out")
         self.x.wait_shot(lambda s: s.pixel(*gap) != AQUA, "Set and Esc of Text Out shown")
         left, top, right, bottom = self.frame
         plot = (left, top, right - left, bottom - top)
-        for k in range(captions):
+        stored = []
+        for k, ((t0, q0), (t1, q1)) in enumerate(moves, start=1):
+            x0, y0 = self.pixel_of(t0, q0)
+            x1, row = self.drop_column(t1)
+            y1 = self.pixel_of(t1, q1)[1]
+            self.x.drag(x0, y0, x1, y1)
+            stored.append((row, self.q_of(y1)))
             before = self.x.shot()
             self.press("Set text")
-            if k + 1 < captions:
-                self.x.wait_shot(lambda s: s.differs(before, plot), f"caption {k + 1} placed")
+            log(f"caption {k} dragged to {t1} s, {q1} and set")
+            if k < len(moves):
+                self.x.wait_shot(lambda s: s.differs(before, plot), f"caption {k} placed")
         self.x.wait_shot(lambda s: s.pixel(*gap) == AQUA, "Text Out button back")
-        log(f"{captions} captions placed")
         self.screenshot("captions-placed")
+        return stored
+
+    # The dT axis, once the curve is (dT - baseline) / mass and the baseline zero.
+
+    def q_range(self):
+        lo, hi = 500.0, -500.0
+        for v in self.curve[self.bimin:self.bimax + 1] + [0.0]:
+            lo, hi = min(lo, v), max(hi, v)
+        h = max((hi - lo) * 0.5 * 1.2, 0.01)
+        c = (hi + lo) * 0.5
+        return c - h, c + h
+
+    def pixel_of(self, t, q):
+        left, top, right, bottom = self.frame
+        tmin, tmax = self.time_range()
+        qmin, qmax = self.q_range()
+        return (round(left + (t - tmin) / (tmax - tmin) * (right - left)),
+                round(bottom - (q - qmin) / (qmax - qmin) * (bottom - top)))
+
+    def q_of(self, y):
+        _, top, _, bottom = self.frame
+        qmin, qmax = self.q_range()
+        return qmin + (bottom - y) / (bottom - top) * (qmax - qmin)
 
     def save(self):
         self.press("Save")
@@ -414,6 +452,10 @@ def check_results(run, saved_path, image_path, code, rows, c):
 
     c.equal("captions placed", [[g["placed"] for g in grp] for grp in s.groups],
             [[True] * 4, [True, True, False, False]])
+    places = [(g["index"], g["y"]) for g in area + onset[:2]]
+    c.equal("caption rows where they were dropped", [p[0] for p in places], [r for r, _ in rows["captions"]])
+    worst = max(abs(p[1] - q) for p, (_, q) in zip(places, rows["captions"]))
+    c.true("caption heights where they were dropped", worst < 1e-9, f"largest difference {worst:.3g}")
 
 
 def main():
@@ -430,7 +472,14 @@ def main():
         rows["baseline"] = run.baseline()
         rows["area"] = run.two_marker_result("Area", AREA, "peak area")
         rows["onset"] = run.two_marker_result("Onset/Melt", ONSET, "onset")
-        run.text_out(captions=6)
+        m = run.m
+        run.curve = m.corrected(*rows["baseline"])
+        a1, a2 = sorted(rows["area"])
+        mid = (a1 + a2) // 2
+        j = m.onset(run.curve, *rows["onset"])[1]
+        shown = [(m.t[a1], 0.0), (m.t[a2], 0.0), (m.t[mid], run.curve[mid]), (m.t[mid], 0.0),
+                 (m.t[j], 0.0), (m.t[j], 0.0)]
+        rows["captions"] = run.text_out(list(zip(shown, CAPTION_PLACES)))
         saved = run.save()
         image = run.image()
         run.screenshot("evaluated-peak")
