@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <unistd.h>
@@ -284,12 +285,244 @@ void BM_RecognisedFiles10000(benchmark::State& state)
 }
 BENCHMARK(BM_RecognisedFiles10000)->Unit(benchmark::kMillisecond);
 
+
+// The real runs converted into the station's format, read and loaded like the sample.
+const char* const kRealRuns[] = {REALDATA_DIR "/eicosane.dat", REALDATA_DIR "/steel.dat"};
+
+void BM_READDATA_Real(benchmark::State& state)
+{
+    windows();
+    const std::string path = kRealRuns[state.range(0)];
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("the real runs are not beside the repository");
+        return;
+    }
+    const auto kept = std::make_unique<SharedState>(G);
+    double mass = 0;
+    std::string ident, info;
+    int32_t rows = 0;
+    for (auto _ : state) READDATA(path, mass, ident, info, rows);
+    state.SetLabel(std::filesystem::path(path).filename().string() + ", " +
+                   std::to_string(rows) + " rows");
+    G = *kept;
+}
+BENCHMARK(BM_READDATA_Real)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LOADFILES_Real(benchmark::State& state)
+{
+    auto& w = windows();
+    const std::string path = kRealRuns[state.range(0)];
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("the real runs are not beside the repository");
+        return;
+    }
+    const auto kept = std::make_unique<SharedState>(G);
+    G.FILENAME1 = path;
+    G.MEASFILE = std::filesystem::path(path).filename().string();
+    for (auto _ : state) w.main->LOADFILES();
+    state.SetLabel(G.MEASFILE + ", " + std::to_string(G.DATANUM1) + " rows");
+    G = *kept;
+    w.main->REDRAW();
+}
+BENCHMARK(BM_LOADFILES_Real)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Sends one mouse event to the chart as the window system would.
+void mouse(chart::TChart* chart, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, chart->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &event);
+}
+
+// One pointer move while marker 1 is dragged over the 20,000-row chart, with the repaint
+// that shows it: what the user waits for on every mouse event.
+void BM_MarkerDragEvent(benchmark::State& state)
+{
+    auto& w = windows();
+    auto& m = *w.main;
+    m.REDRAW();
+    m.marker1ConstantLine->Active = true;
+    m.marker1ConstantLine->Position = 0.3;
+    m.marker1DataPointDragTool->Enabled = true;
+    auto* chart = m.Chart1;
+    const double y = chart->yPx(0.5);
+    mouse(chart, QEvent::MouseButtonPress, {chart->xPx(0.3), y});
+    QImage image(chart->size(), QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        const double xc = 0.3 + 0.001 * (step++ % 200);
+        mouse(chart, QEvent::MouseMove, {chart->xPx(xc), y});
+        QPainter p(&image);
+        chart->paintChart(p, image.rect());
+    }
+    mouse(chart, QEvent::MouseButtonRelease, {chart->xPx(0.3), y});
+    m.marker1DataPointDragTool->Enabled = false;
+    m.marker1ConstantLine->Active = false;
+    G.UPALLOWED = G.MARKER1DRAGGED = false;
+}
+BENCHMARK(BM_MarkerDragEvent)->Unit(benchmark::kMillisecond);
+
+// One handle drag event of a curved baseline over 20,000 rows (20 passes, preview
+// refilled) with the repaint that shows it.
+void BM_HandleDragEventAndPaint(benchmark::State& state)
+{
+    auto& w = windows();
+    auto& m = *w.main;
+    G.INDEX1 = 1;
+    G.INDEX2 = kCapacity;
+    G.XAXISPOINTER = 1;
+    m.CURVEDBASELINE();
+    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
+    QImage image(m.Chart1->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        m.CurvedbaselineDataPointDragToolDrag();
+        QPainter p(&image);
+        m.Chart1->paintChart(p, image.rect());
+    }
+    m.CLEARBASELINESET();
+    G.A2 = G.A1;
+}
+BENCHMARK(BM_HandleDragEventAndPaint)->Unit(benchmark::kMillisecond);
+
+// The baseline difference on 20,000 rows with its rescans and redraw; the measured
+// curve is put back between the runs.
+void BM_DIFFERENCEP(benchmark::State& state)
+{
+    auto& w = windows();
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    const double mass = G.MASS1;
+    G.MASS1 = 4.2;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kCapacity;
+    for (auto _ : state) {
+        state.PauseTiming();
+        G.A1 = a1;
+        G.A2 = a2;
+        G.BASELINEB = false;
+        state.ResumeTiming();
+        w.main->DIFFERENCEP();
+    }
+    G.A1 = a1;
+    G.A2 = a2;
+    G.BASELINEB = false;
+    G.MASS1 = mass;
+}
+BENCHMARK(BM_DIFFERENCEP)->Unit(benchmark::kMillisecond);
+
+// Annotations on the 20,000-row chart: n ticks, n tangents of 499 dots and n caption
+// groups with every caption placed; n = 3 is a typical evaluated run, n = 50 full tables.
+void fillAnnotations(int n)
+{
+    G.MARKERSP = G.LINESP = G.TEXTSP = n;
+    for (int i = 1; i <= n; ++i) {
+        const int row = 300 * i;
+        G.MARKERS[i] = row;
+        G.LINES[i] = {G.T1[row], G.TEMP1[row], 0, G.T1[row + 100], G.TEMP2[row + 100], 1.5};
+        auto& g = G.TEXTS[i];
+        for (int k = 1; k <= 4; ++k) {
+            g.HEAD[k] = "h";
+            g.STR[k] = "123.45 [\xC2\xB0" "C]";
+            g.INDEX[k] = row + 20 * k;
+            g.Y[k] = 0.5 * k;
+            g.B[k] = true;
+        }
+    }
+}
+
+void clearAnnotations() { G.MARKERSP = G.LINESP = G.TEXTSP = 0; }
+
+void BM_PaintAnnotated(benchmark::State& state)
+{
+    auto& w = windows();
+    fillAnnotations(static_cast<int>(state.range(0)));
+    w.main->REDRAW();
+    QImage image(w.main->Chart1->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        w.main->Chart1->paintChart(p, image.rect());
+    }
+    clearAnnotations();
+    w.main->REDRAW();
+}
+BENCHMARK(BM_PaintAnnotated)->Arg(3)->Arg(kTableSize)->Unit(benchmark::kMillisecond);
+
+// The Image button's work: the annotated chart painted and written as a JPEG file.
+void BM_SaveToFile(benchmark::State& state)
+{
+    auto& w = windows();
+    fillAnnotations(static_cast<int>(state.range(0)));
+    w.main->REDRAW();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("calorvex-bench-" + std::to_string(::getpid()) + ".jpg")).string();
+    for (auto _ : state)
+        if (!w.main->Chart1->SaveToFile(path)) state.SkipWithError("the image was not written");
+    std::filesystem::remove(path);
+    clearAnnotations();
+    w.main->REDRAW();
+}
+BENCHMARK(BM_SaveToFile)->Arg(0)->Arg(3)->Arg(kTableSize)->Unit(benchmark::kMillisecond);
+
+// Resident size of this process in bytes.
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The memory a 20,000-row run costs: the windows at start-up, then the sample run loaded,
+// a baseline set and subtracted, an area, an onset and a peak temperature evaluated,
+// painted and exported. Printed as one line for the comparison script.
+int measureMemory()
+{
+    Windows w("/tmp");
+    auto& m = *w.main;
+    QImage image(m.Chart1->size(), QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        m.Chart1->paintChart(p, image.rect());
+    }
+    const long empty = residentBytes();
+    G.FILENAME1 = kLongRun;
+    G.MEASFILE = "zinc_20000.dat";
+    m.LOADFILES();
+    G.INDEX1 = 2000;
+    G.INDEX2 = 18000;
+    m.STRAIGHTBASELINE();
+    G.NOBASELINESET = false;
+    m.DIFFERENCEP();
+    G.INDEX1 = 8000;
+    G.INDEX2 = 12000;
+    m.AREARESULT();
+    G.INDEX1 = 9000;
+    G.INDEX2 = 9400;
+    m.ONSETRESULT();
+    G.INDEX1 = 10000;
+    m.TMAXRESULT();
+    m.CURVEDBASELINE();
+    m.FilterbuttonClick();
+    {
+        QPainter p(&image);
+        m.Chart1->paintChart(p, image.rect());
+    }
+    m.Chart1->SaveToFile("/tmp/calorvex-bench-memory.jpg");
+    std::filesystem::remove("/tmp/calorvex-bench-memory.jpg");
+    const long loaded = residentBytes();
+    std::printf("memory: empty start %.1f MB, 20000 rows loaded and evaluated %.1f MB, "
+                "difference %.1f MB\n",
+                empty / 1048576.0, loaded / 1048576.0, (loaded - empty) / 1048576.0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) return measureMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -205,38 +206,88 @@ void drawPointers(QPainter& p, const LineSeries& s, const Frame& f)
 {
     const double w = s.pointerWidth, h = s.pointerHeight;
     if (s.pointer == PointerStyle::None || w <= 0 || h <= 0) return;
+    if (s.pointer == PointerStyle::Circle) {
+        for (const ChartPoint& pt : s.points()) {
+            const double x = f.xPx(pt.x), y = f.yPx(pt.y);
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            const QColor c = pointColor(pt.color, s.color);
+            p.setPen(QPen(c, 1));
+            p.setBrush(c);
+            p.drawEllipse(QRectF(x - w / 2, y - h / 2, w, h));
+        }
+        return;
+    }
+    // Ticks and dots are filled rectangles of the pointer's size, on whole pixels. A tangent
+    // alone is 499 dots, so runs of one colour go to the painter in one call; one-pixel
+    // dots as points, which the raster engine plots directly.
+    const bool dots = w <= 1 && h <= 1;
+    static thread_local std::vector<QRect> boxes;
+    static thread_local std::vector<QPoint> points;
+    boxes.clear();
+    points.clear();
+    QColor runColor;
+    const auto flush = [&] {
+        if (dots && !points.empty()) {
+            p.setPen(QPen(runColor, 1));
+            p.drawPoints(points.data(), static_cast<int>(points.size()));
+        } else if (!boxes.empty()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(runColor);
+            p.drawRects(boxes.data(), static_cast<int>(boxes.size()));
+        }
+        boxes.clear();
+        points.clear();
+    };
     for (const ChartPoint& pt : s.points()) {
         const double x = f.xPx(pt.x), y = f.yPx(pt.y);
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         const QColor c = pointColor(pt.color, s.color);
-        const QRectF box(x - w / 2, y - h / 2, w, h);
-        if (s.pointer == PointerStyle::Circle) {
-            p.setPen(QPen(c, 1));
-            p.setBrush(c);
-            p.drawEllipse(box);
-        } else {
-            // Ticks and dots are filled rectangles of the pointer's size.
-            p.fillRect(box, c);
+        if (c != runColor) {
+            flush();
+            runColor = c;
         }
+        const QRect box = QRectF(x - w / 2, y - h / 2, w, h).toRect();
+        if (dots)
+            points.push_back(box.topLeft());
+        else
+            boxes.push_back(box);
     }
+    flush();
+}
+
+// Shaping a text is the dearest part of drawing it; captions repeat from paint to paint,
+// so each distinct text is laid out once and kept (a few hundred at most in a run).
+const QStaticText& labelText(const std::string& label, const QFont& font)
+{
+    static QHash<QString, QStaticText> cache;
+    if (cache.size() > 2000) cache.clear();
+    const QString text = utf8(label);
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        QStaticText prepared(text);
+        prepared.setTextFormat(Qt::PlainText);
+        prepared.prepare(QTransform(), font);
+        it = cache.insert(text, prepared);
+    }
+    return *it;
 }
 
 void drawLabels(QPainter& p, const LineSeries& s, const Frame& f)
 {
     const QFont font = pixelFont(kPointLabelFontPx);
-    const QFontMetricsF fm(font);
     p.setFont(font);
     p.setPen(s.labelColor);
     for (const ChartPoint& pt : s.points()) {
         if (pt.label.empty()) continue;
         const double x = f.xPx(pt.x), y = f.yPx(pt.y);
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        const QString text = utf8(pt.label);
-        const QRectF size = fm.boundingRect(QRectF(), Qt::AlignCenter, text);
+        const QStaticText& text = labelText(pt.label, font);
+        const QSizeF size = text.size();
         // The text is centred on its point.
         const QRectF box(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
         if (s.labelBackground) p.fillRect(box.adjusted(-2, -1, 2, 1), Qt::white);
-        p.drawText(box, Qt::AlignCenter, text);
+        // On whole pixels: glyphs are cached per subpixel offset, and stay crisp.
+        p.drawStaticText(QPointF(std::round(box.left()), std::round(box.top())), text);
     }
 }
 
