@@ -28,7 +28,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from evaluation import Measurement, SavedEvaluation, number_in  # noqa: E402
-from xsession import XSession, Timeout, find_plot_frame, die_with_parent, CONVERT, WHITE  # noqa: E402
+from xsession import XSession, Shot, Timeout, find_plot_frame, die_with_parent, CONVERT, WHITE  # noqa: E402
 
 # Buttons of the main window: left, top, width, height within the window, and fill colour.
 AQUA, RED, OLIVE, SILVER = (0, 255, 255), (255, 0, 0), (128, 128, 0), (192, 192, 192)
@@ -207,8 +207,8 @@ class Run:
         self.press("New")
         load = self.x.wait_window("Load")
         lx, ly, lw, lh = self.x.geometry(load)
-        if (lw, lh) != (647, 432):
-            raise AssertionError(f"load window is {lw} x {lh}, not 647 x 432")
+        if (lx, ly, lw, lh) != (514, 157, 647, 432):
+            raise AssertionError(f"load window is {lw} x {lh} at {lx},{ly}, not 647 x 432 at 514,157")
         self.x.wait_shot(lambda s: s.pixel(lx + 496 + 5, ly + 352 + 5) == SILVER, "load window painted")
         shot = self.x.shot()
         self.check_colour(shot, "New while the load window is open", 16, 8, RED)
@@ -236,6 +236,8 @@ class Run:
         self.press("Baseline")
         chooser = self.x.wait_window("baseline")
         cx, cy, cw, ch = self.x.geometry(chooser)
+        if (cw, ch) != (172, 148):
+            raise AssertionError(f"baseline chooser is {cw} x {ch}, not 172 x 148")
         self.x.wait_shot(lambda s: s.pixel(cx + 16 + 5, cy + 84 + 5) == AQUA, "baseline chooser painted")
         self.screenshot("baseline-chooser", (cx, cy, cw, ch))
         self.x.click(cx + 16 + 70, cy + 84 + 24)   # StraightBaseline
@@ -313,8 +315,26 @@ class Run:
         log(f"saved {os.path.relpath(path, self.out)}")
         return path
 
+    def chart_on_screen(self, shot):
+        """The chart as the screen shows it: the white area around the plot frame.
+        Returns (x, y, w, h)."""
+        left, top, right, bottom = self.frame
+
+        def run_of_white(x, y, dx, dy):
+            while shot.pixel(x + dx, y + dy) == WHITE:
+                x, y = x + dx, y + dy
+            return x, y
+
+        x0 = run_of_white(left - 1, top - 3, -1, 0)[0]
+        x1 = run_of_white(right + 1, top - 3, 1, 0)[0]
+        y0 = run_of_white(right + 3, top - 1, 0, -1)[1]
+        y1 = run_of_white(right + 3, bottom + 1, 0, 1)[1]
+        return x0, y0, x1 - x0 + 1, y1 - y0 + 1
+
     def image(self):
         before = set(os.listdir(self.measures))
+        self.chart_shot = self.x.shot()
+        self.chart_rect = self.chart_on_screen(self.chart_shot)
         self.press("Image")
         deadline = time.monotonic() + 20
         while True:
@@ -411,6 +431,17 @@ def check_results(run, saved_path, image_path, code, rows, c):
     p = subprocess.run([CONVERT, image_path, "-depth", "8", "ppm:-"], capture_output=True)
     c.true("image decodes", p.returncode == 0 and p.stdout.startswith(b"P6"),
            p.stderr.decode(errors="replace").strip())
+    c.equal("chart size on the screen", run.chart_rect[2:], (1032, 544))
+    if p.returncode == 0 and run.chart_rect[2:] == (1032, 544):
+        # The image is the chart as shown: the same pixels but for JPEG's small errors.
+        jpeg = Shot.from_ppm(p.stdout)
+        x0, y0, w, h = run.chart_rect
+        total = 0
+        for y in range(h):
+            a, b = jpeg.row(y), run.chart_shot.row(y0 + y, x0, x0 + w)
+            total += sum(abs(u - v) for u, v in zip(a, b))
+        mean = total / (3 * w * h)
+        c.true("image shows the chart as on the screen", mean < 4, f"mean difference {mean:.2f} of 255")
 
     print("The saved evaluation", os.path.relpath(saved_path, run.out))
     s = SavedEvaluation(saved_path)
