@@ -187,6 +187,25 @@ void BM_Filterp(benchmark::State& state)
 }
 BENCHMARK(BM_Filterp)->Unit(benchmark::kMillisecond);
 
+// The subtraction alone, without the rescans and redraw of DIFFERENCEP.
+void BM_SubtractBaseline(benchmark::State& state)
+{
+    windows();
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    const double mass = G.MASS1;
+    G.MASS1 = 4.2;
+    for (auto _ : state) {
+        G.BASELINEB = false;
+        subtractBaseline();
+        benchmark::DoNotOptimize(G.A1[kCapacity]);
+    }
+    G.A1 = a1;
+    G.A2 = a2;
+    G.BASELINEB = false;
+    G.MASS1 = mass;
+}
+BENCHMARK(BM_SubtractBaseline)->Unit(benchmark::kMillisecond);
+
 // Reading the 20,000-row sample run with READDATA, file read included. The run is put back.
 const std::string kLongRun = std::string(EXAMPLES_DIR) + "/zinc_20000.dat";
 
@@ -203,17 +222,22 @@ void BM_READDATA(benchmark::State& state)
 }
 BENCHMARK(BM_READDATA)->Unit(benchmark::kMillisecond);
 
-// The floor for READDATA: the same file read into a string and its rows converted by a
-// bare from_chars loop, without any of the format's rules.
+// The floor for READDATA: the same file read with one read() into a buffer and its rows
+// converted by a bare from_chars loop, without any of the format's rules.
 void BM_FromCharsBare(benchmark::State& state)
 {
     windows();
     const auto kept = std::make_unique<SharedState>(G);
+    std::string text;
     for (auto _ : state) {
-        std::ifstream in(kLongRun, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FILE* f = std::fopen(kLongRun.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        text.resize(static_cast<size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        const size_t got = std::fread(text.data(), 1, text.size(), f);
+        std::fclose(f);
         const char* p = text.data();
-        const char* last = p + text.size();
+        const char* last = p + got;
         for (int line = 0; line < 10; ++line) p = static_cast<const char*>(std::memchr(p, '\n', last - p)) + 1;
         X_VECTOR* columns[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
         for (int k = 1; k <= kCapacity; ++k)
