@@ -180,6 +180,8 @@ void TmainForm::createChart()
     Text1LineSeries = line("Text1LineSeries", Qt::red, false);
     Text1LineSeries->showLine = false;
     Text1LineSeries->pointer = PointerStyle::Dot;
+    Text1LineSeries->pointerWidth = 1;
+    Text1LineSeries->pointerHeight = 1;
     Text1LineSeries->showLabels = true;
     CurvedbaselinemarkerLineSeries = line("CurvedbaselinemarkerLineSeries", Qt::black, true);
     time_q0LineSeries = dataLine("time_q0LineSeries", QColor(0x00, 0xCA, 0x00));
