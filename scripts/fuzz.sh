@@ -38,4 +38,8 @@ for t in "${targets[@]}"; do
   rm -rf "$corpus" && mv "$tmp" "$corpus" && chmod 755 "$corpus"
   echo "   corpus: $(ls "$corpus" | wc -l) files, $(( $(cat "$corpus"/* 2>/dev/null | wc -c) / 1024 )) KB"
 done
-ls fuzz/crashes
+# Every crash becomes a fixture of the ordinary tests before its file is removed here.
+if [ -n "$(ls -A fuzz/crashes)" ]; then
+  echo "open crashes:"; ls fuzz/crashes; exit 1
+fi
+echo "no open crashes"
