@@ -4,8 +4,8 @@
 It prepares a measurement directory with the indium sample and a home folder of its own,
 starts the program, answers the start-up directory dialog, takes the sample with New,
 narrows the evaluated range with Lower Limit and Upper Limit, sets a straight baseline by
-dragging both markers, evaluates the peak area and the onset with two marker drags each,
-places every caption with Text Out, saves the evaluation, writes the chart image and
+dragging both markers, evaluates the peak area and the onset with two marker drags each
+and the peak temperature with one, places every caption with Text Out, saves the evaluation, writes the chart image and
 quits. Then it checks the saved evaluation file against the values the evaluation must
 give for the rows the markers were dropped on, the JPEG, the parameter file and the exit
 code.
@@ -40,6 +40,7 @@ BUTTONS = {
     "Set baseline": ((1048, 104, 60, 40), AQUA),
     "Area": ((1064, 256, 100, 40), AQUA),
     "Onset/Melt": ((1064, 304, 100, 40), AQUA),
+    "Temp (peak)": ((1064, 352, 100, 40), AQUA),
     "Text Out": ((1064, 408, 100, 40), AQUA),
     "Set text": ((1048, 408, 60, 40), AQUA),
     "Save": ((1064, 464, 100, 40), AQUA),
@@ -65,10 +66,10 @@ AREA = (330.0, 425.0)
 ONSET = (346.6, 353.6)
 
 # Where the user drags each caption (s, °C/mg), in the order Text Out offers them: the
-# area's from, to, area and duration, then the onset temperature and time; clear of the
-# curves on the chart narrowed to RANGE.
+# area's from, to, area and duration, the onset temperature and time, then the peak
+# temperature and time; clear of the curves on the chart narrowed to RANGE.
 CAPTION_PLACES = [(320.0, 0.014), (430.0, 0.014), (410.0, -0.20), (410.0, -0.23),
-                  (321.0, -0.10), (321.0, -0.13)]
+                  (321.0, -0.10), (321.0, -0.13), (366.0, -0.27), (366.0, -0.30)]
 
 # Tolerances: a caption carries two decimals, so it lies within half a unit of the last
 # digit of the value the evaluation gives for its rows (the fit may differ from ours in
@@ -257,6 +258,13 @@ class Run:
         self.wait_no_markers(f"{what} evaluated")
         self.screenshot(what.replace(" ", "-"))
         return r1, r2
+
+    def peak_temperature(self, time):
+        self.press("Temp (peak)")
+        row = self.drag_marker(NAVY, time, "peak temperature")
+        self.wait_no_markers("peak temperature evaluated")
+        self.screenshot("peak-temperature")
+        return row
 
     def text_out(self, moves):
         """Places every caption with Set, each first dragged from where it is shown to where
@@ -456,13 +464,14 @@ def check_results(run, saved_path, image_path, code, rows, c):
     worst_t = max(abs(r[0] - m.t[i]) + abs(r[2] - m.Ts[i]) + abs(r[3] - m.Tr[i])
                   for i, r in enumerate(s.rows, start=1))
     c.true("saved times and temperatures are the measured ones", worst_t == 0, f"{worst_t:.3g}")
-    c.equal("markers", s.markers, [a1, a2, o1, o2])
+    p = rows["peak"]
+    c.equal("markers", s.markers, [a1, a2, o1, o2, p])
     c.equal("tangent segments", len(s.segments), 1)
-    c.equal("caption groups", len(s.groups), 2)
-    if len(s.groups) != 2 or len(s.segments) != 1:
+    c.equal("caption groups", len(s.groups), 3)
+    if len(s.groups) != 3 or len(s.segments) != 1:
         return
 
-    area, onset = s.groups
+    area, onset, peak = s.groups
     expected_area = m.area(curve, a1, a2)
     c.equal("area captions", [g["head"] for g in area], ["From ", "to ", "int dT/m=", "t="])
     c.near("area, °C·s/mg", number_in(area[2]["str"]), expected_area, CAPTION_TOL)
@@ -481,9 +490,15 @@ def check_results(run, saved_path, image_path, code, rows, c):
     c.near("tangent starts at the onset time", seg[0], t0, 1e-6)
     c.equal("tangent starts on the baseline", seg[2], 0.0)
 
+    c.equal("peak captions", [g["head"] for g in peak[:2]], [" T= ", "t= "])
+    c.near("peak sample temperature, °C", number_in(peak[0]["str"]), m.Ts[p], CAPTION_TOL)
+    c.near("peak time, s", number_in(peak[1]["str"]), m.t[p], CAPTION_TOL)
+    c.equal("peak marker on the lowest point of the peak", p,
+            min(range(a1, a2 + 1), key=lambda i: curve[i]))
+
     c.equal("captions placed", [[g["placed"] for g in grp] for grp in s.groups],
-            [[True] * 4, [True, True, False, False]])
-    places = [(g["index"], g["y"]) for g in area + onset[:2]]
+            [[True] * 4, [True, True, False, False], [True, True, False, False]])
+    places = [(g["index"], g["y"]) for g in area + onset[:2] + peak[:2]]
     c.equal("caption rows where they were dropped", [p[0] for p in places], [r for r, _ in rows["captions"]])
     worst = max(abs(p[1] - q) for p, (_, q) in zip(places, rows["captions"]))
     c.true("caption heights where they were dropped", worst < 1e-9, f"largest difference {worst:.3g}")
@@ -505,11 +520,14 @@ def main():
         rows["onset"] = run.two_marker_result("Onset/Melt", ONSET, "onset")
         m = run.m
         run.curve = m.corrected(*rows["baseline"])
+        lowest = min(range(1, m.n + 1), key=lambda i: run.curve[i])
+        rows["peak"] = run.peak_temperature(m.t[lowest] - 0.25)
         a1, a2 = sorted(rows["area"])
         mid = (a1 + a2) // 2
         j = m.onset(run.curve, *rows["onset"])[1]
+        p = rows["peak"]
         shown = [(m.t[a1], 0.0), (m.t[a2], 0.0), (m.t[mid], run.curve[mid]), (m.t[mid], 0.0),
-                 (m.t[j], 0.0), (m.t[j], 0.0)]
+                 (m.t[j], 0.0), (m.t[j], 0.0), (m.t[p], run.curve[p]), (m.t[p], 0.0)]
         rows["captions"] = run.text_out(list(zip(shown, CAPTION_PLACES)))
         saved = run.save()
         image = run.image()
