@@ -1,0 +1,105 @@
+// What the readers of outside files promise on any bytes at all, checked after one call.
+// Shared by the fuzz targets and by the test that replays the kept corpus. Each check
+// returns nullptr when the promise holds, or what was broken.
+//
+// Row 0 of every column and element 0 of every annotation table are never written (rows
+// and tables count from 1). They carry a sentinel during the call: a write past the end of
+// the member before lands there, inside the shared state, where AddressSanitizer cannot
+// see it.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "app/state.h"
+#include "files/measfile.h"
+#include "files/savedfile.h"
+
+namespace readerchecks {
+
+constexpr double kSentinel = -7.25e-300;
+constexpr int32_t kRowSentinel = -77;
+
+inline X_VECTOR* const kColumns[] = {&G.T1,    &G.A1,    &G.A2, &G.TEMP1,
+                                     &G.TEMP2, &G.TEMPF, &G.BA, &G.BY};
+
+inline void setSentinels()
+{
+    for (X_VECTOR* column : kColumns) (*column)[0] = kSentinel;
+    G.MARKERS[0] = kRowSentinel;
+    G.LINES[0].T0 = kSentinel;
+    G.TEXTS[0].INDEX[0] = kRowSentinel;
+}
+
+inline const char* sentinelsBroken()
+{
+    for (X_VECTOR* column : kColumns)
+        if ((*column)[0] != kSentinel) return "row 0 of a column was written";
+    if (G.MARKERS[0] != kRowSentinel || G.LINES[0].T0 != kSentinel ||
+        G.TEXTS[0].INDEX[0] != kRowSentinel)
+        return "element 0 of an annotation table was written";
+    return nullptr;
+}
+
+// READDATA: a refused count changes nothing; otherwise the count fits the columns, the
+// info text has its form, and every row read holds finite numbers.
+inline const char* measurementReader(const std::string& path)
+{
+    setSentinels();
+    double mass = 0;
+    std::string ident = "-", info = "-";
+    int32_t count = -7;
+    const ReadResult r = READDATA(path, mass, ident, info, count);
+    if (const char* broken = sentinelsBroken()) return broken;
+    if (r == ReadResult::CountOutOfRange)
+        return count == -7 && mass == 0 && ident == "-" && info == "-"
+                   ? nullptr
+                   : "a refused count changed the header values";
+    if (count < 0 || count > kCapacity) return "the count does not fit the columns";
+    if (info.compare(0, 5, "From ") != 0) return "the info text does not start with From";
+    if (!std::isfinite(mass)) return "the mass is not finite";
+    for (int32_t k = 1; k <= count; ++k)
+        for (const X_VECTOR* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF})
+            if (!std::isfinite((*column)[k])) return "a row holds a value that is not finite";
+    return nullptr;
+}
+
+// DSCFILE in both modes and the header preview: one first line cannot be both kinds.
+inline const char* firstLine(const std::string& path)
+{
+    const bool measure = G.MEASUREFILES, draw = G.DRAWFILES;
+    G.MEASUREFILES = true;
+    G.DRAWFILES = false;
+    const bool measurement = DSCFILE(path);
+    G.MEASUREFILES = false;
+    G.DRAWFILES = true;
+    const bool saved = DSCFILE(path);
+    G.MEASUREFILES = measure;
+    G.DRAWFILES = draw;
+    if (measurement && saved) return "a first line is recognised as both kinds";
+    for (const std::string& line : memoLines(path))
+        if (line.find('\n') != std::string::npos) return "a preview line holds a line break";
+    return nullptr;
+}
+
+// readSavedFile: every count fits its table, every row of a mark or caption fits the
+// columns.
+inline const char* savedReader(const std::string& path)
+{
+    setSentinels();
+    readSavedFile(path);
+    if (const char* broken = sentinelsBroken()) return broken;
+    if (G.DATANUM1 < 0 || G.DATANUM1 > kCapacity) return "the row count does not fit";
+    if (G.MARKERSP < 0 || G.MARKERSP > kTableSize) return "the mark count does not fit";
+    if (G.LINESP < 0 || G.LINESP > kTableSize) return "the segment count does not fit";
+    if (G.TEXTSP < 0 || G.TEXTSP > kTableSize) return "the caption count does not fit";
+    for (int32_t i = 1; i <= G.MARKERSP; ++i)
+        if (G.MARKERS[i] < 0 || G.MARKERS[i] > kCapacity) return "a mark's row does not fit";
+    for (int32_t i = 1; i <= G.TEXTSP; ++i)
+        for (int j = 1; j <= 4; ++j)
+            if (G.TEXTS[i].INDEX[j] < 0 || G.TEXTS[i].INDEX[j] > kCapacity)
+                return "a caption's row does not fit";
+    return nullptr;
+}
+
+}  // namespace readerchecks
