@@ -193,7 +193,9 @@ std::string& readBuffer()
     return buffer;
 }
 
-constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+// A run of 20,000 rows is about 1 MB. A file beyond this size (a sparse or runaway file
+// that would not fit in memory) is read as if it ended here.
+constexpr std::size_t kMeasurementBytes = std::size_t{256} << 20;
 // The header preview and the recognition need the head of a file only.
 constexpr std::size_t kHeadBytes = 1 << 20;
 constexpr std::size_t kFirstLineBytes = 64;
@@ -226,7 +228,7 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
         }
     } release{bytes};
     // A file that cannot be read reads as empty lines: an empty measurement.
-    readBytes(FILENAME, kNoLimit, bytes);
+    readBytes(FILENAME, kMeasurementBytes, bytes);
 
     LineCursor lines(bytes);
     lines.next();

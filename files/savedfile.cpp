@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -201,16 +202,22 @@ struct Reader {
     }
 };
 
+// A full saved file is a few MB. A file beyond this size (a sparse or runaway file that
+// would not fit in memory) is read as if it ended here.
+constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
 bool readWholeFile(const std::string& path, std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(std::min(static_cast<size_t>(info.st_size), kMaxFileBytes));
     bool ok = true;
     char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    while (bytes.size() < kMaxFileBytes) {
+        const ssize_t n =
+            ::read(fd, chunk, std::min(sizeof chunk, kMaxFileBytes - bytes.size()));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;

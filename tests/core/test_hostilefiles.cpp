@@ -1,0 +1,125 @@
+// Files no station writes, through the readers: every input the fuzz targets kept
+// (fuzz/corpus/) and every reader fixture, with the promises the fuzz targets check, so the
+// ordinary suite replays what the fuzzers found; and files far larger than memory.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/state.h"
+#include "files/measfile.h"
+#include "files/savedfile.h"
+#include "fuzz/readerchecks.h"
+#include "testutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> keptInputs()
+{
+    const fs::path fixtures = FIXTURES_DIR;
+    std::vector<std::string> files;
+    for (const fs::path& dir : {fixtures / ".." / ".." / "fuzz" / "corpus", fixtures}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file()) files.push_back(it->path().string());
+    }
+    return files;
+}
+
+struct Reader {
+    const char* name;
+    const char* (*check)(const std::string& path);
+};
+
+class KeptInputs : public ::testing::TestWithParam<Reader> {
+protected:
+    void TearDown() override { resetSharedState(); }
+};
+
+TEST_P(KeptInputs, KeepEveryPromise)
+{
+    const std::vector<std::string> files = keptInputs();
+    ASSERT_GT(files.size(), 30u);
+    for (const std::string& file : files) {
+        const char* broken = GetParam().check(file);
+        EXPECT_EQ(broken, nullptr) << file << ": " << broken;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, KeptInputs,
+                         ::testing::Values(Reader{"READDATA", readerchecks::measurementReader},
+                                           Reader{"DSCFILE", readerchecks::firstLine},
+                                           Reader{"readSavedFile", readerchecks::savedReader}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file of 64 GiB that holds `text` and then nothing but a hole: it takes no disk space,
+// but a reader that sizes its buffer by the file, or reads it whole, runs out of memory.
+bool sparse(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    return ::truncate(path.c_str(), off_t{64} << 30) == 0;
+}
+
+TEST(HugeFiles, MeasurementReadsItsRowsAndIgnoresTheRest)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("huge.dat");
+    if (!sparse(path, "DTA measure\nStation\nRun 1\nStart = 30 C\nEnd = 40 C\nRate\nTime\n"
+                      "Mass = 2.5 mg\nPoints = 3\ntime dT Ts Tr x\n"
+                      "1 0.1 31 31.5 0\n2 0.2 32 32.5 0\n3 0.3 33 33.5 0\n"))
+        GTEST_SKIP() << "no sparse files here";
+    G.MEASUREFILES = true;
+    EXPECT_TRUE(DSCFILE(path));
+    EXPECT_EQ(memoLines(path)[0], "Run 1");
+    double mass = 0;
+    std::string ident, info;
+    int32_t count = -1;
+    EXPECT_EQ(READDATA(path, mass, ident, info, count), ReadResult::Read);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(G.TEMP2[3], 33.5);
+    EXPECT_EQ(mass, 2.5);
+    resetSharedState();
+}
+
+TEST(HugeFiles, MeasurementWhoseRowsLieBeyondTheReadPartIsEmpty)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("huge.dat");
+    if (!sparse(path, "DTA measure\nStation\nRun 1\nStart = 30 C\nEnd = 40 C\nRate\nTime\n"
+                      "Mass = 2.5 mg\nPoints = 3\ntime dT Ts Tr x\n"))
+        GTEST_SKIP() << "no sparse files here";
+    double mass = 0;
+    std::string ident, info;
+    int32_t count = -1;
+    EXPECT_EQ(READDATA(path, mass, ident, info, count), ReadResult::Read);
+    EXPECT_EQ(count, 0);
+    resetSharedState();
+}
+
+TEST(HugeFiles, SavedEvaluationReadsBackWhole)
+{
+    ScratchDir dir;
+    G.IDENT11 = "Run 1";
+    G.DATANUM1 = 2;
+    G.T1[1] = 1, G.T1[2] = 2, G.A1[2] = -0.5, G.TEMP2[2] = 42;
+    G.MARKERSP = 1;
+    G.MARKERS[1] = 2;
+    const std::string path = dir.file("huge.da$");
+    if (!sparse(path, savedFileText())) GTEST_SKIP() << "no sparse files here";
+    resetSharedState();
+    readSavedFile(path);
+    EXPECT_EQ(G.IDENT11, "Run 1");
+    EXPECT_EQ(G.DATANUM1, 2);
+    EXPECT_EQ(G.A1[2], -0.5);
+    EXPECT_EQ(G.TEMP2[2], 42);
+    EXPECT_EQ(G.MARKERSP, 1);
+    EXPECT_EQ(G.MARKERS[1], 2);
+    resetSharedState();
+}
+
+}  // namespace
