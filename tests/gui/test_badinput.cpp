@@ -134,6 +134,11 @@ bool TestBadInput::makeEntry(const QString& kind, const QByteArray& bytes)
         writeFile(bad, bytes + QByteArray(" 6").repeated(kBig / 2) + "\n");
         return true;
     }
+    if (kind == "sparse") {
+        // `bytes`, then a hole up to 64 GiB: no disk space, but far more than memory.
+        writeFile(bad, bytes);
+        return ::truncate(badName.constData(), off_t{64} << 30) == 0;
+    }
     if (kind == "no permission") {
         writeFile(bad, bytes);
         return ::chmod(badName.constData(), 0) == 0;
@@ -180,6 +185,7 @@ void TestBadInput::entryThroughTheLoadPath_data()
     row("50 MB single line", "big", "", "unlisted", none);
     row("50 MB second line", "big", "DTA measure\n", "empty", none);
     row("50 MB row", "big", header("1") + "1 2 3 4 5", "loaded", none);
+    row("64 GiB sparse file", "sparse", measurement(), "loaded", 0.2);
     row("first line without a break", "file", "DTA measure", "empty", none);
     for (int keep = 1; keep <= 10; ++keep) {
         const QByteArray name = "header cut after line " + QByteArray::number(keep);
