@@ -5,8 +5,8 @@ It prepares a measurement directory with the indium sample and a home folder of 
 starts the program, answers the start-up directory dialog, takes the sample with New,
 narrows the evaluated range with Lower Limit and Upper Limit, sets a straight baseline by
 dragging both markers, evaluates the peak area and the onset with two marker drags each
-and the peak temperature with one, places every caption with Text Out, saves the evaluation, writes the chart image and
-quits. Then it checks the saved evaluation file against the values the evaluation must
+and the peak temperature with one, places every caption with Text Out, saves the evaluation, writes the chart image, draws
+the saved evaluation again from the directory it was saved into, and quits. Then it checks the saved evaluation file against the values the evaluation must
 give for the rows the markers were dropped on, the JPEG, the parameter file and the exit
 code.
 
@@ -45,6 +45,7 @@ BUTTONS = {
     "Set text": ((1048, 408, 60, 40), AQUA),
     "Save": ((1064, 464, 100, 40), AQUA),
     "Image": ((1064, 520, 100, 40), AQUA),
+    "Draw": ((1064, 632, 100, 40), AQUA),
     "Quit": ((1072, 744, 64, 40), OLIVE),
 }
 START_COLOURS = {  # every button of the main window as it must look at start
@@ -123,6 +124,9 @@ class Run:
     # Screens and buttons ---------------------------------------------------------------
 
     def screenshot(self, name, rect=None):
+        if rect is None and hasattr(self, "frame"):
+            left, top, right, bottom = self.frame
+            self.x.wait_stable((left, top, right - left + 1, bottom - top + 1), f"chart still for {name}")
         self.shot_number += 1
         path = os.path.join(self.screens, f"{self.shot_number:02d}-{name}.png")
         self.x.save_png(path, rect or self.window)
@@ -357,6 +361,33 @@ class Run:
         log(f"image {new[0]}")
         return path
 
+    def draw_saved(self):
+        """Draw lists the saved evaluations of a directory: the one they were saved into is
+        chosen in the load window, and the first entry is taken."""
+        before = self.x.shot()
+        self.press("Draw")
+        load = self.x.wait_window("Load")
+        lx, ly, lw, lh = self.x.geometry(load)
+        self.x.wait_shot(lambda s: s.pixel(lx + 496 + 5, ly + 352 + 5) == SILVER, "load window painted")
+        self.check_colour(self.x.shot(), "Draw while the load window is open", 1064, 632, RED)
+        self.x.click(lx + 64 + 88, ly + 8 + 20)   # Select measues directory
+        dialog = self.x.wait_window("Select directory")
+        self.x.type_into(dialog, self.evaluations)
+        self.x.wait_gone("Select directory")
+        # The list now holds the saved file, previewed and drawn red.
+        cream = (255, 251, 240)
+        first_entry = (lx + 66, ly + 66, 170, 14)
+        self.x.wait_shot(lambda s: s.rows_with_other_than(cream, first_entry) > 4, "saved file listed")
+        self.screenshot("load-window-draw-mode", (lx, ly, lw, lh))
+        self.x.click(lx + 64 + 40, ly + 64 + 8)
+        self.x.wait_gone("Load")
+        left, top, right, bottom = self.frame
+        self.x.wait_shot(lambda s: s.differs(before, (left, top, right - left, bottom - top)), "saved file drawn")
+        shot = self.x.shot()
+        self.check_colour(shot, "Draw after a saved file was taken", 1064, 632, AQUA)
+        log("saved evaluation drawn")
+        self.screenshot("saved-evaluation-drawn")
+
     def quit(self):
         self.press("Quit")
         try:
@@ -430,7 +461,8 @@ def check_results(run, saved_path, image_path, code, rows, c):
     c.true("parameter file written", os.path.exists(param), param)
     if os.path.exists(param):
         with open(param, encoding="utf-8") as f:
-            c.equal("parameter file", f.read(), run.measures + "\n")
+            # The directory last chosen in the load window: the one Draw was shown.
+            c.equal("parameter file", f.read(), run.evaluations + "\n")
 
     print("The image")
     name = os.path.basename(image_path)
@@ -532,6 +564,7 @@ def main():
         saved = run.save()
         image = run.image()
         run.screenshot("evaluated-peak")
+        run.draw_saved()
         code = run.quit()
     except Exception:
         try:

@@ -239,6 +239,19 @@ class XSession:
                         "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
                        env=self.env, check=True, capture_output=True, timeout=60)
 
+    def wait_stable(self, rect, what, timeout=30):
+        """Screenshots until rect looks the same on two in a row (a repaint has ended)."""
+        deadline = time.monotonic() + timeout
+        last = self.shot()
+        while True:
+            time.sleep(0.1)
+            s = self.shot()
+            if not s.differs(last, rect):
+                return s
+            if time.monotonic() > deadline:
+                raise Timeout(f"{what}: still changing after {timeout} s")
+            last = s
+
     def wait_shot(self, condition, what, timeout=30):
         """Screenshots until condition(shot) holds; returns that shot."""
         deadline = time.monotonic() + timeout
