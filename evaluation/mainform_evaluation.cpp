@@ -37,81 +37,65 @@ double captionYc(const TEXTSTYPE& group, int k) { return Q2_01(group.Y[k]); }
 
 // ---- The three evaluation buttons ---------------------------------------------------
 
+namespace {
+
+// The common start of the three evaluations: the guards, the switch away from a
+// temperature view that does not only heat (where the evaluation needs rows in x order),
+// the difference, and marker 1 shown two rows right of where marker 2 last stood, kept
+// on the data. False when the evaluation does not start.
+bool armFirstMarker(TmainForm& f, bool (*room)(), bool needsRisingX, bool resetDrags)
+{
+    if (!G.FILELOADED) return false;
+    if (G.NOBASELINESET) {
+        f.platform.message(&f, kNoBaseline);
+        return false;
+    }
+    if (!room()) {
+        f.platform.message(&f, kTablesFull);
+        return false;
+    }
+    if (needsRisingX && G.XAXISPOINTER == 2 && !G.MONOTONB) f.XXSET();
+    if (!f.DIFFERENCEP()) return false;
+    G.INDEX1 = clampRow(G.INDEX2 + 2);
+    f.marker1ConstantLine->Active = true;
+    if (resetDrags) {
+        G.MARKER1DRAGGED = false;
+        G.MARKER2DRAGGED = false;
+    }
+    f.marker1ConstantLine->Position = rowXc(G.INDEX1);
+    G.INTEGRATIONINDEX1B = true;
+    return true;
+}
+
+// The rest is the same for all three: the prompt, the tool, and the evaluation's flag.
+void awaitFirstMarker(TmainForm& f, const char* prompt, bool& evaluationFlag)
+{
+    f.RESULTOUT(prompt);
+    f.marker1DataPointDragTool->Enabled = true;
+    G.UPALLOWED = false;
+    evaluationFlag = true;
+    f.Chart1->changed();
+}
+
+}  // namespace
+
 void TmainForm::AreabuttonClick()
 {
-    if (!G.FILELOADED) return;
-    if (G.NOBASELINESET) {
-        platform.message(this, kNoBaseline);
-        return;
-    }
-    if (!roomForArea()) {
-        platform.message(this, kTablesFull);
-        return;
-    }
-    if (G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
-    if (!DIFFERENCEP()) return;
-    // Marker 1 starts two rows right of where marker 2 last stood, kept on the data.
-    G.INDEX1 = clampRow(G.INDEX2 + 2);
-    marker1ConstantLine->Active = true;
-    G.MARKER1DRAGGED = false;
-    G.MARKER2DRAGGED = false;
-    marker1ConstantLine->Position = rowXc(G.INDEX1);
-    G.INTEGRATIONINDEX1B = true;
-    RESULTOUT("Set lower integration point by dragging the line");
-    marker1DataPointDragTool->Enabled = true;
-    G.UPALLOWED = false;
-    G.AREAPROCB = true;
-    Chart1->changed();
+    if (!armFirstMarker(*this, roomForArea, true, true)) return;
+    awaitFirstMarker(*this, "Set lower integration point by dragging the line", G.AREAPROCB);
 }
 
 void TmainForm::onsetbuttonClick()
 {
-    if (!G.FILELOADED) return;
-    if (G.NOBASELINESET) {
-        platform.message(this, kNoBaseline);
-        return;
-    }
-    if (!roomForOnset()) {
-        platform.message(this, kTablesFull);
-        return;
-    }
-    if (G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
-    if (!DIFFERENCEP()) return;
-    G.INDEX1 = clampRow(G.INDEX2 + 2);
-    G.MARKER1DRAGGED = false;
-    G.MARKER2DRAGGED = false;
-    marker1ConstantLine->Active = true;
-    marker1ConstantLine->Position = rowXc(G.INDEX1);
-    G.INTEGRATIONINDEX1B = true;
-    RESULTOUT("Set lower fitting point by dragging the line");
-    marker1DataPointDragTool->Enabled = true;
-    G.UPALLOWED = false;
-    G.ONSETPROCB = true;
-    Chart1->changed();
+    if (!armFirstMarker(*this, roomForOnset, true, true)) return;
+    awaitFirstMarker(*this, "Set lower fitting point by dragging the line", G.ONSETPROCB);
 }
 
 void TmainForm::TmaxbuttonClick()
 {
-    if (!G.FILELOADED) return;
-    if (G.NOBASELINESET) {
-        platform.message(this, kNoBaseline);
-        return;
-    }
-    if (!roomForTmax()) {
-        platform.message(this, kTablesFull);
-        return;
-    }
     // The peak is read at the marker's row, so a temperature axis may stay.
-    if (!DIFFERENCEP()) return;
-    G.INDEX1 = clampRow(G.INDEX2 + 2);
-    marker1ConstantLine->Active = true;
-    marker1ConstantLine->Position = rowXc(G.INDEX1);
-    G.INTEGRATIONINDEX1B = true;
-    RESULTOUT("Set T_max by dragging the line");
-    marker1DataPointDragTool->Enabled = true;
-    G.UPALLOWED = false;
-    G.TMAXPROCB = true;
-    Chart1->changed();
+    if (!armFirstMarker(*this, roomForTmax, false, false)) return;
+    awaitFirstMarker(*this, "Set T_max by dragging the line", G.TMAXPROCB);
 }
 
 // ---- Results -------------------------------------------------------------------------
