@@ -174,13 +174,7 @@ void TLoadForm::NEWMEASURESET()
         }
         return;
     }
-    G.CLICKINDEX = selected;
-    FILLFILELIST();
-    // The directory may have changed since the list was drawn.
-    if (G.CLICKINDEX < ListBox->count())
-        LOADMEMO(fullPath(G.CLICKINDEX));
-    else
-        Memo->clear();
+    previewEntry(selected);
 }
 
 void TLoadForm::DRAWFILESET()
@@ -197,8 +191,15 @@ void TLoadForm::DRAWFILESET()
         main_.DRAWP();
         return;
     }
+    previewEntry(selected);
+}
+
+// A click that does not take an entry: the list is refilled and the clicked entry previewed.
+void TLoadForm::previewEntry(int selected)
+{
     G.CLICKINDEX = selected;
     FILLFILELIST();
+    // The directory may have changed since the list was drawn.
     if (G.CLICKINDEX < ListBox->count())
         LOADMEMO(fullPath(G.CLICKINDEX));
     else

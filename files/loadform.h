@@ -47,5 +47,6 @@ protected:
 private:
     std::string entryName(int index) const;
     std::string fullPath(int index) const;
+    void previewEntry(int selected);
     TmainForm& main_;
 };
