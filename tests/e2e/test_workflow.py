@@ -572,6 +572,8 @@ def main():
         except Exception as e:  # the X server may be gone too
             print("no screenshot at the failure:", e)
         run.close()
+        with open(os.path.join(run.out, "calorvex.log"), errors="replace") as f:
+            print("The program's output:\n" + f.read())
         raise
     run.close()
     c = Checks()
