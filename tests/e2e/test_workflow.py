@@ -328,19 +328,21 @@ class Run:
         return path
 
     def chart_on_screen(self, shot):
-        """The chart as the screen shows it: the white area around the plot frame.
+        """The chart as the screen shows it: from the plot frame outwards to where the
+        window's own background begins (captions may stand in the chart's margins).
         Returns (x, y, w, h)."""
         left, top, right, bottom = self.frame
+        background = shot.pixel(self.window[0] + 1, self.window[1] + 1)
 
-        def run_of_white(x, y, dx, dy):
-            while shot.pixel(x + dx, y + dy) == WHITE:
+        def edge(x, y, dx, dy):
+            while any(shot.pixel(x + k * dx, y + k * dy) != background for k in (1, 2, 3)):
                 x, y = x + dx, y + dy
             return x, y
 
-        x0 = run_of_white(left - 1, top - 3, -1, 0)[0]
-        x1 = run_of_white(right + 1, top - 3, 1, 0)[0]
-        y0 = run_of_white(right + 3, top - 1, 0, -1)[1]
-        y1 = run_of_white(right + 3, bottom + 1, 0, 1)[1]
+        x0 = edge(left, top - 3, -1, 0)[0]
+        x1 = edge(right, top - 3, 1, 0)[0]
+        y0 = edge(right + 3, top, 0, -1)[1]
+        y1 = edge(right + 3, bottom, 0, 1)[1]
         return x0, y0, x1 - x0 + 1, y1 - y0 + 1
 
     def image(self):
