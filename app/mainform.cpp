@@ -16,8 +16,6 @@
 #include "baseline/baselineform.h"
 #include "files/loadform.h"
 
-TmainForm* mainForm = nullptr;
-
 namespace {
 
 const QColor kAqua(0x00, 0xFF, 0xFF);
@@ -35,7 +33,6 @@ QFont pixelFont(const char* family, int px)
 
 TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
 {
-    mainForm = this;
     setObjectName("mainForm");
     setWindowTitle("Calorvex");
     setFixedSize(1191, 804);
@@ -45,10 +42,7 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     FormCreate();
 }
 
-TmainForm::~TmainForm()
-{
-    if (mainForm == this) mainForm = nullptr;
-}
+TmainForm::~TmainForm() = default;
 
 void TmainForm::createControls()
 {

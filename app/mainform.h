@@ -182,6 +182,3 @@ private:
     void createChart();
     void connectHandlers();
 };
-
-// The one main window of the process, for routines that reach it as the spec's globals do.
-extern TmainForm* mainForm;
