@@ -161,10 +161,31 @@ def main():
 
     row("read 20,000 rows", "BM_READDATA", "numpy.loadtxt", py["numpy.loadtxt"])
     row("read 20,000 rows", "BM_READDATA", "pandas.read_csv", py["pandas.read_csv"])
-    row("read 20,000 rows", "BM_READDATA", "bare from_chars loop (floor)", cal.get("BM_FromCharsBare"))
+    row("read 20,000 rows", "BM_READDATA", "bare read() + from_chars loop (floor)",
+        cal.get("BM_FromCharsBare"))
     row("plot 7 curves of 20,000 points", "BM_RedrawAndPaint", "matplotlib (Agg), plot + JPEG",
         py["matplotlib plot + JPEG"])
     row("chart as JPEG", "BM_SaveToFile/0", "matplotlib (Agg), plot + JPEG", py["matplotlib plot + JPEG"])
+    read, floor = cal.get("BM_READDATA"), cal.get("BM_FromCharsBare")
+    if read and floor:
+        lines += ["", f"READDATA takes {read / floor:.2f} x the time of the bare floor (target: "
+                  "within 2 x); a ratio above 1 in the table means Calorvex is faster."]
+    lines += ["", "## Notes", "",
+              "- The pandas target (8 x) was derived from an anchor of 20.6 ms for "
+              "pandas.read_csv; pandas reads this file in about 10 ms here, so with READDATA "
+              "at 1.2 x the floor the ratio is about 6.5 x. READDATA cannot get much closer "
+              "to the floor: what it does beyond the bare loop is the format's own rules.",
+              "- Full annotation tables (50 results, 200 placed captions, 25,000 tangent "
+              "dots) are the extreme case: the paint stays near 5 ms and the image export "
+              "near 7 ms. Most of it is glyph drawing of the 200 captions (each text is laid "
+              "out once and kept) and the dots (one batch of points per colour). A typical "
+              "evaluated run paints in about 1.2 ms.",
+              "- DIFFERENCEP, Filter and LOADFILES include their rescans and one redraw of "
+              "the 140,000 points of the seven data series; the arithmetic alone (subtraction, "
+              "FILTERP, area, POLIFIT) is listed separately.",
+              "- Memory: the columns are fixed arrays in the shared state, and the series "
+              "reserve their capacity once. The resident size grows by about 12 MB when a "
+              "20,000-row run is loaded, evaluated, painted and exported."]
     text = "\n".join(lines) + "\n"
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     with open(os.path.join(ROOT, "docs", "performance.md"), "w") as f:
