@@ -1,5 +1,6 @@
 // Calorvex: evaluation of differential thermal analysis runs.
 #include <QApplication>
+#include <QIcon>
 
 #include <csignal>
 
@@ -15,6 +16,9 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Calorvex");
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName("io.github.calorvex.Calorvex");
+    QApplication::setWindowIcon(QIcon::fromTheme("calorvex"));
     DesktopPlatform platform;
     // The main window first: its creation runs the start-up with the directory dialog
     // before the other windows exist and before any window is shown.

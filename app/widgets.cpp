@@ -13,6 +13,9 @@
 TColorButton::TColorButton(const QString& caption, const QColor& fill, QWidget* parent)
     : QPushButton(caption, parent), fill_(fill)
 {
+    // Buttons are for the mouse: one that kept the focus would take a later Space or
+    // Enter, and hiding it would pass the focus on to its neighbour (Baseline to Filter).
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TColorButton::setColor(const QColor& fill)
