@@ -29,12 +29,17 @@ int32_t SAVEPARAM(const std::string& path)
     std::error_code ec;
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    // Written beside its final name and moved over it only when complete, so a full disk
+    // at exit leaves the previous file as it was.
+    const std::string temporary = path + ".tmp";
     errno = 0;
-    FILE* f = std::fopen(path.c_str(), "w");
+    FILE* f = std::fopen(temporary.c_str(), "w");
     if (!f) return errno ? errno : EIO;
     int32_t code = 0;
     if (std::fputs(G.LOADDIRECTORY.c_str(), f) == EOF || std::fputc('\n', f) == EOF)
         code = errno ? errno : EIO;
     if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
+    if (code == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) code = errno ? errno : EIO;
+    if (code != 0) std::remove(temporary.c_str());
     return code;
 }

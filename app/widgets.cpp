@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -148,4 +150,15 @@ bool TFloatSpinEdit::eventFilter(QObject* watched, QEvent* event)
         if (lineEdit()->rect().contains(me->position().toPoint())) emit mouseUp();
     }
     return QAbstractSpinBox::eventFilter(watched, event);
+}
+
+void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
+{
+    constexpr std::size_t kShownChars = 4096;
+    QStringList shown;
+    for (const std::string& line : lines)
+        shown << QString::fromUtf8(line.data(),
+                                   static_cast<qsizetype>(std::min(line.size(), kShownChars)));
+    // Set in one go: appending an empty line to an empty memo would drop it.
+    memo->setPlainText(shown.join('\n'));
 }

@@ -5,6 +5,16 @@
 #include <QAbstractSpinBox>
 #include <QPushButton>
 
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+// Replaces a memo's text by these lines, one memo line each, empty lines kept. A line is
+// shown up to its first 4096 characters: laying out a runaway header line of megabytes
+// would freeze the window.
+void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
 // A push button with a fill colour; reports a release over it with the mouse button.
 class TColorButton : public QPushButton {
     Q_OBJECT

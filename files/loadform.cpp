@@ -150,8 +150,8 @@ void TLoadForm::FILLFILELIST()
 
 void TLoadForm::LOADMEMO(const std::string& path)
 {
-    Memo->clear();
-    for (const auto& line : memoLines(path)) Memo->appendPlainText(QString::fromStdString(line));
+    const auto lines = memoLines(path);
+    showLines(Memo, {lines.begin(), lines.end()});
 }
 
 void TLoadForm::NEWMEASURESET()

@@ -29,10 +29,7 @@ bool TmainForm::LOADFILES()
     G.A2 = G.A1;
     RESETPARAM();
     SETAXISLABELS();
-    Memo->clear();
-    Memo->appendPlainText(QString::fromStdString(G.MEASFILE));
-    Memo->appendPlainText(QString::fromStdString(G.IDENT11));
-    Memo->appendPlainText(QString::fromStdString(G.IDENT21));
+    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;

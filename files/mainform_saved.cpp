@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/state.h"
+#include "app/widgets.h"
 #include "files/prepare.h"
 #include "files/savedfile.h"
 
@@ -42,9 +43,7 @@ void TmainForm::DRAWP()
     G.BIMAX = G.DATANUM1;
     G.BASELINEB = true;
     SETAXISLABELS();
-    Memo->clear();
-    for (const std::string* line : {&G.MEASFILE, &G.IDENT11, &G.IDENT21})
-        Memo->appendPlainText(QString::fromStdString(*line));
+    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
     G.FILELOADED = true;
     RedrawBatch batch(*this);
     MINMAX();

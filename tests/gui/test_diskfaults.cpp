@@ -266,6 +266,8 @@ void TestDiskFaults::parameterFileOnAFullDiskAtQuit()
     QFETCH(bool, byClose);
     const std::string paramFile = folder() + "/etc/Calorvex.dat";
     w_->platform.paramFile = paramFile;
+    std::filesystem::create_directories(folder() + "/etc");
+    std::ofstream(paramFile) << "/earlier/dir\n";
     const ChildOutcome child = underFileSizeLimit(rlim_t(limit), true, [&](int& code) {
         // The writer itself reports the refusal; Quit ignores it and ends with 0.
         const int32_t written = SAVEPARAM(paramFile);
@@ -279,7 +281,9 @@ void TestDiskFaults::parameterFileOnAFullDiskAtQuit()
     QVERIFY2(child.exited, qPrintable(QString("ended by signal %1").arg(child.signal)));
     QCOMPARE(child.code, 0);
     QCOMPARE(child.report, QByteArray::number(EFBIG));
-    QVERIFY(readBytes(paramFile).size() <= size_t(limit));
+    // The earlier file is left as it was, and no temporary stays beside it.
+    QCOMPARE(readBytes(paramFile), std::string("/earlier/dir\n"));
+    QVERIFY(!std::filesystem::exists(paramFile + ".tmp"));
 }
 
 QTEST_MAIN(TestDiskFaults)

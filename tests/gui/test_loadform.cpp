@@ -111,6 +111,7 @@ private slots:
     void drawModeTakesSavedFile();
     void refusedCountKeepsTheMeasurement();
     void emptyMeasurementKeepsTheRanges();
+    void previewKeepsEmptyAndCutsRunawayLines();
     void realRunsShowInBothViews_data();
     void realRunsShowInBothViews();
 
@@ -416,6 +417,26 @@ void TestLoadForm::emptyMeasurementKeepsTheRanges()
     QVERIFY(std::equal(std::begin(ranges), std::end(ranges), std::begin(after)));
     QCOMPARE(main.time_q0LineSeries->Count(), 0);
     QVERIFY(w_->platform.messages.empty());
+}
+
+void TestLoadForm::previewKeepsEmptyAndCutsRunawayLines()
+{
+    // An empty line 3 keeps its place in the preview, and a header line of megabytes is
+    // shown by its first 4096 characters (its full text is still what the file holds).
+    writeFile(path("a.dat"), stationFile("", 4, 4));
+    writeFile(path("b.dat"), stationFile(std::string(3'000'000, 'x'), 4, 4));
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QStringList shown = lines(w_->load->Memo);
+    QCOMPARE(shown.size(), 7);
+    QCOMPARE(shown[0], QString());
+    QCOMPARE(shown[1], QString("Start temperature = 30 C"));
+    clickEntry(w_->load->ListBox, 1);
+    shown = lines(w_->load->Memo);
+    QCOMPARE(shown[0], QString(4096, 'x'));
+    clickEntry(w_->load->ListBox, 1);
+    QCOMPARE(G.IDENT11.size(), size_t(3'000'000));
+    QCOMPARE(lines(main.Memo)[1], QString(4096, 'x'));
 }
 
 void TestLoadForm::realRunsShowInBothViews_data()
