@@ -100,15 +100,26 @@ void TmainForm::TmaxbuttonClick()
 
 // ---- Results -------------------------------------------------------------------------
 
+namespace {
+
+// The message line for a stored result; a message box for a refused one, whose step
+// prompt is taken off the message line (a result of the same release stays).
+void showOutcome(TmainForm& f, const EvalOutcome& outcome)
+{
+    if (outcome.status == EvalOutcome::Status::Stored) {
+        f.RESULTOUT(outcome.message);
+        return;
+    }
+    if (showsStepPrompt(f.resultlabel->text())) f.RESULTOUT("");
+    f.platform.message(&f, outcome.status == EvalOutcome::Status::NoTangent ? kNoTangent
+                                                                             : kTablesFull);
+}
+
+}  // namespace
+
 void TmainForm::AREARESULT()
 {
-    const EvalOutcome outcome = areaResult();
-    if (outcome.status == EvalOutcome::Status::Stored) {
-        RESULTOUT(outcome.message);
-    } else {
-        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
-        platform.message(this, kTablesFull);
-    }
+    showOutcome(*this, areaResult());
     marker1ConstantLine->Active = false;
     marker2ConstantLine->Active = false;
     REDRAW();
@@ -116,20 +127,7 @@ void TmainForm::AREARESULT()
 
 void TmainForm::ONSETRESULT()
 {
-    const EvalOutcome outcome = onsetResult();
-    switch (outcome.status) {
-    case EvalOutcome::Status::Stored:
-        RESULTOUT(outcome.message);
-        break;
-    case EvalOutcome::Status::TablesFull:
-        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
-        platform.message(this, kTablesFull);
-        break;
-    case EvalOutcome::Status::NoTangent:
-        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
-        platform.message(this, kNoTangent);
-        break;
-    }
+    showOutcome(*this, onsetResult());
     marker1ConstantLine->Active = false;
     marker2ConstantLine->Active = false;
     REDRAW();
@@ -137,13 +135,7 @@ void TmainForm::ONSETRESULT()
 
 void TmainForm::TMAXRESULT()
 {
-    const EvalOutcome outcome = tmaxResult();
-    if (outcome.status == EvalOutcome::Status::Stored) {
-        RESULTOUT(outcome.message);
-    } else {
-        if (showsStepPrompt(resultlabel->text())) RESULTOUT("");
-        platform.message(this, kTablesFull);
-    }
+    showOutcome(*this, tmaxResult());
     marker1ConstantLine->Active = false;
     REDRAW();
 }
