@@ -145,16 +145,20 @@ BENCHMARK(BM_AreaResult)->Unit(benchmark::kMillisecond);
 // One drag event of the middle handle of a curved baseline over all 20,000 rows: the
 // handle sits 2.5 dT units above the curve, far enough that COURVELINE runs all 20 passes;
 // then the preview of 20,000 points is refilled.
-void BM_CurvedBaselineDrag(benchmark::State& state)
+TmainForm& curveOverTheWholeRun()
 {
-    auto& w = windows();
-    auto& m = *w.main;
+    auto& m = *windows().main;
     G.INDEX1 = 1;
     G.INDEX2 = kCapacity;
     G.XAXISPOINTER = 1;
     m.CURVEDBASELINE();
-    auto* handles = m.curvedbaselinedraggLineSeries;
-    handles->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
+    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
+    return m;
+}
+
+void BM_CurvedBaselineDrag(benchmark::State& state)
+{
+    auto& m = curveOverTheWholeRun();
     for (auto _ : state) m.CurvedbaselineDataPointDragToolDrag();
     m.CLEARBASELINESET();
     G.A2 = G.A1;
@@ -390,13 +394,7 @@ BENCHMARK(BM_MarkerDragEvent)->Unit(benchmark::kMillisecond);
 // refilled) with the repaint that shows it.
 void BM_HandleDragEventAndPaint(benchmark::State& state)
 {
-    auto& w = windows();
-    auto& m = *w.main;
-    G.INDEX1 = 1;
-    G.INDEX2 = kCapacity;
-    G.XAXISPOINTER = 1;
-    m.CURVEDBASELINE();
-    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
+    auto& m = curveOverTheWholeRun();
     QImage image(m.Chart1->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         m.CurvedbaselineDataPointDragToolDrag();
