@@ -71,19 +71,11 @@ private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
     std::string line() { return m().resultlabel->text().toStdString(); }
-    QPoint px(double xc, double yc)
-    {
-        return QPoint(qRound(m().Chart1->xPx(xc)), qRound(m().Chart1->yPx(yc)));
-    }
+    QPoint px(double xc, double yc) { return chartPx(m().Chart1, xc, yc); }
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    // Drops a marker between row r - 1 and row r, where GETMARKER finds row r.
     void dragMarker(chart::ConstantLine* marker, int32_t r)
     {
-        const QPoint from = px(marker->Position, 0.5);
-        const QPoint to = px((rowXc(r - 1) + rowXc(r)) / 2, 0.5);
-        QTest::mousePress(m().Chart1, Qt::LeftButton, {}, from);
-        QTest::mouseMove(m().Chart1, to);
-        QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, to);
+        dropMarkerOnRow(m().Chart1, marker, r);
     }
     // Baseline, the chooser's button, marker 1 to row r1, marker 2 to row r2.
     void placeBaseline(bool curved, int32_t r1, int32_t r2)

@@ -82,21 +82,11 @@ private:
     TmainForm& m() { return *w->main; }
     QString line() { return m().resultlabel->text(); }
 
-    QPoint px(double xc, double yc)
-    {
-        return QPoint(qRound(m().Chart1->xPx(xc)), qRound(m().Chart1->yPx(yc)));
-    }
-    void drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(m().Chart1, Qt::LeftButton, {}, from);
-        QTest::mouseMove(m().Chart1, to);
-        QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, to);
-    }
-    // Drops a marker between row r - 1 and row r, where GETMARKER finds row r.
+    QPoint px(double xc, double yc) { return chartPx(m().Chart1, xc, yc); }
+    void drag(QPoint from, QPoint to) { dragOnChart(m().Chart1, from, to); }
     void dragMarker(chart::ConstantLine* marker, int32_t r)
     {
-        const double target = r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2;
-        drag(px(marker->Position, 0.5), px(target, 0.5));
+        dropMarkerOnRow(m().Chart1, marker, r);
     }
     void evaluate(TColorButton* button, double t1, double t2)
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPrinter>
+#include <QtTest>
 
 #include <deque>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/platform.h"
 #include "app/state.h"
 #include "baseline/baselineform.h"
+#include "chart/scale.h"
 #include "files/loadform.h"
 
 class TestPlatform : public Platform {
@@ -49,6 +51,28 @@ public:
     std::string parameterFilePath() override { return paramFile; }
     void exitProcess(int code) override { exitCode = code; }
 };
+
+// Pixel position of a chart point, from the chart's own conversions.
+inline QPoint chartPx(const chart::TChart* chart, double xc, double yc)
+{
+    return QPoint(qRound(chart->xPx(xc)), qRound(chart->yPx(yc)));
+}
+
+// A left-button drag on the chart: press, one move, release.
+inline void dragOnChart(chart::TChart* chart, QPoint from, QPoint to)
+{
+    QTest::mousePress(chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart, to);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+}
+
+// Drops a marker between row r - 1 and row r, where GETMARKER finds row r (left of row 1
+// for r = 1).
+inline void dropMarkerOnRow(chart::TChart* chart, chart::ConstantLine* marker, int32_t r)
+{
+    const double target = r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2;
+    dragOnChart(chart, chartPx(chart, marker->Position, 0.5), chartPx(chart, target, 0.5));
+}
 
 // The three windows of the program, created in the program's order on a fresh state.
 struct Windows {
