@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 #include "app/numconv.h"
 #include "app/platform.h"
@@ -39,6 +40,8 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     createControls();
     createChart();
     connectHandlers();
+    workflow.view.marker1.position = marker1ConstantLine->Position;
+    workflow.view.marker2.position = marker2ConstantLine->Position;
     FormCreate();
 }
 
@@ -65,6 +68,7 @@ void TmainForm::createControls()
 
     Chart1 = new chart::TChart(this);
     Chart1->setObjectName("Chart1");
+    Chart1->setFocusPolicy(Qt::ClickFocus);   // the marker keys go to the chart
     Chart1->setGeometry(8, 152, 1032, 544);
 
     Memo = new QPlainTextEdit(this);
@@ -258,6 +262,17 @@ void TmainForm::connectHandlers()
     click(drawbutton, &TmainForm::drawbuttonClick);
     click(Quit, &TmainForm::QuitClick);
 
+    // Window-wide: they win over the range edits unless an edit holds typed text.
+    const auto key = [this](QKeySequence sequence, void (TmainForm::*handler)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, handler] { (this->*handler)(); });
+    };
+    key(QKeySequence(Qt::Key_Escape), &TmainForm::escapeKeyPressed);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &TmainForm::undoKeyPressed);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TmainForm::redoKeyPressed);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &TmainForm::redoKeyPressed);
+
     // Time and dT edits apply on the carriage return typed, temperature edits on the key-up
     // of Enter; all of them on a mouse release over the edit or its arrows.
     onKeyPressEnter(TimeminEdit, &TmainForm::SETTIMEMIN);
@@ -352,6 +367,7 @@ void TmainForm::INITS()
 
 void TmainForm::RESULTOUT(const std::string& S)
 {
+    workflow.view.message = S;
     resultlabel->setText(QString::fromStdString(S));
     resultlabel->adjustSize();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/workflow.h"
 #include "chart/chartwidget.h"
 
 class QLabel;
@@ -18,7 +19,7 @@ class TLoadForm;
 class Tbaseline;
 class Platform;
 
-class TmainForm : public QWidget {
+class TmainForm : public QWidget, public WorkflowHost {
     Q_OBJECT
 public:
     // Creating the window runs FormCreate (INITS, with its directory dialog).
@@ -26,6 +27,8 @@ public:
     ~TmainForm() override;
 
     Platform& platform;
+    // The evaluation workflow; the handlers forward their events to it and show its view.
+    Workflow workflow{*this};
     TLoadForm* LoadForm = nullptr;   // set by the program after creating the windows
     Tbaseline* baseline = nullptr;
 
@@ -56,8 +59,13 @@ public:
     // Application core (app/).
     void FormCreate();
     void INITS();
-    void RESULTOUT(const std::string& S);
+    void RESULTOUT(const std::string& S) override;
     void QuitClick();
+    // The window-wide keys: Esc ends the step under way, Ctrl+Z undoes the last step,
+    // Ctrl+Shift+Z and Ctrl+Y redo it.
+    void escapeKeyPressed();
+    void undoKeyPressed();
+    void redoKeyPressed();
 
     // Chart view (chart/).
     void SETTIMEMIN();
@@ -69,11 +77,11 @@ public:
     void SETXAXIS();
     void SETYAXIS();
     void SETDRAW();
-    void XXSET();
+    void XXSET() override;
     void ADD_DRAW1(int32_t I);
     void ADD_DRAW2(int32_t I);
     void CLEARDRAW();
-    void REDRAW();
+    void REDRAW() override;
     void QbuttonMouseUp(Qt::MouseButton button);
     void TimebuttonClick();
     void TempbuttonMouseUp();
@@ -83,8 +91,8 @@ public:
     // Measurement files (files/).
     // False when the file was refused (count out of range); nothing was changed then.
     bool LOADFILES();
-    void MINMAX();
-    void SETAXISLABELS();
+    void MINMAX() override;
+    void SETAXISLABELS() override;
     void NewbuttonClick();
     void drawbuttonClick();
     void SavebuttonClick();
@@ -99,10 +107,6 @@ public:
     void EscBaselinebuttonClick();
     void curvedBaselinebuttonClick();
     void StraightBaselinebuttonClick();
-    void STARTBASELINESET();
-    void BASELINEINDEXES();
-    void CLEARBASELINESET();
-    void placeMarker(chart::ConstantLine* marker, int32_t row);
     void marker1DataPointDragToolAfterMouseDown();
     void marker1DataPointDragToolDragStart();
     void marker1DataPointDragToolDrag();
@@ -110,9 +114,6 @@ public:
     void marker2DataPointDragToolDragStart();
     void marker2DataPointDragToolDrag(chart::DragTool& sender);
     void marker2DataPointDragToolAfterMouseUp();
-    void STRAIGHTBASELINE();
-    void CURVEDBASELINE();
-    void CURVEDBASELINEFINISH();
     void DRAWCURVEDBASELINE();
     void BASELINEREDRAW();
     void CurvedbaselineDataPointDragToolDrag();
@@ -127,25 +128,33 @@ public:
     void AreabuttonClick();
     void onsetbuttonClick();
     void TmaxbuttonClick();
-    void AREARESULT();
-    void ONSETRESULT();
-    void TMAXRESULT();
     void MARKERSDRAW();
     void LINESDRAW();
     void TEXTREDRAW();
     void ONETEXTDRAW(int32_t TEXTI, int32_t I);
-    void SINGLETEXTDRAW(int32_t TEXTI, int32_t I);
     void TextoutbuttonClick();
-    void NEXTTEXT();
     void SetTextoutbuttonClick();
     void EscTextoutbuttonClick();
-    void CLEARTEXTOUTSET();
     void TextDataPointDragToolDrag(chart::DragTool& sender, double x, double y);
     void TextDataPointDragToolAfterMouseUp();
 
     // Output (output/).
     void ImageClick();
     void PrintClick();
+
+    // Shows the workflow's view: markers, drag tools, the curve preview, the chooser, the
+    // caption being placed and which of Baseline/Text Out or their Set and Esc stand.
+    void renderWorkflow();
+    // The caption being placed, alone in its series at TEXTXPOS, TEXTYPOS, while Text Out
+    // runs.
+    void drawCaptionBeingPlaced();
+
+    // What the workflow asks of the window.
+    void messageBox(const std::string& text) override;
+    void rangesRestored() override;
+    void captionPlaced(int32_t g, int32_t k) override;
+    void hidePlacedCaptions() override;
+    void focusChart() override;
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -177,6 +186,10 @@ private:
     enum class Bound { Min, Max };
     void applyBound(RangeId id, Bound bound);
     AppliedRange appliedTime_, appliedQ_, appliedTemp_;
+
+    // Takes the markers' positions from the chart (the drag tools move the lines), runs
+    // `action` and shows the outcome.
+    void forward(void (Workflow::*action)());
 
     void createControls();
     void createChart();

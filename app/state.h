@@ -20,46 +20,23 @@ struct TEXTSTYPE {
     std::array<int32_t, 5> INDEX{};      // data row that gives the caption's x position
     std::array<double, 5> Y{};           // height in the units of the dT curve
     std::array<bool, 5> B{};             // placed by the user and shown
+
+    bool operator==(const TEXTSTYPE&) const = default;
 };
 
 // One straight segment: start (T0 s, TEMP0 °C, A0 dT units) and end (T1, TEMP1, A1).
 struct LINESTYPE {
     double T0 = 0, TEMP0 = 0, A0 = 0;
     double T1 = 0, TEMP1 = 0, A1 = 0;
+
+    bool operator==(const LINESTYPE&) const = default;
 };
 
-// Directory separators are "/" on this platform; the built-in "\" are mapped.
-struct SharedState {
-    // Directories and file names.
-    std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
-    std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
-    std::string LOADDIRECTORY = "measures/";            // listed by the load window; saved at exit
-    std::string PARAMSAVEFILE = "etc/Calorvex.dat";     // name of the parameter file
-    std::string IMAGEDIRECTORY = "prints/";             // directory of exported chart images
-    std::string BS = "/";                               // separator between directory and name
-    int32_t IMAGENUM = 0;                               // chart images saved in this run
-    std::string SAVEDIRECTORY;                          // chosen save directory, with BS appended
-    std::string FILENAME;                               // list name of the measurement evaluated
-    std::string FILENAME1;                              // full path of the file last read
-    std::string DRAWFILE;                               // full path of the saved file to draw
-    std::string MEASFILE;                               // list name of the file loaded or drawn
-
-    // The loaded measurement.
-    int32_t DATANUM1 = 0;        // number of rows; 0 when the file is unreadable
-    double MASS1 = 0;            // sample mass, mg; 1 when the header value is unreadable
-    std::string IDENT11;         // identification line of the header
-    std::string IDENT21;         // one-line info text built from the header
-    X_VECTOR T1{};               // time, s
-    X_VECTOR A1{};               // dT, °C; (dT - baseline) / mass, °C/mg, after the difference
-    X_VECTOR A2{};               // baseline under A1; zero after the difference
-    X_VECTOR TEMP1{};            // sample temperature, °C
-    X_VECTOR TEMP2{};            // reference temperature, °C; x of the temperature view
-    X_VECTOR TEMPF{};            // fifth column of a row; kept, used nowhere
-    X_VECTOR BA{};               // working nodes of the curved-baseline construction
-    X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
-    bool CURVEVALID = false;     // BY holds a curve computed for the current measurement
-
-    // View state.
+// What the evaluation steps change besides the data columns: the ranges and axes in
+// force, the workflow's flags and rows, the curved baseline's rows and handles, and the
+// annotation tables. Undo keeps whole copies of it.
+struct EvaluationState {
+    // Ranges and axes in force.
     int32_t XAXISPOINTER = 0;    // 1 = time, 2 = reference temperature
     int32_t YAXISPOINTER = 0;    // labelled vertical axis: 1 = dT, 2 = temperature
     std::array<bool, 3> YAXIS{}; // [1..2]: which vertical axis may be shown
@@ -70,13 +47,6 @@ struct SharedState {
     double TEMPMIN = 0, TEMPMAX = 0;      // temperature range, °C (both temperature axes)
     double TEMPSCALE = 0, TEMPOFFSET = 0; // temperature onto chart units
     std::string TEMPUNIT;                 // "[°C]" after the first load
-
-    // Load window state.
-    bool MEASUREFILES = false;   // the load window lists measurement files
-    bool DRAWFILES = false;      // the load window lists saved evaluations
-    int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
-    int32_t MEASINDEX = 0;       // list entry taken by the second click
-    bool MEASSET = false;        // an entry of the current list has been taken
 
     // Workflow flags.
     bool FILELOADED = false;          // a measurement or saved evaluation has been loaded
@@ -117,6 +87,48 @@ struct SharedState {
     int32_t TEXTSPINDEX = 0;          // group whose captions are being placed
     int32_t TEXTINDEX = 0;            // caption 1..4 being placed
     double TEXTXPOS = 0, TEXTYPOS = 0;// chart-unit position of the caption being dragged
+
+    bool CURVEVALID = false;          // BY holds a curve computed for the current measurement
+
+    bool operator==(const EvaluationState&) const = default;
+};
+
+// Directory separators are "/" on this platform; the built-in "\" are mapped.
+struct SharedState : EvaluationState {
+    // Directories and file names.
+    std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
+    std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
+    std::string LOADDIRECTORY = "measures/";            // listed by the load window; saved at exit
+    std::string PARAMSAVEFILE = "etc/Calorvex.dat";     // name of the parameter file
+    std::string IMAGEDIRECTORY = "prints/";             // directory of exported chart images
+    std::string BS = "/";                               // separator between directory and name
+    int32_t IMAGENUM = 0;                               // chart images saved in this run
+    std::string SAVEDIRECTORY;                          // chosen save directory, with BS appended
+    std::string FILENAME;                               // list name of the measurement evaluated
+    std::string FILENAME1;                              // full path of the file last read
+    std::string DRAWFILE;                               // full path of the saved file to draw
+    std::string MEASFILE;                               // list name of the file loaded or drawn
+
+    // The loaded measurement.
+    int32_t DATANUM1 = 0;        // number of rows; 0 when the file is unreadable
+    double MASS1 = 0;            // sample mass, mg; 1 when the header value is unreadable
+    std::string IDENT11;         // identification line of the header
+    std::string IDENT21;         // one-line info text built from the header
+    X_VECTOR T1{};               // time, s
+    X_VECTOR A1{};               // dT, °C; (dT - baseline) / mass, °C/mg, after the difference
+    X_VECTOR A2{};               // baseline under A1; zero after the difference
+    X_VECTOR TEMP1{};            // sample temperature, °C
+    X_VECTOR TEMP2{};            // reference temperature, °C; x of the temperature view
+    X_VECTOR TEMPF{};            // fifth column of a row; kept, used nowhere
+    X_VECTOR BA{};               // working nodes of the curved-baseline construction
+    X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
+
+    // Load window state.
+    bool MEASUREFILES = false;   // the load window lists measurement files
+    bool DRAWFILES = false;      // the load window lists saved evaluations
+    int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
+    int32_t MEASINDEX = 0;       // list entry taken by the second click
+    bool MEASSET = false;        // an entry of the current list has been taken
 };
 
 // The one process-wide instance.

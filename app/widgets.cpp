@@ -125,8 +125,35 @@ QValidator::State TFloatSpinEdit::validate(QString&, int&) const
     return QValidator::Acceptable;
 }
 
+// Esc, undo and redo belong to the window unless the edit holds typed text that is not yet
+// applied: then Esc puts the value in force back into the edit, and undo and redo work on
+// the typed text.
+bool TFloatSpinEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const bool windowKey = ke->key() == Qt::Key_Escape || ke->matches(QKeySequence::Undo) ||
+                               ke->matches(QKeySequence::Redo) ||
+                               (ke->key() == Qt::Key_Y && ke->modifiers() == Qt::ControlModifier);
+        if (windowKey) {
+            if (edited_) {
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+    }
+    return QAbstractSpinBox::event(e);
+}
+
 void TFloatSpinEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_Escape && edited_) {
+        edited_ = false;
+        show_();
+        return;
+    }
     QAbstractSpinBox::keyPressEvent(e);
     emit keyPressed(e->key());
 }

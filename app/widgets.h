@@ -56,6 +56,7 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 private:
     void show_();
     double clamp_(double v) const;

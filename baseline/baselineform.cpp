@@ -2,6 +2,8 @@
 // again by either of its buttons.
 #include "baseline/baselineform.h"
 
+#include <QCloseEvent>
+
 #include "app/mainform.h"
 #include "app/widgets.h"
 
@@ -21,4 +23,11 @@ Tbaseline::Tbaseline(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
             [this] { main_.curvedBaselinebuttonClick(); });
     connect(StraightBaselinebutton, &QPushButton::clicked, this,
             [this] { main_.StraightBaselinebuttonClick(); });
+}
+
+void Tbaseline::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    main_.workflow.chooserClosed();
+    main_.renderWorkflow();
 }

@@ -14,6 +14,10 @@ public:
     TColorButton* curvedBaselinebutton;
     TColorButton* StraightBaselinebutton;
 
+protected:
+    // Closed by the window manager: the choice ends, as with the Esc key.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     TmainForm& main_;
 };

@@ -145,13 +145,23 @@ BENCHMARK(BM_AreaResult)->Unit(benchmark::kMillisecond);
 // One drag event of the middle handle of a curved baseline over all 20,000 rows: the
 // handle sits 2.5 dT units above the curve, far enough that COURVELINE runs all 20 passes;
 // then the preview of 20,000 points is refilled.
+// The curved baseline between INDEX1 and INDEX2 shown with its handles, as the release of
+// marker 2 leaves it.
+void showCurve(TmainForm& m)
+{
+    curvedBaseline();
+    m.workflow.view.curveShown = true;
+    m.workflow.view.handleToolEnabled = true;
+    m.REDRAW();
+}
+
 TmainForm& curveOverTheWholeRun()
 {
     auto& m = *windows().main;
     G.INDEX1 = 1;
     G.INDEX2 = kCapacity;
     G.XAXISPOINTER = 1;
-    m.CURVEDBASELINE();
+    showCurve(m);
     m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
     return m;
 }
@@ -160,7 +170,8 @@ void BM_CurvedBaselineDrag(benchmark::State& state)
 {
     auto& m = curveOverTheWholeRun();
     for (auto _ : state) m.CurvedbaselineDataPointDragToolDrag();
-    m.CLEARBASELINESET();
+    m.workflow.CLEARBASELINESET();
+    m.renderWorkflow();
     G.A2 = G.A1;
 }
 BENCHMARK(BM_CurvedBaselineDrag)->Unit(benchmark::kMillisecond);
@@ -401,7 +412,8 @@ void BM_HandleDragEventAndPaint(benchmark::State& state)
         QPainter p(&image);
         m.Chart1->paintChart(p, image.rect());
     }
-    m.CLEARBASELINESET();
+    m.workflow.CLEARBASELINESET();
+    m.renderWorkflow();
     G.A2 = G.A1;
 }
 BENCHMARK(BM_HandleDragEventAndPaint)->Unit(benchmark::kMillisecond);
@@ -485,6 +497,39 @@ void BM_SaveToFile(benchmark::State& state)
 }
 BENCHMARK(BM_SaveToFile)->Arg(0)->Arg(3)->Arg(kTableSize)->Unit(benchmark::kMillisecond);
 
+// Ctrl+Z and Ctrl+Shift+Z of a Filter press on 20,000 rows: both columns put back, the
+// ranges and edits restored and the chart rebuilt. The history's memory after 50 such
+// steps is reported as a counter.
+void BM_UndoRedoFilter(benchmark::State& state)
+{
+    auto& m = *windows().main;
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kCapacity;
+    m.workflow.measurementLoaded();
+    for (int i = 0; i < 50; ++i) m.FilterbuttonClick();
+    state.counters["history_MB"] = m.workflow.historyBytes() / 1e6;
+    const bool redo = state.range(0) == 1;
+    for (auto _ : state) {
+        if (redo) {
+            state.PauseTiming();
+            m.undoKeyPressed();
+            state.ResumeTiming();
+            m.redoKeyPressed();
+        } else {
+            m.undoKeyPressed();
+            state.PauseTiming();
+            m.redoKeyPressed();
+            state.ResumeTiming();
+        }
+    }
+    m.workflow.measurementLoaded();
+    G.A1 = a1;
+    G.A2 = a2;
+}
+BENCHMARK(BM_UndoRedoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Resident size of this process in bytes.
 long residentBytes()
 {
@@ -512,18 +557,22 @@ int measureMemory()
     m.LOADFILES();
     G.INDEX1 = 2000;
     G.INDEX2 = 18000;
-    m.STRAIGHTBASELINE();
+    straightBaseline();
+    m.REDRAW();
     G.NOBASELINESET = false;
     m.DIFFERENCEP();
     G.INDEX1 = 8000;
     G.INDEX2 = 12000;
-    m.AREARESULT();
+    areaResult();
+    m.REDRAW();
     G.INDEX1 = 9000;
     G.INDEX2 = 9400;
-    m.ONSETRESULT();
+    onsetResult();
+    m.REDRAW();
     G.INDEX1 = 10000;
-    m.TMAXRESULT();
-    m.CURVEDBASELINE();
+    tmaxResult();
+    m.REDRAW();
+    showCurve(m);
     m.FilterbuttonClick();
     {
         QPainter p(&image);

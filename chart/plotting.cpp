@@ -181,6 +181,8 @@ void TmainForm::REDRAW()
         redrawPending_ = true;
         return;
     }
+    // The preview and the caption being placed are drawn as the workflow shows them.
+    renderWorkflow();
     CLEARDRAW();
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW2(I);
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW1(I);
@@ -188,5 +190,6 @@ void TmainForm::REDRAW()
     MARKERSDRAW();
     LINESDRAW();
     TEXTREDRAW();
+    drawCaptionBeingPlaced();
     Chart1->changed();
 }

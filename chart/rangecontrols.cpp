@@ -34,12 +34,7 @@ void TmainForm::TimebuttonClick() {}
 
 void TmainForm::TempbuttonMouseUp() {}
 
-void TmainForm::XaxisbuttonClick()
-{
-    if (G.BASELINEINDEX1B || G.BASELINEINDEX2B || G.INTEGRATIONINDEX1B || G.INTEGRATIONINDEX2B)
-        return;
-    XXSET();
-}
+void TmainForm::XaxisbuttonClick() { forward(&Workflow::xAxisButton); }
 
 void TmainForm::YaxisbuttonClick()
 {

@@ -121,8 +121,12 @@ EvalOutcome onsetResult()
     PARAMTYPE aa{};
     POLIFIT(fitX, fitY, fitSigma, ndata, 0, aa);
     // y = aa[1] + aa[2] t; it meets the baseline (zero after the difference) at t0.
+    if (!FIT.MESSAGE.empty()) return {EvalOutcome::Status::NoTangent, {}};
+    // A level stretch (zero slope, as everywhere outside the baselines after the
+    // difference) is fitted well but never meets the baseline.
+    if (aa[2] == 0) return {EvalOutcome::Status::Flat, {}};
     const double t0 = -aa[1] / aa[2];
-    if (!FIT.MESSAGE.empty() || !std::isfinite(t0)) return {EvalOutcome::Status::NoTangent, {}};
+    if (!std::isfinite(t0)) return {EvalOutcome::Status::NoTangent, {}};
 
     appendMarker(i1);
     appendMarker(i2);

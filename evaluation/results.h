@@ -10,6 +10,7 @@ struct EvalOutcome {
         Stored,      // ticks, captions (and the tangent) appended; `message` is the line
         TablesFull,  // an annotation table had no room: nothing appended
         NoTangent,   // the marked stretch gives no line with a finite onset: nothing appended
+        Flat,        // the fitted line is level and never meets the baseline: nothing appended
     };
     Status status = Status::Stored;
     std::string message;

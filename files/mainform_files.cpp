@@ -28,6 +28,8 @@ bool TmainForm::LOADFILES()
     }
     G.A2 = G.A1;
     RESETPARAM();
+    workflow.measurementLoaded();
+    renderWorkflow();
     SETAXISLABELS();
     showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
     G.FILELOADED = true;
@@ -94,8 +96,7 @@ void TmainForm::NewbuttonClick()
     G.DRAWFILES = false;
     LoadForm->show();
     Newbutton->setColor(kRed);
-    CLEARBASELINESET();
-    CLEARTEXTOUTSET();
+    // A step under way ends only when an entry is taken.
     LoadForm->CLEARINDEXES();
 }
 

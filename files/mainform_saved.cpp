@@ -11,12 +11,9 @@
 
 void TmainForm::SavebuttonClick()
 {
-    if (!G.FILELOADED) return;
-    if (G.NOBASELINESET) {
-        platform.message(this, "Baseline was not selected");
-        return;
-    }
-    if (!DIFFERENCEP()) return;
+    const bool allowed = workflow.saveAllowed();
+    renderWorkflow();
+    if (!allowed) return;
     // The dialog starts in the measurement directory, not in the last save directory.
     const auto directory = platform.chooseDirectory(this, G.LOADDIRECTORY);
     if (!directory) return;
@@ -36,6 +33,8 @@ void TmainForm::SAVEP()
 void TmainForm::DRAWP()
 {
     RESETPARAM();
+    workflow.measurementLoaded();
+    renderWorkflow();
     G.FILENAME1 = G.DRAWFILE;
     RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
     readSavedFile(G.DRAWFILE);

@@ -210,6 +210,7 @@ struct NoTangentCase {
     const char* name;
     int32_t index1, index2;
     double slope;
+    EvalOutcome::Status status = EvalOutcome::Status::NoTangent;
 };
 
 class NoTangent : public Results, public ::testing::WithParamInterface<NoTangentCase> {};
@@ -225,7 +226,7 @@ TEST_P(NoTangent, AbandonsWithoutStoringAnything)
     G.INDEX2 = GetParam().index2;
     G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
     const EvalOutcome out = onsetResult();
-    EXPECT_EQ(out.status, EvalOutcome::Status::NoTangent);
+    EXPECT_EQ(out.status, GetParam().status);
     EXPECT_EQ(G.MARKERSP, 3);
     EXPECT_EQ(G.TEXTSP, 2);
     EXPECT_EQ(G.LINESP, 1);
@@ -237,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoTangent,
                          ::testing::Values(NoTangentCase{"SameRow", 6, 6, 0.5},
                                            NoTangentCase{"NoPoint", 6, 7, 0.5},
                                            NoTangentCase{"OnePoint", 6, 8, 0.5},
-                                           NoTangentCase{"FlatLine", 6, 16, 0.0}),
+                                           NoTangentCase{"FlatLine", 6, 16, 0.0,
+                                                         EvalOutcome::Status::Flat}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Results, TwoPointsAreEnoughForATangent)

@@ -38,6 +38,8 @@ const std::string kLower = "Set lower baseline point by dragging the line";
 const std::string kUpper = "Set upper baseline point by dragging the line";
 const std::string kPressSet = "Press \"set\" to set the baseline";
 const std::string kMassZero = "The sample mass is 0: the difference cannot be formed";
+const std::string kSetNeedsPoints = Workflow::kSetNeedsPoints;
+const std::string kFinishBaseline = Workflow::kFinishBaseline;
 
 }  // namespace
 
@@ -55,9 +57,10 @@ private slots:
     void escLeavesTheBaselineColumn_data();
     void escLeavesTheBaselineColumn();
     void secondBaselineStartsTenRowsAfterTheFirst();
-    void setReadinessLastsUntilTheNextLoad();
+    void setNeedsBothPointsOfThisBaseline();
     void stepFlagsBlockOtherSteps_data();
     void stepFlagsBlockOtherSteps();
+    void aLimitOrBaselineReplacesAPendingResultStep();
     void baselineRefusedAfterTheDifferenceAndWhileChoosing();
     void limits();
     void shortRunKeepsMarkersOnItsRows();
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
     std::string line() { return m().resultlabel->text().toStdString(); }
+    void clearLine() { m().RESULTOUT(""); }
     QPoint px(double xc, double yc) { return chartPx(m().Chart1, xc, yc); }
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void dragMarker(chart::ConstantLine* marker, int32_t r)
@@ -246,11 +250,16 @@ void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
     G.NOBASELINESET = true;   // as before any accepted baseline
     const X_VECTOR before = G.A2;
 
+    // Markers too close for a curve: no curve, and marker 2 waits to be moved further.
     placeBaseline(true, 60, 62);
     QVERIFY(!m().CurvedbaselineLineSeries->Active);
     QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
-    QVERIFY(G.BASELINESETREADY);
+    QVERIFY(!G.BASELINESETREADY);
+    QCOMPARE(line(), std::string(Workflow::kCurveTooShort));
+    QVERIFY(m().marker2DataPointDragTool->Enabled);
     click(m().SetBaselinebutton);
+    QCOMPARE(line(), kSetNeedsPoints);
+    click(m().EscBaselinebutton);
     expectIdle();
     QVERIFY(G.NOBASELINESET);
     QVERIFY(G.A2 == before);
@@ -291,38 +300,36 @@ void TestBaselineFlow::secondBaselineStartsTenRowsAfterTheFirst()
     QCOMPARE(m().marker1ConstantLine->Position, rowXc(kRows));
 }
 
-void TestBaselineFlow::setReadinessLastsUntilTheNextLoad()
+void TestBaselineFlow::setNeedsBothPointsOfThisBaseline()
 {
-    // Before any marker-2 release Set does nothing.
+    // Before any marker-2 release Set writes nothing and says why.
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
     click(m().SetBaselinebutton);
     QVERIFY(m().SetBaselinebutton->isVisible());
     QVERIFY(G.NOBASELINESET);
+    QCOMPARE(line(), kSetNeedsPoints);
 
     dragMarker(m().marker1ConstantLine, 40);
     dragMarker(m().marker2ConstantLine, 60);
     click(m().EscBaselinebutton);
 
-    // A later workflow accepts Set at once: the line between its start rows 6 and 16.
+    // A later workflow of the same measurement does not inherit the readiness: Set waits
+    // for its own two points.
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
-    G.A2[10] = 99;   // rows 6 to 16 lie on a straight stretch of dT: Set puts it back
-    click(m().SetBaselinebutton);
-    expectIdle();
-    QVERIFY(!G.NOBASELINESET);
-    QCOMPARE(G.INDEX1, 6);
-    QCOMPARE(G.INDEX2, 16);
-    QVERIFY(std::fabs(G.A2[10] - G.A1[10]) < 1e-12);
-
-    RESETPARAM();   // what a load does to the workflow
-    G.A2 = G.A1;
-    click(m().Baselinebutton);
-    click(w->chooser->StraightBaselinebutton);
+    G.A2[10] = 99;
     click(m().SetBaselinebutton);
     QVERIFY(m().SetBaselinebutton->isVisible());
     QVERIFY(G.NOBASELINESET);
-    QVERIFY(G.A2 == G.A1);
+    QCOMPARE(G.A2[10], 99.0);
+    QCOMPARE(line(), kSetNeedsPoints);
+    dragMarker(m().marker1ConstantLine, 6);
+    dragMarker(m().marker2ConstantLine, 16);
+    click(m().SetBaselinebutton);
+    expectIdle();
+    QVERIFY(!G.NOBASELINESET);
+    QVERIFY(std::fabs(G.A2[10] - G.A1[10]) < 1e-12);
 }
 
 void TestBaselineFlow::stepFlagsBlockOtherSteps_data()
@@ -330,33 +337,60 @@ void TestBaselineFlow::stepFlagsBlockOtherSteps_data()
     QTest::addColumn<int>("step");
     QTest::newRow("first baseline point") << 0;
     QTest::newRow("second baseline point") << 1;
-    QTest::newRow("first result point") << 2;
-    QTest::newRow("second result point") << 3;
+    QTest::newRow("baseline ready") << 2;
 }
 
 void TestBaselineFlow::stepFlagsBlockOtherSteps()
 {
     QFETCH(int, step);
-    if (step <= 1) {
-        click(m().Baselinebutton);
-        click(w->chooser->StraightBaselinebutton);
-        if (step == 1) dragMarker(m().marker1ConstantLine, 40);
-    } else {
-        (step == 2 ? G.INTEGRATIONINDEX1B : G.INTEGRATIONINDEX2B) = true;
-    }
-    const int32_t bimin = G.BIMIN, bimax = G.BIMAX, axis = G.XAXISPOINTER;
-    const std::string message = line();
-
     click(m().Baselinebutton);
-    QVERIFY(!w->chooser->isVisible());
-    click(m().Lowerlimitbutton);
-    click(m().Upperlimitbutton);
-    QVERIFY(!G.LOWERLIMITB && !G.UPPERLIMITB);
+    click(w->chooser->StraightBaselinebutton);
+    if (step >= 1) dragMarker(m().marker1ConstantLine, 40);
+    if (step >= 2) dragMarker(m().marker2ConstantLine, 60);
+    const int32_t bimin = G.BIMIN, bimax = G.BIMAX, axis = G.XAXISPOINTER;
+    const X_VECTOR a1 = G.A1, a2 = G.A2;
+
+    // Each refused press says why; the baseline under way is left as it was.
+    for (QWidget* b : std::initializer_list<QWidget*>{m().Lowerlimitbutton, m().Upperlimitbutton,
+                                                      m().Xaxisbutton, m().Diferencebutton,
+                                                      m().Areabutton, m().onsetbutton,
+                                                      m().Tmaxbutton, m().Savebutton,
+                                                      m().Textoutbutton}) {
+        G.NOBASELINESET = false;   // so the evaluations pass their own first guard
+        clearLine();
+        click(b);
+        QCOMPARE(line(), kFinishBaseline);
+        G.NOBASELINESET = true;
+    }
+    QVERIFY(!G.LOWERLIMITB && !G.UPPERLIMITB && !G.AREAPROCB && !G.BASELINEB);
     QCOMPARE(G.BIMIN, bimin);
     QCOMPARE(G.BIMAX, bimax);
-    click(m().Xaxisbutton);
     QCOMPARE(G.XAXISPOINTER, axis);
-    QCOMPARE(line(), message);
+    QVERIFY(G.A1 == a1 && G.A2 == a2);
+    QVERIFY(m().SetBaselinebutton->isVisible());
+    QVERIFY(w->platform.messages.empty());
+}
+
+void TestBaselineFlow::aLimitOrBaselineReplacesAPendingResultStep()
+{
+    G.NOBASELINESET = false;
+    click(m().Areabutton);
+    QVERIFY(G.AREAPROCB && m().marker1ConstantLine->Active);
+    click(m().Xaxisbutton);   // the marker stands in the view it was placed in
+    QCOMPARE(line(), std::string("Place the marker or press the Esc key first"));
+    QVERIFY(G.AREAPROCB);
+    const int32_t bimin = G.BIMIN;
+
+    click(m().Lowerlimitbutton);
+    QVERIFY(!G.AREAPROCB && !G.INTEGRATIONINDEX1B && G.LOWERLIMITB);
+    QCOMPARE(line(), std::string("Set lower limit by dragging the line"));
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(1));
+
+    QTest::keyClick(&m(), Qt::Key_Escape);   // the limit step ends; the range is put back
+    QVERIFY(!G.LOWERLIMITB);
+    QCOMPARE(G.BIMIN, bimin);
+    QVERIFY(!m().marker1ConstantLine->Active && !m().marker1DataPointDragTool->Enabled);
+    QCOMPARE(line(), std::string());
 }
 
 void TestBaselineFlow::baselineRefusedAfterTheDifferenceAndWhileChoosing()

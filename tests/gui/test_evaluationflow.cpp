@@ -68,7 +68,7 @@ private slots:
     void onsetOnAdjacentRowsIsAbandoned();
     void fullTablesAreRefused_data();
     void fullTablesAreRefused();
-    void pendingAreaAndOnsetShareTheLastGroup();
+    void aLaterEvaluationReplacesThePendingOne();
     void evaluationsNeedABaseline_data();
     void evaluationsNeedABaseline();
     void tangentIsDrawnAs499Dots_data();
@@ -281,23 +281,24 @@ void TestEvaluationFlow::fullTablesAreRefused()
     QVERIFY(!G.BASELINEB);  // refused before the difference
 }
 
-void TestEvaluationFlow::pendingAreaAndOnsetShareTheLastGroup()
+void TestEvaluationFlow::aLaterEvaluationReplacesThePendingOne()
 {
-    // Both buttons find room for one more group; the release stores the area first and
-    // then has to refuse the onset.
-    G.TEXTSP = kTableSize - 1;
+    // Area armed, then Onset/Melt: only the onset is pending, and the release stores the
+    // onset alone, over the rows placed for it.
     m().Areabutton->click();
+    dragMarker(m().marker1ConstantLine, rowAt(90));
     m().onsetbutton->click();
-    QVERIFY(G.AREAPROCB && G.ONSETPROCB);
+    QVERIFY(!G.AREAPROCB && G.ONSETPROCB && G.INTEGRATIONINDEX1B && !G.INTEGRATIONINDEX2B);
+    QVERIFY(m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+    QCOMPARE(line(), "Set lower fitting point by dragging the line");
     dragMarker(m().marker1ConstantLine, rowAt(102));
     QCOMPARE(line(), "Set upper fitting point by dragging the line");
     dragMarker(m().marker2ConstantLine, rowAt(111));
-    QCOMPARE(w->platform.messages, std::vector<std::string>{kTablesFull});
-    QCOMPARE(line(), "From 76.00 [°C] to 80.50 [°C] int dT/m=24.75°Cs/mg t=9.00 s ");
-    QCOMPARE(G.TEXTSP, kTableSize);
-    QCOMPARE(G.TEXTS[kTableSize].HEAD[1], std::string("From "));
-    QCOMPARE(G.LINESP, 0);
+    QCOMPARE(G.TEXTSP, 1);
+    QCOMPARE(G.TEXTS[1].HEAD[1], std::string(" Onset T="));
+    QCOMPARE(G.LINESP, 1);
     QCOMPARE(G.MARKERSP, 2);
+    QVERIFY(w->platform.messages.empty());
     QVERIFY(!G.AREAPROCB && !G.ONSETPROCB);
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
 }

@@ -1,0 +1,725 @@
+// The evaluation workflow: the marker steps of the limits, the baselines and the results,
+// Text Out, the Esc key and the undo history, over the shared state and a view state.
+#include "app/workflow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+#include "evaluation/results.h"
+
+namespace {
+
+const char* const kLowerLimitPrompt = "Set lower limit by dragging the line";
+const char* const kUpperLimitPrompt = "Set upper limit by dragging the line";
+const char* const kLowerBaselinePrompt = "Set lower baseline point by dragging the line";
+const char* const kUpperBaselinePrompt = "Set upper baseline point by dragging the line";
+const char* const kPressSet = "Press \"set\" to set the baseline";
+const char* const kTextOutPrompt = "Dragg text and press \"set\" or \"Esc\"";
+
+enum Evaluation { kArea, kOnset, kTmax };
+
+// A prompt of a marker step ("Set ... by dragging the line") that an evaluation which
+// stored nothing must not leave behind.
+bool isStepPrompt(const std::string& text)
+{
+    const std::string head = "Set ", tail = " by dragging the line";
+    return text.size() >= head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+// ---- What is pending -------------------------------------------------------------------
+
+bool Workflow::baselinePending() const
+{
+    return view.chooserShown || view.baselineSetEscShown || G.BASELINEINDEX1B ||
+           G.BASELINEINDEX2B;
+}
+
+bool Workflow::anyPending() const
+{
+    return baselinePending() || limitPending() || resultPending() || textOutRunning();
+}
+
+void Workflow::say(const std::string& text)
+{
+    view.message = text;
+    host_->RESULTOUT(text);
+}
+
+// A press that would disturb a baseline being placed, or the caption being placed, is
+// refused with the reason in the message line.
+bool Workflow::refusedWhileBusy(bool allowDuringTextOut)
+{
+    if (baselinePending()) {
+        const bool choosing = view.chooserShown && !G.BASELINEINDEX1B && !G.BASELINEINDEX2B;
+        say(choosing ? kChooseKind : kFinishBaseline);
+        return true;
+    }
+    if (textOutRunning() && !allowDuringTextOut) {
+        say(kFinishTextOut);
+        return true;
+    }
+    return false;
+}
+
+void Workflow::showMarker(WorkflowView::Marker& m, int32_t row)
+{
+    m.shown = true;
+    m.position = rowXc(clampRow(row));
+}
+
+// ---- Limits ------------------------------------------------------------------------------
+
+void Workflow::lowerLimit() { startLimit(true); }
+void Workflow::upperLimit() { startLimit(false); }
+
+void Workflow::startLimit(bool lower)
+{
+    if (!G.FILELOADED) return;
+    if (refusedWhileBusy(false)) return;
+    endLimitOrResult();
+    // The step's "before" is the state before the press: the press itself widens the
+    // evaluated range so that the limit can be placed anywhere.
+    pending_ = capture(lower ? "lower limit" : "upper limit", false);
+    // Markers map to rows by searching x upwards: a temperature view of a run that does
+    // not only heat is switched to time first.
+    if (G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
+    if (lower) {
+        G.BIMIN = 1;
+        G.INDEX1 = G.BIMIN + 2;
+    } else {
+        G.BIMAX = G.DATANUM1;
+        G.INDEX2 = G.BIMIN + 2;
+    }
+    host_->MINMAX();
+    G.MARKER1DRAGGED = false;
+    G.UPALLOWED = false;
+    showMarker(view.marker1, lower ? 1 : G.DATANUM1 - 1);
+    view.marker1.toolEnabled = true;
+    (lower ? G.LOWERLIMITB : G.UPPERLIMITB) = true;
+    say(lower ? kLowerLimitPrompt : kUpperLimitPrompt);
+    host_->focusChart();
+}
+
+// A pending limit or result step ends without a trace: everything returns to the state
+// before its press (a limit puts back the evaluated range and the ranges in force; a
+// result stores nothing, and a difference its press applied stays, as a step of its own).
+void Workflow::endLimitOrResult()
+{
+    std::optional<Record> before = std::move(pending_);
+    pending_.reset();
+    if (!before || !(limitPending() || resultPending())) return;
+    restore(*before);
+    say("");
+}
+
+// ---- Baselines ---------------------------------------------------------------------------
+
+void Workflow::baselineButton()
+{
+    if (!G.FILELOADED) return;
+    if (G.BASELINEB) {
+        say(kBaselineSubtracted);
+        return;
+    }
+    if (refusedWhileBusy(false)) return;
+    endLimitOrResult();
+    if (G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
+    G.MARKER1DRAGGED = false;
+    G.MARKER2DRAGGED = false;
+    G.STRAIGHTBASELINEB = false;
+    G.CURVEDBASELINEB = false;
+    // Set takes only a baseline whose two points were placed in this workflow.
+    G.BASELINESETREADY = false;
+    view.chooserShown = true;
+    // A further baseline of the same measurement starts next to the previous one.
+    if (G.NOBASELINESET) {
+        G.INDEX1 = clampRow(G.BIMIN + 5);
+        G.INDEX2 = G.INDEX1;
+    }
+}
+
+void Workflow::chooseStraight() { startBaseline(false); }
+void Workflow::chooseCurved() { startBaseline(true); }
+
+void Workflow::startBaseline(bool curved)
+{
+    if (!G.FILELOADED || !view.chooserShown) return;
+    if (G.BASELINEB) {
+        say(kBaselineSubtracted);
+        return;
+    }
+    if (G.BASELINEINDEX1B || G.BASELINEINDEX2B) {
+        say(kFinishBaseline);
+        return;
+    }
+    // STARTBASELINESET
+    view.chooserShown = false;
+    view.baselineSetEscShown = true;
+    (curved ? G.CURVEDBASELINEB : G.STRAIGHTBASELINEB) = true;
+    // BASELINEINDEXES
+    G.INDEX1 = clampRow(G.INDEX2 + 10);
+    showMarker(view.marker1, G.INDEX1);
+    view.marker1.toolEnabled = true;
+    G.BASELINEINDEX1B = true;
+    say(kLowerBaselinePrompt);
+    G.UPALLOWED = false;
+    G.BASELINESETREADY = false;
+    host_->focusChart();
+}
+
+void Workflow::chooserClosed() { view.chooserShown = false; }
+
+void Workflow::setBaseline()
+{
+    if (!view.baselineSetEscShown) return;
+    if (!G.BASELINESETREADY) {
+        say(kSetNeedsPoints);
+        return;
+    }
+    Record before = capture("baseline", view.curveShown);
+    const bool written =
+        G.STRAIGHTBASELINEB ? straightBaseline() : G.CURVEDBASELINEB && curvedBaselineFinish();
+    if (written) {
+        G.NOBASELINESET = false;
+        host_->REDRAW();
+    }
+    CLEARBASELINESET();
+    if (written) commit(std::move(before));
+}
+
+void Workflow::escBaseline()
+{
+    if (view.baselineSetEscShown) CLEARBASELINESET();
+}
+
+void Workflow::CLEARBASELINESET()
+{
+    view.baselineSetEscShown = false;
+    view.marker1 = {false, false, view.marker1.position};
+    view.marker2 = {false, false, view.marker2.position};
+    view.curveShown = false;
+    view.handleToolEnabled = false;
+    G.BASELINEINDEX1B = false;
+    G.BASELINEINDEX2B = false;
+    G.CURVEDBASELINEB = false;
+    G.STRAIGHTBASELINEB = false;
+    say("");
+}
+
+// ---- Difference and filter ---------------------------------------------------------------
+
+bool Workflow::DIFFERENCEP()
+{
+    if (G.BASELINEB) return true;
+    if (G.MASS1 == 0) {
+        host_->messageBox(kMassZero);
+        return false;
+    }
+    subtractBaseline();
+    host_->SETAXISLABELS();
+    host_->MINMAX();
+    G.INDEX1 = G.BIMIN;
+    G.INDEX2 = G.BIMIN;
+    host_->MINMAX();
+    host_->REDRAW();
+    return true;
+}
+
+void Workflow::differenceButton()
+{
+    if (G.NOBASELINESET) {
+        host_->messageBox(kNoBaseline);
+        return;
+    }
+    if (refusedWhileBusy(true)) return;
+    if (G.BASELINEB) {
+        say(kDifferenceDone);
+        return;
+    }
+    endLimitOrResult();
+    Record before = capture("difference", false);
+    if (DIFFERENCEP()) commit(std::move(before));
+}
+
+void Workflow::filterButton()
+{
+    if (!G.FILELOADED) return;
+    endLimitOrResult();
+    Record before = capture("filter", view.curveShown);
+    FILTERP();
+    host_->MINMAX();
+    host_->REDRAW();
+    commit(std::move(before));
+}
+
+bool Workflow::saveAllowed()
+{
+    if (!G.FILELOADED) return false;
+    if (G.NOBASELINESET) {
+        host_->messageBox(kNoBaseline);
+        return false;
+    }
+    if (refusedWhileBusy(true)) return false;
+    endLimitOrResult();
+    if (G.BASELINEB) return true;
+    Record before = capture("difference", false);
+    if (!DIFFERENCEP()) return false;
+    commit(std::move(before));
+    return true;
+}
+
+// ---- The three evaluations ---------------------------------------------------------------
+
+void Workflow::areaButton() { startEvaluation(kArea); }
+void Workflow::onsetButton() { startEvaluation(kOnset); }
+void Workflow::tmaxButton() { startEvaluation(kTmax); }
+
+void Workflow::startEvaluation(int kind)
+{
+    if (!G.FILELOADED) return;
+    if (G.NOBASELINESET) {
+        host_->messageBox(kNoBaseline);
+        return;
+    }
+    if (refusedWhileBusy(false)) return;
+    const bool room = kind == kArea ? roomForArea() : kind == kOnset ? roomForOnset()
+                                                                      : roomForTmax();
+    if (!room) {
+        host_->messageBox(kTablesFull);
+        return;
+    }
+    endLimitOrResult();
+    const char* const names[] = {"peak area", "onset", "peak temperature"};
+    Record before = capture(names[kind], false);
+    // The area and the onset work over time rows in x order; the peak temperature is read
+    // at the marker's row, so a temperature axis may stay.
+    if (kind != kTmax && G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
+    if (!G.BASELINEB) {
+        if (!DIFFERENCEP()) return;
+        before.step = "difference";
+        commit(std::move(before));
+        before = capture(names[kind], false);
+    }
+    pending_ = std::move(before);
+    // Marker 1 starts two rows right of where marker 2 last stood, kept on the data.
+    G.INDEX1 = clampRow(G.INDEX2 + 2);
+    if (kind != kTmax) {
+        G.MARKER1DRAGGED = false;
+        G.MARKER2DRAGGED = false;
+    }
+    showMarker(view.marker1, G.INDEX1);
+    G.INTEGRATIONINDEX1B = true;
+    const char* const prompts[] = {"Set lower integration point by dragging the line",
+                                   "Set lower fitting point by dragging the line",
+                                   "Set T_max by dragging the line"};
+    say(prompts[kind]);
+    view.marker1.toolEnabled = true;
+    G.UPALLOWED = false;
+    (kind == kArea ? G.AREAPROCB : kind == kOnset ? G.ONSETPROCB : G.TMAXPROCB) = true;
+    host_->focusChart();
+}
+
+// The message line for a stored result; a message box for a refused one. Either way the
+// step has ended: its markers leave and the result is an undo step when stored.
+void Workflow::takeResultOutcome(int status, const std::string& message)
+{
+    const auto s = static_cast<EvalOutcome::Status>(status);
+    if (s == EvalOutcome::Status::Stored) {
+        say(message);
+    } else {
+        if (isStepPrompt(view.message)) say("");
+        host_->messageBox(s == EvalOutcome::Status::NoTangent ? kNoTangent
+                          : s == EvalOutcome::Status::Flat    ? kFlat
+                                                              : kTablesFull);
+    }
+    view.marker1 = {false, false, view.marker1.position};
+    view.marker2 = {false, false, view.marker2.position};
+    std::optional<Record> before = std::move(pending_);
+    pending_.reset();
+    host_->REDRAW();
+    if (s == EvalOutcome::Status::Stored && before) commit(std::move(*before));
+}
+
+// ---- Marker events -----------------------------------------------------------------------
+
+void Workflow::marker1Pressed()
+{
+    if (view.marker1.toolEnabled) G.UPALLOWED = true;
+}
+
+void Workflow::marker1DragStarted()
+{
+    if (!view.marker1.toolEnabled) return;
+    G.UPALLOWED = true;
+    G.MARKER1DRAGGED = true;
+}
+
+void Workflow::marker1Released(double position)
+{
+    if (!view.marker1.toolEnabled) return;
+    view.marker1.position = position;
+    // A release counts only after a real drag of marker 1 in this step.
+    if (!G.UPALLOWED || !G.MARKER1DRAGGED) return;
+    G.LINEINDEX = GETMARKER(position);
+    if (G.LOWERLIMITB || G.UPPERLIMITB) {
+        const bool lower = G.LOWERLIMITB;
+        (lower ? G.BIMIN : G.BIMAX) = G.LINEINDEX;
+        G.LOWERLIMITB = G.UPPERLIMITB = false;
+        host_->MINMAX();
+        view.marker1 = {false, false, position};
+        G.MARKER1DRAGGED = false;
+        say("");
+        std::optional<Record> before = std::move(pending_);
+        pending_.reset();
+        if (before) commit(std::move(*before));
+    } else if (G.TMAXPROCB) {
+        view.marker1 = {false, false, position};
+        G.TMAXPROCB = false;
+        G.INDEX1 = G.LINEINDEX;
+        G.INTEGRATIONINDEX1B = false;
+        G.MARKER1DRAGGED = false;
+        const EvalOutcome outcome = tmaxResult();
+        takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+    } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
+        G.INDEX1 = G.LINEINDEX;
+        G.INDEX2 = G.INDEX1 + 5;
+        G.MARKER1DRAGGED = false;
+        // Tested against DATANUM1, so INDEX2 = DATANUM1 stays.
+        if (G.INDEX2 > G.DATANUM1) G.INDEX2 = G.DATANUM1 - 1;
+        G.INDEX2 = clampRow(G.INDEX2);
+        view.marker1.toolEnabled = false;
+        showMarker(view.marker2, G.INDEX2);
+        if (G.BASELINEINDEX1B) {
+            say(kUpperBaselinePrompt);
+            G.BASELINEINDEX1B = false;
+            G.BASELINEINDEX2B = true;
+        }
+        if (G.INTEGRATIONINDEX1B) {
+            if (G.AREAPROCB) say("Set upper integration point by dragging the line");
+            if (G.ONSETPROCB) say("Set upper fitting point by dragging the line");
+            G.INTEGRATIONINDEX1B = false;
+            G.INTEGRATIONINDEX2B = true;
+        }
+        G.UPALLOWED = false;
+        G.MARKER2DRAGGED = false;
+        view.marker2.toolEnabled = true;
+    } else {
+        view.marker1.toolEnabled = false;
+    }
+}
+
+void Workflow::marker2DragStarted()
+{
+    if (view.marker2.toolEnabled) G.MARKER2DRAGGED = true;
+}
+
+void Workflow::marker2Dragged()
+{
+    if (view.marker2.toolEnabled) G.UPALLOWED = true;
+}
+
+void Workflow::marker2Released(double position)
+{
+    if (!view.marker2.toolEnabled) return;
+    view.marker2.position = position;
+    if (!G.MARKER2DRAGGED) return;
+    G.INDEX2 = GETMARKER(position);
+    view.marker2.toolEnabled = false;
+    if (G.BASELINEINDEX2B && G.STRAIGHTBASELINEB) {
+        if (G.INDEX2 == G.INDEX1) {
+            // A line through one point is no baseline: marker 2 stays to be moved.
+            say(kOneRow);
+            view.marker2.toolEnabled = true;
+            G.MARKER2DRAGGED = false;
+            return;
+        }
+        G.BASELINESETREADY = true;
+        say(kPressSet);
+    } else if (G.BASELINEINDEX2B && G.CURVEDBASELINEB) {
+        say("");
+        if (!curvedBaseline()) {
+            say(kCurveTooShort);
+            view.marker2.toolEnabled = true;
+            G.MARKER2DRAGGED = false;
+            return;
+        }
+        view.curveShown = true;
+        view.handleToolEnabled = true;
+        host_->REDRAW();
+        G.BASELINESETREADY = true;
+    } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
+        const EvalOutcome outcome = areaResult();
+        takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+    } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
+        const EvalOutcome outcome = onsetResult();
+        takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+    }
+}
+
+void Workflow::captionDragged(double xc, double yc)
+{
+    if (!view.captionToolEnabled) return;
+    G.TEXTXPOS = xc;
+    G.TEXTYPOS = yc;
+}
+
+// ---- Text Out ----------------------------------------------------------------------------
+
+void Workflow::textOutButton()
+{
+    if (!G.FILELOADED || textOutRunning()) return;
+    if (G.NOBASELINESET) {
+        host_->messageBox(kNoBaseline);
+        return;
+    }
+    if (refusedWhileBusy(false)) return;
+    if (G.TEXTSP == 0) {
+        say(kNoResults);
+        return;
+    }
+    endLimitOrResult();
+    host_->hidePlacedCaptions();
+    view.textOutSetEscShown = true;
+    view.captionShown = true;
+    view.captionToolEnabled = true;
+    say(kTextOutPrompt);
+    G.TEXTINDEX = 0;
+    G.TEXTSPINDEX = 1;
+    NEXTTEXT();
+    host_->focusChart();
+}
+
+void Workflow::NEXTTEXT()
+{
+    G.TEXTINDEX += 1;
+    // Two-caption groups have no captions 3 and 4.
+    if (G.TEXTINDEX == 3 && G.TEXTS[G.TEXTSPINDEX].STR[3].empty()) G.TEXTINDEX = 5;
+    if (G.TEXTINDEX > 4) {
+        G.TEXTINDEX = 1;
+        G.TEXTSPINDEX += 1;
+    }
+    if (G.TEXTSPINDEX > G.TEXTSP) {
+        CLEARTEXTOUTSET();
+        return;
+    }
+    // The caption starts at its stored place.
+    const TEXTSTYPE& group = G.TEXTS[G.TEXTSPINDEX];
+    G.TEXTYPOS = Q2_01(group.Y[G.TEXTINDEX]);
+    G.TEXTXPOS = rowXc(group.INDEX[G.TEXTINDEX]);
+}
+
+void Workflow::setCaption()
+{
+    if (!textOutRunning()) return;
+    Record before = capture("caption placed", false);
+    TEXTSTYPE& group = G.TEXTS[G.TEXTSPINDEX];
+    // The caption snaps to the row at its x; its height is kept in dT units.
+    group.INDEX[G.TEXTINDEX] = GETMARKER(G.TEXTXPOS);
+    group.Y[G.TEXTINDEX] = T01_Q(G.TEXTYPOS);
+    group.B[G.TEXTINDEX] = true;
+    host_->captionPlaced(G.TEXTSPINDEX, G.TEXTINDEX);
+    NEXTTEXT();
+    commit(std::move(before));
+}
+
+void Workflow::escCaption()
+{
+    if (!textOutRunning()) return;
+    Record before = capture("caption dismissed", false);
+    // Text and position stay in the table; only the caption is no longer shown.
+    G.TEXTS[G.TEXTSPINDEX].B[G.TEXTINDEX] = false;
+    NEXTTEXT();
+    commit(std::move(before));
+}
+
+void Workflow::CLEARTEXTOUTSET()
+{
+    view.textOutSetEscShown = false;
+    view.captionShown = false;
+    view.captionToolEnabled = false;
+    say("");
+}
+
+// ---- The view switch and the keys --------------------------------------------------------
+
+void Workflow::xAxisButton()
+{
+    // A marker or caption stands at a chart position of the view it was placed in.
+    if (G.BASELINEINDEX1B || G.BASELINEINDEX2B) {
+        say(kFinishBaseline);
+        return;
+    }
+    if (textOutRunning()) {
+        say(kFinishTextOut);
+        return;
+    }
+    if (limitPending() || resultPending() || G.INTEGRATIONINDEX1B || G.INTEGRATIONINDEX2B) {
+        say(kFinishMarkerStep);
+        return;
+    }
+    host_->XXSET();
+}
+
+void Workflow::escapeKey()
+{
+    if (view.baselineSetEscShown) {
+        CLEARBASELINESET();
+    } else if (view.chooserShown) {
+        view.chooserShown = false;
+    } else if (limitPending() || resultPending()) {
+        endLimitOrResult();
+    } else if (textOutRunning()) {
+        CLEARTEXTOUTSET();
+    }
+}
+
+void Workflow::measurementLoaded()
+{
+    WorkflowView idle;
+    idle.message = view.message;
+    idle.marker1.position = view.marker1.position;   // hidden lines keep their place
+    idle.marker2.position = view.marker2.position;
+    view = idle;
+    // The rows of an earlier run are kept (the next steps start next to them), but within
+    // this one.
+    G.INDEX1 = clampRow(G.INDEX1);
+    G.INDEX2 = clampRow(G.INDEX2);
+    undo_.clear();
+    redo_.clear();
+    pending_.reset();
+}
+
+// ---- Undo and redo -----------------------------------------------------------------------
+
+std::size_t Workflow::Record::bytes() const
+{
+    std::size_t n = sizeof(Record) + step.capacity();
+    for (const auto& group : state.TEXTS)
+        for (int k = 0; k <= 4; ++k) n += group.HEAD[k].capacity() + group.STR[k].capacity();
+    for (const auto& r : rows) n += sizeof(Rows) + r.values.capacity() * sizeof(double);
+    return n;
+}
+
+std::size_t Workflow::historyBytes() const
+{
+    std::size_t n = 0;
+    for (const auto& r : undo_) n += r.bytes();
+    for (const auto& r : redo_) n += r.bytes();
+    return n;
+}
+
+// The whole evaluation state and view, and the data rows a step may change: A1 and A2,
+// and the curved baseline while it is shown (a filter may come while it is being bent).
+Workflow::Record Workflow::capture(const std::string& step, bool withCurve) const
+{
+    Record r;
+    r.step = step;
+    r.state = G;
+    r.view = view;
+    const auto keep = [&](X_VECTOR SharedState::*column, int32_t first, int32_t last) {
+        if (last < first) return;
+        const X_VECTOR& c = G.*column;
+        r.rows.push_back({column, first, std::vector<double>(c.begin() + first, c.begin() + last + 1)});
+    };
+    keep(&SharedState::A1, 1, G.DATANUM1);
+    keep(&SharedState::A2, 1, G.DATANUM1);
+    if (withCurve) keep(&SharedState::BY, G.BINDEX1, G.BINDEX2);
+    return r;
+}
+
+// Keeps only the rows that differ from the state now, bit for bit. A1 and A2 change
+// only through steps, so the state now is the step's outcome; the curved baseline also
+// changes while it is bent, so it is kept whole.
+void Workflow::keepChangedRows(Record& record) const
+{
+    std::vector<Record::Rows> kept;
+    for (auto& r : record.rows) {
+        if (r.column == &SharedState::BY) {
+            kept.push_back(std::move(r));
+            continue;
+        }
+        const X_VECTOR& now = G.*r.column;
+        const auto n = static_cast<int32_t>(r.values.size());
+        const auto same = [&](int32_t i) {
+            return std::memcmp(&r.values[i], &now[r.first + i], sizeof(double)) == 0;
+        };
+        int32_t lo = 0, hi = n - 1;
+        while (lo <= hi && same(lo)) ++lo;
+        while (hi >= lo && same(hi)) --hi;
+        if (lo > hi) continue;
+        Record::Rows part{r.column, r.first + lo,
+                          std::vector<double>(r.values.begin() + lo, r.values.begin() + hi + 1)};
+        kept.push_back(std::move(part));
+    }
+    record.rows = std::move(kept);
+}
+
+void Workflow::commit(Record record)
+{
+    keepChangedRows(record);
+    undo_.push_back(std::move(record));
+    redo_.clear();
+    while (undo_.size() > kHistorySteps) undo_.pop_front();
+    while (undo_.size() > 1 && historyBytes() > kHistoryBytes) undo_.pop_front();
+}
+
+void Workflow::restore(const Record& record)
+{
+    static_cast<EvaluationState&>(G) = record.state;
+    for (const auto& r : record.rows)
+        std::copy(r.values.begin(), r.values.end(), (G.*r.column).begin() + r.first);
+    view = record.view;
+    host_->rangesRestored();
+}
+
+void Workflow::undo()
+{
+    if (undo_.empty()) {
+        say("Nothing to undo");
+        return;
+    }
+    if (anyPending()) escapeKey();
+    if (view.chooserShown) view.chooserShown = false;
+    Record before = std::move(undo_.back());
+    undo_.pop_back();
+    Record after = capture(before.step, false);
+    after.rows.clear();
+    for (const auto& r : before.rows) {
+        const X_VECTOR& c = G.*r.column;
+        after.rows.push_back({r.column, r.first,
+                              std::vector<double>(c.begin() + r.first,
+                                                  c.begin() + r.first + r.values.size())});
+    }
+    restore(before);
+    redo_.push_back(std::move(after));
+    say("Undone: " + before.step);
+}
+
+void Workflow::redo()
+{
+    if (redo_.empty()) {
+        say("Nothing to redo");
+        return;
+    }
+    if (anyPending()) escapeKey();
+    if (view.chooserShown) view.chooserShown = false;
+    Record after = std::move(redo_.back());
+    redo_.pop_back();
+    Record before = capture(after.step, false);
+    before.rows.clear();
+    for (const auto& r : after.rows) {
+        const X_VECTOR& c = G.*r.column;
+        before.rows.push_back({r.column, r.first,
+                               std::vector<double>(c.begin() + r.first,
+                                                   c.begin() + r.first + r.values.size())});
+    }
+    restore(after);
+    undo_.push_back(std::move(before));
+    say("Redone: " + after.step);
+}

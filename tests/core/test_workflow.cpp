@@ -1,0 +1,661 @@
+// The workflow explored exhaustively: from several start states every sequence of user
+// actions up to a depth is played on a small run, and every state reached is checked for
+// the promises that make the workflow sound (a way back to idle, data changed only by the
+// steps that may change it, results only from the release that completes them, undo and
+// redo exact, no silent refusal). CALORVEX_EXPLORE_DEPTH sets a deeper run
+// (scripts/explore-workflow.sh).
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/workflow.h"
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+#include "evaluation/results.h"
+#include "files/prepare.h"
+
+namespace {
+
+constexpr int32_t kRows = 40;
+
+// What the windows would do, done on the shared state alone.
+class FakeHost : public WorkflowHost {
+public:
+    int said = 0;      // message line writes
+    int boxes = 0;     // message boxes
+    void RESULTOUT(const std::string&) override { ++said; }
+    void messageBox(const std::string&) override { ++boxes; }
+    void MINMAX() override
+    {
+        if (!G.FILELOADED) return;
+        const Ranges r = dataRanges();
+        if (!r.anyRow) return;
+        apply(r.TIMEMIN, r.TIMEMAX, G.TIMEMIN, G.TIMEMAX, G.TIMESCALE, G.TIMEOFFSET);
+        apply(r.QMIN, r.QMAX, G.QMIN, G.QMAX, G.QSCALE, G.QOFFSET);
+        apply(r.TEMPMIN, r.TEMPMAX, G.TEMPMIN, G.TEMPMAX, G.TEMPSCALE, G.TEMPOFFSET);
+    }
+    void XXSET() override
+    {
+        G.XAXISPOINTER = G.XAXISPOINTER == 1 ? 2 : 1;
+        G.YAXIS[2] = G.XAXISPOINTER == 1;
+    }
+    void REDRAW() override {}
+    void SETAXISLABELS() override { axisTitles(); }
+    void rangesRestored() override {}
+    void captionPlaced(int32_t, int32_t) override {}
+    void hidePlacedCaptions() override {}
+    void focusChart() override {}
+
+private:
+    static void apply(double lo, double hi, double& min, double& max, double& scale,
+                      double& offset)
+    {
+        if (!rangeUsable(lo, hi)) return;
+        min = lo, max = hi;
+        scale = 1 / (max - min);
+        offset = -scale * min;
+    }
+};
+
+// The measured run: one second a row, heating, a peak at row 20 on a sloping baseline.
+void putMeasuredRun()
+{
+    G.DATANUM1 = kRows;
+    G.MASS1 = 2;
+    for (int32_t r = 1; r <= kRows; ++r) {
+        G.T1[r] = 100 + r;
+        G.TEMP2[r] = 50 + 0.5 * r;
+        G.TEMP1[r] = G.TEMP2[r] - 0.25;
+        G.A1[r] = 0.01 * r + std::exp(-std::pow((r - 20) / 3.0, 2));
+    }
+}
+
+void load(FakeHost& host, Workflow& wf)
+{
+    putMeasuredRun();
+    G.A2 = G.A1;
+    RESETPARAM();
+    wf.measurementLoaded();
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    host.MINMAX();
+    MONOTONTEMP();
+    wf.view.message.clear();
+}
+
+// A drawn evaluation: the subtracted curve with one stored peak-temperature group.
+void draw(FakeHost& host, Workflow& wf)
+{
+    putMeasuredRun();
+    RESETPARAM();
+    wf.measurementLoaded();
+    for (int32_t r = 1; r <= kRows; ++r) G.A2[r] = 0;
+    G.BASELINEB = true;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    G.TEXTSP = 1;
+    G.TEXTS[1].STR[1] = "60.00 [°C]";
+    G.TEXTS[1].STR[2] = "120.00 s";
+    G.TEXTS[1].INDEX = {0, 20, 20, 0, 0};
+    G.MARKERSP = 1;
+    G.MARKERS[1] = 20;
+    host.MINMAX();
+    MONOTONTEMP();
+}
+
+// Chart x that GETMARKER maps to row r: between rows r - 1 and r.
+double positionOfRow(int32_t r) { return r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2; }
+
+enum Action {
+    kLower, kUpper, kBaseline, kStraight, kCurved, kCloseChooser, kSetBaseline, kEscBaseline,
+    kDifference, kFilter, kArea, kOnset, kTmax, kTextOut, kSetCaption, kEscCaption, kXaxis,
+    kSave, kLoad, kDraw, kEscKey, kUndo, kRedo,
+    kMarker1To5, kMarker1To12, kMarker1To30, kMarker1Click,
+    kMarker2To5, kMarker2To12, kMarker2To30, kCaptionDrag,
+    kActionCount
+};
+
+const char* const kActionNames[] = {
+    "Lower Limit", "Upper Limit", "Baseline", "StraightBaseline", "CurvedBaseline",
+    "close chooser", "Set (baseline)", "Esc (baseline)", "Difference", "Filter", "Area",
+    "Onset/Melt", "Temp", "Text Out", "Set (caption)", "Esc (caption)", "Time/Temp", "Save",
+    "New + take", "Draw + take", "Esc key", "Ctrl+Z", "Ctrl+Shift+Z", "marker 1 to row 5",
+    "marker 1 to row 12", "marker 1 to row 30", "marker 1 clicked", "marker 2 to row 5",
+    "marker 2 to row 12", "marker 2 to row 30", "caption dragged"};
+static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == kActionCount);
+
+bool isPress(int a) { return a <= kSave; }
+
+// What the test remembers beside the program's state, to judge where data may come from.
+struct Trail {
+    int evaluation = -1;          // the evaluation button accepted last (kArea, kOnset, kTmax)
+    bool evaluationMarker1 = false;  // its marker 1 was released in it
+    bool baselinePoint1 = false;  // the baseline being placed got its first point
+    bool baselinePoint2 = false;  // ... and its second
+};
+
+// Everything that makes up a state, for saving and restoring around each branch.
+struct Snapshot {
+    EvaluationState state;
+    std::vector<double> a1, a2, by;
+    int32_t datanum = 0;
+    Workflow workflow;
+    Trail trail;
+    EvaluationState armedFrom;    // the state before the limit or evaluation armed last
+    std::vector<double> armedA1, armedA2;
+    WorkflowView armedView;
+};
+
+std::vector<double> rows(const X_VECTOR& c) { return {c.begin() + 1, c.begin() + 1 + kRows}; }
+void putRows(X_VECTOR& c, const std::vector<double>& v) { std::copy(v.begin(), v.end(), c.begin() + 1); }
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The first difference between two states, named, for the failure message.
+std::string difference(const EvaluationState& a, const EvaluationState& b)
+{
+    if (a == b) return {};
+#define CALORVEX_FIELD(f) if (!(a.f == b.f)) return #f;
+    CALORVEX_FIELD(XAXISPOINTER) CALORVEX_FIELD(YAXISPOINTER) CALORVEX_FIELD(YAXIS)
+    CALORVEX_FIELD(TIMEMIN) CALORVEX_FIELD(TIMEMAX) CALORVEX_FIELD(TIMESCALE) CALORVEX_FIELD(TIMEOFFSET)
+    CALORVEX_FIELD(QMIN) CALORVEX_FIELD(QMAX) CALORVEX_FIELD(QSCALE) CALORVEX_FIELD(QOFFSET)
+    CALORVEX_FIELD(TEMPMIN) CALORVEX_FIELD(TEMPMAX) CALORVEX_FIELD(TEMPSCALE) CALORVEX_FIELD(TEMPOFFSET)
+    CALORVEX_FIELD(TEMPUNIT) CALORVEX_FIELD(FILELOADED) CALORVEX_FIELD(NOBASELINESET)
+    CALORVEX_FIELD(BASELINEB) CALORVEX_FIELD(STRAIGHTBASELINEB) CALORVEX_FIELD(CURVEDBASELINEB)
+    CALORVEX_FIELD(BASELINESETREADY) CALORVEX_FIELD(LOWERLIMITB) CALORVEX_FIELD(UPPERLIMITB)
+    CALORVEX_FIELD(BASELINEINDEX1B) CALORVEX_FIELD(BASELINEINDEX2B) CALORVEX_FIELD(INTEGRATIONINDEX1B)
+    CALORVEX_FIELD(INTEGRATIONINDEX2B) CALORVEX_FIELD(UPALLOWED) CALORVEX_FIELD(MARKER1DRAGGED)
+    CALORVEX_FIELD(MARKER2DRAGGED) CALORVEX_FIELD(AREAPROCB) CALORVEX_FIELD(ONSETPROCB)
+    CALORVEX_FIELD(TMAXPROCB) CALORVEX_FIELD(MONOTONB) CALORVEX_FIELD(BIMIN) CALORVEX_FIELD(BIMAX)
+    CALORVEX_FIELD(INDEX1) CALORVEX_FIELD(INDEX2) CALORVEX_FIELD(LINEINDEX) CALORVEX_FIELD(BINDEX1)
+    CALORVEX_FIELD(BINDEX2) CALORVEX_FIELD(TEXTS) CALORVEX_FIELD(TEXTSP) CALORVEX_FIELD(MARKERS)
+    CALORVEX_FIELD(MARKERSP) CALORVEX_FIELD(LINES) CALORVEX_FIELD(LINESP)
+    CALORVEX_FIELD(TEXTSPINDEX) CALORVEX_FIELD(TEXTINDEX) CALORVEX_FIELD(TEXTXPOS) CALORVEX_FIELD(TEXTYPOS)
+#undef CALORVEX_FIELD
+    return "another field";
+}
+
+WorkflowView withoutMessage(WorkflowView v)
+{
+    v.message.clear();
+    return v;
+}
+
+class Explorer {
+public:
+    FakeHost host;
+    Workflow wf{host};
+    Trail trail;
+    EvaluationState armedFrom;
+    std::vector<double> armedA1, armedA2;
+    WorkflowView armedView;
+    int maxDepth = 6;
+    bool saveWentOn = false;   // Save passed its guards and would ask for a folder
+    long states = 0;
+    long transitions = 0;
+    std::vector<std::string> failures;
+    std::vector<int> path;
+
+    Snapshot save() const
+    {
+        return {G, rows(G.A1), rows(G.A2), rows(G.BY), G.DATANUM1, wf, trail, armedFrom, armedA1,
+                armedA2, armedView};
+    }
+    void restore(const Snapshot& s)
+    {
+        static_cast<EvaluationState&>(G) = s.state;
+        putRows(G.A1, s.a1);
+        putRows(G.A2, s.a2);
+        putRows(G.BY, s.by);
+        G.DATANUM1 = s.datanum;
+        wf = s.workflow;
+        trail = s.trail;
+        armedFrom = s.armedFrom;
+        armedA1 = s.armedA1;
+        armedA2 = s.armedA2;
+        armedView = s.armedView;
+    }
+
+    bool available(int a) const
+    {
+        const WorkflowView& v = wf.view;
+        switch (a) {
+        case kStraight: case kCurved: case kCloseChooser: return v.chooserShown;
+        case kSetBaseline: case kEscBaseline: return v.baselineSetEscShown;
+        case kBaseline: return !v.baselineSetEscShown;
+        case kSetCaption: case kEscCaption: case kCaptionDrag: return v.textOutSetEscShown;
+        case kTextOut: return !v.textOutSetEscShown;
+        case kMarker1To5: case kMarker1To12: case kMarker1To30: case kMarker1Click:
+            return v.marker1.toolEnabled;
+        case kMarker2To5: case kMarker2To12: case kMarker2To30: return v.marker2.toolEnabled;
+        default: return true;
+        }
+    }
+
+    void perform(int a)
+    {
+        switch (a) {
+        case kLower: wf.lowerLimit(); break;
+        case kUpper: wf.upperLimit(); break;
+        case kBaseline: wf.baselineButton(); break;
+        case kStraight: wf.chooseStraight(); break;
+        case kCurved: wf.chooseCurved(); break;
+        case kCloseChooser: wf.chooserClosed(); break;
+        case kSetBaseline: wf.setBaseline(); break;
+        case kEscBaseline: wf.escBaseline(); break;
+        case kDifference: wf.differenceButton(); break;
+        case kFilter: wf.filterButton(); break;
+        case kArea: wf.areaButton(); break;
+        case kOnset: wf.onsetButton(); break;
+        case kTmax: wf.tmaxButton(); break;
+        case kTextOut: wf.textOutButton(); break;
+        case kSetCaption: wf.setCaption(); break;
+        case kEscCaption: wf.escCaption(); break;
+        case kXaxis: wf.xAxisButton(); break;
+        case kSave: saveWentOn = wf.saveAllowed(); break;
+        case kLoad: load(host, wf); break;
+        case kDraw: draw(host, wf); break;
+        case kEscKey: wf.escapeKey(); break;
+        case kUndo: wf.undo(); break;
+        case kRedo: wf.redo(); break;
+        case kMarker1To5: case kMarker1To12: case kMarker1To30: {
+            const int32_t r = a == kMarker1To5 ? 5 : a == kMarker1To12 ? 12 : 30;
+            wf.marker1Pressed();
+            wf.marker1DragStarted();
+            wf.marker1Released(positionOfRow(r));
+            break;
+        }
+        case kMarker1Click:
+            wf.marker1Pressed();
+            wf.marker1Released(wf.view.marker1.position);
+            break;
+        case kMarker2To5: case kMarker2To12: case kMarker2To30: {
+            const int32_t r = a == kMarker2To5 ? 5 : a == kMarker2To12 ? 12 : 30;
+            wf.marker2DragStarted();
+            wf.marker2Dragged();
+            wf.marker2Released(positionOfRow(r));
+            break;
+        }
+        case kCaptionDrag: wf.captionDragged(0.5, 0.25); break;
+        }
+    }
+
+    uint64_t hash() const
+    {
+        uint64_t h = 1469598103934665603ull;
+        const auto mix = [&](const void* p, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        };
+        const auto val = [&](auto x) { mix(&x, sizeof x); };
+        for (bool f : {G.FILELOADED, G.NOBASELINESET, G.BASELINEB, G.STRAIGHTBASELINEB,
+                       G.CURVEDBASELINEB, G.BASELINESETREADY, G.LOWERLIMITB, G.UPPERLIMITB,
+                       G.BASELINEINDEX1B, G.BASELINEINDEX2B, G.INTEGRATIONINDEX1B,
+                       G.INTEGRATIONINDEX2B, G.UPALLOWED, G.MARKER1DRAGGED, G.MARKER2DRAGGED,
+                       G.AREAPROCB, G.ONSETPROCB, G.TMAXPROCB, G.CURVEVALID})
+            val(f);
+        for (int32_t i : {G.XAXISPOINTER, G.BIMIN, G.BIMAX, G.INDEX1, G.INDEX2, G.LINEINDEX,
+                          G.BINDEX1, G.BINDEX2, G.TEXTSP, G.MARKERSP, G.LINESP, G.TEXTSPINDEX,
+                          G.TEXTINDEX})
+            val(i);
+        for (double d : {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX,
+                         G.TEXTXPOS, G.TEXTYPOS, G.Y1DRAG})
+            val(d);
+        for (int32_t g = 1; g <= G.TEXTSP; ++g)
+            for (int k = 1; k <= 4; ++k) val(G.TEXTS[g].INDEX[k]), val(G.TEXTS[g].B[k]);
+        mix(&G.A1[1], kRows * sizeof(double));
+        mix(&G.A2[1], kRows * sizeof(double));
+        const WorkflowView& v = wf.view;
+        for (bool f : {v.marker1.shown, v.marker1.toolEnabled, v.marker2.shown,
+                       v.marker2.toolEnabled, v.curveShown, v.handleToolEnabled, v.chooserShown,
+                       v.baselineSetEscShown, v.textOutSetEscShown, v.captionShown,
+                       v.captionToolEnabled})
+            val(f);
+        val(v.marker1.position), val(v.marker2.position);
+        val(wf.undoDepth()), val(wf.redoDepth());
+        val(trail.evaluation), val(trail.evaluationMarker1), val(trail.baselinePoint1),
+            val(trail.baselinePoint2);
+        return h;
+    }
+
+    void fail(const std::string& what)
+    {
+        if (failures.size() >= 20) return;
+        std::string p;
+        for (int a : path) p += std::string(kActionNames[a]) + " > ";
+        failures.push_back(what + " after: " + p);
+    }
+
+    bool idle() const { return !wf.anyPending(); }
+
+    // The promises that hold in every state.
+    void checkState()
+    {
+        const WorkflowView& v = wf.view;
+        if (v.marker1.toolEnabled && !v.marker1.shown) fail("marker 1 draggable but hidden");
+        if (v.marker2.toolEnabled && !v.marker2.shown) fail("marker 2 draggable but hidden");
+        if (v.handleToolEnabled && !v.curveShown) fail("handles draggable but hidden");
+        if (v.captionToolEnabled && !v.captionShown) fail("caption draggable but hidden");
+        if (v.baselineSetEscShown != (G.BASELINEINDEX1B || G.BASELINEINDEX2B))
+            fail("Set/Esc of the baseline shown without a baseline step, or missing");
+        if (v.textOutSetEscShown != (G.TEXTSPINDEX >= 1 && G.TEXTSPINDEX <= G.TEXTSP &&
+                                     v.captionShown))
+            fail("Set/Esc of Text Out shown without a caption step, or missing");
+        const int pendingKinds = (wf.baselinePending() ? 1 : 0) + (wf.limitPending() ? 1 : 0) +
+                                 (wf.resultPending() ? 1 : 0) + (wf.textOutRunning() ? 1 : 0);
+        if (pendingKinds > 1) fail("two steps pending at once");
+        if (G.LOWERLIMITB && G.UPPERLIMITB) fail("both limits pending");
+        // Every pending marker step shows its marker, draggable.
+        const bool marker1Step = G.LOWERLIMITB || G.UPPERLIMITB || G.BASELINEINDEX1B ||
+                                 G.INTEGRATIONINDEX1B;
+        if (marker1Step && !v.marker1.toolEnabled) fail("marker-1 step without its marker");
+        if (G.INTEGRATIONINDEX2B && !v.marker2.toolEnabled) fail("marker-2 step without its marker");
+        if (G.BASELINEINDEX2B && !G.BASELINESETREADY && !v.marker2.toolEnabled)
+            fail("second baseline point without its marker");
+        if (resultFlagsWithoutStep()) fail("an evaluation is armed without its marker step");
+        if (G.FILELOADED && G.DATANUM1 > 0) {
+            const auto inRows = [&](int32_t r) { return r >= 1 && r <= G.DATANUM1; };
+            if (!inRows(G.BIMIN) || !inRows(G.BIMAX) || !inRows(G.LINEINDEX))
+                fail("a range row off the data");
+            if (wf.anyPending() && (!inRows(G.INDEX1) || !inRows(G.INDEX2)))
+                fail("a marker row off the data");
+            for (int32_t i = 1; i <= G.MARKERSP; ++i)
+                if (!inRows(G.MARKERS[i])) fail("a tick off the data");
+        }
+        if (G.BASELINEB && G.FILELOADED)
+            for (int32_t r = 1; r <= G.DATANUM1; ++r)
+                if (G.A2[r] != 0) {
+                    fail("A2 not zero after the difference");
+                    break;
+                }
+        checkWayBack();
+    }
+
+    bool resultFlagsWithoutStep() const
+    {
+        const int armed = (G.AREAPROCB ? 1 : 0) + (G.ONSETPROCB ? 1 : 0) + (G.TMAXPROCB ? 1 : 0);
+        if (armed > 1) return true;
+        return armed == 1 && !G.INTEGRATIONINDEX1B && !G.INTEGRATIONINDEX2B;
+    }
+
+    // The Esc key, pressed at most twice, leads back to idle.
+    void checkWayBack()
+    {
+        if (idle()) return;
+        const Snapshot s = save();
+        wf.escapeKey();
+        if (!idle()) wf.escapeKey();
+        if (!idle()) fail("the Esc key does not lead back to idle");
+        restore(s);
+    }
+
+    // The promises of one transition from `before` (state b) by action a.
+    void checkTransition(int a, const Snapshot& b, int saidBefore, int boxesBefore)
+    {
+        const bool loadLike = a == kLoad || a == kDraw || a == kUndo || a == kRedo;
+        const bool differenceApplied = !b.state.BASELINEB && G.BASELINEB;
+        if (!loadLike && !sameBits(b.a1, rows(G.A1)) && a != kFilter && !differenceApplied)
+            fail(std::string("A1 changed by ") + kActionNames[a]);
+        if (!loadLike && !sameBits(b.a2, rows(G.A2)) && a != kFilter && !differenceApplied) {
+            if (a != kSetBaseline) fail(std::string("A2 changed by ") + kActionNames[a]);
+            else if (!(b.trail.baselinePoint1 && b.trail.baselinePoint2))
+                fail("A2 written by Set before both points were placed in this workflow");
+        }
+        if (!loadLike && (G.TEXTSP != b.state.TEXTSP || G.MARKERSP != b.state.MARKERSP ||
+                          G.LINESP != b.state.LINESP)) {
+            const bool release2 = a == kMarker2To5 || a == kMarker2To12 || a == kMarker2To30;
+            const bool release1 = a == kMarker1To5 || a == kMarker1To12 || a == kMarker1To30;
+            const bool ok = (release2 && (b.trail.evaluation == kArea || b.trail.evaluation == kOnset) &&
+                             b.trail.evaluationMarker1 && b.state.INTEGRATIONINDEX2B) ||
+                            (release1 && b.trail.evaluation == kTmax && b.state.INTEGRATIONINDEX1B);
+            if (!ok) fail(std::string("a result stored by ") + kActionNames[a]);
+        }
+        if (!loadLike && (G.BIMIN != b.state.BIMIN || G.BIMAX != b.state.BIMAX)) {
+            const bool release = a >= kMarker1To5 && a <= kMarker1To30 &&
+                                 (b.state.LOWERLIMITB || b.state.UPPERLIMITB);
+            const bool armOrEnd = a == kLower || a == kUpper || b.state.LOWERLIMITB ||
+                                  b.state.UPPERLIMITB;
+            if (!release && !armOrEnd) fail(std::string("BIMIN/BIMAX changed by ") + kActionNames[a]);
+        }
+        // No refused press is silent: a press that changed nothing said why, except before
+        // the first load.
+        const bool asksForFolder = a == kSave && saveWentOn;
+        if (isPress(a) && b.state.FILELOADED && !asksForFolder && host.said == saidBefore &&
+            host.boxes == boxesBefore && wf.view == b.workflow.view &&
+            static_cast<const EvaluationState&>(G) == b.state && sameBits(b.a1, rows(G.A1)) &&
+            sameBits(b.a2, rows(G.A2)) && wf.undoDepth() == b.workflow.undoDepth())
+            fail(std::string("silent press of ") + kActionNames[a]);
+        checkUndo(a, b);
+    }
+
+    // A step that entered the history is taken back exactly by Ctrl+Z and made again by
+    // Ctrl+Shift+Z.
+    void checkUndo(int a, const Snapshot& b)
+    {
+        if (a == kUndo || a == kRedo || a == kLoad || a == kDraw) return;
+        if (wf.undoDepth() <= b.workflow.undoDepth() && wf.redoDepth() == b.workflow.redoDepth())
+            return;
+        if (wf.undoDepth() != b.workflow.undoDepth() + 1) {
+            fail(std::string("history grew by more than one step on ") + kActionNames[a]);
+            return;
+        }
+        // The step began at the press that armed it for limits and results.
+        const bool armedStep = (a >= kMarker1To5 && a <= kMarker1To30) ||
+                               (a >= kMarker2To5 && a <= kMarker2To30);
+        const Snapshot after = save();
+        // A press ends a pending limit or result step first: the step then begins from
+        // the state that the Esc key leaves.
+        Snapshot from = b;
+        if (!armedStep && (b.state.LOWERLIMITB || b.state.UPPERLIMITB || b.state.AREAPROCB ||
+                           b.state.ONSETPROCB || b.state.TMAXPROCB)) {
+            restore(b);
+            wf.escapeKey();
+            from = save();
+            restore(after);
+        }
+        const EvaluationState& wantState = armedStep ? armedFrom : from.state;
+        const std::vector<double>& wantA1 = armedStep ? armedA1 : from.a1;
+        const std::vector<double>& wantA2 = armedStep ? armedA2 : from.a2;
+        const WorkflowView wantView = withoutMessage(armedStep ? armedView : from.workflow.view);
+        const bool armedPress = a == kArea || a == kOnset || a == kTmax;
+        wf.undo();
+        if (armedPress) {
+            // The press applied the difference: undo ends the evaluation and takes it back.
+            if (!(static_cast<const EvaluationState&>(G) == from.state) ||
+                !sameBits(rows(G.A1), from.a1) || !sameBits(rows(G.A2), from.a2) ||
+                !(withoutMessage(wf.view) == withoutMessage(from.workflow.view)))
+                fail(std::string("undo after ") + kActionNames[a] + " does not give back the state before it");
+            restore(after);
+            return;
+        }
+        if (!(static_cast<const EvaluationState&>(G) == wantState) || !sameBits(rows(G.A1), wantA1) ||
+            !sameBits(rows(G.A2), wantA2) || !(withoutMessage(wf.view) == wantView))
+            fail(std::string("undo after ") + kActionNames[a] +
+                 " does not give back the state before it (" + difference(G, wantState) + ")");
+        // Undo ends what was pending after the step first: redo gives the step's outcome
+        // as the Esc key leaves it.
+        restore(after);
+        wf.escapeKey();
+        const Snapshot outcome = save();
+        restore(after);
+        wf.undo();
+        wf.redo();
+        if (!(static_cast<const EvaluationState&>(G) == outcome.state) ||
+            !sameBits(rows(G.A1), outcome.a1) || !sameBits(rows(G.A2), outcome.a2) ||
+            !(withoutMessage(wf.view) == withoutMessage(outcome.workflow.view)))
+            fail(std::string("redo after undoing ") + kActionNames[a] +
+                 " does not give the step again (" + difference(G, outcome.state) + ")");
+        restore(after);
+    }
+
+    void noteTrail(int a, const Snapshot& b)
+    {
+        if (a == kLoad || a == kDraw) {
+            trail = {};
+            return;
+        }
+        if (a == kUndo || a == kRedo) {
+            if (wf.undoDepth() == b.workflow.undoDepth()) return;   // nothing to take back
+            // Undo and redo end what was pending; a baseline may come back ready for Set.
+            trail = {};
+            trail.baselinePoint1 = G.BASELINEINDEX2B;
+            trail.baselinePoint2 = G.BASELINESETREADY;
+            return;
+        }
+        const bool armed = (G.LOWERLIMITB && !b.state.LOWERLIMITB) ||
+                           (G.UPPERLIMITB && !b.state.UPPERLIMITB) ||
+                           ((a == kArea || a == kOnset || a == kTmax) && G.INTEGRATIONINDEX1B);
+        if (armed) {
+            noteArmed();
+            if (a == kArea || a == kOnset || a == kTmax) {
+                trail.evaluation = a;
+                trail.evaluationMarker1 = false;
+            }
+        }
+        if (a >= kMarker1To5 && a <= kMarker1To30 && b.state.INTEGRATIONINDEX1B &&
+            G.INTEGRATIONINDEX2B)
+            trail.evaluationMarker1 = true;
+        if (a == kStraight || a == kCurved || a == kBaseline) trail.baselinePoint1 = trail.baselinePoint2 = false;
+        if (a >= kMarker1To5 && a <= kMarker1To30 && b.state.BASELINEINDEX1B && G.BASELINEINDEX2B)
+            trail.baselinePoint1 = true;
+        if (a >= kMarker2To5 && a <= kMarker2To30 && G.BASELINESETREADY) trail.baselinePoint2 = true;
+    }
+
+    // What the undo of the limit or result step just armed must give back: the state
+    // before its press, which the Esc key gives back at once (a difference the press
+    // applied stays).
+    void noteArmed()
+    {
+        {
+            const Snapshot s = save();
+            wf.escapeKey();
+            const EvaluationState from = G;
+            const std::vector<double> fromA1 = rows(G.A1), fromA2 = rows(G.A2);
+            const WorkflowView fromView = wf.view;
+            restore(s);
+            armedFrom = from;
+            armedA1 = fromA1;
+            armedA2 = fromA2;
+            armedView = fromView;
+        }
+    }
+
+    void explore(std::unordered_map<uint64_t, int>& seen, int depth)
+    {
+        const uint64_t h = hash();
+        auto it = seen.find(h);
+        if (it != seen.end() && it->second <= depth) return;
+        if (it == seen.end()) ++states;
+        seen[h] = depth;
+        checkState();
+        if (depth == maxDepth) return;
+        const Snapshot b = save();
+        for (int a = 0; a < kActionCount; ++a) {
+            if (!available(a)) continue;
+            ++transitions;
+            path.push_back(a);
+            const int said = host.said, boxes = host.boxes;
+            perform(a);
+            noteTrail(a, b);
+            checkTransition(a, b, said, boxes);
+            explore(seen, depth + 1);
+            path.pop_back();
+            restore(b);
+        }
+    }
+};
+
+int depthFromEnvironment(int fallback)
+{
+    const char* d = std::getenv("CALORVEX_EXPLORE_DEPTH");
+    return d ? std::atoi(d) : fallback;
+}
+
+struct Start {
+    const char* name;
+    std::function<void(Explorer&)> make;
+};
+
+void pressMarker1(Explorer& e, int32_t r)
+{
+    e.wf.marker1Pressed();
+    e.wf.marker1DragStarted();
+    e.wf.marker1Released(positionOfRow(r));
+}
+
+void pressMarker2(Explorer& e, int32_t r)
+{
+    e.wf.marker2DragStarted();
+    e.wf.marker2Dragged();
+    e.wf.marker2Released(positionOfRow(r));
+}
+
+void baselineSet(Explorer& e)
+{
+    load(e.host, e.wf);
+    e.wf.baselineButton();
+    e.wf.chooseStraight();
+    pressMarker1(e, 8);
+    pressMarker2(e, 32);
+    e.wf.setBaseline();
+}
+
+const Start kStarts[] = {
+    {"nothing loaded", [](Explorer&) {}},
+    {"loaded", [](Explorer& e) { load(e.host, e.wf); }},
+    {"baseline set", [](Explorer& e) { baselineSet(e); }},
+    {"difference applied", [](Explorer& e) { baselineSet(e); e.wf.differenceButton(); }},
+    {"a drawn evaluation", [](Explorer& e) { draw(e.host, e.wf); }},
+    {"Text Out running", [](Explorer& e) {
+         baselineSet(e);
+         e.wf.tmaxButton();
+         pressMarker1(e, 20);
+         e.wf.textOutButton();
+     }},
+    {"a limit pending", [](Explorer& e) { load(e.host, e.wf); e.wf.lowerLimit(); }},
+};
+
+class WorkflowExploration : public testing::TestWithParam<int> {};
+
+TEST_P(WorkflowExploration, EveryReachableStateKeepsThePromises)
+{
+    const Start& start = kStarts[GetParam()];
+    resetSharedState();
+    G.XAXISPOINTER = 1;
+    G.YAXISPOINTER = 1;
+    G.YAXIS = {false, true, true};
+    G.TIMEMIN = 0, G.TIMEMAX = 100, G.TIMESCALE = 0.01, G.TIMEOFFSET = 0;
+    G.TEMPMIN = 0, G.TEMPMAX = 1000, G.TEMPSCALE = 0.001, G.TEMPOFFSET = 0;
+    G.QMIN = -10, G.QMAX = 10, G.QSCALE = 0.05, G.QOFFSET = 0.5;
+    Explorer e;
+    e.maxDepth = depthFromEnvironment(6);
+    start.make(e);
+    if (e.wf.limitPending() || e.wf.resultPending()) e.noteArmed();
+    std::unordered_map<uint64_t, int> seen;
+    e.explore(seen, 0);
+    std::printf("[ explored ] %s: %ld distinct states, %ld transitions, depth %d\n", start.name,
+                e.states, e.transitions, e.maxDepth);
+    for (const auto& f : e.failures) ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachStart, WorkflowExploration,
+                         testing::Range(0, static_cast<int>(std::size(kStarts))),
+                         [](const testing::TestParamInfo<int>& info) {
+                             std::string n = kStarts[info.param].name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace
