@@ -173,7 +173,8 @@ void removeLeftoverTemporaries(const std::string& path)
 std::string reasonOf(int error)
 {
     std::string reason = std::strerror(error);
-    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
     return reason;
 }
 

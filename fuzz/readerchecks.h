@@ -59,7 +59,8 @@ inline const char* measurementReader(const std::string& path)
             return "a refused file changed the header values";
         for (const X_VECTOR* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF})
             if ((*column)[1] != kSentinel) return "a refused file changed a row";
-        if (r == ReadResult::Unreadable && (details.line < 0 || (details.line > 0 && details.line < 9)))
+        const bool lineFits = details.line == 0 || details.line >= 9;
+        if (r == ReadResult::Unreadable && !lineFits)
             return "a refused file names a line before the count";
         return nullptr;
     }

@@ -53,8 +53,9 @@ void wheelOver(QListWidget* list, int notches)
     QWidget* viewport = list->viewport();
     const QPointF at = QRectF(viewport->rect()).center();
     for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const QPoint step(0, notches > 0 ? -120 : 120);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), step, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
     }
 }
@@ -537,7 +538,7 @@ void TestLoadForm::patternsListWhatTheyName_data()
     QTest::newRow("Run?? takes run07 only") << "Run??" << QStringList{"run07"};
     QTest::newRow("*.txt") << "*.txt" << QStringList{"run10.txt"};
     QTest::newRow("*.d* keeps names with a dot") << "*.d*" << QStringList{"RUN09.DAT", "a.dat", "b.dat"};
-    QTest::newRow("[ab].* ") << "[AB].*" << QStringList{"a.dat", "b.dat"};
+    QTest::newRow("[AB].* takes a.dat") << "[AB].*" << QStringList{"a.dat", "b.dat"};
 }
 
 void TestLoadForm::patternsListWhatTheyName()
