@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "app/mainform.h"
@@ -35,9 +36,12 @@ public:
         form_.ListBoxDrawItem(*painter, index.row(), option.rect);
         painter->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    // As wide as the entry's text: the list offers a horizontal scroll bar only when a
+    // name does not fit.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {option.rect.width(), option.fontMetrics.height() + 2};
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return {option.fontMetrics.horizontalAdvance(text) + 4, option.fontMetrics.height() + 2};
     }
 
 private:
@@ -75,6 +79,9 @@ TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
     ListBox->setGeometry(64, 64, 176, 312);
     ListBox->setSortingEnabled(false);
     ListBox->setUniformItemSizes(true);
+    // The entries are laid out again when the vertical scroll bar takes its room from the
+    // list, so they never become wider than what is left (a horizontal bar for nothing).
+    ListBox->setResizeMode(QListView::Adjust);
     ListBox->setItemDelegate(new ListBoxDelegate(*this, ListBox));
     QPalette listPalette = ListBox->palette();
     listPalette.setColor(QPalette::Base, kCream);
@@ -131,6 +138,7 @@ std::string TLoadForm::fullPath(int index) const
 void TLoadForm::CLEARINDEXES()
 {
     FILLFILELIST();
+    ListBox->scrollToTop();
     Memo->clear();
     G.CLICKINDEX = 0;
     G.MEASINDEX = -1;
@@ -141,11 +149,24 @@ void TLoadForm::CLEARINDEXES()
 void TLoadForm::FILLFILELIST()
 {
     ListBox->setVisible(true);
+    const auto names = recognisedFiles(G.LOADDIRECTORY, extentionEdit->text().toStdString());
+    // The same entries as shown: the list stays as it is, so no row moves under the
+    // pointer between the two clicks that take an entry.
+    bool same = ListBox->count() == static_cast<int>(names.size());
+    for (int i = 0; same && i < ListBox->count(); ++i) same = entryName(i) == names[i];
+    if (same) {
+        ListBox->viewport()->update();
+        return;
+    }
+    const int scrolled = ListBox->verticalScrollBar()->value();
     ListBox->clear();
-    for (const auto& name : recognisedFiles(G.LOADDIRECTORY, extentionEdit->text().toStdString())) {
+    for (const auto& name : names) {
         auto* item = new QListWidgetItem(QString::fromStdString(name), ListBox);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
+    // The folder changed: the list keeps its place as far as it can.
+    ListBox->doItemsLayout();
+    ListBox->verticalScrollBar()->setValue(scrolled);
 }
 
 void TLoadForm::LOADMEMO(const std::string& path)
@@ -197,9 +218,12 @@ void TLoadForm::DRAWFILESET()
 // A click that does not take an entry: the list is refilled and the clicked entry previewed.
 void TLoadForm::previewEntry(int selected)
 {
+    const std::string clicked = entryName(selected);
     G.CLICKINDEX = selected;
     FILLFILELIST();
-    // The directory may have changed since the list was drawn.
+    // Where the folder changed since the list was drawn, the mark follows the clicked name.
+    for (int i = 0; i < ListBox->count(); ++i)
+        if (entryName(i) == clicked) G.CLICKINDEX = i;
     if (G.CLICKINDEX < ListBox->count())
         LOADMEMO(fullPath(G.CLICKINDEX));
     else

@@ -20,10 +20,19 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 bool TmainForm::LOADFILES()
 {
-    if (READDATA(G.FILENAME1, G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1) ==
-        ReadResult::CountOutOfRange) {
+    ReadDetails details;
+    switch (READDATA(G.FILENAME1, G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1, &details)) {
+    case ReadResult::Read:
+        break;
+    case ReadResult::CountOutOfRange:
         platform.message(this, "File " + G.FILENAME1 + " cannot be loaded: its number of points"
                                " is not between 0 and " + std::to_string(kCapacity));
+        return false;
+    case ReadResult::Unreadable:
+        platform.message(this, "File " + G.FILENAME1 + " cannot be loaded: " +
+                                   (details.line > 0 ? "line " + std::to_string(details.line) +
+                                                           " could not be read"
+                                                     : std::string("it could not be opened")));
         return false;
     }
     G.A2 = G.A1;
@@ -31,7 +40,7 @@ bool TmainForm::LOADFILES()
     workflow.measurementLoaded();
     renderWorkflow();
     SETAXISLABELS();
-    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
+    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21, massUsedLine(G.MASS1)});
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
@@ -42,7 +51,9 @@ bool TmainForm::LOADFILES()
     MINMAX();
     MONOTONTEMP();
     REDRAW();
-    RESULTOUT("");
+    // A mass that is not what the header says is told at once: every result per mass
+    // depends on it.
+    RESULTOUT(massWarning(details, G.MASS1));
     return true;
 }
 

@@ -24,10 +24,11 @@ void TmainForm::SavebuttonClick()
 void TmainForm::SAVEP()
 {
     const std::string path = G.SAVEDIRECTORY + savedFileName(G.FILENAME);
-    if (writeSavedFile(path))
+    const SaveOutcome outcome = writeSavedFile(path);
+    if (outcome)
         RESULTOUT("File " + path + " saved");
     else
-        RESULTOUT("File " + path + " could not be saved");
+        RESULTOUT("File " + path + " could not be saved: " + outcome.reason);
 }
 
 void TmainForm::DRAWP()
@@ -37,7 +38,10 @@ void TmainForm::DRAWP()
     renderWorkflow();
     G.FILENAME1 = G.DRAWFILE;
     RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
-    readSavedFile(G.DRAWFILE);
+    const int32_t damagedFrom = readSavedFile(G.DRAWFILE);
+    if (damagedFrom > 0)
+        RESULTOUT("File " + G.FILENAME1 + " is damaged from line " + std::to_string(damagedFrom) +
+                  " on: the values from there on read as 0");
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
     G.BASELINEB = true;
@@ -45,6 +49,9 @@ void TmainForm::DRAWP()
     showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
     G.FILELOADED = true;
     RedrawBatch batch(*this);
+    // Twice, as for a loaded measurement: one pass can leave a bound clamped by the
+    // previous curve's ranges.
+    MINMAX();
     MINMAX();
     MONOTONTEMP();
     REDRAW();

@@ -162,7 +162,7 @@ std::string_view temperatureText(std::string_view line)
 
 // The value text of the mass line ("label = 5.21 mg"): what stands between the blank after
 // the first "=" and the blank before the first "mg".
-std::string_view massText(std::string_view line)
+std::string_view massCutOut(std::string_view line)
 {
     const std::size_t eq = line.find('=');
     const std::size_t mg = line.find("mg");
@@ -175,6 +175,43 @@ std::string_view massText(std::string_view line)
     return line.substr(start, static_cast<std::size_t>(count));
 }
 
+// Everything between the first "=" (the line's start when there is none) and the first
+// "mg" of the mass line, without the blanks and tabs around it: what a reader of the
+// header takes for the mass.
+std::string_view massBetween(std::string_view line)
+{
+    const std::size_t mg = line.find("mg");
+    if (mg == std::string_view::npos) return {};
+    const std::size_t eq = line.find('=');
+    std::size_t first = eq == std::string_view::npos ? 0 : eq + 1;
+    if (first > mg) return {};
+    std::size_t last = mg;
+    while (first < last && (line[first] == ' ' || line[first] == '\t')) ++first;
+    while (last > first && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
+    return line.substr(first, last - first);
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The 1-based number of the line that holds `at` in `text`; past the last line break it
+// is the line after the last.
+int32_t lineNumberAt(std::string_view text, const char* at)
+{
+    const auto upTo = static_cast<std::size_t>(at - text.data());
+    return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + upTo, '\n'));
+}
+
+// The line of a row that the file ends in or before: the line where the row begins, or
+// the line after the file's last one when nothing of the row is there.
+int32_t missingRowLine(std::string_view text, const char* rowStart)
+{
+    const char* const last = text.data() + text.size();
+    while (rowStart != last && isSpace(*rowStart)) ++rowStart;
+    if (rowStart != last) return lineNumberAt(text, rowStart);
+    const bool ended = text.empty() || text.back() == '\n';
+    return lineNumberAt(text, last) + (ended ? 0 : 1);
+}
+
 // The count text of line 9: everything after the first "=", at most 255 characters.
 std::string_view countText(std::string_view line)
 {
@@ -183,14 +220,20 @@ std::string_view countText(std::string_view line)
     return line.substr(0, 255);
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The file held by READDATA between two calls, so that loading one measurement after
 // another reuses memory instead of touching fresh pages every time.
 std::string& readBuffer()
 {
     static std::string buffer;
     return buffer;
+}
+
+// The rows as they are read: they reach the shared columns only when every row of the
+// file converted, so a refused file leaves the measurement on screen as it was.
+std::array<X_VECTOR, 5>& rowBuffer()
+{
+    static std::array<X_VECTOR, 5> rows;
+    return rows;
 }
 
 // A run of 20,000 rows is about 1 MB. A file beyond this size (a sparse or runaway file
@@ -216,8 +259,18 @@ bool DSCFILE(const std::string& path)
 }
 
 ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
-                    std::string& IDEN2, int32_t& DATANUM)
+                    std::string& IDEN2, int32_t& DATANUM, ReadDetails* details)
 {
+    ReadDetails found;
+    struct Report {
+        ReadDetails& found;
+        ReadDetails* details;
+        ~Report()
+        {
+            if (details) *details = std::move(found);
+        }
+    } report{found, details};
+
     std::string& bytes = readBuffer();
     // Do not keep the memory of an oversized file beyond this call.
     struct Release {
@@ -227,8 +280,7 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
             if (bytes.capacity() > (std::size_t{64} << 20)) std::string().swap(bytes);
         }
     } release{bytes};
-    // A file that cannot be read reads as empty lines: an empty measurement.
-    readBytes(FILENAME, kMeasurementBytes, bytes);
+    if (!readBytes(FILENAME, kMeasurementBytes, bytes)) return ReadResult::Unreadable;
 
     LineCursor lines(bytes);
     lines.next();
@@ -241,9 +293,39 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
     const std::string_view massLine = lines.next();
     const std::string_view countLine = lines.next();
 
+    double mass = 0;
+    found.massRead = convertReal(massCutOut(massLine), mass);
+    if (!found.massRead) mass = 1;
+    found.massBetween.assign(massBetween(massLine));
+
     long long count = 0;
-    const bool countConverts = convertInteger(countText(countLine), count);
-    if (countConverts && (count < 0 || count > kCapacity)) return ReadResult::CountOutOfRange;
+    if (!convertInteger(countText(countLine), count)) {
+        found.line = 9;
+        return ReadResult::Unreadable;
+    }
+    if (count < 0 || count > kCapacity) return ReadResult::CountOutOfRange;
+
+    lines.next();  // column header
+    const char* const first = bytes.data();
+    const char* p = first + std::min(lines.position(), bytes.size());
+    const char* const last = first + bytes.size();
+    const auto n = static_cast<int32_t>(count);
+    std::array<X_VECTOR, 5>& rows = rowBuffer();
+    for (int32_t k = 1; k <= n; ++k) {
+        const char* const rowStart = p;
+        for (X_VECTOR& column : rows) {
+            while (p != last && isSpace(*p)) ++p;
+            const char* end = scanNumber(p, last, column[k]);
+            // A value must end where its word ends: "1.5x" is no number.
+            if (end == nullptr || (end != last && !isSpace(*end))) {
+                found.line = p != last ? lineNumberAt(bytes, p) : missingRowLine(bytes, rowStart);
+                return ReadResult::Unreadable;
+            }
+            p = end;
+        }
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', last - p));
+        p = lineEnd == nullptr ? last : lineEnd + 1;
+    }
 
     std::string info = "From ";
     info += temperatureText(startLine);
@@ -256,38 +338,46 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
     info += ", ";
     info += massLine;
 
-    double mass = 0;
-    if (!convertReal(massText(massLine), mass)) mass = 1;
-
+    X_VECTOR* const columns[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
+    for (int c = 0; c < 5; ++c)
+        std::copy(rows[c].begin() + 1, rows[c].begin() + 1 + n, columns[c]->begin() + 1);
     IDEN1.assign(ident);
     IDEN2 = std::move(info);
     MASS = mass;
-    if (!countConverts) {
-        DATANUM = 0;
-        return ReadResult::Read;
-    }
-
-    lines.next();  // column header
-    const char* p = bytes.data() + std::min(lines.position(), bytes.size());
-    const char* const last = bytes.data() + bytes.size();
-    const auto n = static_cast<int32_t>(count);
-    for (int32_t k = 1; k <= n; ++k) {
-        double* const row[5] = {&G.T1[k], &G.A1[k], &G.TEMP1[k], &G.TEMP2[k], &G.TEMPF[k]};
-        for (double* value : row) {
-            while (p != last && isSpace(*p)) ++p;
-            const char* end = scanNumber(p, last, *value);
-            // A value must end where its word ends: "1.5x" is no number.
-            if (end == nullptr || (end != last && !isSpace(*end))) {
-                DATANUM = 0;
-                return ReadResult::Read;
-            }
-            p = end;
-        }
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', last - p));
-        p = lineEnd == nullptr ? last : lineEnd + 1;
-    }
     DATANUM = n;
     return ReadResult::Read;
+}
+
+std::string massText(double mass)
+{
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, mass).ptr);
+}
+
+std::string massUsedLine(double mass) { return "Sample mass used: " + massText(mass) + " mg"; }
+
+std::string massWarning(const ReadDetails& details, double mass)
+{
+    if (!details.massRead) {
+        const std::string given =
+            details.massBetween.empty() ? "" : " (\"" + details.massBetween + "\")";
+        return "The sample mass in the header" + given + " could not be read: " +
+               massText(mass) + " mg is used";
+    }
+    double between = 0;
+    if (convertReal(details.massBetween, between) && between == mass) return {};
+    return "The header gives the sample mass as \"" + details.massBetween + "\", but " +
+           massText(mass) + " mg is used";
+}
+
+bool namePatternMatches(const std::string& pattern, const std::string& name)
+{
+    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+    // "*.*" stands for every file, also one whose name has no extension.
+    if (pattern.size() > 2 && pattern.ends_with(".*") && name.find('.') == std::string::npos)
+        return ::fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str(),
+                         FNM_CASEFOLD) == 0;
+    return false;
 }
 
 std::array<std::string, 7> memoLines(const std::string& path)
@@ -315,7 +405,7 @@ std::vector<std::string> directoryEntries(const std::string& dir, const std::str
         if (it->is_directory(typeError)) continue;
         std::string name = it->path().filename().string();
         // The pattern filters names only, so it can never reach outside the directory.
-        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) names.push_back(std::move(name));
+        if (namePatternMatches(pattern, name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;

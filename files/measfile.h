@@ -12,21 +12,49 @@
 bool DSCFILE(const std::string& path);
 
 enum class ReadResult {
-    Read,             // header and rows taken (DATANUM may be 0 for an unreadable file)
+    Read,             // header and rows taken (DATANUM is 0 when line 9 gives the count 0)
     CountOutOfRange,  // line 9 holds a count above 20000 or below 0: nothing was changed
+    Unreadable,       // the file cannot be opened, line 9 holds no count, or a row is
+                      // missing or does not convert: nothing was changed
+};
+
+// What READDATA found beside the values it hands back.
+struct ReadDetails {
+    int32_t line = 0;         // Unreadable: the first line that could not be read (line 9
+                              // for the count, or the row line); 0 when the file could not
+                              // be opened at all
+    bool massRead = false;    // the mass text of line 8 converted; otherwise MASS is 1
+    std::string massBetween;  // line 8 between its first "=" and its first "mg", blanks cut
 };
 
 // Reads a measurement file: rows go into G.T1, G.A1, G.TEMP1, G.TEMP2, G.TEMPF; the header
-// into the reference parameters. On CountOutOfRange neither the columns nor the
-// parameters are touched.
+// into the reference parameters. Unless the result is Read, neither the columns nor the
+// parameters are touched. `details`, when given, is filled in on every path.
 ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
-                    std::string& IDEN2, int32_t& DATANUM);
+                    std::string& IDEN2, int32_t& DATANUM, ReadDetails* details = nullptr);
+
+// A mass as the memo shows it: the shortest text that reads back to the same number
+// ("5.21", "1", "0.21").
+std::string massText(double mass);
+
+// The memo's line for the mass in use: "Sample mass used: 5.21 mg".
+std::string massUsedLine(double mass);
+
+// The warning for the message line after a load, or "" when the mass is what the header
+// says: the mass could not be read (1 mg is used), or the header's text between "=" and
+// "mg" is not the number that the header rule took from it.
+std::string massWarning(const ReadDetails& details, double mass);
 
 // Lines 3 to 9 of a file, unchanged; empty strings for lines the file lacks.
 std::array<std::string, 7> memoLines(const std::string& path);
 
+// True when a file name matches the wildcard pattern (* ? [...]) without regard to case.
+// A pattern ending in ".*" also matches a name without any dot by its part before ".*",
+// so "*.*" matches every name and "run*.*" matches run07.
+bool namePatternMatches(const std::string& pattern, const std::string& name);
+
 // Names (without directory) of the non-directory entries of `dir` that match the wildcard
-// `pattern` (* and ?), hidden files included, in name order.
+// `pattern` (namePatternMatches), hidden files included, in name order.
 std::vector<std::string> directoryEntries(const std::string& dir, const std::string& pattern);
 
 // The entries of `dir` matching `pattern` that DSCFILE recognises in the current mode.

@@ -2,7 +2,9 @@
 // after a complete write, and the reader that turns damage into zeros and empty texts.
 #include "files/savedfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "app/state.h"
 
@@ -115,12 +119,88 @@ void syncFolderOf(const std::string& path)
     ::close(fd);
 }
 
+// Eight letters or digits from the system's random source: the part of a temporary's
+// name that makes it this save's own.
+std::string randomPart()
+{
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char raw[8] = {};
+    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+        std::random_device device;
+        for (unsigned char& b : raw) b = static_cast<unsigned char>(device());
+    }
+    std::string part;
+    for (unsigned char b : raw) part += kDigits[b % 36];
+    return part;
+}
+
+// The name of a temporary of a save of `finalName`: finalName.<8 of [a-z0-9]>.calorvex-tmp
+bool isSaveTemporaryOf(const std::string& name, const std::string& finalName)
+{
+    const std::string suffix = kSaveTemporarySuffix;
+    if (name.size() != finalName.size() + 1 + 8 + suffix.size()) return false;
+    if (name.compare(0, finalName.size(), finalName) != 0 || name[finalName.size()] != '.')
+        return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = finalName.size() + 1; i < finalName.size() + 9; ++i)
+        if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= '0' && name[i] <= '9')))
+            return false;
+    return true;
+}
+
+// Removes the temporaries that saves of `path` killed before their end have left beside
+// it. Only regular files of exactly that name pattern are touched.
+void removeLeftoverTemporaries(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string finalName = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (isSaveTemporaryOf(entry->d_name, finalName)) leftovers.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : leftovers) {
+        const std::string leftover = folder + name;
+        struct stat info {};
+        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(leftover.c_str());
+    }
+}
+
+// An error number as the end of "File ... could not be saved: ", in lower case.
+std::string reasonOf(int error)
+{
+    std::string reason = std::strerror(error);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
 // Reads the file's bytes with one cursor. Once `damaged`, every value is 0 and every
 // text empty. Line ends may be "\n" or "\r\n".
 struct Reader {
+    const char* begin;
     const char* p;
     const char* end;
     bool damaged = false;
+    const char* damageAt = nullptr;  // where the first damage was met
+    const char* tokenStart = nullptr;  // start of the last number looked at
+
+    void fail(const char* at)
+    {
+        if (!damaged) damageAt = at;
+        damaged = true;
+    }
+    // The line (from 1) where the damage starts; 0 when there is none. A file that ends
+    // early is damaged from the line after its last one.
+    int32_t damageLine() const
+    {
+        if (!damaged) return 0;
+        if (damageAt == nullptr) return 1;
+        return 1 + static_cast<int32_t>(std::count(begin, damageAt, '\n'));
+    }
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     bool tokenEnded() const { return p == end || isSpace(*p); }
@@ -129,7 +209,7 @@ struct Reader {
     {
         if (damaged) return;
         if (p == end) {
-            damaged = true;  // the file ended early
+            fail(p);  // the file ended early
             return;
         }
         restOfLine();
@@ -143,7 +223,7 @@ struct Reader {
     {
         if (damaged) return {};
         if (p == end) {
-            damaged = true;
+            fail(p);
             return {};
         }
         const char* start = p;
@@ -164,15 +244,16 @@ struct Reader {
     {
         if (damaged) return 0;
         startNumber();
+        tokenStart = p;
         T v{};
         const auto r = std::from_chars(p, end, v);
         if (r.ec != std::errc{}) {
-            damaged = true;
+            fail(tokenStart);
             return 0;
         }
         p = r.ptr;
         if (!tokenEnded()) {  // "12x", "3.5,7"
-            damaged = true;
+            fail(tokenStart);
             return 0;
         }
         return v;
@@ -194,8 +275,8 @@ struct Reader {
     int32_t boundedLine(int32_t lo, int32_t hi)
     {
         const int32_t v = integerLine();
-        if (v < lo || v > hi) {
-            damaged = true;
+        if (!damaged && (v < lo || v > hi)) {
+            fail(tokenStart);
             return 0;
         }
         return v;
@@ -294,34 +375,60 @@ std::string savedFileText()
     return std::move(w.out);
 }
 
-bool writeSavedFile(const std::string& path)
+SaveOutcome writeSavedFile(const std::string& path)
 {
     const std::string text = savedFileText();
-    const std::string temporary = path + ".tmp";
 
-    // A stale temporary file from an interrupted save is replaced; anything else of that
-    // name (a folder) makes the exclusive create fail, and the save with it.
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    // An earlier file is replaced only where the user may write it. The write bits decide
+    // as well as the access check, since a process of the superuser passes any access
+    // check: a file protected with chmod a-w stays protected from it too.
+    struct stat earlier {};
+    const bool replacing = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    if (replacing && ((earlier.st_mode & 0222) == 0 ||
+                      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+        return {false, "the file is write-protected"};
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = path + "." + randomPart() + kSaveTemporarySuffix;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return {false, reasonOf(errno)};
+    }
+    if (fd < 0) return {false, reasonOf(EEXIST)};
+
+    int error = 0;
+    const auto check = [&error](bool ok) {
+        if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    };
+    if (replacing) {
+        // The new file takes the place of the old one with its permissions and, where
+        // this process may give them, its owner and group.
+        // Another user's file in a shared folder, which only the superuser may give
+        // away, becomes this user's.
+        if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid())
+            static_cast<void>(::fchown(fd, earlier.st_uid, earlier.st_gid) == 0);
+        check(::fchmod(fd, earlier.st_mode & 07777) == 0);
+    }
+    check(error == 0 && writeAll(fd, text));
+    check(error == 0 && ::fsync(fd) == 0);
+    check(::close(fd) == 0);
+    check(error == 0 && ::rename(temporary.c_str(), path.c_str()) == 0);
+    if (error != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return {false, reasonOf(error)};
     }
     syncFolderOf(path);
-    return true;
+    removeLeftoverTemporaries(path);
+    return {true, {}};
 }
 
-void readSavedFile(const std::string& path)
+int32_t readSavedFile(const std::string& path)
 {
     std::string bytes;
     const bool opened = readWholeFile(path, bytes);
-    Reader r{bytes.data(), bytes.data() + bytes.size()};
-    r.damaged = !opened;
+    Reader r{bytes.data(), bytes.data(), bytes.data() + bytes.size()};
+    if (!opened) r.fail(nullptr);
 
     r.skipLine();
     G.IDENT11 = r.line();
@@ -371,4 +478,5 @@ void readSavedFile(const std::string& path)
             t.B[j] = r.integerLine() == 1;
         }
     }
+    return r.damageLine();
 }

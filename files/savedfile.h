@@ -2,6 +2,7 @@
 // annotation, written by Save and read back by Draw.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The measurement's name with its last character replaced by "$" (run07.dat -> run07.da$).
@@ -15,15 +16,32 @@ std::string formatReal(double v);
 // The whole file for the current evaluation, as it is written to disk.
 std::string savedFileText();
 
-// Writes the current evaluation to `path`. The bytes go to a temporary file beside it
-// (`path` + ".tmp"), which replaces `path` only when everything was written, flushed to
-// disk and closed; on failure an earlier file of that name is left untouched, the
-// temporary file is removed and false is returned.
-bool writeSavedFile(const std::string& path);
+// The outcome of a save: true when written; otherwise why not, in words for the message
+// line ("file too large", "the file is write-protected").
+struct SaveOutcome {
+    bool saved = false;
+    std::string reason;
+    explicit operator bool() const { return saved; }
+};
+
+// The suffix of the temporary files of a save. Their names,
+//   <final name>.<8 letters or digits>.calorvex-tmp
+// are never a user's; one left by a save that was killed is removed by the next
+// successful save of the same final name.
+inline constexpr const char* kSaveTemporarySuffix = ".calorvex-tmp";
+
+// Writes the current evaluation to `path`. The bytes go to a temporary file created
+// exclusively beside it, which replaces `path` only when everything was written, flushed
+// to disk and closed; on failure an earlier file of that name is left untouched and the
+// temporary file is removed. An earlier file that has no write permission (none of its
+// write bits set, or not writable for this process) is refused and kept; a replaced file
+// passes its permissions on to the new one.
+SaveOutcome writeSavedFile(const std::string& path);
 
 // Reads a saved file into the shared state: IDENT11, IDENT21, DATANUM1, the four
 // columns, A2 := 0 on the read rows, MARKERS, LINES, TEXTS and their counts. From a
 // damaged value on, every further value reads as 0 and every text as empty; counts above
 // the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
 // count as damage. A file that cannot be opened is damaged from its first line.
-void readSavedFile(const std::string& path);
+// Returns the line (from 1) where the damage starts, or 0 for a file read whole.
+int32_t readSavedFile(const std::string& path);

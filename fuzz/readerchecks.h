@@ -41,20 +41,29 @@ inline const char* sentinelsBroken()
     return nullptr;
 }
 
-// READDATA: a refused count changes nothing; otherwise the count fits the columns, the
+// READDATA: a refused file (count out of range, a line that cannot be read) changes
+// nothing, neither the header values nor row 1; otherwise the count fits the columns, the
 // info text has its form, and every row read holds finite numbers.
 inline const char* measurementReader(const std::string& path)
 {
     setSentinels();
+    for (X_VECTOR* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF}) (*column)[1] = kSentinel;
     double mass = 0;
     std::string ident = "-", info = "-";
     int32_t count = -7;
-    const ReadResult r = READDATA(path, mass, ident, info, count);
+    ReadDetails details;
+    const ReadResult r = READDATA(path, mass, ident, info, count, &details);
     if (const char* broken = sentinelsBroken()) return broken;
-    if (r == ReadResult::CountOutOfRange)
-        return count == -7 && mass == 0 && ident == "-" && info == "-"
-                   ? nullptr
-                   : "a refused count changed the header values";
+    if (r != ReadResult::Read) {
+        if (count != -7 || mass != 0 || ident != "-" || info != "-")
+            return "a refused file changed the header values";
+        for (const X_VECTOR* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF})
+            if ((*column)[1] != kSentinel) return "a refused file changed a row";
+        const bool lineFits = details.line == 0 || details.line >= 9;
+        if (r == ReadResult::Unreadable && !lineFits)
+            return "a refused file names a line before the count";
+        return nullptr;
+    }
     if (count < 0 || count > kCapacity) return "the count does not fit the columns";
     if (info.compare(0, 5, "From ") != 0) return "the info text does not start with From";
     if (!std::isfinite(mass)) return "the mass is not finite";

@@ -86,7 +86,7 @@ TEST(HugeFiles, MeasurementReadsItsRowsAndIgnoresTheRest)
     resetSharedState();
 }
 
-TEST(HugeFiles, MeasurementWhoseRowsLieBeyondTheReadPartIsEmpty)
+TEST(HugeFiles, MeasurementWhoseRowsLieBeyondTheReadPartIsRefused)
 {
     ScratchDir dir;
     const std::string path = dir.file("huge.dat");
@@ -96,8 +96,10 @@ TEST(HugeFiles, MeasurementWhoseRowsLieBeyondTheReadPartIsEmpty)
     double mass = 0;
     std::string ident, info;
     int32_t count = -1;
-    EXPECT_EQ(READDATA(path, mass, ident, info, count), ReadResult::Read);
-    EXPECT_EQ(count, 0);
+    ReadDetails details;
+    EXPECT_EQ(READDATA(path, mass, ident, info, count, &details), ReadResult::Unreadable);
+    EXPECT_EQ(details.line, 11);  // where the first row should be, the hole's zero bytes
+    EXPECT_EQ(count, -1);
     resetSharedState();
 }
 

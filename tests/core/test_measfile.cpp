@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -46,7 +47,7 @@ TEST_P(ReadData, TakesHeaderAndRowsByTheCutOutRules)
     ASSERT_EQ(READDATA(fixture(c.file), mass, ident, info, rows), ReadResult::Read);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(mass, c.mass);
-    EXPECT_EQ(ident, std::string(c.file) == "missing.dat" ? "" : "Indium check 1");
+    EXPECT_EQ(ident, "Indium check 1");
     EXPECT_EQ(info, c.info);
     if (c.rows >= 2) {
         const std::array<double, 5> got{G.T1[2], G.A1[2], G.TEMP1[2], G.TEMP2[2], G.TEMPF[2]};
@@ -68,8 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"mass_no_mg.dat", 3, 1, infoWithMassLine("Sample mass = 5.21"), kRow2},
         ReadCase{"mass_exponent.dat", 3, 5.21, infoWithMassLine("Sample mass = 5.21E0 mg"), kRow2},
         ReadCase{"count_zero.dat", 0, 5.21, kInfo, {}},
-        ReadCase{"count_trailing_blank.dat", 0, 5.21, kInfo, {}},
-        ReadCase{"count_decimal.dat", 0, 5.21, kInfo, {}},
         ReadCase{"count_no_equals.dat", 3, 5.21, kInfo, kRow2},
         ReadCase{"count_plus.dat", 2, 5.21, kInfo, kRow2},
         // value and unit need 32 characters after the blank behind "=": no "C" in the window
@@ -84,37 +83,64 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"no_equals_start.dat", 3, 5.21, kInfo, kRow2},
         ReadCase{"six_numbers.dat", 3, 5.21, kInfo, kRow2},
         ReadCase{"text_after_rows.dat", 3, 5.21, kInfo, kRow2},
-        ReadCase{"fewer_rows.dat", 0, 5.21, kInfo, {}},
-        ReadCase{"bad_value.dat", 0, 5.21, kInfo, {}},
-        ReadCase{"nan_value.dat", 0, 5.21, kInfo, {}},
-        ReadCase{"glued_value.dat", 0, 5.21, kInfo, {}},
         ReadCase{"tabs_and_signs.dat", 3, 5.21, kInfo, kRow2},
         // five numbers are taken across the line break; the rest of that row is skipped
-        ReadCase{"split_rows.dat", 3, 5.21, kInfo, kRow2},
-        ReadCase{"short_header.dat", 0, 1,
-                 "From 25 to 300C , , ", {}},
-        ReadCase{"missing.dat", 0, 1, "From  to C , , ", {}}),
+        ReadCase{"split_rows.dat", 3, 5.21, kInfo, kRow2}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
 
-TEST(ReadDataCount, OutOfRangeCountChangesNothing)
+// A file that cannot be read as a whole is refused: the reader names the first line it
+// could not read, and neither the header values nor the columns change.
+struct RefusedCase {
+    const char* file;
+    ReadResult result;
+    int32_t line;  // the first line that could not be read; 0 when the file cannot be opened
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.file; }
+
+class RefusedRead : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedRead, NamesTheLineAndChangesNothing)
 {
-    for (const char* file : {"count_20001.dat", "count_negative.dat"}) {
-        resetSharedState();
-        double mass = -7;
-        std::string ident = "kept", info = "kept";
-        int32_t rows = 12;
-        EXPECT_EQ(READDATA(fixture(file), mass, ident, info, rows), ReadResult::CountOutOfRange)
-            << file;
-        EXPECT_EQ(mass, -7);
-        EXPECT_EQ(ident, "kept");
-        EXPECT_EQ(info, "kept");
-        EXPECT_EQ(rows, 12);
-        EXPECT_EQ(G.T1[1], 0);
-    }
+    const RefusedCase& c = GetParam();
+    resetSharedState();
+    for (auto* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF}) column->fill(777);
+    double mass = -7;
+    std::string ident = "kept", info = "kept";
+    int32_t rows = 12;
+    ReadDetails details;
+    EXPECT_EQ(READDATA(fixture(c.file), mass, ident, info, rows, &details), c.result);
+    if (c.result == ReadResult::Unreadable) EXPECT_EQ(details.line, c.line);
+    EXPECT_EQ(mass, -7);
+    EXPECT_EQ(ident, "kept");
+    EXPECT_EQ(info, "kept");
+    EXPECT_EQ(rows, 12);
+    for (auto* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF})
+        EXPECT_EQ(std::count(column->begin(), column->end(), 777.0), kCapacity + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RefusedRead,
+    ::testing::Values(RefusedCase{"count_20001.dat", ReadResult::CountOutOfRange, 0},
+                      RefusedCase{"count_negative.dat", ReadResult::CountOutOfRange, 0},
+                      RefusedCase{"count_trailing_blank.dat", ReadResult::Unreadable, 9},
+                      RefusedCase{"count_decimal.dat", ReadResult::Unreadable, 9},
+                      RefusedCase{"short_header.dat", ReadResult::Unreadable, 9},
+                      // five rows announced, three there: the fourth row's line is missing
+                      RefusedCase{"fewer_rows.dat", ReadResult::Unreadable, 14},
+                      RefusedCase{"bad_value.dat", ReadResult::Unreadable, 12},
+                      RefusedCase{"nan_value.dat", ReadResult::Unreadable, 12},
+                      RefusedCase{"glued_value.dat", ReadResult::Unreadable, 12},
+                      RefusedCase{"row_comma.dat", ReadResult::Unreadable, 12},
+                      RefusedCase{"row_unit.dat", ReadResult::Unreadable, 11},
+                      RefusedCase{"missing.dat", ReadResult::Unreadable, 0}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 TEST(ReadDataCount, ReadsTheFullCapacity)
 {

@@ -128,10 +128,11 @@ void expectReadAs(const SharedState& want)
 
 std::unique_ptr<SharedState> snapshot() { return std::make_unique<SharedState>(G); }
 
+// Reads a file that must be whole over stale values.
 void readFresh(const std::string& path)
 {
     fillWithStaleValues();
-    readSavedFile(path);
+    EXPECT_EQ(readSavedFile(path), 0) << "damage found in " << path;
 }
 
 }  // namespace
@@ -286,6 +287,7 @@ TEST(SavedFileRoundTrip, FullEvaluationIsEqualToTheBit)
 
 struct DamageCase {
     const char* name;
+    int32_t line;                                          // where the damage starts
     std::function<std::string(std::string)> damage;       // applied to the golden bytes
     std::function<void(SharedState&)> whatRemains;         // applied to the small evaluation
 };
@@ -339,37 +341,38 @@ TEST_P(SavedFileDamaged, KeepsWhatCameBeforeAndZeroesTheRest)
     c.whatRemains(G);
     const auto want = snapshot();
     ScratchDir dir;
-    readFresh(dir.write("damaged.da$", c.damage(readBytes(kGolden))));
+    fillWithStaleValues();
+    EXPECT_EQ(readSavedFile(dir.write("damaged.da$", c.damage(readBytes(kGolden)))), c.line);
     expectReadAs(*want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedFileDamaged,
     ::testing::Values(
-        DamageCase{"EmptyFile", [](std::string) { return std::string(); },
+        DamageCase{"EmptyFile", 1, [](std::string) { return std::string(); },
                    [](SharedState& s) { s.IDENT11 = s.IDENT21 = ""; nothingAfterIdentification(s); }},
-        DamageCase{"CutAfterIdentification", [](std::string s) { return cutAfter(s, "5.21 mg\n"); },
+        DamageCase{"CutAfterIdentification", 4, [](std::string s) { return cutAfter(s, "5.21 mg\n"); },
                    nothingAfterIdentification},
-        DamageCase{"CutInTheDataRows", [](std::string s) { return cutAfter(s, kRow2); },
+        DamageCase{"CutInTheDataRows", 10, [](std::string s) { return cutAfter(s, kRow2); },
                    [](SharedState& s) { rowZeroFrom(s, 2, 1); noAnnotations(s); }},
-        DamageCase{"LetterInADataRow",
+        DamageCase{"LetterInADataRow", 9,
                    [](std::string s) { return replaceFirst(s, " 2.5000000000000000E+001", " 2.5x00000000000000E+001"); },
                    [](SharedState& s) { rowZeroFrom(s, 1, 2); noAnnotations(s); }},
-        DamageCase{"CutInTheMarkers", [](std::string s) { return cutAfter(s, "markers\n5\n1\n2\n1\n"); },
+        DamageCase{"CutInTheMarkers", 17, [](std::string s) { return cutAfter(s, "markers\n5\n1\n2\n1\n"); },
                    [](SharedState& s) { markersZeroFrom(s, 4); }},
-        DamageCase{"LetterInAMarker", [](std::string s) { return replaceFirst(s, "markers\n5\n1\n2\n", "markers\n5\n1\n2x\n"); },
+        DamageCase{"LetterInAMarker", 15, [](std::string s) { return replaceFirst(s, "markers\n5\n1\n2\n", "markers\n5\n1\n2x\n"); },
                    [](SharedState& s) { markersZeroFrom(s, 2); }},
-        DamageCase{"LetterForTheMarkerCount", [](std::string s) { return replaceFirst(s, "markers\n5\n", "markers\nS\n"); },
+        DamageCase{"LetterForTheMarkerCount", 13, [](std::string s) { return replaceFirst(s, "markers\n5\n", "markers\nS\n"); },
                    noAnnotations},
-        DamageCase{"CutInTheSegment", [](std::string s) { return cutAfter(s, "lines\n1\n 7.5000000000000000E-001\n"); },
+        DamageCase{"CutInTheSegment", 23, [](std::string s) { return cutAfter(s, "lines\n1\n 7.5000000000000000E-001\n"); },
                    [](SharedState& s) { s.LINES[1] = {0.75, 0, 0, 0, 0, 0}; s.TEXTSP = 0; }},
-        DamageCase{"CutInTheTexts", [](std::string s) { return cutAfter(s, " Onset T=\n25.13 [°C]\n"); },
+        DamageCase{"CutInTheTexts", 53, [](std::string s) { return cutAfter(s, " Onset T=\n25.13 [°C]\n"); },
                    [](SharedState& s) {
                        for (int k = 1; k <= 4; ++k) itemEmpty(s.TEXTS[3], k);
                        for (int k = 2; k <= 4; ++k) itemEmpty(s.TEXTS[2], k);
                        s.TEXTS[2].INDEX[1] = 0, s.TEXTS[2].Y[1] = 0, s.TEXTS[2].B[1] = false;
                    }},
-        DamageCase{"LetterForACaptionHeight",
+        DamageCase{"LetterForACaptionHeight", 44,
                    [](std::string s) { return replaceFirst(s, "int dT/m=\n0.02°Cs/mg\n1\n-", "int dT/m=\n0.02°Cs/mg\n1\nq"); },
                    [](SharedState& s) {
                        for (int i = 2; i <= 3; ++i)
@@ -377,21 +380,21 @@ INSTANTIATE_TEST_SUITE_P(
                        itemEmpty(s.TEXTS[1], 4);
                        s.TEXTS[1].Y[3] = 0, s.TEXTS[1].B[3] = false;
                    }},
-        DamageCase{"RowCountAboveCapacity", [](std::string s) { return replaceFirst(s, "data\n2\n", "data\n20001\n"); },
+        DamageCase{"RowCountAboveCapacity", 6, [](std::string s) { return replaceFirst(s, "data\n2\n", "data\n20001\n"); },
                    nothingAfterIdentification},
-        DamageCase{"NegativeRowCount", [](std::string s) { return replaceFirst(s, "data\n2\n", "data\n-2\n"); },
+        DamageCase{"NegativeRowCount", 6, [](std::string s) { return replaceFirst(s, "data\n2\n", "data\n-2\n"); },
                    nothingAfterIdentification},
-        DamageCase{"RowCountBeyond32Bits", [](std::string s) { return replaceFirst(s, "data\n2\n", "data\n4294967298\n"); },
+        DamageCase{"RowCountBeyond32Bits", 6, [](std::string s) { return replaceFirst(s, "data\n2\n", "data\n4294967298\n"); },
                    nothingAfterIdentification},
-        DamageCase{"MarkerCountAboveCapacity", [](std::string s) { return replaceFirst(s, "markers\n5\n", "markers\n51\n"); },
+        DamageCase{"MarkerCountAboveCapacity", 13, [](std::string s) { return replaceFirst(s, "markers\n5\n", "markers\n51\n"); },
                    noAnnotations},
-        DamageCase{"MarkerBeyondTheColumns", [](std::string s) { return replaceFirst(s, "markers\n5\n1\n", "markers\n5\n20001\n"); },
+        DamageCase{"MarkerBeyondTheColumns", 14, [](std::string s) { return replaceFirst(s, "markers\n5\n1\n", "markers\n5\n20001\n"); },
                    [](SharedState& s) { markersZeroFrom(s, 1); }},
-        DamageCase{"NegativeSegmentCount", [](std::string s) { return replaceFirst(s, "lines\n1\n", "lines\n-1\n"); },
+        DamageCase{"NegativeSegmentCount", 21, [](std::string s) { return replaceFirst(s, "lines\n1\n", "lines\n-1\n"); },
                    [](SharedState& s) { s.LINESP = s.TEXTSP = 0; }},
-        DamageCase{"TextCountAboveCapacity", [](std::string s) { return replaceFirst(s, "texts\n3\n", "texts\n51\n"); },
+        DamageCase{"TextCountAboveCapacity", 30, [](std::string s) { return replaceFirst(s, "texts\n3\n", "texts\n51\n"); },
                    [](SharedState& s) { s.TEXTSP = 0; }},
-        DamageCase{"NegativeCaptionRow", [](std::string s) { return replaceFirst(s, "25.43 [°C]\n2\n", "25.43 [°C]\n-2\n"); },
+        DamageCase{"NegativeCaptionRow", 73, [](std::string s) { return replaceFirst(s, "25.43 [°C]\n2\n", "25.43 [°C]\n-2\n"); },
                    [](SharedState& s) {
                        for (int k = 1; k <= 4; ++k) itemEmpty(s.TEXTS[3], k);
                        s.TEXTS[3].HEAD[1] = " T= ", s.TEXTS[3].STR[1] = "25.43 [°C]";
@@ -405,8 +408,14 @@ TEST(SavedFileRead, MissingFileReadsAsEmpty)
     G.IDENT11 = G.IDENT21 = "";
     nothingAfterIdentification(G);
     const auto want = snapshot();
-    readFresh(dir.file("absent.da$"));
+    fillWithStaleValues();
+    EXPECT_EQ(readSavedFile(dir.file("absent.da$")), 1);
     expectReadAs(*want);
+}
+
+TEST(SavedFileRead, AWholeFileHasNoDamage)
+{
+    EXPECT_EQ(readSavedFile(kGolden), 0);
 }
 
 // --- Failed writes -------------------------------------------------------------------
@@ -414,14 +423,28 @@ TEST(SavedFileRead, MissingFileReadsAsEmpty)
 // A fault that makes the save fail, set up in `folder` where `name` is to be written.
 struct WriteFault {
     const char* name;
+    const char* reason;  // as the message line gives it after "could not be saved: "
     std::function<std::string(const ScratchDir&)> arrange;  // returns the path to write
 };
 
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
 class SavedFileFailedWrite : public ::testing::TestWithParam<WriteFault> {};
 
+// The names in a folder that are temporaries of a save.
+std::vector<std::string> temporariesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with(kSaveTemporarySuffix)) found.push_back(name);
+    }
+    return found;
+}
+
 // Whatever stops the write, an earlier file of the name keeps its bytes, no temporary
-// file is left behind, and the writer says so.
+// file is left behind, and the writer says why.
 TEST_P(SavedFileFailedWrite, LeavesTheEarlierFileUntouched)
 {
     ScratchDir dir;
@@ -430,23 +453,24 @@ TEST_P(SavedFileFailedWrite, LeavesTheEarlierFileUntouched)
     dir.write("run07.da$", "earlier evaluation\n");
     const std::string path = GetParam().arrange(dir);
     if (path.empty()) GTEST_SKIP() << "this fault cannot be made for this user";
-    const bool written = writeSavedFile(path);
+    const SaveOutcome outcome = writeSavedFile(path);
     struct rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     getrlimit(RLIMIT_FSIZE, &unlimited);
     unlimited.rlim_cur = unlimited.rlim_max;
     setrlimit(RLIMIT_FSIZE, &unlimited);
     chmod(dir.path.c_str(), 0755);
 
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.reason, GetParam().reason);
     EXPECT_EQ(readBytes(dir.file("run07.da$")), "earlier evaluation\n");
-    EXPECT_FALSE(std::filesystem::is_regular_file(path + ".tmp"));
+    EXPECT_EQ(temporariesIn(dir.path), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SavedFileFailedWrite,
     ::testing::Values(
         // The disk or the quota fills up in the middle of the file.
-        WriteFault{"DiskFull",
+        WriteFault{"DiskFull", "file too large",
                    [](const ScratchDir& d) {
                        std::signal(SIGXFSZ, SIG_IGN);
                        struct rlimit limit{};
@@ -455,22 +479,23 @@ INSTANTIATE_TEST_SUITE_P(
                        setrlimit(RLIMIT_FSIZE, &limit);
                        return d.file("run07.da$");
                    }},
-        // A folder blocks the temporary name beside the file.
-        WriteFault{"TemporaryNameTaken",
+        // The earlier file has no write permission: it is not replaced, also for root.
+        WriteFault{"WriteProtectedEarlierFile", "the file is write-protected",
                    [](const ScratchDir& d) {
-                       std::filesystem::create_directory(d.file("run07.da$.tmp"));
+                       chmod(d.file("run07.da$").c_str(), 0444);
                        return d.file("run07.da$");
                    }},
         // The final name is a folder: everything is written, the replacement fails.
-        WriteFault{"FinalNameIsAFolder",
+        WriteFault{"FinalNameIsAFolder", "is a directory",
                    [](const ScratchDir& d) {
                        std::filesystem::create_directories(d.file("sub/run07.da$/inner"));
                        return d.file("sub/run07.da$");
                    }},
         // The chosen folder is a regular file.
-        WriteFault{"FolderIsAFile", [](const ScratchDir& d) { return d.file("run07.da$") + "/run07.da$"; }},
+        WriteFault{"FolderIsAFile", "not a directory",
+                   [](const ScratchDir& d) { return d.file("run07.da$") + "/run07.da$"; }},
         // A read-only folder (root writes there all the same).
-        WriteFault{"ReadOnlyFolder",
+        WriteFault{"ReadOnlyFolder", "permission denied",
                    [](const ScratchDir& d) {
                        if (geteuid() == 0) return std::string();
                        chmod(d.path.c_str(), 0555);

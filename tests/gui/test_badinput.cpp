@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -167,29 +168,37 @@ void TestBadInput::entryThroughTheLoadPath_data()
     QTest::addColumn<QString>("outcome");  // unlisted, empty, loaded, refused
     QTest::addColumn<int>("count");        // points when loaded
     QTest::addColumn<double>("dT2");       // dT of row 2 when loaded with 2 points or more
+    QTest::addColumn<QString>("says");     // what the message of a refusal says after the file
 
     const double none = std::numeric_limits<double>::quiet_NaN();
     const auto row = [](const char* name, const char* kind, const QByteArray& bytes,
-                        const char* outcome, double dT2) {
+                        const char* outcome, double dT2, const QByteArray& says = {}) {
         const int count = QByteArray(name).startsWith("50 MB") ? 1 : 4;
-        QTest::newRow(name) << QString(kind) << bytes << QString(outcome) << count << dT2;
+        QTest::newRow(name) << QString(kind) << bytes << QString(outcome) << count << dT2
+                            << QString(says.isEmpty() && QByteArray(outcome) == "refused"
+                                           ? "is not between 0 and 20000"
+                                           : says);
     };
 
     row("good file", "file", measurement(), "loaded", 0.2);
     row("empty file", "file", "", "unlisted", none);
     row("NUL bytes", "file", QByteArray(4096, '\0'), "unlisted", none);
     row("NUL bytes after the first line", "file", "DTA measure\n" + QByteArray(4096, '\0'),
-        "empty", none);
+        "refused", none, "line 9 could not be read");
     row("binary after the header", "file", header("4") + QByteArray("\x01\xff\x00\x80", 4),
-        "empty", none);
+        "refused", none, "line 11 could not be read");
     row("50 MB single line", "big", "", "unlisted", none);
-    row("50 MB second line", "big", "DTA measure\n", "empty", none);
+    row("50 MB second line", "big", "DTA measure\n", "refused", none, "line 9 could not be read");
     row("50 MB row", "big", header("1") + "1 2 3 4 5", "loaded", none);
     row("64 GiB sparse file", "sparse", measurement(), "loaded", 0.2);
-    row("first line without a break", "file", "DTA measure", "empty", none);
+    row("first line without a break", "file", "DTA measure", "refused", none,
+        "line 9 could not be read");
+    // Without its count the file is refused at line 9; with it, at the first missing line.
     for (int keep = 1; keep <= 10; ++keep) {
         const QByteArray name = "header cut after line " + QByteArray::number(keep);
-        row(name.constData(), "file", header("4", keep), "empty", none);
+        const QByteArray line = QByteArray::number(std::max(9, keep + 1));
+        row(name.constData(), "file", header("4", keep), "refused", none,
+            "line " + line + " could not be read");
     }
     row("count 2147483648", "file", header("2147483648") + rows(), "refused", none);
     row("count 20001", "file", header("20001") + rows(), "refused", none);
@@ -198,23 +207,29 @@ void TestBadInput::entryThroughTheLoadPath_data()
     row("count -1", "file", header("-1") + rows(), "refused", none);
     row("count -2147483648", "file", header("-2147483648") + rows(), "refused", none);
     row("count -2147483649", "file", header("-2147483649") + rows(), "refused", none);
-    row("count 20000, four rows", "file", header("20000") + rows(), "empty", none);
+    row("count 20000, four rows", "file", header("20000") + rows(), "refused", none,
+        "line 15 could not be read");
     row("count -0", "file", header("-0") + rows(), "empty", none);
     row("count +4", "file", header("+4") + rows(), "loaded", 0.2);
-    row("1e400", "file", measurement("1e400"), "empty", none);
-    row("-1e400", "file", measurement("-1e400"), "empty", none);
-    row("nan", "file", measurement("nan"), "empty", none);
-    row("NaN", "file", measurement("NaN"), "empty", none);
-    row("inf", "file", measurement("inf"), "empty", none);
-    row("-infinity", "file", measurement("-infinity"), "empty", none);
-    row("0x1p3", "file", measurement("0x1p3"), "empty", none);
+    row("1e400", "file", measurement("1e400"), "refused", none, "line 12 could not be read");
+    row("-1e400", "file", measurement("-1e400"), "refused", none, "line 12 could not be read");
+    row("nan", "file", measurement("nan"), "refused", none, "line 12 could not be read");
+    row("NaN", "file", measurement("NaN"), "refused", none, "line 12 could not be read");
+    row("inf", "file", measurement("inf"), "refused", none, "line 12 could not be read");
+    row("-infinity", "file", measurement("-infinity"), "refused", none, "line 12 could not be read");
+    row("0x1p3", "file", measurement("0x1p3"), "refused", none, "line 12 could not be read");
     row("+5", "file", measurement("+5"), "loaded", 5.0);
     row("1e300", "file", measurement("1e300"), "loaded", 1e300);
     // Five values are read across line ends: row 2 takes its fifth from row 3, and the file
-    // ends before row 4 is complete.
+    // ends before row 4: the line after the last is the one missing.
     row("a row of four numbers", "file",
         header("4") + "1 0.1 31 31.5 0\n2 0.2 32 32.5\n3 0.3 33 33.5 0\n4 0.4 34 34.5 0\n",
-        "empty", none);
+        "refused", none, "line 15 could not be read");
+    row("decimal comma", "file", measurement("0,2"), "refused", none, "line 12 could not be read");
+    row("unit after a number", "file", measurement("0.2 C"), "refused", none,
+        "line 12 could not be read");
+    row("blank after the count", "file", header("4 ") + rows(), "refused", none,
+        "line 9 could not be read");
     row("CR-only line ends", "file", QByteArray(measurement()).replace('\n', '\r'), "unlisted",
         none);
     {
@@ -244,6 +259,7 @@ void TestBadInput::entryThroughTheLoadPath()
     QFETCH(QString, outcome);
     QFETCH(int, count);
     QFETCH(double, dT2);
+    QFETCH(QString, says);
     if (kind == "no permission" && ::geteuid() == 0)
         QSKIP("root reads a file without read permission");
     QVERIFY(makeEntry(kind, bytes));
@@ -273,7 +289,9 @@ void TestBadInput::entryThroughTheLoadPath()
     if (outcome == "refused") {
         QCOMPARE(w_->platform.messages.size(), size_t(1));
         const std::string& text = w_->platform.messages.front();
-        QVERIFY2(text.find(path("bad.dat").toStdString()) != std::string::npos, text.c_str());
+        QCOMPARE(QString::fromStdString(text),
+                 "File " + path("bad.dat") + " cannot be loaded: " +
+                     (says.startsWith("line") ? says : "its number of points " + says));
         QCOMPARE(G.DATANUM1, 4);
         QCOMPARE(G.MEASFILE, std::string("a.dat"));
         QCOMPARE(G.FILENAME1, path("a.dat").toStdString());

@@ -4,6 +4,7 @@
 // an exhausted quota. The user is told, the process lives on (Quit still ends with 0),
 // and an earlier saved evaluation of the same name stays whole.
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -193,7 +194,8 @@ void TestDiskFaults::saveOnAFullDisk()
     });
     QVERIFY2(child.exited, qPrintable(QString("ended by signal %1").arg(child.signal)));
     QCOMPARE(child.code, 0);
-    QCOMPARE(child.report, QByteArray::fromStdString("File " + path + " could not be saved"));
+    QCOMPARE(child.report,
+             QByteArray::fromStdString("File " + path + " could not be saved: file too large"));
     if (earlierFile) {
         QCOMPARE(readBytes(path), std::string(kEarlier));
         QCOMPARE(folderEntries(dir_->path()), QStringList{"run07.da$"});
@@ -203,11 +205,13 @@ void TestDiskFaults::saveOnAFullDisk()
 }
 
 // Without SIGXFSZ ignored the kernel ends the process in the middle of the write: the
-// earlier file is still whole, and the next save clears the half-written temporary file.
+// earlier file is still whole, a temporary of the save's own pattern is left, and the next
+// save removes it. The user's own run07.da$.tmp beside it is never touched.
 void TestDiskFaults::saveEndedByTheLimitLeavesTheEarlierFileWhole()
 {
     const std::string path = folder() + "/run07.da$";
     std::ofstream(path, std::ios::binary) << kEarlier;
+    std::ofstream(path + ".tmp", std::ios::binary) << "the user's notes\n";
     w_->platform.directoryAnswers.push_back(folder());
     const ChildOutcome child = underFileSizeLimit(4096, false, [this](int&) {
         QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
@@ -215,12 +219,18 @@ void TestDiskFaults::saveEndedByTheLimitLeavesTheEarlierFileWhole()
     });
     QCOMPARE(child.signal, SIGXFSZ);
     QCOMPARE(readBytes(path), std::string(kEarlier));
-    QCOMPARE(folderEntries(dir_->path()), (QStringList{"run07.da$", "run07.da$.tmp"}));
+    QStringList left = folderEntries(dir_->path());
+    QVERIFY(left.removeOne("run07.da$") && left.removeOne("run07.da$.tmp"));
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(QRegularExpression("^run07\\.da\\$\\.[a-z0-9]{8}\\.calorvex-tmp$")
+                 .match(left[0]).hasMatch(),
+             qPrintable(left[0]));
 
     w_->platform.directoryAnswers.push_back(folder());
     QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
     QCOMPARE(w_->main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
-    QCOMPARE(folderEntries(dir_->path()), QStringList{"run07.da$"});
+    QCOMPARE(folderEntries(dir_->path()), (QStringList{"run07.da$", "run07.da$.tmp"}));
+    QCOMPARE(readBytes(path + ".tmp"), std::string("the user's notes\n"));
     QVERIFY(readBytes(path).size() > 100000);
 }
 

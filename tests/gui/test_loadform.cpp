@@ -1,7 +1,10 @@
 // The load window driven through its real widgets: listing per mode, preview and take,
 // the pattern edit, the directory chooser, the New and Draw buttons and their colours,
 // a refused file, and real runs shown in both views.
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -34,6 +37,27 @@ std::string stationFile(const std::string& ident, int count, int rows)
         text += std::to_string(k) + " " + std::to_string(0.1 * (k % 3)) + " " +
                 std::to_string(30 + k) + " " + std::to_string(30.5 + k) + " 0\n";
     return text;
+}
+
+// A station file like stationFile() whose line 8 is `massLine`.
+std::string stationFileWithMass(const std::string& massLine, int count)
+{
+    std::string text = stationFile("Run M", count, count);
+    const std::string line8 = "Sample mass = 2.5 mg";
+    return text.replace(text.find(line8), line8.size(), massLine);
+}
+
+// Turns the mouse wheel over the list by `notches` steps down (negative: up).
+void wheelOver(QListWidget* list, int notches)
+{
+    QWidget* viewport = list->viewport();
+    const QPointF at = QRectF(viewport->rect()).center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const QPoint step(0, notches > 0 ? -120 : 120);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), step, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
 }
 
 void writeFile(const QString& path, const std::string& bytes)
@@ -112,6 +136,12 @@ private slots:
     void refusedCountKeepsTheMeasurement();
     void emptyMeasurementKeepsTheRanges();
     void previewKeepsEmptyAndCutsRunawayLines();
+    void twoClicksTakeTheEntryUnderThePointer_data();
+    void twoClicksTakeTheEntryUnderThePointer();
+    void patternsListWhatTheyName_data();
+    void patternsListWhatTheyName();
+    void massUsedIsShownAfterEveryLoad_data();
+    void massUsedIsShownAfterEveryLoad();
     void realRunsShowInBothViews_data();
     void realRunsShowInBothViews();
 
@@ -209,7 +239,8 @@ void TestLoadForm::takenMeasurementIsLoaded()
     QCOMPARE(lines(main.Memo),
              (QStringList{"a.dat", "Run A",
                           "From 30 to 40C Rate = 10 C/min, Measuring time = 60 s, "
-                          "Sample mass = 2.5 mg"}));
+                          "Sample mass = 2.5 mg",
+                          "Sample mass used: 2.5 mg"}));
     QCOMPARE(main.Chart1->Axes[4].title, std::string("dT  [\xC2\xB0"
                                                      "C]"));
     QCOMPARE(main.Chart1->Axes[3].title, std::string("T  [\xC2\xB0"
@@ -437,6 +468,147 @@ void TestLoadForm::previewKeepsEmptyAndCutsRunawayLines()
     clickEntry(w_->load->ListBox, 1);
     QCOMPARE(G.IDENT11.size(), size_t(3'000'000));
     QCOMPARE(lines(main.Memo)[1], QString(4096, 'x'));
+}
+
+// A list of 40 measurements, scrolled with the wheel: the first of two clicks at one place
+// previews the entry under the pointer, the second takes that same entry, on every opening
+// of the window. No horizontal scroll bar is offered where every name fits.
+void TestLoadForm::twoClicksTakeTheEntryUnderThePointer_data()
+{
+    QTest::addColumn<int>("notches");  // wheel steps down after the window opened
+    QTest::addColumn<int>("target");   // entry clicked twice
+    QTest::newRow("scrolled to the end, last entry") << 20 << 39;
+    QTest::newRow("scrolled to the end, an entry near the top") << 20 << 26;
+    QTest::newRow("scrolled part way, an entry in the middle") << 3 << 15;
+    QTest::newRow("not scrolled, the second entry") << 0 << 1;
+}
+
+void TestLoadForm::twoClicksTakeTheEntryUnderThePointer()
+{
+    QFETCH(int, notches);
+    QFETCH(int, target);
+    for (int i = 0; i < 38; ++i)
+        writeFile(path(qPrintable(QString("run%1.dat").arg(i, 2, 10, QChar('0')))),
+                  stationFile("Run " + std::to_string(i), 2, 2));
+    TmainForm& main = *w_->main;
+    QListWidget* list = w_->load->ListBox;
+    for (int opening = 1; opening <= 3; ++opening) {
+        QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(w_->load.get()));
+        QCOMPARE(list->count(), 40);
+        QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(QString::number(opening)));
+        QCOMPARE(list->verticalScrollBar()->value(), 0);  // every opening starts at the top
+        wheelOver(list, notches);
+        if (notches >= 20)
+            QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+        const QString name = list->item(target)->text();
+        const QPoint at = list->visualItemRect(list->item(target)).center();
+        QVERIFY2(list->viewport()->rect().contains(at), qPrintable(name));
+        QCOMPARE(list->indexAt(at).row(), target);
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(w_->load->isVisible());
+        QCOMPARE(G.CLICKINDEX, target);
+        QCOMPARE(lines(w_->load->Memo).first(),
+                 target < 2 ? QString(target == 0 ? "Run A" : "Run B")
+                            : QString("Run %1").arg(target - 2));
+        QCOMPARE(list->indexAt(at).row(), target);  // nothing moved under the pointer
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!w_->load->isVisible());
+        QCOMPARE(G.MEASFILE, name.toStdString());
+        QCOMPARE(G.MEASINDEX, target);
+    }
+}
+
+// The pattern filters the names without regard to case, and a pattern ending in ".*" also
+// takes the names that have no extension at all.
+void TestLoadForm::patternsListWhatTheyName_data()
+{
+    QTest::addColumn<QString>("pattern");  // typed and applied with Enter; "*.*" is the default
+    QTest::addColumn<QStringList>("expected");
+    const QStringList every{"RUN09.DAT", "a.dat", "b.dat", "run07", "run10.txt"};
+    QTest::newRow("the default *.* on the first New") << "*.*" << every;
+    QTest::newRow("*") << "*" << every;
+    QTest::newRow("run*.* takes run07") << "run*.*" << QStringList{"RUN09.DAT", "run07", "run10.txt"};
+    QTest::newRow("run07.*") << "run07.*" << QStringList{"run07"};
+    QTest::newRow("*.dat takes RUN09.DAT") << "*.dat" << QStringList{"RUN09.DAT", "a.dat", "b.dat"};
+    QTest::newRow("*.DAT takes a.dat") << "*.DAT" << QStringList{"RUN09.DAT", "a.dat", "b.dat"};
+    QTest::newRow("Run?? takes run07 only") << "Run??" << QStringList{"run07"};
+    QTest::newRow("*.txt") << "*.txt" << QStringList{"run10.txt"};
+    QTest::newRow("*.d* keeps names with a dot") << "*.d*" << QStringList{"RUN09.DAT", "a.dat", "b.dat"};
+    QTest::newRow("[AB].* takes a.dat") << "[AB].*" << QStringList{"a.dat", "b.dat"};
+}
+
+void TestLoadForm::patternsListWhatTheyName()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, expected);
+    writeFile(path("run07"), stationFile("Run 7", 2, 2));
+    writeFile(path("RUN09.DAT"), stationFile("Run 9", 2, 2));
+    writeFile(path("run10.txt"), stationFile("Run 10", 2, 2));
+    writeFile(path("notes"), "no measurement\n");
+    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QLineEdit* edit = w_->load->extentionEdit;
+    if (pattern != edit->text()) {
+        edit->selectAll();
+        QTest::keyClicks(edit, pattern);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QCOMPARE(entries(w_->load->ListBox), expected);
+}
+
+// After every load the memo's fourth line gives the mass the results are divided by; where
+// it is not what the header says, the message line warns.
+void TestLoadForm::massUsedIsShownAfterEveryLoad_data()
+{
+    QTest::addColumn<QString>("massLine");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("used");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("as the station writes it") << "Sample mass = 5.21 mg" << 2 << 5.21 << "";
+    QTest::newRow("with an exponent") << "Sample mass = 5.21E0 mg" << 2 << 5.21 << "";
+    QTest::newRow("empty measurement") << "Sample mass = 5.21 mg" << 0 << 5.21 << "";
+    QTest::newRow("decimal comma")
+        << "Sample mass = 5,21 mg" << 2 << 1.0
+        << "The sample mass in the header (\"5,21\") could not be read: 1 mg is used";
+    QTest::newRow("no blank after =")
+        << "Sample mass =5.21 mg" << 2 << 0.21
+        << "The header gives the sample mass as \"5.21\", but 0.21 mg is used";
+    QTest::newRow("no blank before mg")
+        << "Sample mass = 5.21mg" << 2 << 5.2
+        << "The header gives the sample mass as \"5.21\", but 5.2 mg is used";
+    QTest::newRow("two blanks before mg")
+        << "Sample mass = 5.21  mg" << 2 << 1.0
+        << "The sample mass in the header (\"5.21\") could not be read: 1 mg is used";
+    QTest::newRow("no unit")
+        << "Sample mass = 5.21" << 2 << 1.0
+        << "The sample mass in the header could not be read: 1 mg is used";
+    QTest::newRow("no mass at all, empty measurement")
+        << "Weight unknown" << 0 << 1.0
+        << "The sample mass in the header could not be read: 1 mg is used";
+}
+
+void TestLoadForm::massUsedIsShownAfterEveryLoad()
+{
+    QFETCH(QString, massLine);
+    QFETCH(int, count);
+    QFETCH(double, used);
+    QFETCH(QString, warning);
+    writeFile(path("a.dat"), stationFileWithMass(massLine.toStdString(), count));
+    TmainForm& main = *w_->main;
+    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    clickEntry(w_->load->ListBox, 0);
+    QVERIFY(!w_->load->isVisible());
+    QCOMPARE(G.DATANUM1, count);
+    QCOMPARE(G.MASS1, used);
+    const QStringList memo = lines(main.Memo);
+    QCOMPARE(memo.size(), 4);
+    QVERIFY2(memo[2].endsWith(massLine), qPrintable(memo[2]));  // the header line unchanged
+    QCOMPARE(memo[3], "Sample mass used: " + QString::number(used) + " mg");
+    QCOMPARE(main.resultlabel->text(), warning);
+    QVERIFY(w_->platform.messages.empty());
 }
 
 void TestLoadForm::realRunsShowInBothViews_data()

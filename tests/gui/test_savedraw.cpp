@@ -1,6 +1,7 @@
 // Save and Draw through the real buttons: the guards of Save, the written file and its
 // message, a failed save that keeps the earlier file, and a drawn file with its state.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -90,6 +91,10 @@ private slots:
     void failedSaveKeepsTheEarlierFileAndSaysSo();
     void drawnFileIsTheCurrentCurveWithoutBaseline();
     void damagedFileDrawsWhatCameBeforeTheDamage();
+    void saveBesideOtherFiles_data();
+    void saveBesideOtherFiles();
+    void rangesAreThoseOfAFreshStart_data();
+    void rangesAreThoseOfAFreshStart();
 };
 
 void TestSaveDraw::saveWithoutALoadDoesNothing()
@@ -166,7 +171,8 @@ void TestSaveDraw::failedSaveKeepsTheEarlierFileAndSaysSo()
         FileSizeLimit full(4096);
         QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
     }
-    QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " could not be saved"));
+    QCOMPARE(w.main->resultlabel->text(),
+             QString::fromStdString("File " + path + " could not be saved: file too large"));
     QCOMPARE(readBytes(path), std::string("earlier evaluation\n"));
     QCOMPARE(entries(dir), 1);
 }
@@ -249,6 +255,155 @@ void TestSaveDraw::damagedFileDrawsWhatCameBeforeTheDamage()
     QCOMPARE(G.TEXTSP, 0);
     QVERIFY(G.FILELOADED && G.BASELINEB);
     QVERIFY(w.platform.messages.empty());
+    // the message line says from where on the file could not be read (the second mark)
+    QCOMPARE(w.main->resultlabel->text(),
+             QString::fromStdString("File " + path + " is damaged from line 15 on: the values "
+                                                      "from there on read as 0"));
+}
+
+// Save into a folder that holds other files of similar names, or an earlier evaluation the
+// user protected: what is replaced, what is refused, what stays, and the permissions.
+void TestSaveDraw::saveBesideOtherFiles_data()
+{
+    QTest::addColumn<QString>("before");      // what lies in the folder before Save
+    QTest::addColumn<QString>("reason");      // after "could not be saved: ", "" when saved
+    QTest::addColumn<QStringList>("after");   // the folder's entries after Save
+    QTest::addColumn<int>("mode");            // permissions of run07.da$ after Save, -1: umask
+
+    const QString leftover = "run07.da$.k3j9x2qa.calorvex-tmp";
+    const QString otherLeftover = "run08.da$.k3j9x2qa.calorvex-tmp";
+    QTest::newRow("empty folder") << "" << "" << QStringList{"run07.da$"} << -1;
+    QTest::newRow("earlier evaluation, rw-r-----")
+        << "run07.da$ 0640" << "" << QStringList{"run07.da$"} << 0640;
+    QTest::newRow("write-protected earlier evaluation")
+        << "run07.da$ 0444" << "the file is write-protected" << QStringList{"run07.da$"} << 0444;
+    QTest::newRow("the user's own run07.da$.tmp")
+        << "run07.da$.tmp 0644" << "" << QStringList{"run07.da$", "run07.da$.tmp"} << -1;
+    QTest::newRow("a leftover of a killed save")
+        << leftover + " 0600" << "" << QStringList{"run07.da$"} << -1;
+    QTest::newRow("a leftover of another file's save")
+        << otherLeftover + " 0600" << "" << QStringList{"run07.da$", otherLeftover} << -1;
+    QTest::newRow("a folder named like a leftover")
+        << leftover + " dir" << "" << QStringList{"run07.da$", leftover} << -1;
+}
+
+void TestSaveDraw::saveBesideOtherFiles()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, after);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/run07.da$";
+    std::string beforeName;
+    if (!before.isEmpty()) {
+        const QStringList parts = before.split(' ');
+        beforeName = folder + "/" + parts[0].toStdString();
+        if (parts[1] == "dir") {
+            QVERIFY(std::filesystem::create_directory(beforeName));
+        } else {
+            std::ofstream(beforeName, std::ios::binary) << "the user's own bytes\n";
+            QCOMPARE(::chmod(beforeName.c_str(), mode_t(parts[1].toInt(nullptr, 8))), 0);
+        }
+    }
+    Windows w(folder);
+    loadedWithBaseline(folder);
+    w.platform.directoryAnswers.push_back(folder);
+    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+
+    if (reason.isEmpty()) {
+        QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
+        QCOMPARE(readBytes(path), savedFileText());
+    } else {
+        QCOMPARE(w.main->resultlabel->text(),
+                 QString::fromStdString("File " + path + " could not be saved: ") + reason);
+        QCOMPARE(readBytes(path), std::string("the user's own bytes\n"));
+    }
+    if (!beforeName.empty() && beforeName != path && std::filesystem::is_regular_file(beforeName))
+        QCOMPARE(readBytes(beforeName), std::string("the user's own bytes\n"));
+    QStringList names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names << QString::fromStdString(e.path().filename().string());
+    names.sort();
+    QCOMPARE(names, after);
+    struct stat info {};
+    QCOMPARE(::stat(path.c_str(), &info), 0);
+    if (mode < 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = int(0666 & ~mask);
+    }
+    QCOMPARE(int(info.st_mode & 07777), mode);
+}
+
+// Loading or drawing after a curve whose ranges lie far away shows the ranges that the
+// same file gives in a program just started: no bound stays clamped by the curve before.
+void TestSaveDraw::rangesAreThoseOfAFreshStart_data()
+{
+    QTest::addColumn<QString>("before");  // taken first
+    QTest::addColumn<QString>("file");    // taken second: its ranges are compared
+    QTest::newRow("load low, then load high") << "low.dat" << "high.dat";
+    QTest::newRow("load high, then load low") << "high.dat" << "low.dat";
+    QTest::newRow("draw low, then draw high") << "low.da$" << "high.da$";
+    QTest::newRow("draw high, then draw low") << "high.da$" << "low.da$";
+    QTest::newRow("load low, then draw high") << "low.dat" << "high.da$";
+    QTest::newRow("load high, then draw low") << "high.dat" << "low.da$";
+}
+
+namespace {
+
+// Takes `name` of the fixture folder through the load window: New for a measurement,
+// Draw for a saved evaluation, then a click to preview and one to take.
+void take(Windows& w, const QString& name)
+{
+    TmainForm& main = *w.main;
+    QTest::mouseClick(name.endsWith('$') ? main.drawbutton : main.Newbutton, Qt::LeftButton);
+    QListWidget* list = w.load->ListBox;
+    int index = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == name) index = i;
+    QVERIFY2(index >= 0, qPrintable(name));
+    const QRect r = list->visualItemRect(list->item(index));
+    if (index != 0) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QVERIFY(!w.load->isVisible());
+    QCOMPARE(G.MEASFILE, name.toStdString());
+}
+
+QList<double> ranges() { return {G.TIMEMIN, G.TIMEMAX, G.TEMPMIN, G.TEMPMAX, G.QMIN, G.QMAX}; }
+
+}  // namespace
+
+void TestSaveDraw::rangesAreThoseOfAFreshStart()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, file);
+    const std::string folder = std::string(FIXTURES_DIR) + "/ranges";
+    QList<double> fresh;
+    {
+        Windows w(folder);
+        take(w, file);
+        fresh = ranges();
+    }
+    Windows w(folder);
+    take(w, before);
+    take(w, file);
+    QCOMPARE(ranges(), fresh);
+    // The time and temperature ranges are the data's own: the first and last time, the
+    // lowest and highest of both temperatures.
+    QCOMPARE(G.TIMEMIN, G.T1[1]);
+    QCOMPARE(G.TIMEMAX, G.T1[G.DATANUM1]);
+    QCOMPARE(G.TEMPMIN, std::min(G.TEMP1[1], G.TEMP2[1]));
+    QCOMPARE(G.TEMPMAX, std::max(G.TEMP1[G.DATANUM1], G.TEMP2[G.DATANUM1]));
+    QCOMPARE(w.main->TimeminEdit->Value(), G.TIMEMIN);
+    QCOMPARE(w.main->TempmaxEdit->Value(), G.TEMPMAX);
+    QCOMPARE(w.main->QminEdit->Value(), G.QMIN);
+    // every row but the two on the time bounds is drawn in the time view
+    QCOMPARE(w.main->time_q0LineSeries->Count(), G.DATANUM1 - 2);
+    // the mass used is shown after a load, not after Draw, whose file holds no mass
+    const QStringList memo = w.main->Memo->toPlainText().split('\n');
+    QCOMPARE(memo.size(), file.endsWith('$') ? 3 : 4);
 }
 
 QTEST_MAIN(TestSaveDraw)
