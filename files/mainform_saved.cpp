@@ -34,14 +34,14 @@ void TmainForm::SAVEP()
 void TmainForm::DRAWP()
 {
     RESETPARAM();
-    workflow.measurementLoaded();
-    renderWorkflow();
     G.FILENAME1 = G.DRAWFILE;
     RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
     const int32_t damagedFrom = readSavedFile(G.DRAWFILE);
     if (damagedFrom > 0)
         RESULTOUT("File " + G.FILENAME1 + " is damaged from line " + std::to_string(damagedFrom) +
                   " on: the values from there on read as 0");
+    workflow.measurementLoaded();
+    renderWorkflow();
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
     G.BASELINEB = true;
