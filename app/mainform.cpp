@@ -316,8 +316,12 @@ void TmainForm::FormCreate() { INITS(); }
 void TmainForm::INITS()
 {
     G.MAINPATH = QDir::homePath().toStdString() + "/DTA/measures";
-    G.STUDENTPATH = G.MAINPATH;
-    if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH)) G.STUDENTPATH = *dir;
+    // The dialog opens where the user chose last time, else in the usual measurement
+    // folder, else at home; a first run is told where the installed examples are.
+    const std::optional<std::string> lastChosen = READPARAM(platform.parameterFilePath());
+    G.STUDENTPATH = startDirectory(lastChosen, G.MAINPATH, QDir::homePath().toStdString());
+    const std::string title = startDialogTitle(lastChosen.has_value(), platform.examplesPath());
+    if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH, title)) G.STUDENTPATH = *dir;
     G.LOADDIRECTORY = G.STUDENTPATH;
     G.IMAGEDIRECTORY = G.STUDENTPATH;
     Memo->clear();

@@ -2,6 +2,7 @@
 // the axis and series switches, the plotting rules and the way out.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -44,7 +45,8 @@ private slots:
     void controlsStandWhereTheWindowDefinitionPutsThem_data();
     void controlsStandWhereTheWindowDefinitionPutsThem();
     void startUpLeavesAnEmptyTimeView();
-    void cancelledStartUpDialogKeepsTheHomeDefault();
+    void startUpDialogOpensInTheFolderChosenLastTime_data();
+    void startUpDialogOpensInTheFolderChosenLastTime();
     void quitAndCloseWriteTheParameterFileAndExitWithZero_data();
     void quitAndCloseWriteTheParameterFileAndExitWithZero();
     void rangeRoutinesMovePartnerLimits();
@@ -131,8 +133,6 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     Windows w("/data/runs");
     auto& m = *w.main;
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(w.platform.directoryStarts[0]),
-             QDir::homePath() + "/DTA/measures");
     QCOMPARE(G.LOADDIRECTORY, std::string("/data/runs"));
     QCOMPARE(G.IMAGEDIRECTORY, std::string("/data/runs"));
     QCOMPARE(m.resultlabel->text(), QString("Load new file"));
@@ -164,13 +164,56 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     for (int i = 0; i < m.Chart1->toolCount(); ++i) QVERIFY(!m.Chart1->toolAt(i)->Enabled);
 }
 
-void TestMainForm::cancelledStartUpDialogKeepsTheHomeDefault()
+void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime_data()
 {
-    Windows w(std::nullopt);
-    const std::string home = QDir::homePath().toStdString() + "/DTA/measures";
-    QCOMPARE(G.LOADDIRECTORY, home);
-    QCOMPARE(G.IMAGEDIRECTORY, home);
-    QCOMPARE(G.MAINPATH, home);
+    QTest::addColumn<QString>("lastChosen");   // the parameter file's line; "" = no file
+    QTest::addColumn<bool>("measuresExist");   // ~/DTA/measures
+    QTest::addColumn<bool>("examplesExist");
+    QTest::addColumn<QString>("expectedStart");
+    QTest::addColumn<bool>("titleNamesExamples");
+    // Folder names below a scratch folder that is also the home folder.
+    QTest::newRow("last choice") << "runs/2024" << true << true << "runs/2024" << false;
+    QTest::newRow("last choice gone") << "runs/gone" << true << true << "DTA/measures" << false;
+    QTest::newRow("last choice gone, no measures") << "runs/gone" << false << false << "" << false;
+    QTest::newRow("first run") << "" << true << false << "DTA/measures" << false;
+    QTest::newRow("first run, examples") << "" << true << true << "DTA/measures" << true;
+    QTest::newRow("first run, no measures") << "" << false << false << "" << false;
+    QTest::newRow("first run, no measures, examples") << "" << false << true << "" << true;
+}
+
+// Cancelling the dialog keeps the folder it opened in as the measurement directory.
+void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime()
+{
+    QFETCH(QString, lastChosen);
+    QFETCH(bool, measuresExist);
+    QFETCH(bool, examplesExist);
+    QFETCH(QString, expectedStart);
+    QFETCH(bool, titleNamesExamples);
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", savedHome); });
+    QDir(home.path()).mkpath("runs/2024");
+    if (measuresExist) QDir(home.path()).mkpath("DTA/measures");
+    if (examplesExist) QDir(home.path()).mkpath("share/calorvex/examples");
+    const std::string at = home.path().toStdString() + "/";
+    Windows w(std::nullopt, [&](TestPlatform& p) {
+        p.paramFile = at + "cfg/Calorvex.dat";
+        p.examples = at + "share/calorvex/examples";
+        if (!lastChosen.isEmpty()) {
+            QDir(home.path()).mkpath("cfg");
+            std::ofstream(p.paramFile) << at + lastChosen.toStdString() << "\n";
+        }
+    });
+    const std::string start = expectedStart.isEmpty() ? home.path().toStdString() : at + expectedStart.toStdString();
+    QCOMPARE(w.platform.directoryStarts, std::vector<std::string>{start});
+    const std::string title = titleNamesExamples
+        ? "Select directory (examples: " + w.platform.examples + ")" : "Select directory";
+    QCOMPARE(w.platform.directoryTitles, std::vector<std::string>{title});
+    QCOMPARE(G.LOADDIRECTORY, start);
+    QCOMPARE(G.IMAGEDIRECTORY, start);
+    QCOMPARE(G.MAINPATH, at + "DTA/measures");
+    QCOMPARE(w.main->resultlabel->text(), QString("Load new file"));
 }
 
 void TestMainForm::quitAndCloseWriteTheParameterFileAndExitWithZero_data()
