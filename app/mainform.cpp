@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 #include "app/numconv.h"
 #include "app/platform.h"
@@ -39,6 +40,7 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     createControls();
     createChart();
     connectHandlers();
+    createShortcuts();
     FormCreate();
 }
 
@@ -309,6 +311,60 @@ void TmainForm::connectHandlers()
     TextDataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
         TextDataPointDragToolAfterMouseUp();
     };
+}
+
+void TmainForm::createShortcuts()
+{
+    // What each button does, for its tooltip, and the desktop shortcut of the six that
+    // have one. A shortcut presses its button (shown pressed for a moment), so the click
+    // runs the same handler with the same guards; it works wherever the program has the
+    // keyboard, the load window and the chooser included, but not past a modal dialog.
+    const struct {
+        TColorButton* button;
+        const char* does;
+        QKeySequence key;
+    } buttons[] = {
+        {Newbutton, "Open or close the list of measurement files", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {drawbutton, "Open or close the list of saved evaluations to draw one",
+         QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {Savebutton, "Save the evaluated curve with its results", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Print, "Print the chart", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {Image, "Save the chart as a JPEG image in the measurement folder",
+         QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {Quit, "Quit the program", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {Yaxisbutton, "Choose the labelled vertical axis: dT or temperature", {}},
+        {Timebutton, "Time range: set it in the two edits below (Enter applies)", {}},
+        {Qbutton, "dT range: a left click halves it, a right click doubles it; the edits below set it", {}},
+        {Tempbutton, "Temperature range: set it in the two edits below (Enter applies)", {}},
+        {Lowerlimitbutton, "Cut the evaluated range at its lower end with the marker", {}},
+        {Upperlimitbutton, "Cut the evaluated range at its upper end with the marker", {}},
+        {Xaxisbutton, "Switch the horizontal axis between time and temperature", {}},
+        {Baselinebutton, "Choose a straight or curved baseline and place it with the markers", {}},
+        {SetBaselinebutton, "Set the baseline", {}},
+        {EscBaselinebutton, "Leave the baseline unset", {}},
+        {Filterbutton, "Smooth the curve", {}},
+        {Diferencebutton, "Subtract the baseline and divide by the sample mass", {}},
+        {Areabutton, "Peak area per mass between the two markers", {}},
+        {onsetbutton, "Onset (melting) temperature from the tangent between the markers", {}},
+        {Tmaxbutton, "Temperature at the peak under the marker", {}},
+        {Textoutbutton, "Place the result captions on the chart one by one", {}},
+        {SetTextoutbutton, "Set the caption here", {}},
+        {EscTextoutbutton, "Leave the caption out", {}},
+    };
+    for (const auto& b : buttons) {
+        QString tip = b.does;
+        if (!b.key.isEmpty()) {
+            tip += " (" + b.key.toString(QKeySequence::NativeText) + ")";
+            auto* shortcut = new QShortcut(b.key, this);
+            shortcut->setContext(Qt::ApplicationShortcut);
+            shortcut->setAutoRepeat(false);
+            TColorButton* button = b.button;
+            connect(shortcut, &QShortcut::activated, button, [button] {
+                if (button->isVisible() && button->isEnabled()) button->animateClick();
+            });
+        }
+        b.button->setToolTip(tip);
+    }
 }
 
 void TmainForm::FormCreate() { INITS(); }

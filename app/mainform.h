@@ -181,4 +181,5 @@ private:
     void createControls();
     void createChart();
     void connectHandlers();
+    void createShortcuts();
 };

@@ -17,6 +17,8 @@ Tbaseline::Tbaseline(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
     StraightBaselinebutton = new TColorButton("StraightBaseline", aqua, this);
     StraightBaselinebutton->setObjectName("StraightBaselinebutton");
     StraightBaselinebutton->setGeometry(16, 84, 140, 48);
+    curvedBaselinebutton->setToolTip("A curved baseline, bent with three handles");
+    StraightBaselinebutton->setToolTip("A straight baseline between the two markers");
     connect(curvedBaselinebutton, &QPushButton::clicked, this,
             [this] { main_.curvedBaselinebuttonClick(); });
     connect(StraightBaselinebutton, &QPushButton::clicked, this,

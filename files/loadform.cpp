@@ -93,6 +93,8 @@ TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
     exitbutton = new TColorButton("Exit", kSilver, this);
     exitbutton->setObjectName("exitbutton");
     exitbutton->setGeometry(496, 352, 100, 40);
+    selectmeasdirectorybutton->setToolTip("Choose the folder whose files are listed");
+    exitbutton->setToolTip("Close this window");
 
     connect(selectmeasdirectorybutton, &QPushButton::clicked, this,
             [this] { selectmeasdirectorybuttonClick(); });

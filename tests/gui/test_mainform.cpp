@@ -56,6 +56,10 @@ private slots:
     void addDrawUsesStrictRangeTests();
     void baselineRunsJustBelowTheCurve();
     void batchedRangesLeaveTheChartOfSingleRedraws();
+    void shortcutActsAsAClickOnItsButton_data();
+    void shortcutActsAsAClickOnItsButton();
+    void shortcutsWorkFromTheLoadWindow();
+    void everyButtonSaysWhatItDoes();
 };
 
 void TestMainForm::controlsStandWhereTheWindowDefinitionPutsThem_data()
@@ -384,4 +388,108 @@ void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
 }
 
 QTEST_MAIN(TestMainForm)
+namespace {
+
+// What a click on one of the six buttons with a shortcut can change.
+struct Outcome {
+    bool loadShown;
+    bool measureMode, drawMode;
+    QColor newColor, drawColor;
+    std::vector<std::string> messages;
+    int printDialogs;
+    std::optional<int> exitCode;
+    int32_t images;
+    QString messageLine;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(const Windows& w)
+{
+    return {w.load->isVisible(), G.MEASUREFILES, G.DRAWFILES, w.main->Newbutton->color(),
+            w.main->drawbutton->color(), w.platform.messages, w.platform.printDialogs,
+            w.platform.exitCode, G.IMAGENUM, w.main->resultlabel->text()};
+}
+
+// A main window on screen with the keyboard, a ramp loaded (so Save reaches its guard)
+// and images going to `folder`.
+void prepareForShortcuts(Windows& w, const QString& folder)
+{
+    w.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+    fillRamp(20);
+    G.FILELOADED = true;
+    G.IMAGEDIRECTORY = folder.toStdString();
+}
+
+}  // namespace
+
+void TestMainForm::shortcutActsAsAClickOnItsButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("New") << "Newbutton" << QKeySequence("Ctrl+O");
+    QTest::newRow("Draw") << "drawbutton" << QKeySequence("Ctrl+D");
+    QTest::newRow("Save") << "Savebutton" << QKeySequence("Ctrl+S");
+    QTest::newRow("Print") << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("Image") << "Image" << QKeySequence("Ctrl+E");
+    QTest::newRow("Quit") << "Quit" << QKeySequence("Ctrl+Q");
+}
+
+// The same window state, once clicked and once by the key, ends the same; and the
+// button's tooltip names the key.
+void TestMainForm::shortcutActsAsAClickOnItsButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QKeySequence, key);
+    QTemporaryDir folder, folder2;  // one each, so the second image is no second file
+    Outcome clicked, pressed, before;
+    {
+        Windows w(folder.path().toStdString());
+        prepareForShortcuts(w, folder.path());
+        before = outcomeOf(w);
+        QTest::mouseClick(w.main->findChild<TColorButton*>(button), Qt::LeftButton);
+        clicked = outcomeOf(w);
+    }
+    {
+        Windows w(folder2.path().toStdString());
+        prepareForShortcuts(w, folder2.path());
+        auto* b = w.main->findChild<TColorButton*>(button);
+        QVERIFY(b->toolTip().endsWith("(" + key.toString(QKeySequence::NativeText) + ")"));
+        QTest::keySequence(w.main.get(), key);
+        // The button is shown pressed for a moment before its click.
+        QTRY_VERIFY(!(outcomeOf(w) == before));
+        QTRY_VERIFY(!b->isDown());
+        pressed = outcomeOf(w);
+    }
+    QVERIFY(!(clicked == before));
+    QVERIFY(pressed == clicked);
+}
+
+void TestMainForm::shortcutsWorkFromTheLoadWindow()
+{
+    QTemporaryDir folder;
+    Windows w(folder.path().toStdString());
+    prepareForShortcuts(w, folder.path());
+    QTest::keySequence(w.main.get(), QKeySequence("Ctrl+O"));
+    QTRY_VERIFY(w.load->isVisible());
+    w.load->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.load.get()));
+    QTest::keySequence(w.load.get(), QKeySequence("Ctrl+O"));
+    QTRY_VERIFY(!w.load->isVisible());
+    QCOMPARE(w.main->Newbutton->color(), QColor(0, 255, 255));
+}
+
+void TestMainForm::everyButtonSaysWhatItDoes()
+{
+    Windows w("/tmp");
+    for (QWidget* window : std::initializer_list<QWidget*>{w.main.get(), w.load.get(), w.chooser.get()}) {
+        const auto buttons = window->findChildren<TColorButton*>();
+        QVERIFY(!buttons.isEmpty());
+        for (const TColorButton* b : buttons) {
+            QVERIFY2(b->toolTip().size() > 8, qPrintable(b->objectName()));
+            QVERIFY2(b->toolTip() != b->text(), qPrintable(b->objectName()));
+        }
+    }
+}
+
 #include "test_mainform.moc"
