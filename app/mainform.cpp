@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
+
+#include <cmath>
 
 #include "app/numconv.h"
 #include "app/platform.h"
@@ -36,7 +39,10 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
 {
     setObjectName("mainForm");
     setWindowTitle("Calorvex");
-    setFixedSize(1191, 804);
+    // The window can take any size from a third of the design up; the design is drawn as
+    // large as the window allows, centred in it.
+    setMinimumSize(kDesignSize / 3);
+    resize(kDesignSize);
     createControls();
     createChart();
     connectHandlers();
@@ -52,7 +58,7 @@ void TmainForm::createControls()
                                int x, int y, int w, int h) {
         auto* b = new TColorButton(caption, fill, this);
         b->setObjectName(name);
-        b->setGeometry(x, y, w, h);
+        layout_.place(b, QRect(x, y, w, h));
         return b;
     };
     // decimals, step, lower and upper limit of each range edit
@@ -60,18 +66,18 @@ void TmainForm::createControls()
                              int x, int y, int w, int h) {
         auto* e = new TFloatSpinEdit(decimals, step, lo, hi, this);
         e->setObjectName(name);
-        e->setGeometry(x, y, w, h);
         e->setFont(pixelFont("Sans", 15));
+        layout_.place(e, QRect(x, y, w, h));
         return e;
     };
 
     Chart1 = new chart::TChart(this);
     Chart1->setObjectName("Chart1");
-    Chart1->setGeometry(8, 152, 1032, 544);
+    layout_.place(Chart1, QRect(8, 152, 1032, 544));
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
-    Memo->setGeometry(264, 8, 608, 104);
+    layout_.place(Memo, QRect(264, 8, 608, 104));
     Memo->setReadOnly(true);
     QPalette pal = Memo->palette();
     pal.setColor(QPalette::Base, kCream);
@@ -80,8 +86,8 @@ void TmainForm::createControls()
 
     resultlabel = new QLabel(this);
     resultlabel->setObjectName("resultlabel");
-    resultlabel->move(104, 128);
     resultlabel->setFont(pixelFont("Sans", 16));
+    layout_.place(resultlabel, QRect(104, 128, 0, 0));  // sized to its text
 
     Newbutton = button("Newbutton", "New", kAqua, 16, 8, 100, 40);
     Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
@@ -118,6 +124,62 @@ void TmainForm::createControls()
     EscBaselinebutton->hide();
     SetTextoutbutton->hide();
     EscTextoutbutton->hide();
+    layout_.takeFonts();
+}
+
+QSize TmainForm::startSize(const QSize& available)
+{
+    // Room kept for the window's frame and title bar, which are not known before it is shown.
+    const QSize frame(16, 48);
+    const QSize room = available - frame;
+    if (room.width() >= kDesignSize.width() && room.height() >= kDesignSize.height()) return kDesignSize;
+    const double f = DesignLayout::fitFactor(room, kDesignSize);
+    return QSize(static_cast<int>(std::floor(kDesignSize.width() * f)),
+                 static_cast<int>(std::floor(kDesignSize.height() * f)))
+        .expandedTo(kDesignSize / 3);
+}
+
+void TmainForm::fitToScreen()
+{
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect available = s->availableGeometry();
+    const QSize size = startSize(available.size());
+    resize(size);
+    // A window made smaller than the design starts at the top left of the free area, so
+    // its title bar and its bottom row are both on the screen.
+    if (size != kDesignSize) move(available.topLeft());
+}
+
+double TmainForm::layoutFactor() const { return DesignLayout::fitFactor(size(), kDesignSize); }
+
+QPointF TmainForm::layoutOrigin() const
+{
+    const double f = layoutFactor();
+    return QPointF((width() - kDesignSize.width() * f) / 2, (height() - kDesignSize.height() * f) / 2);
+}
+
+void TmainForm::placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const
+{
+    const double f = layoutFactor();
+    const QPointF at = layoutOrigin() + QPointF(design.topLeft()) * f;
+    window.setFixedSize(static_cast<int>(std::lround(design.width() * f)),
+                        static_cast<int>(std::lround(design.height() * f)));
+    window.move(mapToGlobal(at.toPoint()));
+    layout.apply(f, QPointF(0, 0));
+}
+
+QRect TmainForm::designGeometry(const QWidget* control) const { return layout_.design(control); }
+
+void TmainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const double f = layoutFactor();
+    layout_.apply(f, layoutOrigin());
+    Chart1->setZoom(f);
+    resultlabel->adjustSize();
+    if (LoadForm && LoadForm->isVisible()) LoadForm->followMainWindow();
+    if (baseline && baseline->isVisible()) baseline->followMainWindow();
 }
 
 void TmainForm::createChart()

@@ -14,7 +14,8 @@ void TmainForm::ImageClick()
     // The number stays used even when the file cannot be written.
     G.IMAGENUM = G.IMAGENUM + 1;
     std::string error;
-    if (!Chart1->SaveToFile(name, &error)) {
+    // The image shows the chart at its design size, whatever the window's size.
+    if (!Chart1->SaveToFile(name, &error, 90, designGeometry(Chart1).size())) {
         platform.message(this, "The image " + name + " could not be saved: " + error);
         return;
     }
