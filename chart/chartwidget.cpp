@@ -541,16 +541,17 @@ bool TChart::SaveToFile(const std::string& path, std::string* error, int quality
                      static_cast<int>(image.bytesPerLine()), quality, error);
 }
 
-void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling) const
+void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling, QSize layoutSize) const
 {
-    if (!scaling || width() <= 0 || height() <= 0 || rect.width() <= 0 || rect.height() <= 0) {
+    const QSizeF layout = layoutSize.isEmpty() ? QSizeF(size()) / zoom_ : QSizeF(layoutSize);
+    if (!scaling || layout.isEmpty() || rect.width() <= 0 || rect.height() <= 0) {
         paintChart(painter, rect);
         return;
     }
     // One factor for both directions, so text and lines keep their proportions to the
-    // zoom-1 chart whatever the window's size; the chart is laid out at the size that this
-    // factor makes fill the rectangle.
-    const double s = std::min(rect.width() * zoom_ / width(), rect.height() * zoom_ / height());
+    // zoom-1 chart of the layout size whatever the window's size; the chart is laid out at
+    // the size that this factor makes fill the rectangle.
+    const double s = std::min(rect.width() / layout.width(), rect.height() / layout.height());
     painter.save();
     painter.translate(rect.topLeft());
     painter.scale(s, s);

@@ -147,9 +147,9 @@ public:
                     QSize imageSize = {}) const;
 
     // Paints the chart into `rect` of a printer page; with `scaling` the chart keeps the
-    // proportions of text and lines of the zoom-1 chart (everything scaled by rect /
-    // unzoomed size).
-    void Draw(QPainter& painter, const QRect& rect, bool scaling = true) const;
+    // proportions of text and lines of the zoom-1 chart of `layoutSize` (by default the
+    // unzoomed size): everything is scaled by rect / layoutSize.
+    void Draw(QPainter& painter, const QRect& rect, bool scaling = true, QSize layoutSize = {}) const;
 
     // Asks for a repaint; cheap, coalesced by Qt.
     void changed() { update(); }

@@ -33,7 +33,8 @@ void TmainForm::PrintClick()
     const int D = printer.logicalDpiX() / 2;
     const QRect rect(0, 0, printer.width() - D, printer.height() / 2);
     try {
-        Chart1->Draw(painter, rect, true);
+        // Laid out as the chart of the design, whatever the window's size.
+        Chart1->Draw(painter, rect, true, designGeometry(Chart1).size());
     } catch (...) {
         // The document is ended whatever happened while drawing.
     }

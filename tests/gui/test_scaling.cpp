@@ -5,6 +5,7 @@
 // ratios (QT_SCALE_FACTOR).
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QtTest>
@@ -93,6 +94,8 @@ private slots:
     void markerDragLandsOnTheRowUnderThePointer();
     void imageIsTheDesignChartAtAnyWindowSize_data() { addSizes(); }
     void imageIsTheDesignChartAtAnyWindowSize();
+    void printedPageIsTheDesignChartAtAnyWindowSize_data() { addSizes(); }
+    void printedPageIsTheDesignChartAtAnyWindowSize();
     void childWindowsArePlacedAndScaledWithTheMainWindow_data() { addSizes(); }
     void childWindowsArePlacedAndScaledWithTheMainWindow();
     void startSizeFitsTheFreeScreenArea_data();
@@ -213,6 +216,39 @@ void TestScaling::imageIsTheDesignChartAtAnyWindowSize()
     QCOMPARE(design.size(), QSize(1032, 544));
     QCOMPARE(scaled.size(), QSize(1032, 544));
     QVERIFY(scaled == design);
+}
+
+// Print lays the chart out as the design's chart whatever the window's size: the PDF
+// printed from a scaled window is the one printed from the design-size window (but for
+// its time of creation).
+void TestScaling::printedPageIsTheDesignChartAtAnyWindowSize()
+{
+    QFETCH(QSize, size);
+    QTemporaryDir folder;
+    const auto print = [&](QSize windowSize, const QString& name) {
+        Windows w("/tmp");
+        fillWave(600);
+        G.FILELOADED = true;
+        G.BIMIN = 1;
+        G.BIMAX = 600;
+        w.main->MINMAX();
+        showAt(*w.main, windowSize);
+        const QString path = folder.filePath(name);
+        w.platform.printAnswer = true;
+        w.platform.preparePrinter = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        };
+        QTest::mouseClick(w.main->Print, Qt::LeftButton);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return QByteArrayList();
+        QByteArrayList lines = f.readAll().split('\n');
+        lines.removeIf([](const QByteArray& l) { return l.contains("CreationDate"); });
+        return lines;
+    };
+    const QByteArrayList design = print(QSize(1191, 804), "design.pdf");
+    QVERIFY(design.size() > 10);
+    QVERIFY(print(size, "scaled.pdf") == design);
 }
 
 void TestScaling::childWindowsArePlacedAndScaledWithTheMainWindow()
