@@ -59,6 +59,7 @@ private slots:
     void shortcutActsAsAClickOnItsButton_data();
     void shortcutActsAsAClickOnItsButton();
     void shortcutsWorkFromTheLoadWindow();
+    void shortcutsActWhileARangeEditHasTheKeyboard();
     void everyButtonSaysWhatItDoes();
 };
 
@@ -477,6 +478,23 @@ void TestMainForm::shortcutsWorkFromTheLoadWindow()
     QTest::keySequence(w.load.get(), QKeySequence("Ctrl+O"));
     QTRY_VERIFY(!w.load->isVisible());
     QCOMPARE(w.main->Newbutton->color(), QColor(0, 255, 255));
+}
+
+// The range edits are where the keyboard mostly is.
+void TestMainForm::shortcutsActWhileARangeEditHasTheKeyboard()
+{
+    QTemporaryDir folder;
+    Windows w(folder.path().toStdString());
+    prepareForShortcuts(w, folder.path());
+    TFloatSpinEdit* edit = w.main->TimemaxEdit;
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    const QString text = edit->text();
+    QTest::keySequence(edit, QKeySequence("Ctrl+E"));
+    QTRY_COMPARE(G.IMAGENUM, 1);
+    QTest::keySequence(edit, QKeySequence("Ctrl+S"));
+    QTRY_COMPARE(w.platform.messages, std::vector<std::string>{"Baseline was not selected"});
+    QCOMPARE(edit->text(), text);
 }
 
 void TestMainForm::everyButtonSaysWhatItDoes()
