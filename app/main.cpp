@@ -27,6 +27,8 @@ int main(int argc, char* argv[])
     Tbaseline chooser(main);
     main.LoadForm = &load;
     main.baseline = &chooser;
+    // The whole window on the screen, however small the screen or large its scaling.
+    main.fitToScreen();
     main.show();
     return app.exec();
 }

@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
+
+#include <cmath>
 
 #include "app/numconv.h"
 #include "app/platform.h"
@@ -36,12 +39,16 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
 {
     setObjectName("mainForm");
     setWindowTitle("Calorvex");
-    setFixedSize(1191, 804);
+    // The window can take any size from a third of the design up; the design is drawn as
+    // large as the window allows, centred in it.
+    setMinimumSize(kDesignSize / 3);
+    resize(kDesignSize);
     createControls();
     createChart();
     connectHandlers();
     workflow.view.marker1.position = marker1ConstantLine->Position;
     workflow.view.marker2.position = marker2ConstantLine->Position;
+    createShortcuts();
     FormCreate();
 }
 
@@ -53,7 +60,7 @@ void TmainForm::createControls()
                                int x, int y, int w, int h) {
         auto* b = new TColorButton(caption, fill, this);
         b->setObjectName(name);
-        b->setGeometry(x, y, w, h);
+        layout_.place(b, QRect(x, y, w, h));
         return b;
     };
     // decimals, step, lower and upper limit of each range edit
@@ -61,19 +68,19 @@ void TmainForm::createControls()
                              int x, int y, int w, int h) {
         auto* e = new TFloatSpinEdit(decimals, step, lo, hi, this);
         e->setObjectName(name);
-        e->setGeometry(x, y, w, h);
         e->setFont(pixelFont("Sans", 15));
+        layout_.place(e, QRect(x, y, w, h));
         return e;
     };
 
     Chart1 = new chart::TChart(this);
     Chart1->setObjectName("Chart1");
     Chart1->setFocusPolicy(Qt::ClickFocus);   // the marker keys go to the chart
-    Chart1->setGeometry(8, 152, 1032, 544);
+    layout_.place(Chart1, QRect(8, 152, 1032, 544));
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
-    Memo->setGeometry(264, 8, 608, 104);
+    layout_.place(Memo, QRect(264, 8, 608, 104));
     Memo->setReadOnly(true);
     QPalette pal = Memo->palette();
     pal.setColor(QPalette::Base, kCream);
@@ -82,8 +89,8 @@ void TmainForm::createControls()
 
     resultlabel = new QLabel(this);
     resultlabel->setObjectName("resultlabel");
-    resultlabel->move(104, 128);
     resultlabel->setFont(pixelFont("Sans", 16));
+    layout_.place(resultlabel, QRect(104, 128, 0, 0));  // sized to its text
 
     Newbutton = button("Newbutton", "New", kAqua, 16, 8, 100, 40);
     Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
@@ -120,6 +127,62 @@ void TmainForm::createControls()
     EscBaselinebutton->hide();
     SetTextoutbutton->hide();
     EscTextoutbutton->hide();
+    layout_.takeFonts();
+}
+
+QSize TmainForm::startSize(const QSize& available)
+{
+    // Room kept for the window's frame and title bar, which are not known before it is shown.
+    const QSize frame(16, 48);
+    const QSize room = available - frame;
+    if (room.width() >= kDesignSize.width() && room.height() >= kDesignSize.height()) return kDesignSize;
+    const double f = DesignLayout::fitFactor(room, kDesignSize);
+    return QSize(static_cast<int>(std::floor(kDesignSize.width() * f)),
+                 static_cast<int>(std::floor(kDesignSize.height() * f)))
+        .expandedTo(kDesignSize / 3);
+}
+
+void TmainForm::fitToScreen()
+{
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect available = s->availableGeometry();
+    const QSize size = startSize(available.size());
+    resize(size);
+    // A window made smaller than the design starts at the top left of the free area, so
+    // its title bar and its bottom row are both on the screen.
+    if (size != kDesignSize) move(available.topLeft());
+}
+
+double TmainForm::layoutFactor() const { return DesignLayout::fitFactor(size(), kDesignSize); }
+
+QPointF TmainForm::layoutOrigin() const
+{
+    const double f = layoutFactor();
+    return QPointF((width() - kDesignSize.width() * f) / 2, (height() - kDesignSize.height() * f) / 2);
+}
+
+void TmainForm::placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const
+{
+    const double f = layoutFactor();
+    const QPointF at = layoutOrigin() + QPointF(design.topLeft()) * f;
+    window.setFixedSize(static_cast<int>(std::lround(design.width() * f)),
+                        static_cast<int>(std::lround(design.height() * f)));
+    window.move(mapToGlobal(at.toPoint()));
+    layout.apply(f, QPointF(0, 0));
+}
+
+QRect TmainForm::designGeometry(const QWidget* control) const { return layout_.design(control); }
+
+void TmainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const double f = layoutFactor();
+    layout_.apply(f, layoutOrigin());
+    Chart1->setZoom(f);
+    resultlabel->adjustSize();
+    if (LoadForm && LoadForm->isVisible()) LoadForm->followMainWindow();
+    if (baseline && baseline->isVisible()) baseline->followMainWindow();
 }
 
 void TmainForm::createChart()
@@ -326,13 +389,71 @@ void TmainForm::connectHandlers()
     };
 }
 
+void TmainForm::createShortcuts()
+{
+    // What each button does, for its tooltip, and the desktop shortcut of the six that
+    // have one. A shortcut presses its button (shown pressed for a moment), so the click
+    // runs the same handler with the same guards; it works wherever the program has the
+    // keyboard, the load window and the chooser included, but not past a modal dialog.
+    const struct {
+        TColorButton* button;
+        const char* does;
+        QKeySequence key;
+    } buttons[] = {
+        {Newbutton, "Open or close the list of measurement files", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {drawbutton, "Open or close the list of saved evaluations to draw one",
+         QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {Savebutton, "Save the evaluated curve with its results", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Print, "Print the chart", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {Image, "Save the chart as a JPEG image in the measurement folder",
+         QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {Quit, "Quit the program", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {Yaxisbutton, "Choose the labelled vertical axis: dT or temperature", {}},
+        {Timebutton, "Time range: set it in the two edits below (Enter applies)", {}},
+        {Qbutton, "dT range: a left click halves it, a right click doubles it; the edits below set it", {}},
+        {Tempbutton, "Temperature range: set it in the two edits below (Enter applies)", {}},
+        {Lowerlimitbutton, "Cut the evaluated range at its lower end with the marker", {}},
+        {Upperlimitbutton, "Cut the evaluated range at its upper end with the marker", {}},
+        {Xaxisbutton, "Switch the horizontal axis between time and temperature", {}},
+        {Baselinebutton, "Choose a straight or curved baseline and place it with the markers", {}},
+        {SetBaselinebutton, "Set the baseline", {}},
+        {EscBaselinebutton, "Leave the baseline unset", {}},
+        {Filterbutton, "Smooth the curve", {}},
+        {Diferencebutton, "Subtract the baseline and divide by the sample mass", {}},
+        {Areabutton, "Peak area per mass between the two markers", {}},
+        {onsetbutton, "Onset (melting) temperature from the tangent between the markers", {}},
+        {Tmaxbutton, "Temperature at the peak under the marker", {}},
+        {Textoutbutton, "Place the result captions on the chart one by one", {}},
+        {SetTextoutbutton, "Set the caption here", {}},
+        {EscTextoutbutton, "Leave the caption out", {}},
+    };
+    for (const auto& b : buttons) {
+        QString tip = b.does;
+        if (!b.key.isEmpty()) {
+            tip += " (" + b.key.toString(QKeySequence::NativeText) + ")";
+            auto* shortcut = new QShortcut(b.key, this);
+            shortcut->setContext(Qt::ApplicationShortcut);
+            shortcut->setAutoRepeat(false);
+            TColorButton* button = b.button;
+            connect(shortcut, &QShortcut::activated, button, [button] {
+                if (button->isVisible() && button->isEnabled()) button->animateClick();
+            });
+        }
+        b.button->setToolTip(tip);
+    }
+}
+
 void TmainForm::FormCreate() { INITS(); }
 
 void TmainForm::INITS()
 {
     G.MAINPATH = QDir::homePath().toStdString() + "/DTA/measures";
-    G.STUDENTPATH = G.MAINPATH;
-    if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH)) G.STUDENTPATH = *dir;
+    // The dialog opens where the user chose last time, else in the usual measurement
+    // folder, else at home; a first run is told where the installed examples are.
+    const std::optional<std::string> lastChosen = READPARAM(platform.parameterFilePath());
+    G.STUDENTPATH = startDirectory(lastChosen, G.MAINPATH, QDir::homePath().toStdString());
+    const std::string title = startDialogTitle(lastChosen.has_value(), platform.examplesPath());
+    if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH, title)) G.STUDENTPATH = *dir;
     G.LOADDIRECTORY = G.STUDENTPATH;
     G.IMAGEDIRECTORY = G.STUDENTPATH;
     Memo->clear();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/workflow.h"
+#include "app/widgets.h"
 #include "chart/chartwidget.h"
 
 class QLabel;
@@ -25,6 +26,23 @@ public:
     // Creating the window runs FormCreate (INITS, with its directory dialog).
     explicit TmainForm(Platform& platform);
     ~TmainForm() override;
+
+    // The window's design: every control has its place in these 1191 x 804 pixels. A window
+    // of another size draws the design at the layout factor, the smaller of width / 1191
+    // and height / 804, fonts included, centred: the spare room of the other direction is
+    // shared evenly on both sides.
+    static constexpr QSize kDesignSize{1191, 804};
+    double layoutFactor() const;
+    QPointF layoutOrigin() const;          // the design's top left corner in the window
+    QRect designGeometry(const QWidget* control) const;
+    // The window's size at start on a screen whose free area is `available`: the design
+    // where it fits with the window's frame, else as much of it as fits.
+    static QSize startSize(const QSize& available);
+    // Gives the window its start size on its screen.
+    void fitToScreen();
+    // Puts a window of this one at its `design` place (in this window's design) on the
+    // screen, at this window's layout factor, its controls laid out by `layout`.
+    void placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const;
 
     Platform& platform;
     // The evaluation workflow; the handlers forward their events to it and show its view.
@@ -158,6 +176,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
     // While a batch is open, REDRAW only notes that it is due, and the batch's end redraws
     // once. Every REDRAW rebuilds the series from the shared state alone, so routines that
@@ -174,6 +193,7 @@ protected:
     };
 
 private:
+    DesignLayout layout_;
     int redrawHold_ = 0;
     bool redrawPending_ = false;
 
@@ -194,4 +214,5 @@ private:
     void createControls();
     void createChart();
     void connectHandlers();
+    void createShortcuts();
 };

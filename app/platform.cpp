@@ -3,14 +3,16 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QStandardPaths>
 
-std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, const std::string& start)
+std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, const std::string& start,
+                                                          const std::string& title)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent, "Select directory",
+    const QString dir = QFileDialog::getExistingDirectory(parent, QString::fromStdString(title),
                                                           QString::fromStdString(start));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
@@ -38,6 +40,12 @@ std::string DesktopPlatform::parameterFilePath()
     // ~/.config/Calorvex/Calorvex.dat with the application name set to Calorvex.
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString() +
            "/Calorvex.dat";
+}
+
+std::string DesktopPlatform::examplesPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/calorvex/examples")
+        .toStdString();
 }
 
 void DesktopPlatform::exitProcess(int code) { QCoreApplication::exit(code); }

@@ -13,8 +13,9 @@ class QWidget;
 class Platform {
 public:
     virtual ~Platform() = default;
-    // A modal directory chooser starting in `start`; nullopt when cancelled.
-    virtual std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start) = 0;
+    // A modal directory chooser starting in `start`, titled `title`; nullopt when cancelled.
+    virtual std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start,
+                                                       const std::string& title = "Select directory") = 0;
     // A modal message box with an OK button.
     virtual void message(QWidget* parent, const std::string& text) = 0;
     // The print dialog for `printer`; true when the user confirms.
@@ -23,6 +24,9 @@ public:
     virtual ClockTime now() = 0;
     // The parameter file's full path.
     virtual std::string parameterFilePath() = 0;
+    // Where the installed examples are: share/calorvex/examples beside the program's bin
+    // folder. The folder need not exist.
+    virtual std::string examplesPath() = 0;
     // Ends the process with `code`.
     virtual void exitProcess(int code) = 0;
 };
@@ -31,10 +35,12 @@ public:
 // application's event loop.
 class DesktopPlatform : public Platform {
 public:
-    std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start) override;
+    std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start,
+                                               const std::string& title = "Select directory") override;
     void message(QWidget* parent, const std::string& text) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     ClockTime now() override;
     std::string parameterFilePath() override;
+    std::string examplesPath() override;
     void exitProcess(int code) override;
 };

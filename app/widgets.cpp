@@ -1,4 +1,5 @@
-// A push button with a fill colour and a decimal spin edit that keeps exact values.
+// A push button with a fill colour, a decimal spin edit that keeps exact values, and the
+// layout that scales a window's design.
 #include "app/widgets.h"
 
 #include <QKeyEvent>
@@ -188,4 +189,52 @@ void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
                                    static_cast<qsizetype>(std::min(line.size(), kShownChars)));
     // Set in one go: appending an empty line to an empty memo would drop it.
     memo->setPlainText(shown.join('\n'));
+}
+
+void DesignLayout::place(QWidget* widget, const QRect& design)
+{
+    placed_.push_back({widget, design, widget->font()});
+    if (design.size().isEmpty())
+        widget->move(design.topLeft());
+    else
+        widget->setGeometry(design);
+}
+
+void DesignLayout::takeFonts()
+{
+    for (Placed& p : placed_) p.font = p.widget->font();
+}
+
+void DesignLayout::apply(double factor, QPointF origin) const
+{
+    const auto at = [&](double designX, double o) { return static_cast<int>(std::lround(o + designX * factor)); };
+    for (const Placed& p : placed_) {
+        QFont font = p.font;
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
+        else
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+        if (p.widget->font() != font) p.widget->setFont(font);
+        const int left = at(p.design.left(), origin.x());
+        const int top = at(p.design.top(), origin.y());
+        if (p.design.size().isEmpty()) {
+            p.widget->move(left, top);
+            continue;
+        }
+        const int right = at(p.design.left() + p.design.width(), origin.x());
+        const int bottom = at(p.design.top() + p.design.height(), origin.y());
+        p.widget->setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
+    }
+}
+
+QRect DesignLayout::design(const QWidget* widget) const
+{
+    for (const Placed& p : placed_)
+        if (p.widget == widget) return p.design;
+    return {};
+}
+
+double DesignLayout::fitFactor(const QSize& area, const QSize& design)
+{
+    return std::min(area.width() / double(design.width()), area.height() / double(design.height()));
 }

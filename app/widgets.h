@@ -1,9 +1,12 @@
 // The two kinds of control the windows need beyond Qt's own: a push button painted with a
-// solid fill colour, and a decimal spin edit that keeps the exact value it was given.
+// solid fill colour, and a decimal spin edit that keeps the exact value it was given; and
+// the layout that scales a window's fixed design.
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QFont>
 #include <QPushButton>
+#include <QRect>
 
 #include <string>
 #include <vector>
@@ -64,4 +67,28 @@ private:
     double step_, min_, max_;
     mutable double value_ = 0;
     mutable bool edited_ = false;
+};
+
+// A window drawn to a fixed design: every control has its rectangle in design pixels, the
+// only record of where it stands. `apply` draws the design at one factor with its top left
+// corner at `origin`: each edge of a control at origin + design edge * factor, rounded, so
+// neighbours keep their gaps, and each font at its design size times the factor. A control
+// placed with an empty size keeps its own size (a label sized to its text).
+class DesignLayout {
+public:
+    void place(QWidget* widget, const QRect& design);
+    // Takes the fonts the controls have now as their design fonts; call once they are set.
+    void takeFonts();
+    void apply(double factor, QPointF origin) const;
+    QRect design(const QWidget* widget) const;
+    // The smaller of the two factors that make `design` fill `area`.
+    static double fitFactor(const QSize& area, const QSize& design);
+
+private:
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        QFont font;
+    };
+    std::vector<Placed> placed_;
 };

@@ -7,18 +7,21 @@
 #include "app/mainform.h"
 #include "app/widgets.h"
 
-Tbaseline::Tbaseline(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main)
+// A window of the main window, so it stays on top of it; placed and scaled with it.
+Tbaseline::Tbaseline(TmainForm& main) : QWidget(&main, Qt::Tool), main_(main)
 {
     setObjectName("baseline");
     setWindowTitle("baseline");
-    setFixedSize(172, 148);
+    setFixedSize(kDesign.size());
     const QColor aqua(0x00, 0xFF, 0xFF);
     curvedBaselinebutton = new TColorButton("CurvedBaseline", aqua, this);
     curvedBaselinebutton->setObjectName("curvedBaselinebutton");
-    curvedBaselinebutton->setGeometry(16, 16, 140, 48);
+    layout_.place(curvedBaselinebutton, QRect(16, 16, 140, 48));
     StraightBaselinebutton = new TColorButton("StraightBaseline", aqua, this);
     StraightBaselinebutton->setObjectName("StraightBaselinebutton");
-    StraightBaselinebutton->setGeometry(16, 84, 140, 48);
+    layout_.place(StraightBaselinebutton, QRect(16, 84, 140, 48));
+    curvedBaselinebutton->setToolTip("A curved baseline, bent with three handles");
+    StraightBaselinebutton->setToolTip("A straight baseline between the two markers");
     connect(curvedBaselinebutton, &QPushButton::clicked, this,
             [this] { main_.curvedBaselinebuttonClick(); });
     connect(StraightBaselinebutton, &QPushButton::clicked, this,
@@ -30,4 +33,12 @@ void Tbaseline::closeEvent(QCloseEvent* event)
     event->accept();
     main_.workflow.chooserClosed();
     main_.renderWorkflow();
+}
+
+void Tbaseline::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+
+void Tbaseline::showEvent(QShowEvent* event)
+{
+    followMainWindow();
+    QWidget::showEvent(event);
 }

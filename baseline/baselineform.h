@@ -1,8 +1,10 @@
 // The chooser of the baseline kind: "CurvedBaseline" above "StraightBaseline"; not
-// modal, hidden until Baseline shows it.
+// modal, hidden until Baseline shows it, on top of the main window.
 #pragma once
 
 #include <QWidget>
+
+#include "app/widgets.h"
 
 class TColorButton;
 class TmainForm;
@@ -11,13 +13,20 @@ class Tbaseline : public QWidget {
     Q_OBJECT
 public:
     explicit Tbaseline(TmainForm& main);
+    // The window's design, its place given within the main window's design: left of the
+    // Baseline button, below the header memo.
+    static constexpr QRect kDesign{884, 104, 172, 148};
+    // Takes its place and scale from the main window (done whenever it is shown).
+    void followMainWindow();
     TColorButton* curvedBaselinebutton;
     TColorButton* StraightBaselinebutton;
 
 protected:
     // Closed by the window manager: the choice ends, as with the Esc key.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TmainForm& main_;
+    DesignLayout layout_;
 };

@@ -77,6 +77,27 @@ void BM_RedrawAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond);
 
+// One repaint of the 20,000-row chart in a scaled window: the chart at the window's
+// layout factor (per mille) on a screen of some device pixel ratio (per cent), as 1366 x
+// 768 at 100 %, 1920 x 1080 at 150 %, 2560 x 1440 at 200 %, and the design and a window
+// enlarged by half at 100 %.
+void BM_PaintScaled(benchmark::State& state)
+{
+    auto& w = windows();
+    w.main->REDRAW();
+    const double dpr = state.range(0) / 100.0, zoom = state.range(1) / 1000.0;
+    const QSize logical(static_cast<int>(std::lround(1032 * zoom)), static_cast<int>(std::lround(544 * zoom)));
+    QImage image(logical * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    for (auto _ : state) {
+        QPainter p(&image);
+        w.main->Chart1->paintChart(p, QRect(QPoint(0, 0), logical), zoom);
+    }
+}
+BENCHMARK(BM_PaintScaled)
+    ->Args({100, 1000})->Args({100, 895})->Args({150, 836})->Args({200, 835})->Args({100, 1500})
+    ->Unit(benchmark::kMillisecond);
+
 // Saving the 20,000-row run: formatting, writing a temporary file, fsync and rename.
 void BM_SAVEP(benchmark::State& state)
 {

@@ -19,7 +19,10 @@ namespace chart {
 
 namespace {
 
-// Space around the plot area for the marks, their labels and the axis titles (pixels).
+// Space around the plot area for the marks, their labels and the axis titles, and the
+// sizes of marks and texts: pixels of a chart drawn at zoom 1. A chart drawn larger or
+// smaller (its window scaled) multiplies all of them by its zoom; data lines stay one
+// pixel wide.
 constexpr double kMarginLeft = 80;
 constexpr double kMarginRight = 20;
 constexpr double kMarginTop = 14;
@@ -37,19 +40,23 @@ QFont pixelFont(int px)
     return f;
 }
 
-QRectF plotRectFor(const QSizeF& size)
+QRectF plotRectFor(const QSizeF& size, double zoom)
 {
-    const double w = std::max(1.0, size.width() - kMarginLeft - kMarginRight);
-    const double h = std::max(1.0, size.height() - kMarginTop - kMarginBottom);
-    return QRectF(kMarginLeft, kMarginTop, w, h);
+    const double w = std::max(1.0, size.width() - (kMarginLeft + kMarginRight) * zoom);
+    const double h = std::max(1.0, size.height() - (kMarginTop + kMarginBottom) * zoom);
+    return QRectF(kMarginLeft * zoom, kMarginTop * zoom, w, h);
 }
 
-// The plot area of a chart painted into some target; chart units run 0..1 across it,
-// y upwards.
+// The plot area of a chart painted into some target at some zoom; chart units run 0..1
+// across it, y upwards.
 struct Frame {
     QRectF plot;
+    double zoom = 1;
     double xPx(double xc) const { return plot.left() + xc * plot.width(); }
     double yPx(double yc) const { return plot.bottom() - yc * plot.height(); }
+    // A length of the zoom-1 chart at this zoom.
+    double px(double length) const { return length * zoom; }
+    QFont font(int px) const { return pixelFont(std::max(1, static_cast<int>(std::lround(px * zoom)))); }
 };
 
 double clamp01(double c) { return std::clamp(c, 0.0, 1.0); }
@@ -66,11 +73,14 @@ QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
 {
     const QRectF& plot = f.plot;
-    const QFont markFont = pixelFont(kMarkFontPx);
+    const QFont markFont = f.font(kMarkFontPx);
     const QFontMetricsF mm(markFont);
     const bool bottom = axis.side == Axis::Side::Bottom;
     const double lengthPx = bottom ? plot.width() : plot.height();
-    const std::vector<Tick> ticks = axisTicks(axis.Scale, axis.Offset, lengthPx, bottom, mm);
+    const double tickPx = f.px(kTickLengthPx), gapPx = f.px(kLabelGapPx);
+    // The marks are chosen as on the zoom-1 chart, so a scaled window shows the same ones.
+    const std::vector<Tick> ticks = axisTicks(axis.Scale, axis.Offset, lengthPx / f.zoom, bottom,
+                                              QFontMetricsF(pixelFont(kMarkFontPx)));
 
     p.setPen(QPen(axis.color, 1));
     p.setFont(markFont);
@@ -80,20 +90,20 @@ void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
         widestLabel = std::max(widestLabel, w);
         if (bottom) {
             const double x = f.xPx(t.c);
-            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLengthPx));
-            const QRectF box(x - w / 2 - 1, plot.bottom() + kTickLengthPx + kLabelGapPx, w + 2, mm.height());
+            p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + tickPx));
+            const QRectF box(x - w / 2 - 1, plot.bottom() + tickPx + gapPx, w + 2, mm.height());
             p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, t.label);
         } else {
             const double y = f.yPx(t.c);
-            p.drawLine(QPointF(plot.left() - kTickLengthPx, y), QPointF(plot.left(), y));
-            const double right = plot.left() - kTickLengthPx - kLabelGapPx;
+            p.drawLine(QPointF(plot.left() - tickPx, y), QPointF(plot.left(), y));
+            const double right = plot.left() - tickPx - gapPx;
             const QRectF box(right - w - 2, y - mm.height() / 2, w + 2, mm.height());
             p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, t.label);
         }
     }
 
     if (axis.title.empty()) return;
-    const QFont titleFont = pixelFont(kTitleFontPx);
+    const QFont titleFont = f.font(kTitleFontPx);
     const QFontMetricsF tm(titleFont);
     const QString title = utf8(axis.title);
     const double tw = tm.horizontalAdvance(title);
@@ -101,9 +111,9 @@ void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
     QPointF centre;
     if (bottom) {
         centre = QPointF(plot.center().x(),
-                         plot.bottom() + kTickLengthPx + kLabelGapPx + mm.height() + 2 + tm.height() / 2);
+                         plot.bottom() + tickPx + gapPx + mm.height() + f.px(2) + tm.height() / 2);
     } else {
-        const double x = plot.left() - kTickLengthPx - kLabelGapPx - widestLabel - 4 - tm.height() / 2;
+        const double x = plot.left() - tickPx - gapPx - widestLabel - f.px(4) - tm.height() / 2;
         centre = QPointF(std::max(x, tm.height() / 2), plot.center().y());
     }
     p.save();
@@ -204,8 +214,9 @@ void drawLine(QPainter& p, const LineSeries& s, const Frame& f)
 
 void drawPointers(QPainter& p, const LineSeries& s, const Frame& f)
 {
-    const double w = s.pointerWidth, h = s.pointerHeight;
-    if (s.pointer == PointerStyle::None || w <= 0 || h <= 0) return;
+    if (s.pointer == PointerStyle::None || s.pointerWidth <= 0 || s.pointerHeight <= 0) return;
+    // At least a pixel, so a chart drawn small keeps its ticks and dots.
+    const double w = std::max(1.0, f.px(s.pointerWidth)), h = std::max(1.0, f.px(s.pointerHeight));
     if (s.pointer == PointerStyle::Circle) {
         for (const ChartPoint& pt : s.points()) {
             const double x = f.xPx(pt.x), y = f.yPx(pt.y);
@@ -259,22 +270,23 @@ void drawPointers(QPainter& p, const LineSeries& s, const Frame& f)
 // so each distinct text is laid out once and kept (a few hundred at most in a run).
 const QStaticText& labelText(const std::string& label, const QFont& font)
 {
-    static QHash<QString, QStaticText> cache;
+    // Keyed by the font's size too: a scaled window lays its captions out anew.
+    static QHash<std::pair<QString, int>, QStaticText> cache;
     if (cache.size() > 2000) cache.clear();
-    const QString text = utf8(label);
-    auto it = cache.find(text);
+    const std::pair<QString, int> key{utf8(label), font.pixelSize()};
+    auto it = cache.find(key);
     if (it == cache.end()) {
-        QStaticText prepared(text);
+        QStaticText prepared(key.first);
         prepared.setTextFormat(Qt::PlainText);
         prepared.prepare(QTransform(), font);
-        it = cache.insert(text, prepared);
+        it = cache.insert(key, prepared);
     }
     return *it;
 }
 
 void drawLabels(QPainter& p, const LineSeries& s, const Frame& f)
 {
-    const QFont font = pixelFont(kPointLabelFontPx);
+    const QFont font = f.font(kPointLabelFontPx);
     p.setFont(font);
     p.setPen(s.labelColor);
     for (const ChartPoint& pt : s.points()) {
@@ -285,7 +297,7 @@ void drawLabels(QPainter& p, const LineSeries& s, const Frame& f)
         const QSizeF size = text.size();
         // The text is centred on its point.
         const QRectF box(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
-        if (s.labelBackground) p.fillRect(box.adjusted(-2, -1, 2, 1), Qt::white);
+        if (s.labelBackground) p.fillRect(box.adjusted(-f.px(2), -f.px(1), f.px(2), f.px(1)), Qt::white);
         // On whole pixels: glyphs are cached per subpixel offset, and stay crisp.
         p.drawStaticText(QPointF(std::round(box.left()), std::round(box.top())), text);
     }
@@ -295,7 +307,7 @@ void drawConstantLine(QPainter& p, const ConstantLine& c, const Frame& f)
 {
     const double x = f.xPx(c.Position);
     if (!std::isfinite(x)) return;
-    p.setPen(QPen(c.color, c.penWidth, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(c.color, f.px(c.penWidth), Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(x, f.plot.top()), QPointF(x, f.plot.bottom()));
 }
 
@@ -437,7 +449,14 @@ DragTool* TChart::addTool(const std::string& name, int seriesIndex)
     return tools_.back().get();
 }
 
-QRectF TChart::plotRect() const { return plotRectFor(QSizeF(size())); }
+void TChart::setZoom(double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom) || zoom == zoom_) return;
+    zoom_ = zoom;
+    update();
+}
+
+QRectF TChart::plotRect() const { return plotRectFor(QSizeF(size()), zoom_); }
 double TChart::xPx(double xc) const { return Frame{plotRect()}.xPx(xc); }
 double TChart::yPx(double yc) const { return Frame{plotRect()}.yPx(yc); }
 
@@ -453,14 +472,14 @@ double TChart::yc(double yPx) const
     return (r.bottom() - yPx) / r.height();
 }
 
-void TChart::paintChart(QPainter& painter, const QRect& target) const
+void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) const
 {
     painter.save();
     painter.translate(target.topLeft());
     const QRectF whole(0, 0, target.width(), target.height());
     painter.setClipRect(whole, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(whole, Qt::white);
-    const Frame f{plotRectFor(whole.size())};
+    const Frame f{plotRectFor(whole.size(), zoom), zoom};
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -492,16 +511,24 @@ void TChart::paintChart(QPainter& painter, const QRect& target) const
     painter.restore();
 }
 
-bool TChart::SaveToFile(const std::string& path, std::string* error, int quality) const
+QSize TChart::unzoomedSize() const
 {
-    if (width() <= 0 || height() <= 0) {
+    return QSize(static_cast<int>(std::lround(width() / zoom_)),
+                 static_cast<int>(std::lround(height() / zoom_)));
+}
+
+bool TChart::SaveToFile(const std::string& path, std::string* error, int quality,
+                        QSize imageSize) const
+{
+    if (imageSize.isEmpty()) imageSize = unzoomedSize();
+    if (width() <= 0 || height() <= 0 || imageSize.isEmpty()) {
         if (error) *error = "the chart has no size";
         return false;
     }
     // One image kept for the whole run: first touch of 2 MB of fresh memory would cost more
     // than painting and encoding together.
     static QImage image;
-    if (image.size() != size()) image = QImage(size(), QImage::Format_RGB32);
+    if (image.size() != imageSize) image = QImage(imageSize, QImage::Format_RGB32);
     if (image.isNull()) {
         if (error) *error = "out of memory for the chart image";
         return false;
@@ -514,15 +541,17 @@ bool TChart::SaveToFile(const std::string& path, std::string* error, int quality
                      static_cast<int>(image.bytesPerLine()), quality, error);
 }
 
-void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling) const
+void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling, QSize layoutSize) const
 {
-    if (!scaling || width() <= 0 || height() <= 0 || rect.width() <= 0 || rect.height() <= 0) {
+    const QSizeF layout = layoutSize.isEmpty() ? QSizeF(size()) / zoom_ : QSizeF(layoutSize);
+    if (!scaling || layout.isEmpty() || rect.width() <= 0 || rect.height() <= 0) {
         paintChart(painter, rect);
         return;
     }
-    // One factor for both directions, so text and lines keep their screen proportions; the
-    // chart is laid out at the size that this factor makes fill the rectangle.
-    const double s = std::min(rect.width() / double(width()), rect.height() / double(height()));
+    // One factor for both directions, so text and lines keep their proportions to the
+    // zoom-1 chart of the layout size whatever the window's size; the chart is laid out at
+    // the size that this factor makes fill the rectangle.
+    const double s = std::min(rect.width() / layout.width(), rect.height() / layout.height());
     painter.save();
     painter.translate(rect.topLeft());
     painter.scale(s, s);
@@ -534,7 +563,7 @@ void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling) const
 void TChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintChart(p, rect());
+    paintChart(p, rect(), zoom_);
 }
 
 // Mouse dispatch to the drag tools. A left press goes to the enabled tools in their order:
@@ -571,7 +600,7 @@ void TChart::mousePressEvent(QMouseEvent* e)
         const Series* s = t.seriesIndex >= 0 && t.seriesIndex < seriesCount() ? seriesAt(t.seriesIndex) : nullptr;
         int nearest = -1;
         if (s && s->Active) {
-            double best = t.grabRadius;
+            double best = t.grabRadius * zoom_;
             if (const auto* c = dynamic_cast<const ConstantLine*>(s)) {
                 // The line spans the plot's height: only the horizontal distance counts.
                 const double d = std::abs(xPx(c->Position) - pos.x());

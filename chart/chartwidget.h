@@ -89,7 +89,7 @@ public:
     int seriesIndex = 0;
     bool Enabled = false;
     bool horizontalOnly = false;     // grab distance measured along x only
-    int grabRadius = 30;             // pixels
+    int grabRadius = 30;             // pixels at zoom 1
     std::string name;
 
     // chart coordinates of the dragged point (start) or of the pointer (drag)
@@ -123,7 +123,14 @@ public:
     DragTool* toolAt(int i) const { return tools_[i].get(); }
     int toolCount() const { return static_cast<int>(tools_.size()); }
 
-    // Pixel <-> chart unit conversions of a chart of this widget's size.
+    // How large the chart's margins, texts, marks and marker lines are drawn against the
+    // chart at zoom 1 (a window scaled to its screen sets it); its grab radius follows.
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+    // The size at which the chart at zoom 1 looks like this one.
+    QSize unzoomedSize() const;
+
+    // Pixel <-> chart unit conversions of a chart of this widget's size and zoom.
     QRectF plotRect() const;
     double xPx(double xc) const;
     double yPx(double yc) const;
@@ -131,15 +138,18 @@ public:
     double yc(double yPx) const;
 
     // Paints the whole chart into `target` of `painter` as if the widget had size
-    // target.size(); the screen, the image and the printer all come here.
-    void paintChart(QPainter& painter, const QRect& target) const;
+    // target.size() and the given zoom; the screen, the image and the printer all come here.
+    void paintChart(QPainter& painter, const QRect& target, double zoom = 1) const;
 
-    // Writes the chart at its on-screen size as a JPEG; false and `error` on failure.
-    bool SaveToFile(const std::string& path, std::string* error = nullptr, int quality = 90) const;
+    // Writes the chart as a JPEG of `imageSize` pixels, drawn at zoom 1 (by default the
+    // unzoomed size); false and `error` on failure.
+    bool SaveToFile(const std::string& path, std::string* error = nullptr, int quality = 90,
+                    QSize imageSize = {}) const;
 
-    // Paints the chart into `rect` of a printer page; with `scaling` the chart keeps its
-    // screen proportions of text and lines (everything scaled by rect / widget size).
-    void Draw(QPainter& painter, const QRect& rect, bool scaling = true) const;
+    // Paints the chart into `rect` of a printer page; with `scaling` the chart keeps the
+    // proportions of text and lines of the zoom-1 chart of `layoutSize` (by default the
+    // unzoomed size): everything is scaled by rect / layoutSize.
+    void Draw(QPainter& painter, const QRect& rect, bool scaling = true, QSize layoutSize = {}) const;
 
     // Asks for a repaint; cheap, coalesced by Qt.
     void changed() { update(); }
@@ -155,6 +165,7 @@ private:
     std::vector<std::unique_ptr<DragTool>> tools_;
     DragTool* grabbedTool_ = nullptr;
     int grabbedPoint_ = -1;
+    double zoom_ = 1;
 };
 
 }  // namespace chart

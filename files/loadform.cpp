@@ -57,26 +57,26 @@ QFont pixelFont(const char* family, int px)
 
 }  // namespace
 
-TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main)
+// A window of the main window, so it stays on top of it; placed and scaled with it.
+TLoadForm::TLoadForm(TmainForm& main) : QWidget(&main, Qt::Tool), main_(main)
 {
     setObjectName("LoadForm");
     setWindowTitle("Load");
-    setFixedSize(647, 432);
-    move(514, 157);
+    setFixedSize(kDesign.size());
 
     selectmeasdirectorybutton = new TColorButton("Select measues directory", kSilver, this);
     selectmeasdirectorybutton->setObjectName("selectmeasdirectorybutton");
-    selectmeasdirectorybutton->setGeometry(64, 8, 176, 40);
+    layout_.place(selectmeasdirectorybutton, QRect(64, 8, 176, 40));
 
     extentionEdit = new QLineEdit("*.*", this);
     extentionEdit->setObjectName("extentionEdit");
-    extentionEdit->setGeometry(272, 11, 104, 37);
     extentionEdit->setFont(pixelFont("Sans", 17));
+    layout_.place(extentionEdit, QRect(272, 11, 104, 37));
     extentionEdit->installEventFilter(this);
 
     ListBox = new QListWidget(this);
     ListBox->setObjectName("ListBox");
-    ListBox->setGeometry(64, 64, 176, 312);
+    layout_.place(ListBox, QRect(64, 64, 176, 312));
     ListBox->setSortingEnabled(false);
     ListBox->setUniformItemSizes(true);
     // The entries are laid out again when the vertical scroll bar takes its room from the
@@ -89,7 +89,7 @@ TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
-    Memo->setGeometry(272, 104, 336, 144);
+    layout_.place(Memo, QRect(272, 104, 336, 144));
     Memo->setReadOnly(true);
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette memoPalette = Memo->palette();
@@ -99,7 +99,10 @@ TLoadForm::TLoadForm(TmainForm& main) : QWidget(nullptr, Qt::Window), main_(main
 
     exitbutton = new TColorButton("Exit", kSilver, this);
     exitbutton->setObjectName("exitbutton");
-    exitbutton->setGeometry(496, 352, 100, 40);
+    layout_.place(exitbutton, QRect(496, 352, 100, 40));
+    layout_.takeFonts();
+    selectmeasdirectorybutton->setToolTip("Choose the folder whose files are listed");
+    exitbutton->setToolTip("Close this window");
 
     connect(selectmeasdirectorybutton, &QPushButton::clicked, this,
             [this] { selectmeasdirectorybuttonClick(); });
@@ -114,6 +117,14 @@ bool TLoadForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == extentionEdit && event->type() == QEvent::KeyPress)
         extentionEditKeyPress(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);
+}
+
+void TLoadForm::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+
+void TLoadForm::showEvent(QShowEvent* event)
+{
+    followMainWindow();
+    QWidget::showEvent(event);
 }
 
 void TLoadForm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/widgets.h"
+
 class QLineEdit;
 class QListWidget;
 class QPainter;
@@ -19,6 +21,11 @@ class TLoadForm : public QWidget {
     Q_OBJECT
 public:
     explicit TLoadForm(TmainForm& main);
+
+    // The window's design, its place given within the main window's design.
+    static constexpr QRect kDesign{514, 157, 647, 432};
+    // Takes its place and scale from the main window (done whenever it is shown).
+    void followMainWindow();
 
     TColorButton* selectmeasdirectorybutton;
     QLineEdit* extentionEdit;
@@ -42,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -49,4 +57,5 @@ private:
     std::string fullPath(int index) const;
     void previewEntry(int selected);
     TmainForm& main_;
+    DesignLayout layout_;
 };

@@ -14,7 +14,8 @@ void TmainForm::ImageClick()
     // The number stays used even when the file cannot be written.
     G.IMAGENUM = G.IMAGENUM + 1;
     std::string error;
-    if (!Chart1->SaveToFile(name, &error)) {
+    // The image shows the chart at its design size, whatever the window's size.
+    if (!Chart1->SaveToFile(name, &error, 90, designGeometry(Chart1).size())) {
         platform.message(this, "The image " + name + " could not be saved: " + error);
         return;
     }
@@ -32,7 +33,8 @@ void TmainForm::PrintClick()
     const int D = printer.logicalDpiX() / 2;
     const QRect rect(0, 0, printer.width() - D, printer.height() / 2);
     try {
-        Chart1->Draw(painter, rect, true);
+        // Laid out as the chart of the design, whatever the window's size.
+        Chart1->Draw(painter, rect, true, designGeometry(Chart1).size());
     } catch (...) {
         // The document is ended whatever happened while drawing.
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/numconv.h"
 #include "app/state.h"
@@ -56,6 +57,69 @@ TEST(SaveParam, ReportsAnUnwritablePlace)
     const std::string blocker = dir.write("file", "x");
     // A folder cannot be made below a regular file.
     EXPECT_NE(SAVEPARAM(blocker + "/Calorvex.dat"), 0);
+}
+
+TEST(ReadParam, GivesTheFirstLineOfTheFileWritten)
+{
+    ScratchDir dir;
+    resetSharedState();
+    G.LOADDIRECTORY = "/home/lab/DTA/runs 2";
+    const std::string path = dir.file("Calorvex.dat");
+    ASSERT_EQ(SAVEPARAM(path), 0);
+    EXPECT_EQ(READPARAM(path), std::optional<std::string>("/home/lab/DTA/runs 2"));
+    EXPECT_EQ(READPARAM(dir.write("crlf", "/lab/x\r\nmore\n")), std::optional<std::string>("/lab/x"));
+    EXPECT_EQ(READPARAM(dir.write("noend", "/lab/y")), std::optional<std::string>("/lab/y"));
+    EXPECT_EQ(READPARAM(dir.write("empty", "")), std::nullopt);
+    EXPECT_EQ(READPARAM(dir.write("blank", "\n/lab/z\n")), std::nullopt);
+    EXPECT_EQ(READPARAM(dir.file("missing")), std::nullopt);
+    EXPECT_EQ(READPARAM(dir.path.string()), std::nullopt);  // a folder is no parameter file
+}
+
+// Folders that exist in the scratch folder: "last", "home/DTA/measures", "home".
+struct StartCase {
+    const char* name;
+    std::optional<std::string> last;  // relative to the scratch folder
+    bool mainPathExists;
+    const char* expected;             // relative to the scratch folder
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class StartDirectory : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartDirectory, LastChoiceThenMeasuresThenHome)
+{
+    const StartCase& c = GetParam();
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path / "last");
+    std::filesystem::create_directories(dir.path / "home");
+    if (c.mainPathExists) std::filesystem::create_directories(dir.path / "home/DTA/measures");
+    dir.write("home/file", "x");
+    std::optional<std::string> last;
+    if (c.last) last = dir.file(*c.last);
+    EXPECT_EQ(startDirectory(last, dir.file("home/DTA/measures"), dir.file("home")), dir.file(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartDirectory,
+    ::testing::Values(StartCase{"lastExists", "last", true, "last"},
+                      StartCase{"lastExistsNoMeasures", "last", false, "last"},
+                      StartCase{"lastGoneMeasuresExist", "gone", true, "home/DTA/measures"},
+                      StartCase{"lastIsAFile", "home/file", true, "home/DTA/measures"},
+                      StartCase{"noLastMeasuresExist", std::nullopt, true, "home/DTA/measures"},
+                      StartCase{"noLastNoMeasures", std::nullopt, false, "home"},
+                      StartCase{"lastGoneNoMeasures", "gone", false, "home"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartDialogTitle, NamesTheExamplesOnlyOnAFirstRunWhereTheyExist)
+{
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path / "examples");
+    const std::string examples = dir.file("examples");
+    EXPECT_EQ(startDialogTitle(false, examples), "Select directory (examples: " + examples + ")");
+    EXPECT_EQ(startDialogTitle(true, examples), "Select directory");
+    EXPECT_EQ(startDialogTitle(false, dir.file("none")), "Select directory");
+    EXPECT_EQ(startDialogTitle(false, ""), "Select directory");
 }
 
 TEST(Scale, ForwardMapsClampAndPassNaN)

@@ -29,7 +29,8 @@ def main():
     env.pop("XDG_CONFIG_HOME", None)
     app = subprocess.Popen(shlex.split(command), env=env, preexec_fn=die_with_parent)
     try:
-        x.type_into(x.wait_window("Select directory", timeout=60), measures)
+        # On a first run the title goes on to say where the installed examples are.
+        x.type_into(x.wait_window("Select directory", timeout=60, prefix=True), measures)
         window = x.geometry(x.wait_window("Calorvex"))
         frame = find_plot_frame(x.wait_shot(lambda s: s.pixel(window[0] + 1077, window[1] + 749) == (128, 128, 0),
                                             "main window painted"), window)

@@ -172,18 +172,20 @@ class XSession:
             raise RuntimeError(f"xdotool {' '.join(map(str, args))}: {p.stderr.strip()}")
         return p.stdout
 
-    def visible_windows(self, name):
-        """Ids of the mapped windows whose title is exactly name."""
-        p = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$"],
+    def visible_windows(self, name, prefix=False):
+        """Ids of the mapped windows whose title is exactly name (or starts with it)."""
+        pattern = f"^{re.escape(name)}" + ("" if prefix else "$")
+        p = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                            env=self.env, capture_output=True, text=True, timeout=30)
         return [int(w) for w in p.stdout.split()]
 
-    def wait_window(self, name, timeout=30):
-        """Waits until a window titled name is mapped; returns its id. (A search can fail
-        while another window is being destroyed: it is simply repeated.)"""
+    def wait_window(self, name, timeout=30, prefix=False):
+        """Waits until a window titled name (or, with prefix, a title starting with it) is
+        mapped; returns its id. (A search can fail while another window is being destroyed:
+        it is simply repeated.)"""
         deadline = time.monotonic() + timeout
         while True:
-            found = self.visible_windows(name)
+            found = self.visible_windows(name, prefix)
             if found:
                 return found[0]
             if time.monotonic() > deadline:

@@ -2,6 +2,7 @@
 // the axis and series switches, the plotting rules and the way out.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -44,7 +45,8 @@ private slots:
     void controlsStandWhereTheWindowDefinitionPutsThem_data();
     void controlsStandWhereTheWindowDefinitionPutsThem();
     void startUpLeavesAnEmptyTimeView();
-    void cancelledStartUpDialogKeepsTheHomeDefault();
+    void startUpDialogOpensInTheFolderChosenLastTime_data();
+    void startUpDialogOpensInTheFolderChosenLastTime();
     void quitAndCloseWriteTheParameterFileAndExitWithZero_data();
     void quitAndCloseWriteTheParameterFileAndExitWithZero();
     void rangeRoutinesMovePartnerLimits();
@@ -54,6 +56,11 @@ private slots:
     void addDrawUsesStrictRangeTests();
     void baselineRunsJustBelowTheCurve();
     void batchedRangesLeaveTheChartOfSingleRedraws();
+    void shortcutActsAsAClickOnItsButton_data();
+    void shortcutActsAsAClickOnItsButton();
+    void shortcutsWorkFromTheLoadWindow();
+    void shortcutsActWhileARangeEditHasTheKeyboard();
+    void everyButtonSaysWhatItDoes();
 };
 
 void TestMainForm::controlsStandWhereTheWindowDefinitionPutsThem_data()
@@ -131,8 +138,6 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     Windows w("/data/runs");
     auto& m = *w.main;
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(w.platform.directoryStarts[0]),
-             QDir::homePath() + "/DTA/measures");
     QCOMPARE(G.LOADDIRECTORY, std::string("/data/runs"));
     QCOMPARE(G.IMAGEDIRECTORY, std::string("/data/runs"));
     QCOMPARE(m.resultlabel->text(), QString("Load new file"));
@@ -164,13 +169,56 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     for (int i = 0; i < m.Chart1->toolCount(); ++i) QVERIFY(!m.Chart1->toolAt(i)->Enabled);
 }
 
-void TestMainForm::cancelledStartUpDialogKeepsTheHomeDefault()
+void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime_data()
 {
-    Windows w(std::nullopt);
-    const std::string home = QDir::homePath().toStdString() + "/DTA/measures";
-    QCOMPARE(G.LOADDIRECTORY, home);
-    QCOMPARE(G.IMAGEDIRECTORY, home);
-    QCOMPARE(G.MAINPATH, home);
+    QTest::addColumn<QString>("lastChosen");   // the parameter file's line; "" = no file
+    QTest::addColumn<bool>("measuresExist");   // ~/DTA/measures
+    QTest::addColumn<bool>("examplesExist");
+    QTest::addColumn<QString>("expectedStart");
+    QTest::addColumn<bool>("titleNamesExamples");
+    // Folder names below a scratch folder that is also the home folder.
+    QTest::newRow("last choice") << "runs/2024" << true << true << "runs/2024" << false;
+    QTest::newRow("last choice gone") << "runs/gone" << true << true << "DTA/measures" << false;
+    QTest::newRow("last choice gone, no measures") << "runs/gone" << false << false << "" << false;
+    QTest::newRow("first run") << "" << true << false << "DTA/measures" << false;
+    QTest::newRow("first run, examples") << "" << true << true << "DTA/measures" << true;
+    QTest::newRow("first run, no measures") << "" << false << false << "" << false;
+    QTest::newRow("first run, no measures, examples") << "" << false << true << "" << true;
+}
+
+// Cancelling the dialog keeps the folder it opened in as the measurement directory.
+void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime()
+{
+    QFETCH(QString, lastChosen);
+    QFETCH(bool, measuresExist);
+    QFETCH(bool, examplesExist);
+    QFETCH(QString, expectedStart);
+    QFETCH(bool, titleNamesExamples);
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", savedHome); });
+    QDir(home.path()).mkpath("runs/2024");
+    if (measuresExist) QDir(home.path()).mkpath("DTA/measures");
+    if (examplesExist) QDir(home.path()).mkpath("share/calorvex/examples");
+    const std::string at = home.path().toStdString() + "/";
+    Windows w(std::nullopt, [&](TestPlatform& p) {
+        p.paramFile = at + "cfg/Calorvex.dat";
+        p.examples = at + "share/calorvex/examples";
+        if (!lastChosen.isEmpty()) {
+            QDir(home.path()).mkpath("cfg");
+            std::ofstream(p.paramFile) << at + lastChosen.toStdString() << "\n";
+        }
+    });
+    const std::string start = expectedStart.isEmpty() ? home.path().toStdString() : at + expectedStart.toStdString();
+    QCOMPARE(w.platform.directoryStarts, std::vector<std::string>{start});
+    const std::string title = titleNamesExamples
+        ? "Select directory (examples: " + w.platform.examples + ")" : "Select directory";
+    QCOMPARE(w.platform.directoryTitles, std::vector<std::string>{title});
+    QCOMPARE(G.LOADDIRECTORY, start);
+    QCOMPARE(G.IMAGEDIRECTORY, start);
+    QCOMPARE(G.MAINPATH, at + "DTA/measures");
+    QCOMPARE(w.main->resultlabel->text(), QString("Load new file"));
 }
 
 void TestMainForm::quitAndCloseWriteTheParameterFileAndExitWithZero_data()
@@ -341,4 +389,125 @@ void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
 }
 
 QTEST_MAIN(TestMainForm)
+namespace {
+
+// What a click on one of the six buttons with a shortcut can change.
+struct Outcome {
+    bool loadShown;
+    bool measureMode, drawMode;
+    QColor newColor, drawColor;
+    std::vector<std::string> messages;
+    int printDialogs;
+    std::optional<int> exitCode;
+    int32_t images;
+    QString messageLine;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(const Windows& w)
+{
+    return {w.load->isVisible(), G.MEASUREFILES, G.DRAWFILES, w.main->Newbutton->color(),
+            w.main->drawbutton->color(), w.platform.messages, w.platform.printDialogs,
+            w.platform.exitCode, G.IMAGENUM, w.main->resultlabel->text()};
+}
+
+// A main window on screen with the keyboard, a ramp loaded (so Save reaches its guard)
+// and images going to `folder`.
+void prepareForShortcuts(Windows& w, const QString& folder)
+{
+    w.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+    fillRamp(20);
+    G.FILELOADED = true;
+    G.IMAGEDIRECTORY = folder.toStdString();
+}
+
+}  // namespace
+
+void TestMainForm::shortcutActsAsAClickOnItsButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("New") << "Newbutton" << QKeySequence("Ctrl+O");
+    QTest::newRow("Draw") << "drawbutton" << QKeySequence("Ctrl+D");
+    QTest::newRow("Save") << "Savebutton" << QKeySequence("Ctrl+S");
+    QTest::newRow("Print") << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("Image") << "Image" << QKeySequence("Ctrl+E");
+    QTest::newRow("Quit") << "Quit" << QKeySequence("Ctrl+Q");
+}
+
+// The same window state, once clicked and once by the key, ends the same; and the
+// button's tooltip names the key.
+void TestMainForm::shortcutActsAsAClickOnItsButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QKeySequence, key);
+    QTemporaryDir folder, folder2;  // one each, so the second image is no second file
+    Outcome clicked, pressed, before;
+    {
+        Windows w(folder.path().toStdString());
+        prepareForShortcuts(w, folder.path());
+        before = outcomeOf(w);
+        QTest::mouseClick(w.main->findChild<TColorButton*>(button), Qt::LeftButton);
+        clicked = outcomeOf(w);
+    }
+    {
+        Windows w(folder2.path().toStdString());
+        prepareForShortcuts(w, folder2.path());
+        auto* b = w.main->findChild<TColorButton*>(button);
+        QVERIFY(b->toolTip().endsWith("(" + key.toString(QKeySequence::NativeText) + ")"));
+        QTest::keySequence(w.main.get(), key);
+        // The button is shown pressed for a moment before its click.
+        QTRY_VERIFY(!(outcomeOf(w) == before));
+        QTRY_VERIFY(!b->isDown());
+        pressed = outcomeOf(w);
+    }
+    QVERIFY(!(clicked == before));
+    QVERIFY(pressed == clicked);
+}
+
+void TestMainForm::shortcutsWorkFromTheLoadWindow()
+{
+    QTemporaryDir folder;
+    Windows w(folder.path().toStdString());
+    prepareForShortcuts(w, folder.path());
+    QTest::keySequence(w.main.get(), QKeySequence("Ctrl+O"));
+    QTRY_VERIFY(w.load->isVisible());
+    w.load->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.load.get()));
+    QTest::keySequence(w.load.get(), QKeySequence("Ctrl+O"));
+    QTRY_VERIFY(!w.load->isVisible());
+    QCOMPARE(w.main->Newbutton->color(), QColor(0, 255, 255));
+}
+
+// The range edits are where the keyboard mostly is.
+void TestMainForm::shortcutsActWhileARangeEditHasTheKeyboard()
+{
+    QTemporaryDir folder;
+    Windows w(folder.path().toStdString());
+    prepareForShortcuts(w, folder.path());
+    TFloatSpinEdit* edit = w.main->TimemaxEdit;
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    const QString text = edit->text();
+    QTest::keySequence(edit, QKeySequence("Ctrl+E"));
+    QTRY_COMPARE(G.IMAGENUM, 1);
+    QTest::keySequence(edit, QKeySequence("Ctrl+S"));
+    QTRY_COMPARE(w.platform.messages, std::vector<std::string>{"Baseline was not selected"});
+    QCOMPARE(edit->text(), text);
+}
+
+void TestMainForm::everyButtonSaysWhatItDoes()
+{
+    Windows w("/tmp");
+    for (QWidget* window : std::initializer_list<QWidget*>{w.main.get(), w.load.get(), w.chooser.get()}) {
+        const auto buttons = window->findChildren<TColorButton*>();
+        QVERIFY(!buttons.isEmpty());
+        for (const TColorButton* b : buttons) {
+            QVERIFY2(b->toolTip().size() > 8, qPrintable(b->objectName()));
+            QVERIFY2(b->toolTip() != b->text(), qPrintable(b->objectName()));
+        }
+    }
+}
+
 #include "test_mainform.moc"

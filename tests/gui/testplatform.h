@@ -24,17 +24,21 @@ class TestPlatform : public Platform {
 public:
     std::deque<std::optional<std::string>> directoryAnswers;  // nullopt = cancel
     std::vector<std::string> directoryStarts;
+    std::vector<std::string> directoryTitles;
     std::vector<std::string> messages;
     bool printAnswer = false;
     std::function<void(QPrinter&)> preparePrinter;  // e.g. set a PDF output file
     int printDialogs = 0;
     ClockTime clock{2020, 3, 5, 14, 7};
     std::string paramFile = "/nonexistent-dir/Calorvex.dat";
+    std::string examples = "/nonexistent-dir/examples";
     std::optional<int> exitCode;
 
-    std::optional<std::string> chooseDirectory(QWidget*, const std::string& start) override
+    std::optional<std::string> chooseDirectory(QWidget*, const std::string& start,
+                                               const std::string& title = "Select directory") override
     {
         directoryStarts.push_back(start);
+        directoryTitles.push_back(title);
         if (directoryAnswers.empty()) return std::nullopt;
         auto a = directoryAnswers.front();
         directoryAnswers.pop_front();
@@ -49,6 +53,7 @@ public:
     }
     ClockTime now() override { return clock; }
     std::string parameterFilePath() override { return paramFile; }
+    std::string examplesPath() override { return examples; }
     void exitProcess(int code) override { exitCode = code; }
 };
 
@@ -81,9 +86,12 @@ struct Windows {
     std::unique_ptr<TLoadForm> load;
     std::unique_ptr<Tbaseline> chooser;
 
-    explicit Windows(std::optional<std::string> startDirectory = std::nullopt)
+    // `prepare` sets the platform up before the main window's start-up asks it anything.
+    explicit Windows(std::optional<std::string> startDirectory = std::nullopt,
+                     const std::function<void(TestPlatform&)>& prepare = {})
     {
         resetSharedState();
+        if (prepare) prepare(platform);
         platform.directoryAnswers.push_back(startDirectory);
         main = std::make_unique<TmainForm>(platform);
         load = std::make_unique<TLoadForm>(*main);
