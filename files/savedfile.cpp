@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "app/state.h"
 
@@ -121,6 +122,16 @@ struct Reader {
     const char* p;
     const char* end;
     bool damaged = false;
+    const char* damageAt = nullptr;  // where the first damage was met
+    const char* damage = "";         // what it was
+
+    void fail(const char* what)
+    {
+        if (damaged) return;
+        damaged = true;
+        damageAt = p;
+        damage = what;
+    }
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     bool tokenEnded() const { return p == end || isSpace(*p); }
@@ -129,7 +140,7 @@ struct Reader {
     {
         if (damaged) return;
         if (p == end) {
-            damaged = true;  // the file ended early
+            fail("the file ends early");
             return;
         }
         restOfLine();
@@ -143,7 +154,7 @@ struct Reader {
     {
         if (damaged) return {};
         if (p == end) {
-            damaged = true;
+            fail("the file ends early");
             return {};
         }
         const char* start = p;
@@ -167,12 +178,12 @@ struct Reader {
         T v{};
         const auto r = std::from_chars(p, end, v);
         if (r.ec != std::errc{}) {
-            damaged = true;
+            fail(p == end ? "the file ends early" : "not a number");
             return 0;
         }
         p = r.ptr;
         if (!tokenEnded()) {  // "12x", "3.5,7"
-            damaged = true;
+            fail("not a number");
             return 0;
         }
         return v;
@@ -193,9 +204,11 @@ struct Reader {
     // An integer line that must lie in lo..hi; outside it the file is damaged from here.
     int32_t boundedLine(int32_t lo, int32_t hi)
     {
+        const char* at = p;
         const int32_t v = integerLine();
-        if (v < lo || v > hi) {
-            damaged = true;
+        if (!damaged && (v < lo || v > hi)) {
+            p = at;
+            fail("a count or row out of range");
             return 0;
         }
         return v;
@@ -316,12 +329,20 @@ bool writeSavedFile(const std::string& path)
     return true;
 }
 
-void readSavedFile(const std::string& path)
+void readSavedFile(const std::string& path) { readSavedFileChecked(path); }
+
+SavedFileCheck readSavedFileChecked(const std::string& path)
 {
     std::string bytes;
     const bool opened = readWholeFile(path, bytes);
     Reader r{bytes.data(), bytes.data() + bytes.size()};
-    r.damaged = !opened;
+    SavedFileCheck check;
+    check.opened = opened;
+    check.error = opened ? 0 : (errno ? errno : EIO);
+    if (!opened) r.fail("cannot be read");
+    std::string_view first = std::string_view(bytes).substr(0, bytes.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    check.firstLineRight = opened && first == "DTA measure, Saved";
 
     r.skipLine();
     G.IDENT11 = r.line();
@@ -371,4 +392,12 @@ void readSavedFile(const std::string& path)
             t.B[j] = r.integerLine() == 1;
         }
     }
+    if (r.damaged) {
+        check.damaged = true;
+        check.damage = r.damage;
+        const char* begin = bytes.data();
+        const char* at = r.damageAt ? r.damageAt : begin;
+        check.line = 1 + std::count(begin, at, '\n');
+    }
+    return check;
 }
