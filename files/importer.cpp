@@ -268,15 +268,20 @@ void splitFields(std::string_view line, char delimiter, std::vector<std::string_
             out.push_back(line.substr(start, i - start));
         }
     }
+    // One delimiter at the end of the line closes the last field and opens none.
+    std::size_t end = n;
+    while (end > 0 && (line[end - 1] == '\r' || line[end - 1] == ' ')) --end;
+    if (end > 0 && line[end - 1] == delimiter) line = line.substr(0, end - 1);
+    const std::size_t m = line.size();
     while (true) {
         std::size_t start = i;
-        while (start < n && (line[start] == ' ' || line[start] == '\t') && line[start] != delimiter)
+        while (start < m && (line[start] == ' ' || line[start] == '\t') && line[start] != delimiter)
             ++start;
-        if (start < n && line[start] == '"') {
+        if (start < m && line[start] == '"') {
             std::size_t close = start + 1;
-            while (close < n) {
+            while (close < m) {
                 if (line[close] == '"') {
-                    if (close + 1 < n && line[close + 1] == '"') {
+                    if (close + 1 < m && line[close + 1] == '"') {
                         close += 2;
                         continue;
                     }
@@ -284,8 +289,8 @@ void splitFields(std::string_view line, char delimiter, std::vector<std::string_
                 }
                 ++close;
             }
-            out.push_back(line.substr(start + 1, std::min(close, n) - start - 1));
-            const std::size_t next = line.find(delimiter, std::min(close, n));
+            out.push_back(line.substr(start + 1, std::min(close, m) - start - 1));
+            const std::size_t next = line.find(delimiter, std::min(close, m));
             if (next == std::string_view::npos) return;
             i = next + 1;
             continue;

@@ -79,6 +79,12 @@ const Transform taDecimalComma = [](std::string s) {
     return s;
 };
 
+// The TA cut with a tab closing every data row, as some exports write them.
+const Transform taTrailingTab = [](std::string s) {
+    const std::size_t data = s.find("StartOfData\n") + 12;
+    return s.substr(0, data) + replaceAll(s.substr(data), "\n", "\t\n");
+};
+
 // The TA cut without its "Size" (mass) line.
 const Transform taNoMass = [](std::string s) { return replaceAll(s, "Size\t9.00000\tmg\n", ""); };
 
@@ -177,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tab_detected", "ta2920_cut.txt", same, none, 0, 28, kTaFirst, "dT[mW]"},
         Case{"blank_detected", "setaram_cut.txt", same, none, 0, 20, kSetaramFirst,
              "time column 2 \"Time\", signal column 6 \"HeatFlow\", sample temperature column 4"},
+        Case{"trailing_tab", "ta2920_cut.txt", taTrailingTab, none, 0, 28, kTaFirst, "dT[mW]"},
         Case{"tab_forced", "ta2920_cut.txt", same, [](ImportOptions& o) { o.delimiter = '\t'; }, 0,
              28, kTaFirst, "dT[mW]"},
         Case{"semicolon_forced_on_tabs", "ta2920_cut.txt", same,
