@@ -50,23 +50,31 @@ constexpr std::array<char16_t, 32> kCp1252 = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-void appendUtf8(std::string& out, char32_t c)
+// Writes c as UTF-8 at q and returns the end.
+char* putUtf8(char* q, char32_t c)
 {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *q++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *q++ = static_cast<char>(0xC0 | (c >> 6));
+        *q++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *q++ = static_cast<char>(0xE0 | (c >> 12));
+        *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *q++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *q++ = static_cast<char>(0xF0 | (c >> 18));
+        *q++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *q++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return q;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    char buf[4];
+    out.append(buf, putUtf8(buf, c));
 }
 
 bool validUtf8(std::string_view s)
@@ -169,7 +177,9 @@ void decode(std::string_view bytes, TextEncoding wanted, Decoded& out)
     case TextEncoding::Utf16BE: {
         const bool little = e == TextEncoding::Utf16LE;
         if (startsWith(bytes, little ? "\xFF\xFE" : "\xFE\xFF")) bytes.remove_prefix(2);
-        out.converted.reserve(bytes.size() / 2);
+        // At most three bytes of UTF-8 per code unit (four per surrogate pair).
+        out.converted.resize(bytes.size() / 2 * 3 + 4);
+        char* q = out.converted.data();
         auto unit = [&](std::size_t i) {
             const auto a = static_cast<unsigned char>(bytes[i]);
             const auto b = static_cast<unsigned char>(bytes[i + 1]);
@@ -177,6 +187,10 @@ void decode(std::string_view bytes, TextEncoding wanted, Decoded& out)
         };
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
             char32_t c = unit(i);
+            if (c < 0x80) {
+                *q++ = static_cast<char>(c);
+                continue;
+            }
             if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
                 const char32_t low = unit(i + 2);
                 if (low >= 0xDC00 && low < 0xE000) {
@@ -188,22 +202,24 @@ void decode(std::string_view bytes, TextEncoding wanted, Decoded& out)
             } else if (c >= 0xD800 && c < 0xE000) {
                 c = 0xFFFD;
             }
-            appendUtf8(out.converted, c);
+            q = putUtf8(q, c);
         }
+        out.converted.resize(static_cast<std::size_t>(q - out.converted.data()));
         break;
     }
     case TextEncoding::Cp437:
     case TextEncoding::Windows1252:
         out.converted.reserve(bytes.size() + bytes.size() / 16);
-        for (const char ch : bytes) {
-            const auto b = static_cast<unsigned char>(ch);
-            if (b < 0x80) {
-                out.converted += ch;
-            } else if (e == TextEncoding::Cp437) {
-                appendUtf8(out.converted, kCp437[b - 0x80]);
-            } else {
-                appendUtf8(out.converted, b < 0xA0 ? kCp1252[b - 0x80] : char32_t{b});
-            }
+        for (std::size_t i = 0; i < bytes.size();) {
+            // Runs of ASCII are copied whole.
+            std::size_t run = i;
+            while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+            out.converted.append(bytes.data() + i, run - i);
+            if (run == bytes.size()) break;
+            const auto b = static_cast<unsigned char>(bytes[run]);
+            appendUtf8(out.converted, e == TextEncoding::Cp437 ? char32_t{kCp437[b - 0x80]}
+                                      : b < 0xA0 ? char32_t{kCp1252[b - 0x80]} : char32_t{b});
+            i = run + 1;
         }
         break;
     }
