@@ -508,11 +508,16 @@ std::string fixed(double v, int decimals)
     return s;
 }
 
+// 20001 -> "20,001", for messages.
 std::string withThousands(long long n)
 {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-    return (n < 0 ? "-" : "") + digits;
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 // --- header --------------------------------------------------------------------------
