@@ -253,7 +253,10 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     }
     if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
 
-    const std::vector<ReportRow> rows = reportPaths(paths);
+    std::vector<std::string> emptyFolders;
+    const std::vector<ReportRow> rows = reportPaths(paths, &emptyFolders);
+    for (const auto& folder : emptyFolders)
+        err << "calorvex report: " << folder << ": no saved evaluations in this folder\n";
     out << (json ? reportJson(rows) : reportCsv(rows));
     out.flush();
     if (!out) {

@@ -152,7 +152,8 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
     return rows;
 }
 
-std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths)
+std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
+                                   std::vector<std::string>* emptyFolders)
 {
     namespace fs = std::filesystem;
     std::vector<ReportRow> rows;
@@ -177,6 +178,7 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths)
                 names.push_back(it->path().filename().string());
         }
         std::sort(names.begin(), names.end());
+        if (names.empty() && emptyFolders) emptyFolders->push_back(path);
         for (const auto& name : names) {
             auto more = reportSavedFile((fs::path(path) / name).string());
             rows.insert(rows.end(), std::make_move_iterator(more.begin()),

@@ -34,7 +34,9 @@ std::vector<ReportRow> reportSavedFile(const std::string& path);
 
 // The rows of files and folders given on a command line: a folder stands for its saved
 // evaluations (files whose first line is "DTA measure, Saved"), in name order.
-std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths);
+// `emptyFolders`, when given, receives the folders that hold no saved evaluation.
+std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
+                                   std::vector<std::string>* emptyFolders = nullptr);
 
 // The rows as CSV (RFC 4180: a header line, CR LF line ends, fields with a comma, a
 // double quote or a line break quoted, quotes doubled) and as a JSON array.

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"report_ok", {"report", fixture("report/textout_moved.da$")}, 0, "\r\n", ""},
         CliCase{"report_damaged", {"report", fixture("report/textout_moved.da$"), fixture("report/damaged_value.da$")},
                 1, "damaged_value.da$,damaged,line 13: not a number", "damaged_value.da$: line 13: not a number"},
-        CliCase{"report_json", {"report", "--json", fixture("report/no_results.da$")}, 0, "\"kind\": \"none\"", ""}));
+        CliCase{"report_json", {"report", "--json", fixture("report/no_results.da$")}, 0, "\"kind\": \"none\"", ""},
+        CliCase{"report_folder_without_saved", {"report", fixture("import")}, 0, "file,status,",
+                "import: no saved evaluations in this folder"}));
 
 // The import writes into -o, says what it wrote, and refuses to replace it the next time.
 TEST(CommandLine, ImportWritesOnceAndRefusesToReplace)
