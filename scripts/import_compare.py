@@ -13,6 +13,7 @@ Needs Debian's python3-pandas and the bench (libbenchmark-dev).
 """
 import json
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -25,13 +26,15 @@ HEADER_LINES = 31  # the keyword header up to StartOfData
 
 
 def median_ms(fn, runs):
+    """Median wall and CPU time of fn in ms (CPU time stays fair on a busy machine)."""
     fn()  # warm
-    times = []
+    wall, cpu = [], []
     for _ in range(runs):
-        t0 = time.perf_counter()
+        t0, c0 = time.perf_counter(), time.process_time()
         fn()
-        times.append((time.perf_counter() - t0) * 1000)
-    return statistics.median(times)
+        wall.append((time.perf_counter() - t0) * 1000)
+        cpu.append((time.process_time() - c0) * 1000)
+    return statistics.median(wall), statistics.median(cpu)
 
 
 def bench_rows(build):
@@ -45,7 +48,7 @@ def bench_rows(build):
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") == "median":
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-            medians[b["run_name"]] = b["real_time"] * scale
+            medians[b["run_name"]] = (b["real_time"] * scale, b["cpu_time"] * scale)
     return medians
 
 
@@ -70,12 +73,16 @@ pd.DataFrame({"t": df[0] * 60, "dT": df[2], "ts": df[1], "tr": df[1], "f": 0}).t
 
 
 def process_ms(cmd, runs=7):
-    times = []
+    """Median wall and CPU (user + system) time of a whole process in ms."""
+    wall, cpu = [], []
     for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.perf_counter()
         subprocess.run(cmd, check=True, capture_output=True)
-        times.append((time.perf_counter() - t0) * 1000)
-    return statistics.median(times)
+        wall.append((time.perf_counter() - t0) * 1000)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu.append((after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000)
+    return statistics.median(wall), statistics.median(cpu)
 
 
 def main():
@@ -97,21 +104,22 @@ def main():
         proc_import = process_ms([calorvex, "import", "--force", "-o", tmp, EXPORT])
         proc_pandas = process_ms(["/usr/bin/python3", "-c", PANDAS_PROCESS, EXPORT, out_csv])
 
-    print("Import of eicosane_ta2920.txt (19,004 rows, 19,000 kept), medians in ms, one run")
-    print("pandas %s" % pd.__version__)
+    print("Import of eicosane_ta2920.txt (19,004 rows, 19,000 kept), medians in ms, one run;")
+    print("load average %.1f, pandas %s" % (os.getloadavg()[0], pd.__version__))
     print()
-    print("| in process | ms |")
-    print("|---|---:|")
-    print("| calorvex: convert in memory (decode, parse, write the text) | %.2f |" % rows["BM_ImportConvert_Real/0"])
-    print("| calorvex: whole import to a file (read, convert, write, fsync) | %.2f |" % rows["BM_ImportFile_Real/0"])
-    for name, ms in py.items():
-        print("| %s | %.2f |" % (name, ms))
+    print("| in process | wall ms | CPU ms |")
+    print("|---|---:|---:|")
+    table = [
+        ("calorvex: convert in memory (decode, parse, write the text)", rows["BM_ImportConvert_Real/0"]),
+        ("calorvex: whole import to a file (read, convert, write, fsync)", rows["BM_ImportFile_Real/0"]),
+    ] + list(py.items())
+    for name, (wall, cpu) in table:
+        print("| %s | %.2f | %.2f |" % (name, wall, cpu))
     print()
-    print("| whole process | ms |")
-    print("|---|---:|")
-    print("| calorvex import | %.1f |" % proc_import)
-    print("| python3 + pandas doing the same | %.1f |" % proc_pandas)
-
+    print("| whole process | wall ms | CPU ms |")
+    print("|---|---:|---:|")
+    print("| calorvex import | %.1f | %.1f |" % proc_import)
+    print("| python3 + pandas doing the same | %.1f | %.1f |" % proc_pandas)
 
 if __name__ == "__main__":
     main()
