@@ -3,10 +3,12 @@
 #include <QIcon>
 
 #include <csignal>
+#include <iostream>
 
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "baseline/baselineform.h"
+#include "files/commandline.h"
 #include "files/loadform.h"
 
 int main(int argc, char* argv[])
@@ -14,6 +16,9 @@ int main(int argc, char* argv[])
     // A file-size limit makes a write fail with "file too large", which the writers
     // report, instead of ending the program with an evaluation unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
+    // `calorvex import`, `calorvex report` and the usage run without any window, before
+    // Qt is started, so they need no display.
+    if (selectsCommand(argc, argv)) return runCommand(argc, argv, std::cout, std::cerr);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Calorvex");
     // Lets the desktop match the windows to the installed entry and its icon.

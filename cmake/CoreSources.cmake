@@ -7,6 +7,9 @@ set(CALORVEX_CORE_SOURCES
   files/measfile.cpp
   files/prepare.cpp
   files/savedfile.cpp
+  files/importer.cpp
+  files/report.cpp
+  files/commandline.cpp
   baseline/baseline.cpp
   evaluation/fit.cpp
   evaluation/results.cpp

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "app/state.h"
@@ -187,10 +188,14 @@ struct Reader {
     bool damaged = false;
     const char* damageAt = nullptr;  // where the first damage was met
     const char* tokenStart = nullptr;  // start of the last number looked at
+    const char* damage = "";           // what the first damage was
 
-    void fail(const char* at)
+    void fail(const char* at, const char* what)
     {
-        if (!damaged) damageAt = at;
+        if (!damaged) {
+            damageAt = at;
+            damage = what;
+        }
         damaged = true;
     }
     // The line (from 1) where the damage starts; 0 when there is none. A file that ends
@@ -209,7 +214,7 @@ struct Reader {
     {
         if (damaged) return;
         if (p == end) {
-            fail(p);  // the file ended early
+            fail(p, "the file ends early");
             return;
         }
         restOfLine();
@@ -223,7 +228,7 @@ struct Reader {
     {
         if (damaged) return {};
         if (p == end) {
-            fail(p);
+            fail(p, "the file ends early");
             return {};
         }
         const char* start = p;
@@ -248,12 +253,12 @@ struct Reader {
         T v{};
         const auto r = std::from_chars(p, end, v);
         if (r.ec != std::errc{}) {
-            fail(tokenStart);
+            fail(tokenStart, p == end ? "the file ends early" : "not a number");
             return 0;
         }
         p = r.ptr;
         if (!tokenEnded()) {  // "12x", "3.5,7"
-            fail(tokenStart);
+            fail(tokenStart, "not a number");
             return 0;
         }
         return v;
@@ -276,7 +281,7 @@ struct Reader {
     {
         const int32_t v = integerLine();
         if (!damaged && (v < lo || v > hi)) {
-            fail(tokenStart);
+            fail(tokenStart, "a count or row out of range");
             return 0;
         }
         return v;
@@ -423,12 +428,20 @@ SaveOutcome writeSavedFile(const std::string& path)
     return {true, {}};
 }
 
-int32_t readSavedFile(const std::string& path)
+int32_t readSavedFile(const std::string& path) { return readSavedFileChecked(path).line; }
+
+SavedFileCheck readSavedFileChecked(const std::string& path)
 {
     std::string bytes;
     const bool opened = readWholeFile(path, bytes);
     Reader r{bytes.data(), bytes.data(), bytes.data() + bytes.size()};
-    if (!opened) r.fail(nullptr);
+    SavedFileCheck check;
+    check.opened = opened;
+    check.error = opened ? 0 : (errno ? errno : EIO);
+    if (!opened) r.fail(nullptr, "cannot be read");
+    std::string_view first = std::string_view(bytes).substr(0, bytes.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    check.firstLineRight = opened && first == "DTA measure, Saved";
 
     r.skipLine();
     G.IDENT11 = r.line();
@@ -478,5 +491,10 @@ int32_t readSavedFile(const std::string& path)
             t.B[j] = r.integerLine() == 1;
         }
     }
-    return r.damageLine();
+    if (r.damaged) {
+        check.damaged = true;
+        check.damage = r.damage;
+        check.line = r.damageLine();
+    }
+    return check;
 }

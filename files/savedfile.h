@@ -45,3 +45,15 @@ SaveOutcome writeSavedFile(const std::string& path);
 // count as damage. A file that cannot be opened is damaged from its first line.
 // Returns the line (from 1) where the damage starts, or 0 for a file read whole.
 int32_t readSavedFile(const std::string& path);
+// What readSavedFile met in a file.
+struct SavedFileCheck {
+    bool opened = false;          // the file could be read
+    int error = 0;                // errno when it could not
+    bool firstLineRight = false;  // its first line is "DTA measure, Saved"
+    bool damaged = false;         // a value that is not a number, a count out of range, an early end
+    int32_t line = 0;             // the line of the first damage, counted from 1
+    std::string damage;           // what the damage is
+};
+
+// readSavedFile, telling whether and where the file was damaged.
+SavedFileCheck readSavedFileChecked(const std::string& path);

@@ -1,0 +1,298 @@
+// The command-line modes of the program: `calorvex import`, `calorvex report` and the
+// usage texts, with their option parsing and exit codes.
+#include "files/commandline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/importer.h"
+#include "files/report.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: calorvex                          start the program's window\n"
+    "       calorvex import [OPTIONS] EXPORT...\n"
+    "       calorvex report [--json] SAVED...\n"
+    "       calorvex --help | -h\n"
+    "\n"
+    "  import  converts instrument exports into measurement files the load window lists\n"
+    "  report  writes the results of saved evaluations as CSV or JSON\n"
+    "\n"
+    "\"calorvex import --help\" and \"calorvex report --help\" list their options.\n"
+    "Exit codes: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n";
+
+constexpr const char* kImportUsage =
+    "Usage: calorvex import [OPTIONS] EXPORT...\n"
+    "\n"
+    "Converts an instrument's export (delimited text below a header) into a measurement\n"
+    "file named after the export with \".dat\": time [s], the signal (dT or heat flow), the\n"
+    "sample and the reference temperature [\xc2\xb0" "C]. Encoding, line breaks, delimiter,\n"
+    "decimal separator, header, columns, units, sample mass and identification are found\n"
+    "in the export; the options override them. Rows whose time is -1 are dropped.\n"
+    "\n"
+    "  -o, --output DIR      folder for the measurement files (default: the current one)\n"
+    "  -f, --force           replace an existing measurement file\n"
+    "      --encoding E      utf-8, utf-16le, utf-16be, cp437 (DOS: degree sign 0xF8),\n"
+    "                        windows-1252 (latin1)\n"
+    "      --eol E           lf, crlf or cr\n"
+    "      --delimiter D     tab, semicolon, comma, blank (runs of blanks and tabs)\n"
+    "      --decimal C       . or , (digit grouping is never accepted)\n"
+    "      --header-lines N  lines before the first data row; the last names the columns\n"
+    "      --time COL        time column: its name in the header or its number from 1\n"
+    "      --sample COL      sample temperature column\n"
+    "      --reference COL   reference temperature column (default: the sample's)\n"
+    "      --signal COL      dT or heat flow column\n"
+    "      --time-unit U     s or min\n"
+    "      --temp-unit U     C or K\n"
+    "      --invert          turn the signal's sign round (an exotherm the other way)\n"
+    "      --mass MG         sample mass in mg\n"
+    "      --ident TEXT      identification line\n"
+    "      --every N         keep every N-th row (a measurement file holds 20,000 rows)\n"
+    "  -h, --help            this text\n"
+    "\n"
+    "Numbers are read and written with \".\" whatever the locale. An existing file is\n"
+    "replaced only with --force, and a file is written whole or not at all.\n"
+    "Exit codes: 0 done, 1 an export could not be read or a file not written,\n"
+    "2 a wrong command line (or a column or mass the export does not give).\n";
+
+constexpr const char* kReportUsage =
+    "Usage: calorvex report [--json] SAVED...\n"
+    "\n"
+    "Writes one CSV row per result of saved evaluation files, or of every saved\n"
+    "evaluation in a folder, to standard output: the file, its identification lines, the\n"
+    "kind (area, onset, peak temperature), the rows of its marks and each caption's\n"
+    "text, value and unit. A file without results gets one row with the kind \"none\";\n"
+    "a damaged or unreadable file gets a row of its own and makes the exit code 1.\n"
+    "\n"
+    "      --json   a JSON array instead of CSV\n"
+    "  -h, --help   this text\n";
+
+bool isHelp(std::string_view a) { return a == "--help" || a == "-h"; }
+
+// The options of one command: "--name value", "--name=value", "-o value" or a flag.
+struct Arguments {
+    std::vector<std::string_view> args;
+    std::size_t i = 0;
+    std::string error;
+
+    bool done() const { return i >= args.size(); }
+
+    // When args[i] is `name` (or `shortName`), takes its value and moves past it.
+    bool value(std::string_view name, std::string_view shortName, std::string& out)
+    {
+        const std::string_view a = args[i];
+        if (a == name || (!shortName.empty() && a == shortName)) {
+            if (i + 1 >= args.size()) {
+                error = std::string(a) + " needs a value";
+            } else {
+                out = std::string(args[i + 1]);
+                i += 2;
+            }
+            return true;
+        }
+        if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
+            out = std::string(a.substr(name.size() + 1));
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    bool flag(std::string_view name, std::string_view shortName = {})
+    {
+        if (args[i] != name && (shortName.empty() || args[i] != shortName)) return false;
+        ++i;
+        return true;
+    }
+};
+
+bool positiveInteger(const std::string& s, int& n)
+{
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+    return r.ec == std::errc() && n >= 0;
+}
+
+bool plainPositiveNumber(const std::string& s)
+{
+    double v = 0;
+    if (s.empty() || s[0] == '+' || s[0] == '-') return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v > 0;
+}
+
+int usageError(std::ostream& err, const std::string& command, const std::string& message)
+{
+    err << "calorvex " << command << ": " << message << "\n"
+        << "Try \"calorvex " << command << " --help\".\n";
+    return 2;
+}
+
+int runImport(Arguments& a, std::ostream& out, std::ostream& err)
+{
+    ImportOptions o;
+    std::string outputDir;
+    bool force = false;
+    std::vector<std::string> exports;
+    bool optionsEnd = false;
+    while (!a.done()) {
+        std::string v;
+        const std::string_view arg = a.args[a.i];
+        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+            exports.emplace_back(arg);
+            ++a.i;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            ++a.i;
+        } else if (isHelp(arg)) {
+            out << kImportUsage;
+            return 0;
+        } else if (a.flag("--force", "-f")) {
+            force = true;
+        } else if (a.flag("--invert")) {
+            o.invert = true;
+        } else if (a.value("--output", "-o", outputDir)) {
+        } else if (a.value("--encoding", {}, v)) {
+            std::string e = v;
+            std::transform(e.begin(), e.end(), e.begin(), [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+            if (e == "utf-8" || e == "utf8") o.encoding = TextEncoding::Utf8;
+            else if (e == "utf-16le" || e == "utf16le") o.encoding = TextEncoding::Utf16LE;
+            else if (e == "utf-16be" || e == "utf16be") o.encoding = TextEncoding::Utf16BE;
+            else if (e == "cp437" || e == "dos" || e == "ibm437") o.encoding = TextEncoding::Cp437;
+            else if (e == "windows-1252" || e == "cp1252" || e == "latin1" || e == "iso-8859-1")
+                o.encoding = TextEncoding::Windows1252;
+            else if (a.error.empty()) a.error = "--encoding " + v + ": not one of utf-8, utf-16le, utf-16be, cp437, windows-1252";
+        } else if (a.value("--eol", {}, v)) {
+            if (v == "lf") o.lineBreak = LineBreak::LF;
+            else if (v == "crlf") o.lineBreak = LineBreak::CRLF;
+            else if (v == "cr") o.lineBreak = LineBreak::CR;
+            else if (a.error.empty()) a.error = "--eol " + v + ": not lf, crlf or cr";
+        } else if (a.value("--delimiter", {}, v)) {
+            if (v == "tab" || v == "\t") o.delimiter = '\t';
+            else if (v == "semicolon" || v == ";") o.delimiter = ';';
+            else if (v == "comma" || v == ",") o.delimiter = ',';
+            else if (v == "blank" || v == "space" || v == " ") o.delimiter = ' ';
+            else if (v.size() == 1 && v[0] != '.' && v[0] != '"' && v[0] != '-' &&
+                     !(v[0] >= '0' && v[0] <= '9'))
+                o.delimiter = v[0];
+            else if (a.error.empty()) a.error = "--delimiter " + v + ": not tab, semicolon, comma, blank or one character";
+        } else if (a.value("--decimal", {}, v)) {
+            if (v == "." || v == "point") o.decimal = '.';
+            else if (v == "," || v == "comma") o.decimal = ',';
+            else if (a.error.empty()) a.error = "--decimal " + v + ": not . or ,";
+        } else if (a.value("--header-lines", {}, v)) {
+            if (!positiveInteger(v, o.headerLines) && a.error.empty())
+                a.error = "--header-lines " + v + ": not a number of lines";
+        } else if (a.value("--time", {}, o.timeColumn) || a.value("--sample", {}, o.sampleColumn) ||
+                   a.value("--reference", {}, o.referenceColumn) ||
+                   a.value("--signal", {}, o.signalColumn)) {
+        } else if (a.value("--time-unit", {}, v)) {
+            if (v == "s") o.timeUnit = TimeUnit::Seconds;
+            else if (v == "min") o.timeUnit = TimeUnit::Minutes;
+            else if (a.error.empty()) a.error = "--time-unit " + v + ": not s or min";
+        } else if (a.value("--temp-unit", {}, v)) {
+            if (v == "C" || v == "c" || v == "\xc2\xb0" "C") o.temperatureUnit = TemperatureUnit::Celsius;
+            else if (v == "K" || v == "k") o.temperatureUnit = TemperatureUnit::Kelvin;
+            else if (a.error.empty()) a.error = "--temp-unit " + v + ": not C or K";
+        } else if (a.value("--mass", {}, o.mass)) {
+            if (!plainPositiveNumber(o.mass) && a.error.empty())
+                a.error = "--mass " + o.mass + ": not a mass in mg such as 9.00 (with \".\")";
+        } else if (a.value("--ident", {}, o.identification)) {
+        } else if (a.value("--every", {}, v)) {
+            if ((!positiveInteger(v, o.every) || o.every < 1) && a.error.empty())
+                a.error = "--every " + v + ": not a whole number from 1";
+        } else {
+            a.error = "unknown option " + std::string(arg);
+            ++a.i;
+        }
+        if (!a.error.empty()) return usageError(err, "import", a.error);
+    }
+    if (exports.empty()) return usageError(err, "import", "no export given");
+
+    int code = 0;
+    for (const std::string& path : exports) {
+        const ImportResult r = importExport(path, outputDir, force, o);
+        if (r.exitCode == 0) {
+            out << r.message << "\n";
+        } else {
+            err << "calorvex import: " << r.message << "\n";
+            code = std::max(code, r.exitCode);
+        }
+    }
+    return code;
+}
+
+int runReport(Arguments& a, std::ostream& out, std::ostream& err)
+{
+    bool json = false;
+    bool optionsEnd = false;
+    std::vector<std::string> paths;
+    while (!a.done()) {
+        const std::string_view arg = a.args[a.i];
+        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+            paths.emplace_back(arg);
+            ++a.i;
+        } else if (arg == "--") {
+            optionsEnd = true;
+            ++a.i;
+        } else if (isHelp(arg)) {
+            out << kReportUsage;
+            return 0;
+        } else if (a.flag("--json")) {
+            json = true;
+        } else {
+            return usageError(err, "report", "unknown option " + std::string(arg));
+        }
+    }
+    if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
+
+    std::vector<std::string> emptyFolders;
+    const std::vector<ReportRow> rows = reportPaths(paths, &emptyFolders);
+    for (const auto& folder : emptyFolders)
+        err << "calorvex report: " << folder << ": no saved evaluations in this folder\n";
+    out << (json ? reportJson(rows) : reportCsv(rows));
+    out.flush();
+    if (!out) {
+        err << "calorvex report: the report could not be written\n";
+        return 1;
+    }
+    int code = 0;
+    for (const ReportRow& r : rows)
+        if (r.status != "ok") {
+            err << "calorvex report: " << r.file << ": " << r.problem << "\n";
+            code = 1;
+        }
+    return code;
+}
+
+}  // namespace
+
+bool selectsCommand(int argc, const char* const* argv)
+{
+    if (argc < 2 || argv[1] == nullptr) return false;
+    const std::string_view a = argv[1];
+    return a == "import" || a == "report" || isHelp(a);
+}
+
+int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    if (!selectsCommand(argc, argv)) return usageError(err, "", "no command");
+    const std::string_view command = argv[1];
+    if (isHelp(command)) {
+        out << kUsage;
+        out.flush();
+        return out ? 0 : 1;
+    }
+    Arguments a;
+    for (int i = 2; i < argc; ++i) a.args.emplace_back(argv[i]);
+    const int code = command == "import" ? runImport(a, out, err) : runReport(a, out, err);
+    out.flush();
+    return code;
+}

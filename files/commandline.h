@@ -1,0 +1,14 @@
+// The command-line modes of the program: `calorvex import`, `calorvex report` and the
+// usage. They run before any window exists and need no display.
+#pragma once
+
+#include <iosfwd>
+
+// True when the first argument selects a command: import, report, --help or -h. Any
+// other command line (Qt's own options included) starts the window.
+bool selectsCommand(int argc, const char* const* argv);
+
+// Runs the command of argv[1]. Output goes to `out`, messages to `err`. Exit codes: 0
+// done, 1 a file could not be read or written (or a report met a damaged saved file),
+// 2 a wrong command line.
+int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -1,0 +1,336 @@
+// The results held by saved evaluation files, one row per result, as CSV or JSON.
+//
+// A saved file keeps each result as a caption group and its marks in the mark table:
+// an area adds two marks (its limits), an onset two (the fitted stretch), a peak
+// temperature one (the peak). The mark rows are taken from that table, because Text Out
+// moves the captions and with them the rows they are anchored at.
+#include "files/report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "app/state.h"
+#include "files/savedfile.h"
+
+namespace {
+
+struct Kind {
+    std::string_view head;  // HEAD[1] of the caption group
+    const char* name;
+    int marks;
+    std::array<const char*, 4> captions;
+};
+
+constexpr std::array<Kind, 3> kKinds = {{
+    {"From ", "area", 2, {"from", "to", "area", "duration"}},
+    {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
+    {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
+}};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
+// under a comma locale) -> "-2.85", "°Cs/mg". The number keeps the digits as shown.
+void splitCaption(const std::string& text, ReportCaption& c)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string number;
+    if (i < text.size() && text[i] == '-') number += text[i++];
+    const std::size_t digitsStart = i;
+    while (i < text.size() && isDigit(text[i])) number += text[i++];
+    bool ok = i > digitsStart;
+    if (ok && i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) {
+        number += '.';
+        ++i;
+        while (i < text.size() && isDigit(text[i])) number += text[i++];
+    }
+    // JSON and spreadsheets want no leading zeros: "007.5" -> "7.5".
+    if (ok) {
+        const std::size_t sign = number[0] == '-' ? 1 : 0;
+        while (number.size() > sign + 1 && number[sign] == '0' && isDigit(number[sign + 1]))
+            number.erase(sign, 1);
+    }
+    c.value = ok ? number : std::string();
+    std::string unit = trimmed(std::string_view(text).substr(ok ? i : 0));
+    if (ok && unit.size() >= 2 && unit.front() == '[' && unit.back() == ']')
+        unit = trimmed(std::string_view(unit).substr(1, unit.size() - 2));
+    c.unit = ok ? unit : std::string();
+}
+
+ReportRow fileRow(const std::string& path, const char* status, std::string problem)
+{
+    ReportRow row;
+    row.file = path;
+    row.status = status;
+    row.problem = std::move(problem);
+    return row;
+}
+
+bool firstLineIsSaved(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    if (!in || !std::getline(in, first)) return false;
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == "DTA measure, Saved";
+}
+
+}  // namespace
+
+std::vector<ReportRow> reportSavedFile(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return {fileRow(path, "unreadable", "is a folder")};
+    const SavedFileCheck check = readSavedFileChecked(path);
+    if (!check.opened)
+        return {fileRow(path, "unreadable", std::string("cannot be read: ") + std::strerror(check.error))};
+    if (!check.firstLineRight)
+        return {fileRow(path, "damaged", "line 1: not \"DTA measure, Saved\": no saved evaluation")};
+    if (check.damaged) {
+        ReportRow row = fileRow(path, "damaged",
+                                "line " + std::to_string(check.line) + ": " + check.damage);
+        row.identification = G.IDENT11;
+        row.info = G.IDENT21;
+        return {row};
+    }
+
+    std::vector<ReportRow> rows;
+    int32_t nextMark = 1;
+    bool marksKnown = true;  // false after a group of a kind whose marks are unknown
+    for (int32_t g = 1; g <= G.TEXTSP; ++g) {
+        const TEXTSTYPE& t = G.TEXTS[g];
+        ReportRow row = fileRow(path, "ok", "");
+        row.identification = G.IDENT11;
+        row.info = G.IDENT21;
+        row.result = g;
+        const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
+                                       [&](const Kind& k) { return t.HEAD[1] == k.head; });
+        row.kind = kind == kKinds.end() ? "unknown" : kind->name;
+        if (kind == kKinds.end()) {
+            marksKnown = false;
+        } else if (marksKnown) {
+            for (int m = 0; m < kind->marks && nextMark <= G.MARKERSP; ++m)
+                row.marks.push_back(G.MARKERS[nextMark++]);
+        }
+        const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
+        for (int k = 1; k <= captions; ++k) {
+            ReportCaption c;
+            c.name = kind != kKinds.end() && kind->captions[k - 1][0]
+                         ? kind->captions[k - 1]
+                         : trimmed(std::string_view(t.HEAD[k]));
+            if (kind == kKinds.end()) {
+                while (!c.name.empty() && (c.name.back() == '=' || c.name.back() == ' ')) c.name.pop_back();
+            }
+            c.text = t.STR[k];
+            splitCaption(c.text, c);
+            c.placed = t.B[k];
+            row.captions.push_back(std::move(c));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        ReportRow row = fileRow(path, "ok", "");
+        row.identification = G.IDENT11;
+        row.info = G.IDENT21;
+        row.kind = "none";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
+                                   std::vector<std::string>* emptyFolders)
+{
+    namespace fs = std::filesystem;
+    std::vector<ReportRow> rows;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (!fs::is_directory(path, ec)) {
+            auto more = reportSavedFile(path);
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+            continue;
+        }
+        std::vector<std::string> names;
+        fs::directory_iterator it(path, ec);
+        if (ec) {
+            rows.push_back(fileRow(path, "unreadable", "cannot be read: " + ec.message()));
+            continue;
+        }
+        for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+            if (ec) break;
+            std::error_code typeError;
+            if (it->is_regular_file(typeError) && firstLineIsSaved(it->path().string()))
+                names.push_back(it->path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        if (names.empty() && emptyFolders) emptyFolders->push_back(path);
+        for (const auto& name : names) {
+            auto more = reportSavedFile((fs::path(path) / name).string());
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+void csvField(std::string& out, std::string_view s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += s;
+        return;
+    }
+    out += '"';
+    for (const char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; bytes that are no
+// UTF-8 (a saved file may hold text of another code page) become U+FFFD.
+void jsonString(std::string& out, std::string_view s)
+{
+    out += '"';
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++p;
+            continue;
+        }
+        int more = (c & 0xE0) == 0xC0 && c >= 0xC2 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                                                      : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 3 : -1;
+        bool ok = more > 0 && end - p > more;
+        for (int i = 1; ok && i <= more; ++i) ok = (p[i] & 0xC0) == 0x80;
+        if (!ok) {
+            out += "\\ufffd";
+            ++p;
+            continue;
+        }
+        out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(more + 1));
+        p += more + 1;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string reportCsv(const std::vector<ReportRow>& rows)
+{
+    std::string out = "file,status,problem,identification,info,result,kind,mark_row_1,mark_row_2";
+    for (int k = 1; k <= 4; ++k) {
+        const std::string c = ",caption_" + std::to_string(k);
+        out += c + "_name" + c + "_text" + c + "_value" + c + "_unit" + c + "_placed";
+    }
+    out += "\r\n";
+    for (const ReportRow& r : rows) {
+        csvField(out, r.file);
+        out += ',';
+        csvField(out, r.status);
+        out += ',';
+        csvField(out, r.problem);
+        out += ',';
+        csvField(out, r.identification);
+        out += ',';
+        csvField(out, r.info);
+        out += ',';
+        if (r.result > 0) out += std::to_string(r.result);
+        out += ',';
+        csvField(out, r.kind);
+        for (std::size_t m = 0; m < 2; ++m) {
+            out += ',';
+            if (m < r.marks.size()) out += std::to_string(r.marks[m]);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k < r.captions.size()) {
+                const ReportCaption& c = r.captions[k];
+                out += ',';
+                csvField(out, c.name);
+                out += ',';
+                csvField(out, c.text);
+                out += ',';
+                out += c.value;
+                out += ',';
+                csvField(out, c.unit);
+                out += c.placed ? ",yes" : ",no";
+            } else {
+                out += ",,,,,";
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string reportJson(const std::vector<ReportRow>& rows)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ReportRow& r = rows[i];
+        out += i ? ",\n  {" : "\n  {";
+        out += "\"file\": ";
+        jsonString(out, r.file);
+        out += ", \"status\": ";
+        jsonString(out, r.status);
+        out += ", \"problem\": ";
+        jsonString(out, r.problem);
+        out += ", \"identification\": ";
+        jsonString(out, r.identification);
+        out += ", \"info\": ";
+        jsonString(out, r.info);
+        out += ", \"result\": ";
+        out += r.result > 0 ? std::to_string(r.result) : "null";
+        out += ", \"kind\": ";
+        if (r.kind.empty()) out += "null";
+        else jsonString(out, r.kind);
+        out += ", \"marks\": [";
+        for (std::size_t m = 0; m < r.marks.size(); ++m)
+            out += (m ? ", " : "") + std::to_string(r.marks[m]);
+        out += "], \"captions\": [";
+        for (std::size_t k = 0; k < r.captions.size(); ++k) {
+            const ReportCaption& c = r.captions[k];
+            out += k ? ", {\"name\": " : "{\"name\": ";
+            jsonString(out, c.name);
+            out += ", \"text\": ";
+            jsonString(out, c.text);
+            out += ", \"value\": ";
+            out += c.value.empty() ? "null" : c.value;
+            out += ", \"unit\": ";
+            jsonString(out, c.unit);
+            out += c.placed ? ", \"placed\": true}" : ", \"placed\": false}";
+        }
+        out += "]}";
+    }
+    out += rows.empty() ? "]\n" : "\n]\n";
+    return out;
+}

@@ -1,0 +1,136 @@
+// The command line: which first arguments select a command, the usage texts, and the
+// exit codes (2 a wrong command line, 1 a file not read or written or a damaged saved
+// file, 0 done) with their messages on the error stream.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/commandline.h"
+#include "testutil.h"
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome run(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "calorvex");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    const int code = runCommand(static_cast<int>(args.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+bool selects(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "calorvex");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    return selectsCommand(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(CommandLine, OnlyTheFirstArgumentSelectsACommand)
+{
+    EXPECT_TRUE(selects({"import"}));
+    EXPECT_TRUE(selects({"report", "x"}));
+    EXPECT_TRUE(selects({"--help"}));
+    EXPECT_TRUE(selects({"-h"}));
+    // Everything else starts the window, Qt's own options included.
+    EXPECT_FALSE(selects({}));
+    EXPECT_FALSE(selects({"-platform", "offscreen"}));
+    EXPECT_FALSE(selects({"-style", "fusion", "import"}));
+    EXPECT_FALSE(selects({"--version"}));
+    EXPECT_FALSE(selects({"Import"}));
+    EXPECT_FALSE(selects({"help"}));
+}
+
+std::string fixture(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    const char* out;  // a text standard output holds ("" for none)
+    const char* err;  // a text the error stream holds ("" for an empty stream)
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineRun : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLineRun, ExitsWithItsCodeAndMessages)
+{
+    const CliCase& c = GetParam();
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (*c.out) EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    else EXPECT_EQ(r.out, "");
+    if (*c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    else EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CommandLineRun,
+    ::testing::Values(
+        CliCase{"help", {"--help"}, 0, "calorvex import [OPTIONS] EXPORT...", ""},
+        CliCase{"h", {"-h"}, 0, "calorvex report [--json] SAVED...", ""},
+        CliCase{"import_help", {"import", "--help"}, 0, "--every N", ""},
+        CliCase{"import_h_after_options", {"import", "--invert", "-h"}, 0, "--header-lines N", ""},
+        CliCase{"report_help", {"report", "--help"}, 0, "--json", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongCommandLine, CommandLineRun,
+    ::testing::Values(
+        CliCase{"import_nothing", {"import"}, 2, "", "calorvex import: no export given"},
+        CliCase{"import_unknown_option", {"import", "--bogus", "x.txt"}, 2, "", "unknown option --bogus"},
+        CliCase{"import_value_missing", {"import", "x.txt", "--mass"}, 2, "", "--mass needs a value"},
+        CliCase{"import_mass_comma", {"import", "--mass", "9,5", "x.txt"}, 2, "", "--mass 9,5: not a mass"},
+        CliCase{"import_every_zero", {"import", "--every=0", "x.txt"}, 2, "", "--every 0: not a whole number"},
+        CliCase{"import_bad_encoding", {"import", "--encoding", "ebcdic", "x.txt"}, 2, "", "--encoding ebcdic"},
+        CliCase{"import_bad_decimal", {"import", "--decimal", ";", "x.txt"}, 2, "", "--decimal ;: not . or ,"},
+        CliCase{"import_bad_unit", {"import", "--time-unit", "h", "x.txt"}, 2, "", "--time-unit h: not s or min"},
+        CliCase{"import_column_unknown", {"import", "-o", "/tmp", "--time", "Zeit", fixture("import/ta2920_cut.txt")},
+                2, "", "--time Zeit: no such column"},
+        CliCase{"report_nothing", {"report"}, 2, "", "calorvex report: no saved evaluation"},
+        CliCase{"report_unknown_option", {"report", "--csv", "x"}, 2, "", "unknown option --csv"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CommandLineRun,
+    ::testing::Values(
+        CliCase{"import_missing_export", {"import", "-o", "/tmp", "/nonexistent/run.txt"}, 1, "",
+                "calorvex import: /nonexistent/run.txt: cannot read: No such file or directory"},
+        CliCase{"import_grouping", {"import", "-o", "/tmp", "--mass", "34.04", fixture("import/spreadsheet_cut.csv")}, 1,
+                "", "spreadsheet_cut.csv:2: column 2"},
+        CliCase{"report_ok", {"report", fixture("report/textout_moved.da$")}, 0, "\r\n", ""},
+        CliCase{"report_damaged", {"report", fixture("report/textout_moved.da$"), fixture("report/damaged_value.da$")},
+                1, "damaged_value.da$,damaged,line 13: not a number", "damaged_value.da$: line 13: not a number"},
+        CliCase{"report_json", {"report", "--json", fixture("report/no_results.da$")}, 0, "\"kind\": \"none\"", ""},
+        CliCase{"report_folder_without_saved", {"report", fixture("import")}, 0, "file,status,",
+                "import: no saved evaluations in this folder"}));
+
+// The import writes into -o, says what it wrote, and refuses to replace it the next time.
+TEST(CommandLine, ImportWritesOnceAndRefusesToReplace)
+{
+    ScratchDir dir;
+    const std::string exportPath = fixture("import/ta2920_cut.txt");
+    Outcome r = run({"import", "-o", dir.path.string(), exportPath});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("ta2920_cut.dat: 28 rows, 4 rows with time -1 dropped"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "ta2920_cut.dat"));
+    r = run({"import", "--output=" + dir.path.string(), exportPath});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("exists; give --force"), std::string::npos) << r.err;
+    r = run({"import", "-o", dir.path.string(), "--force", "--invert", exportPath});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,499 @@
+// The import of instrument exports: every reader option on small cuts of the real
+// exports (tests/fixtures/import), the station file's header as the measurement reader
+// cuts it, writing without ever replacing or leaving half a file, independence of the
+// locale, and the whole real exports where ../shared is present.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "files/importer.h"
+#include "files/measfile.h"
+#include "testutil.h"
+
+namespace {
+
+std::string fixturePath(const std::string& name) { return std::string(FIXTURES_DIR) + "/import/" + name; }
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// The UTF-16LE fixture as plain text (its code units are ASCII and the BOM).
+std::string utf16ToAscii(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) out += bytes[i];
+    return out;
+}
+
+std::string asciiToUtf16(const std::string& text, bool little, bool bom)
+{
+    std::string out = bom ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (const char c : text) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// Ways a fixture is changed before the import, each standing for another export.
+using Transform = std::function<std::string(std::string)>;
+
+const Transform same = [](std::string s) { return s; };
+
+// The TA cut in UTF-8: its degree sign 0xF8 becomes U+00B0.
+const Transform taUtf8 = [](std::string s) { return replaceAll(s, "\xF8", "\xC2\xB0"); };
+
+// The TA cut with decimal commas in the data rows (below "StartOfData").
+const Transform taDecimalComma = [](std::string s) {
+    const std::size_t data = s.find("StartOfData");
+    std::replace(s.begin() + static_cast<long>(data), s.end(), '.', ',');
+    return s;
+};
+
+// The TA cut with a tab closing every data row, as some exports write them.
+const Transform taTrailingTab = [](std::string s) {
+    const std::size_t data = s.find("StartOfData\n") + 12;
+    return s.substr(0, data) + replaceAll(s.substr(data), "\n", "\t\n");
+};
+
+// The TA cut without its "Size" (mass) line.
+const Transform taNoMass = [](std::string s) { return replaceAll(s, "Size\t9.00000\tmg\n", ""); };
+
+// Row 5 of the TA data (line 38) lost its last field.
+const Transform taShortRow = [](std::string s) {
+    return replaceAll(s, "188.0328\t-21.18072\t-10.46172", "188.0328\t-21.18072");
+};
+const Transform taWord = [](std::string s) {
+    return replaceAll(s, "188.0328\t-21.18072", "188.0328\t-21.1807x");
+};
+
+const Transform setaramUtf16NoBom = [](std::string s) { return s.substr(2); };
+const Transform setaramUtf16BE = [](std::string s) { return asciiToUtf16(utf16ToAscii(s), false, true); };
+const Transform setaramUtf8Lf = [](std::string s) { return replaceAll(utf16ToAscii(s), "\r\n", "\n"); };
+const Transform setaramCr = [](std::string s) { return replaceAll(utf16ToAscii(s), "\r\n", "\r"); };
+
+struct Case {
+    const char* name;
+    const char* fixture;
+    Transform transform;
+    std::function<void(ImportOptions&)> options;
+    int exitCode;
+    int rows;               // when imported
+    const char* firstRow;   // the first data row of the station file
+    const char* expected;   // a text the station file (or the message on refusal) holds
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const auto none = [](ImportOptions&) {};
+
+const char* const kTaFirst = "11279.7600 -10.46185 -21.18184 -21.18184 0";
+const char* const kSetaramFirst = "0 -11.195387 53.444034 50.06274 0";
+
+class ImportOption : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ImportOption, ReadsOrRefusesAsTheOptionSays)
+{
+    const Case& c = GetParam();
+    const std::string bytes = c.transform(readBytes(fixturePath(c.fixture)));
+    ImportOptions o;
+    c.options(o);
+    const ImportResult r = convertExport(bytes, c.fixture, o);
+    ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
+    if (c.exitCode != 0) {
+        EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
+        EXPECT_TRUE(r.station.empty());
+        return;
+    }
+    const auto l = lines(r.station);
+    ASSERT_GE(l.size(), 11u);
+    EXPECT_EQ(r.rows, c.rows);
+    EXPECT_EQ(l.size(), 10u + static_cast<std::size_t>(c.rows));
+    EXPECT_EQ(l[8], "Number of points = " + std::to_string(c.rows));
+    EXPECT_EQ(l[10], c.firstRow);
+    EXPECT_NE(r.station.find(c.expected), std::string::npos) << r.station.substr(0, 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoding, ImportOption,
+    ::testing::Values(
+        Case{"ta_cp437_detected", "ta2920_cut.txt", same, none, 0, 28, kTaFirst,
+             "Sample mass = 9.00000 mg\n"},
+        Case{"ta_utf8_detected", "ta2920_cut.txt", taUtf8, none, 0, 28, kTaFirst,
+             "reference temperature column 2 \"Temperature (\xC2\xB0" "C)\""},
+        // Read as Windows-1252 the degree sign is "ø" and the unit is no longer °C.
+        Case{"ta_forced_windows1252", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.encoding = TextEncoding::Windows1252; }, 2, 0, "",
+             "has a unit other than"},
+        Case{"setaram_utf16le_bom_crlf", "setaram_cut.txt", same, none, 0, 20, kSetaramFirst,
+             "Sample mass = 34.04 mg\n"},
+        Case{"setaram_utf16le_no_bom", "setaram_cut.txt", setaramUtf16NoBom, none, 0, 20,
+             kSetaramFirst, "Duran - MAC250-MS20 34.04mg (from setaram_cut.txt)\n"},
+        Case{"setaram_utf16be_bom", "setaram_cut.txt", setaramUtf16BE, none, 0, 20,
+             kSetaramFirst, "Sample mass = 34.04 mg\n"},
+        Case{"setaram_forced_utf8_on_utf16", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.encoding = TextEncoding::Utf8; }, 1, 0, "",
+             "no data rows found"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, ImportOption,
+    ::testing::Values(
+        Case{"lf", "setaram_cut.txt", setaramUtf8Lf, none, 0, 20, kSetaramFirst, "fifth\n"},
+        Case{"cr", "setaram_cut.txt", setaramCr, none, 0, 20, kSetaramFirst, "fifth\n"},
+        Case{"forced_crlf_on_crlf", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.lineBreak = LineBreak::CRLF; }, 0, 20, kSetaramFirst,
+             "fifth\n"},
+        // Taken as LF, a file of CR line ends is one long line: no rows.
+        Case{"forced_lf_on_cr", "setaram_cut.txt", setaramCr,
+             [](ImportOptions& o) { o.lineBreak = LineBreak::LF; }, 1, 0, "",
+             "no data rows found"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Delimiter, ImportOption,
+    ::testing::Values(
+        Case{"tab_detected", "ta2920_cut.txt", same, none, 0, 28, kTaFirst, "dT[mW]"},
+        Case{"blank_detected", "setaram_cut.txt", same, none, 0, 20, kSetaramFirst,
+             "time column 2 \"Time\", signal column 6 \"HeatFlow\", sample temperature column 4"},
+        Case{"trailing_tab", "ta2920_cut.txt", taTrailingTab, none, 0, 28, kTaFirst, "dT[mW]"},
+        Case{"tab_forced", "ta2920_cut.txt", same, [](ImportOptions& o) { o.delimiter = '\t'; }, 0,
+             28, kTaFirst, "dT[mW]"},
+        Case{"semicolon_forced_on_tabs", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.delimiter = ';'; }, 1, 0, "", "no data rows found"},
+        Case{"comma_forced_on_semicolons", "spreadsheet_cut.csv", same,
+             [](ImportOptions& o) { o.delimiter = ','; }, 1, 0, "", "no data rows found"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalSeparator, ImportOption,
+    ::testing::Values(
+        Case{"comma_detected", "ta2920_cut.txt", taDecimalComma, none, 0, 28, kTaFirst,
+             "Sample mass = 9.00000 mg"},
+        Case{"point_forced_on_commas", "ta2920_cut.txt", taDecimalComma,
+             [](ImportOptions& o) { o.decimal = '.'; }, 1, 0, "",
+             "ta2920_cut.txt:32: column 1 (Time (min)): \"-1,000000\" has digit grouping"},
+        // The spreadsheet's grouping dots are refused at its first row, whichever
+        // separator is taken for the decimal one.
+        Case{"grouping_refused", "spreadsheet_cut.csv", same,
+             [](ImportOptions& o) { o.mass = "34.04"; }, 1, 0, "",
+             "spreadsheet_cut.csv:2: column 2 (Furnace Temperature (\xC2\xB0" "C)): \"50.026.184\" "
+             "has digit grouping, which is not accepted"},
+        Case{"grouping_refused_with_point", "spreadsheet_cut.csv", same,
+             [](ImportOptions& o) {
+                 o.mass = "34.04";
+                 o.decimal = '.';
+             },
+             1, 0, "", "spreadsheet_cut.csv:2: column 2"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderLines, ImportOption,
+    ::testing::Values(
+        Case{"setaram_given", "setaram_cut.txt", same, [](ImportOptions& o) { o.headerLines = 13; },
+             0, 20, kSetaramFirst, "Sample mass = 34.04 mg"},
+        // Two lines more: the first data row is taken for the column names.
+        Case{"setaram_too_many", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.headerLines = 14; }, 2, 0, "",
+             "cannot tell which column holds the time"},
+        // The two sentinel rows at the start become header lines.
+        Case{"ta_past_sentinels", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.headerLines = 33; }, 0, 28, kTaFirst, "dT[mW]"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ImportOption,
+    ::testing::Values(
+        Case{"reference_by_name", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.referenceColumn = "sample"; }, 0, 20,
+             "0 -11.195387 53.444034 53.444034 0", "fifth"},
+        Case{"signal_by_number", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.signalColumn = "5"; }, 0, 20,
+             "0 240.908142 53.444034 50.06274 0", "signal column 5 \"TG\""},
+        Case{"time_by_name_with_unit", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.timeColumn = "time (min)"; }, 0, 28, kTaFirst, "dT[mW]"},
+        Case{"no_such_name", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.timeColumn = "Zeitpunkt"; }, 2, 0, "",
+             "--time Zeitpunkt: no such column (6 columns: \"Index\", \"Time\""},
+        Case{"number_beyond_width", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.sampleColumn = "4"; }, 2, 0, "", "--sample 4: no such column"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ImportOption,
+    ::testing::Values(
+        Case{"minutes_from_name", "ta2920_cut.txt", same, none, 0, 28, kTaFirst, "Measuring time = 10979 s"},
+        Case{"seconds_forced", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.timeUnit = TimeUnit::Seconds; }, 0, 28,
+             "187.9960 -10.46185 -21.18184 -21.18184 0", "Measuring time = 183 s"},
+        Case{"kelvin_forced", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.temperatureUnit = TemperatureUnit::Kelvin; }, 0, 20,
+             "0 -11.195387 -219.705966 -223.08726 0", "Start temperature = -219.7 C"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalMassIdentification, ImportOption,
+    ::testing::Values(
+        Case{"invert", "ta2920_cut.txt", same, [](ImportOptions& o) { o.invert = true; }, 0, 28,
+             "11279.7600 10.46185 -21.18184 -21.18184 0", "signal inverted"},
+        Case{"mass_from_option", "ta2920_cut.txt", same, [](ImportOptions& o) { o.mass = "9.5"; },
+             0, 28, kTaFirst, "Sample mass = 9.5 mg\n"},
+        Case{"mass_missing", "ta2920_cut.txt", taNoMass, none, 2, 0, "",
+             "the export gives no sample mass; give it with --mass"},
+        Case{"mass_missing_given", "ta2920_cut.txt", taNoMass,
+             [](ImportOptions& o) { o.mass = "9"; }, 0, 28, kTaFirst, "Sample mass = 9 mg\n"},
+        Case{"identification_from_header", "ta2920_cut.txt", same, none, 0, 28, kTaFirst,
+             "\nEicosane (from ta2920_cut.txt)\n"},
+        Case{"identification_from_option", "ta2920_cut.txt", same,
+             [](ImportOptions& o) { o.identification = "Eicosane, 2nd cycle"; }, 0, 28, kTaFirst,
+             "\nEicosane, 2nd cycle\nStart temperature"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImportOption,
+    ::testing::Values(
+        Case{"every_second", "ta2920_cut.txt", same, [](ImportOptions& o) { o.every = 2; }, 0, 14,
+             kTaFirst, "Number of points = 14"},
+        Case{"wrong_width", "ta2920_cut.txt", taShortRow, none, 1, 0, "",
+             "ta2920_cut.txt:38: 2 fields where the rows have 3 (tab-separated)"},
+        Case{"not_a_number", "ta2920_cut.txt", taWord, none, 1, 0, "",
+             "ta2920_cut.txt:38: column 2 (Temperature (\xC2\xB0" "C)): \"-21.1807x\" is not a number"}));
+
+// The four rows of time -1 (two at the start, one at the turn, one at the end) are
+// dropped and nothing else is: the rows around the turn follow each other.
+TEST(ImportRows, DropsTheTimeSentinelRowsAtStartTurnAndEnd)
+{
+    const ImportResult r = convertExport(readBytes(fixturePath("ta2920_cut.txt")), "ta2920_cut.txt", {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.sentinels, 4);
+    EXPECT_EQ(r.rows, 28);
+    const auto l = lines(r.station);
+    for (std::size_t i = 10; i < l.size(); ++i) EXPECT_NE(l[i].rfind("-60", 0), 0u) << l[i];
+    // Row 16 is the last of the heating, row 17 the first of the cooling, three minutes
+    // later (277.9862 and 280.9961 min in the export).
+    EXPECT_EQ(l[10 + 15], "16679.1720 -10.62798 69.22051 69.22051 0");
+    EXPECT_EQ(l[10 + 16], "16859.7660 -10.30043 69.64201 69.64201 0");
+    EXPECT_EQ(l.back(), "22259.1600 -10.24684 -20.73705 -20.73705 0");
+}
+
+// The station file is what the load window lists and the measurement reader takes: the
+// first line, the identification, the mass and the count as the reader cuts them.
+TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
+{
+    ScratchDir dir;
+    const ImportResult r =
+        importExport(fixturePath("setaram_cut.txt"), dir.path.string(), false, {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    const std::string path = dir.file("setaram_cut.dat");
+    resetSharedState();
+    G.MEASUREFILES = true;
+    EXPECT_TRUE(DSCFILE(path));
+    double mass = 0;
+    std::string ident, info;
+    int32_t rows = 0;
+    ASSERT_EQ(READDATA(path, mass, ident, info, rows), ReadResult::Read);
+    EXPECT_EQ(rows, 20);
+    EXPECT_EQ(mass, 34.04);
+    EXPECT_EQ(ident, "Duran - MAC250-MS20 34.04mg (from setaram_cut.txt)");
+    EXPECT_EQ(info.rfind("From 53.4 to ", 0), 0u) << info;
+    EXPECT_EQ(G.T1[2], 0.3);
+    EXPECT_EQ(G.A1[1], -11.195387);
+    EXPECT_EQ(G.TEMP1[1], 53.444034);
+    EXPECT_EQ(G.TEMP2[1], 50.06274);
+    const auto memo = memoLines(path);
+    EXPECT_EQ(memo[0], ident);
+    EXPECT_EQ(memo[5], "Sample mass = 34.04 mg");
+    EXPECT_EQ(memo[6], "Number of points = 20");
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ImportWrite, NamesTheFileAfterTheExportAndNeverReplacesWithoutForce)
+{
+    ScratchDir dir;
+    EXPECT_EQ(stationFileName("/x/eicosane_ta2920.txt"), "eicosane_ta2920.dat");
+    EXPECT_EQ(stationFileName("run7"), "run7.dat");
+    const std::string target = dir.write("ta2920_cut.dat", "kept\n");
+    ImportResult r = importExport(fixturePath("ta2920_cut.txt"), dir.path.string(), false, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("exists; give --force"), std::string::npos) << r.message;
+    EXPECT_EQ(readBytes(target), "kept\n");
+    EXPECT_EQ(folderEntries(dir.path), std::vector<std::string>{"ta2920_cut.dat"});
+
+    r = importExport(fixturePath("ta2920_cut.txt"), dir.path.string(), true, {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(readBytes(target), r.station);
+    EXPECT_EQ(folderEntries(dir.path), std::vector<std::string>{"ta2920_cut.dat"});
+    EXPECT_NE(r.message.find("28 rows, 4 rows with time -1 dropped"), std::string::npos) << r.message;
+}
+
+TEST(ImportWrite, RefusalsLeaveNoFileBehind)
+{
+    ScratchDir dir;
+    const std::string bad = dir.write("grouped.csv", readBytes(fixturePath("spreadsheet_cut.csv")));
+    ImportOptions o;
+    o.mass = "34.04";
+    const std::string out = (dir.path / "out").string();
+    std::filesystem::create_directory(out);
+    ImportResult r = importExport(bad, out, false, o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(folderEntries(out).empty());
+
+    r = importExport(dir.file("missing.txt"), out, false, o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("missing.txt: cannot read"), std::string::npos) << r.message;
+
+    // A folder that does not exist: nothing is written anywhere.
+    r = importExport(fixturePath("ta2920_cut.txt"), (dir.path / "nowhere").string(), false, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("cannot write"), std::string::npos) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
+
+    // The export itself is never the target, even with --force.
+    const std::string dat = dir.write("run.dat", readBytes(fixturePath("ta2920_cut.txt")));
+    r = importExport(dat, dir.path.string(), true, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readBytes(dat), readBytes(fixturePath("ta2920_cut.txt")));
+}
+
+// An export of more rows than a station file holds: refused at the first row too many,
+// with the thinning that would fit; with it the rows fit.
+TEST(ImportRows, MoreThanTheCapacityAsksForThinning)
+{
+    std::string text = "Sample\tlong run\nSize\t1.5\tmg\nTime (s)\tTemp (C)\tdT (uV)\n";
+    for (int k = 0; k < 20001; ++k) text += std::to_string(k) + ".5\t" + std::to_string(25 + k % 7) + ".25\t0.125\n";
+    ImportResult r = convertExport(text, "long.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("long.txt:20004: more than 20,000 rows (20,001)"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("--every 2 or split the export"), std::string::npos) << r.message;
+    ImportOptions o;
+    o.every = 2;
+    r = convertExport(text, "long.txt", o);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.rows, 10001);
+    EXPECT_NE(r.station.find("\n20000.5 0.125 26.25 26.25 0\n"), std::string::npos);
+}
+
+// Under a locale whose decimal separator is a comma the station file is the same, byte
+// for byte: numbers are read with std::from_chars and written with std::to_chars.
+TEST(ImportLocale, CommaLocaleChangesNothing)
+{
+    const std::string bytes = readBytes(fixturePath("ta2920_cut.txt"));
+    const ImportResult plain = convertExport(bytes, "ta2920_cut.txt", {});
+    ASSERT_EQ(plain.exitCode, 0);
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
+                             "it_IT.UTF-8", "es_ES.UTF-8", "ru_RU.UTF-8", "de_DE"}) {
+        if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) {
+        std::setlocale(LC_ALL, saved.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is generated on this machine";
+    }
+    std::locale::global(std::locale(comma));
+    // The locale is in force: a reader built on strtod would stop at the point.
+    EXPECT_EQ(std::strtod("0.5", nullptr), 0.0);
+    const ImportResult local = convertExport(bytes, "ta2920_cut.txt", {});
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(local.exitCode, 0) << local.message;
+    EXPECT_EQ(local.station, plain.station);
+}
+
+// The real exports, whole: the two originals give the rows of the station files made
+// from them, equal within the digits those files print; the spreadsheet export is refused.
+struct RealExport {
+    const char* exportFile;
+    const char* stationFile;
+    int32_t rows;
+    int32_t sentinels;
+};
+
+void PrintTo(const RealExport& c, std::ostream* os) { *os << c.exportFile; }
+
+class RealExports : public ::testing::TestWithParam<RealExport> {};
+
+// |a - b| within half a unit of the last digit that `printed` shows.
+bool equalWithinPrinted(const std::string& mine, const std::string& printed)
+{
+    const std::size_t dot = printed.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(printed.size() - dot - 1);
+    return std::fabs(std::stod(mine) - std::stod(printed)) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
+}
+
+TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
+{
+    const RealExport& c = GetParam();
+    const std::string exportPath = std::string(REALDATA_DIR) + "/exports/" + c.exportFile;
+    const std::string stationPath = std::string(REALDATA_DIR) + "/" + c.stationFile;
+    if (!std::filesystem::exists(exportPath)) GTEST_SKIP() << "no real data at " << exportPath;
+    ScratchDir dir;
+    const ImportResult r = importExport(exportPath, dir.path.string(), false, {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.rows, c.rows);
+    EXPECT_EQ(r.sentinels, c.sentinels);
+    const auto mine = lines(readBytes(dir.file(stationFileName(exportPath))));
+    const auto theirs = lines(readBytes(stationPath));
+    ASSERT_EQ(mine.size(), theirs.size());
+    EXPECT_EQ(mine[8], theirs[8]) << "the count line";
+    int differences = 0;
+    for (std::size_t i = 10; i < mine.size(); ++i) {
+        std::istringstream a(mine[i]), b(theirs[i]);
+        std::string x, y;
+        while (b >> y) {
+            ASSERT_TRUE(a >> x) << "line " << i + 1;
+            if (!equalWithinPrinted(x, y) && ++differences < 5)
+                ADD_FAILURE() << "line " << i + 1 << ": " << mine[i] << " | " << theirs[i];
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
+                         ::testing::Values(RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4},
+                                           RealExport{"steel_setaram.txt", "steel.dat", 13002, 0}));
+
+TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
+{
+    const std::string path = std::string(REALDATA_DIR) + "/exports/steel_setaram_spreadsheet.csv";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real data at " << path;
+    ScratchDir dir;
+    const ImportResult r = importExport(path, dir.path.string(), false, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("steel_setaram_spreadsheet.csv:2: column 2"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("\"50.026.184\" has digit grouping"), std::string::npos) << r.message;
+    EXPECT_TRUE(folderEntries(dir.path).empty());
+}
+
+}  // namespace
