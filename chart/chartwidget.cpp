@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "chart/axisticks.h"
 #include "chart/jpegwriter.h"
@@ -63,14 +66,14 @@ QColor pointColor(uint32_t c, const QColor& seriesColor)
 
 QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
+void drawAxis(QPainter& p, const Axis& axis, const Frame& f, const QString& decimalPoint)
 {
     const QRectF& plot = f.plot;
     const QFont markFont = pixelFont(kMarkFontPx);
     const QFontMetricsF mm(markFont);
     const bool bottom = axis.side == Axis::Side::Bottom;
     const double lengthPx = bottom ? plot.width() : plot.height();
-    const std::vector<Tick> ticks = axisTicks(axis.Scale, axis.Offset, lengthPx, bottom, mm);
+    const std::vector<Tick> ticks = axisTicks(axis.Scale, axis.Offset, lengthPx, bottom, mm, decimalPoint);
 
     p.setPen(QPen(axis.color, 1));
     p.setFont(markFont);
@@ -318,10 +321,12 @@ Step stepAtLeast(double x)
     return Step{1, e + 1};
 }
 
-QString tickLabel(double v, int decimals)
+QString tickLabel(double v, int decimals, const QString& decimalPoint)
 {
     if (v == 0) v = 0;  // no "-0"
-    return QString::number(v, 'f', decimals);
+    QString s = QString::number(v, 'f', decimals);
+    if (decimalPoint != QLatin1String(".")) s.replace(QLatin1Char('.'), decimalPoint);
+    return s;
 }
 
 // Every change to a chart happens in a handler of some user input, and the series, axes and
@@ -357,7 +362,7 @@ private:
 }  // namespace
 
 std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool horizontal,
-                            const QFontMetricsF& metrics)
+                            const QFontMetricsF& metrics, const QString& decimalPoint)
 {
     std::vector<Tick> ticks;
     if (!std::isfinite(scale) || scale == 0 || !std::isfinite(offset) || !(lengthPx > 0)) return ticks;
@@ -371,14 +376,16 @@ std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool h
         const double st = s.value();
         return std::pair{std::ceil(v0 / st - 1e-9), std::floor(v1 / st + 1e-9)};
     };
+    const auto label = [&](Step s, double k) { return tickLabel(s.times(k), s.decimals(), decimalPoint); };
     Step step = stepAtLeast(20 / pxPerUnit);
     for (int guard = 0; guard < 64; ++guard) {
+        if (!(step.value() > 0) || !std::isfinite(step.value())) return ticks;
         const auto [k0, k1] = firstLast(step);
         const double spacing = step.value() * pxPerUnit;
         double need;
         if (horizontal) {
-            const double w0 = metrics.horizontalAdvance(tickLabel(step.times(k0), step.decimals()));
-            const double w1 = metrics.horizontalAdvance(tickLabel(step.times(k1), step.decimals()));
+            const double w0 = metrics.horizontalAdvance(label(step, k0));
+            const double w1 = metrics.horizontalAdvance(label(step, k1));
             need = std::max(std::max(w0, w1) + 16, 60.0);
         } else {
             need = std::max(metrics.height() + 8, 36.0);
@@ -386,12 +393,20 @@ std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool h
         if (spacing >= need || step.next().value() * pxPerUnit > kMaxTickSpacingPx) break;
         step = step.next();
     }
+    if (!(step.value() > 0) || !std::isfinite(step.value())) return ticks;
 
+    // Marks are counted in whole steps k. Beyond 1e15 steps from zero a double no longer
+    // tells k from k + 1 reliably (and adding 1 to a k beyond 2^53 changes nothing), so
+    // such a range is too fine to label: no marks, never an endless count.
+    constexpr double kMaxStepCount = 1e15;
     const auto [k0, k1] = firstLast(step);
-    if (!(k1 - k0 < 10000)) return ticks;  // a range too fine for doubles to label
-    for (double k = k0; k <= k1; ++k) {
+    if (!(std::fabs(k0) <= kMaxStepCount && std::fabs(k1) <= kMaxStepCount)) return ticks;
+    if (!(k1 - k0 < 10000)) return ticks;
+    const int64_t count = k1 < k0 ? 0 : static_cast<int64_t>(k1 - k0) + 1;
+    for (int64_t i = 0; i < count; ++i) {
+        const double k = k0 + static_cast<double>(i);
         const double v = step.times(k);
-        ticks.push_back({v, clamp01(v * scale + offset), tickLabel(v, step.decimals())});
+        ticks.push_back({v, clamp01(v * scale + offset), tickLabel(v, step.decimals(), decimalPoint)});
     }
     return ticks;
 }
@@ -468,7 +483,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target) const
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(f.plot);
     for (const Axis& a : Axes)
-        if (a.Visible) drawAxis(painter, a, f);
+        if (a.Visible) drawAxis(painter, a, f, decimalPoint);
 
     for (const auto& item : series_) {
         if (!item->Active) continue;
@@ -492,26 +507,47 @@ void TChart::paintChart(QPainter& painter, const QRect& target) const
     painter.restore();
 }
 
-bool TChart::SaveToFile(const std::string& path, std::string* error, int quality) const
+namespace {
+
+// The chart painted at its on-screen size. One image is kept for the whole run: first
+// touch of 2 MB of fresh memory would cost more than painting and encoding together.
+const QImage* paintedImage(const TChart& chart, std::string* error)
 {
-    if (width() <= 0 || height() <= 0) {
+    if (chart.width() <= 0 || chart.height() <= 0) {
         if (error) *error = "the chart has no size";
-        return false;
+        return nullptr;
     }
-    // One image kept for the whole run: first touch of 2 MB of fresh memory would cost more
-    // than painting and encoding together.
     static QImage image;
-    if (image.size() != size()) image = QImage(size(), QImage::Format_RGB32);
+    if (image.size() != chart.size()) image = QImage(chart.size(), QImage::Format_RGB32);
     if (image.isNull()) {
         if (error) *error = "out of memory for the chart image";
+        return nullptr;
+    }
+    QPainter p(&image);
+    chart.paintChart(p, image.rect());
+    return &image;
+}
+
+}  // namespace
+
+bool TChart::SaveToFile(const std::string& path, std::string* error, int quality) const
+{
+    const QImage* image = paintedImage(*this, error);
+    if (!image) return false;
+    return writeJpeg(path, image->constBits(), image->width(), image->height(),
+                     static_cast<int>(image->bytesPerLine()), quality, error);
+}
+
+bool TChart::SaveToNewFile(int fd, const std::string& path, std::string* error, int quality) const
+{
+    const QImage* image = paintedImage(*this, error);
+    if (!image) {
+        ::close(fd);
+        std::remove(path.c_str());
         return false;
     }
-    {
-        QPainter p(&image);
-        paintChart(p, image.rect());
-    }
-    return writeJpeg(path, image.constBits(), image.width(), image.height(),
-                     static_cast<int>(image.bytesPerLine()), quality, error);
+    return writeJpegInto(fd, path, image->constBits(), image->width(), image->height(),
+                         static_cast<int>(image->bytesPerLine()), quality, error);
 }
 
 void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling) const

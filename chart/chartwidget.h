@@ -108,6 +108,8 @@ public:
 
     // Axis list; index i is axis i.
     std::vector<Axis> Axes;
+    // The decimal separator of the axis labels.
+    QString decimalPoint = QStringLiteral(".");
     // Series list; index i is how a drag tool names its series. The chart owns them.
     template <class S> S* addSeries(const std::string& name)
     {
@@ -136,6 +138,10 @@ public:
 
     // Writes the chart at its on-screen size as a JPEG; false and `error` on failure.
     bool SaveToFile(const std::string& path, std::string* error = nullptr, int quality = 90) const;
+    // The same into `fd`, a file just created for the image under `path`; closes `fd` and
+    // removes the file again on failure.
+    bool SaveToNewFile(int fd, const std::string& path, std::string* error = nullptr,
+                       int quality = 90) const;
 
     // Paints the chart into `rect` of a printer page; with `scaling` the chart keeps its
     // screen proportions of text and lines (everything scaled by rect / widget size).
