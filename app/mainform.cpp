@@ -12,6 +12,7 @@
 #include "app/numconv.h"
 #include "app/platform.h"
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "app/widgets.h"
 #include "baseline/baselineform.h"
 #include "files/loadform.h"
@@ -359,15 +360,30 @@ void TmainForm::RESULTOUT(const std::string& S)
     resultlabel->adjustSize();
 }
 
+bool TmainForm::CONFIRMDISCARD()
+{
+    if (!evaluationUnsaved()) return true;
+    return platform.question(this, discardQuestion());
+}
+
 void TmainForm::QuitClick()
 {
-    SAVEPARAM(platform.parameterFilePath());
-    platform.exitProcess(0);
+    if (CONFIRMDISCARD()) ENDPROGRAM();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event)
 {
     // Closing the window is Quit: the parameter file is written and the process ends.
+    if (!CONFIRMDISCARD()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    QuitClick();
+    ENDPROGRAM();
+}
+
+void TmainForm::ENDPROGRAM()
+{
+    SAVEPARAM(platform.parameterFilePath());
+    platform.exitProcess(0);
 }

@@ -57,6 +57,9 @@ public:
     void FormCreate();
     void INITS();
     void RESULTOUT(const std::string& S);
+    // True when no stored result would be lost, or the user agreed to lose them: asked
+    // before another measurement or a saved evaluation replaces the curve, and at Quit.
+    bool CONFIRMDISCARD();
     void QuitClick();
 
     // Chart view (chart/).
@@ -178,6 +181,7 @@ private:
     void applyBound(RangeId id, Bound bound);
     AppliedRange appliedTime_, appliedQ_, appliedTemp_;
 
+    void ENDPROGRAM();
     void createControls();
     void createChart();
     void connectHandlers();

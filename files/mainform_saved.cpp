@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "app/widgets.h"
 #include "files/prepare.h"
 #include "files/savedfile.h"
@@ -27,9 +28,10 @@ void TmainForm::SavebuttonClick()
 void TmainForm::SAVEP()
 {
     const std::string path = G.SAVEDIRECTORY + savedFileName(G.FILENAME);
-    if (writeSavedFile(path))
+    if (writeSavedFile(path)) {
+        noteEvaluationSafe();
         RESULTOUT("File " + path + " saved");
-    else
+    } else
         RESULTOUT("File " + path + " could not be saved");
 }
 
