@@ -369,7 +369,9 @@ std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool h
     double v0 = (0 - offset) / scale, v1 = (1 - offset) / scale;
     if (v1 < v0) std::swap(v0, v1);
     const double pxPerUnit = lengthPx / (v1 - v0);
-    if (!std::isfinite(v0) || !std::isfinite(v1) || !(v1 > v0) || !std::isfinite(pxPerUnit)) return ticks;
+    if (!std::isfinite(v0) || !std::isfinite(v1) || !(v1 > v0) || !std::isfinite(pxPerUnit) ||
+        !(pxPerUnit > 0) || !std::isfinite(20 / pxPerUnit))
+        return ticks;
 
     // The first and last mark of a step; a value a hair beyond an end still counts.
     const auto firstLast = [&](Step s) {

@@ -17,6 +17,7 @@ class TestNarrowRanges : public QObject {
 private slots:
     void tickRoutineEndsForEveryRange_data();
     void tickRoutineEndsForEveryRange();
+    void tickRoutineEndsForMapsBeyondAnyEdit();
     void reproductionsThroughTheEdits_data();
     void reproductionsThroughTheEdits();
 };
@@ -62,6 +63,19 @@ void TestNarrowRanges::tickRoutineEndsForEveryRange()
         QVERIFY2(labels.insert(t.label).second, qPrintable(t.label));
     }
     QVERIFY(!rangeUsable(min, max));
+}
+
+void TestNarrowRanges::tickRoutineEndsForMapsBeyondAnyEdit()
+{
+    // Spans whose width is no double, and scales at the ends of the doubles.
+    QFont font("Sans");
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const double maps[][2] = {{5e-309, 0.5}, {1e-308, 0}, {1e308, -1e308}, {1e-320, 0.5},
+                              {-1e-300, 0.5}, {5e307, 0}};
+    for (const auto& map : maps)
+        for (const bool horizontal : {true, false})
+            QVERIFY(chart::axisTicks(map[0], map[1], 932, horizontal, metrics).size() <= 50);
 }
 
 void TestNarrowRanges::reproductionsThroughTheEdits_data()
