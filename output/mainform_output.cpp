@@ -57,7 +57,9 @@ void TmainForm::PrintClick()
     if (!platform.printDialog(this, printer)) return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+        // A printer that is not there leaves a PDF printer without a file behind.
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat &&
+                            !printer.outputFileName().isEmpty();
         const QString where = toFile                          ? "into the file " + printer.outputFileName()
                               : printer.printerName().isEmpty() ? QString("on the default printer")
                                                                 : "on the printer " + printer.printerName();

@@ -236,6 +236,9 @@ void TestOutput::printThatCannotStartSaysSo_data()
     QTest::newRow("a file in a folder that is a file")
         << "/etc/hostname/page.pdf" << ""
         << "The print into the file /etc/hostname/page.pdf could not start.";
+    // Without a print server the name is not kept: the printer of the desktop's default.
+    QTest::newRow("a printer that is not there") << "" << "Lab-Laser-3"
+        << "The print on the default printer could not start.";
 }
 
 void TestOutput::printThatCannotStartSaysSo()
@@ -257,7 +260,8 @@ void TestOutput::printThatCannotStartSaysSo()
     w.main->RESULTOUT("unchanged");
     QTest::mouseClick(w.main->Print, Qt::LeftButton);
     QCOMPARE(w.platform.printDialogs, 1);
-    QCOMPARE(w.platform.messages, std::vector<std::string>{message.toStdString()});
+    QCOMPARE(w.platform.messages.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(w.platform.messages[0]), message);
     QCOMPARE(w.main->resultlabel->text(), QString("unchanged"));
 }
 
