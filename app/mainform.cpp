@@ -16,6 +16,7 @@
 #include "app/numconv.h"
 #include "app/platform.h"
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "app/widgets.h"
 #include "baseline/baselineform.h"
 #include "files/loadform.h"
@@ -45,6 +46,7 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     resize(kDesignSize);
     createControls();
     createChart();
+    Chart1->decimalPoint = QString::fromStdString(decimalSeparator());
     connectHandlers();
     workflow.view.marker1.position = marker1ConstantLine->Position;
     workflow.view.marker2.position = marker2ConstantLine->Position;
@@ -98,11 +100,13 @@ void TmainForm::createControls()
     TimeminEdit = edit("TimeminEdit", 1, 1, 0, 1000000, 16, 760, 96, 34);
     TimemaxEdit = edit("TimemaxEdit", 1, 1, 0, 1000000000, 120, 760, 104, 34);
     Qbutton = button("Qbutton", "dT", QColor(0x00, 0xCA, 0x00), 280, 712, 100, 40);
-    QminEdit = edit("QminEdit", 3, 0.01, -100, 100, 232, 760, 96, 34);
-    QmaxEdit = edit("QmaxEdit", 3, 0.01, -100, 100, 336, 760, 88, 34);
+    // dT: a heat-flux signal may run to many thousands (mW); temperatures from cryogenic
+    // runs to high-temperature furnaces.
+    QminEdit = edit("QminEdit", 3, 0.01, -100000, 100000, 232, 760, 96, 34);
+    QmaxEdit = edit("QmaxEdit", 3, 0.01, -100000, 100000, 336, 760, 88, 34);
     Tempbutton = button("Tempbutton", "Temp", QColor(0xFF, 0x00, 0x00), 480, 712, 100, 40);
-    TempminEdit = edit("TempminEdit", 1, 0.1, 0, 1000, 432, 760, 96, 34);
-    TempmaxEdit = edit("TempmaxEdit", 1, 0.1, 0, 1000, 536, 760, 92, 34);
+    TempminEdit = edit("TempminEdit", 1, 0.1, -200, 2000, 432, 760, 96, 34);
+    TempmaxEdit = edit("TempmaxEdit", 1, 0.1, -200, 2000, 536, 760, 92, 34);
     Lowerlimitbutton = button("Lowerlimitbutton", "Lower Limit", kAqua, 664, 712, 100, 40);
     Upperlimitbutton = button("Upperlimitbutton", "Upper Limit", kAqua, 816, 712, 100, 40);
     Xaxisbutton = button("Xaxisbutton", "Time/Temp", kGreyGreen, 960, 712, 88, 40);
@@ -493,15 +497,30 @@ void TmainForm::RESULTOUT(const std::string& S)
     resultlabel->adjustSize();
 }
 
+bool TmainForm::CONFIRMDISCARD()
+{
+    if (!evaluationUnsaved()) return true;
+    return platform.question(this, discardQuestion());
+}
+
 void TmainForm::QuitClick()
 {
-    SAVEPARAM(platform.parameterFilePath());
-    platform.exitProcess(0);
+    if (CONFIRMDISCARD()) ENDPROGRAM();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event)
 {
     // Closing the window is Quit: the parameter file is written and the process ends.
+    if (!CONFIRMDISCARD()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    QuitClick();
+    ENDPROGRAM();
+}
+
+void TmainForm::ENDPROGRAM()
+{
+    SAVEPARAM(platform.parameterFilePath());
+    platform.exitProcess(0);
 }

@@ -78,6 +78,9 @@ public:
     void FormCreate();
     void INITS();
     void RESULTOUT(const std::string& S) override;
+    // True when no stored result would be lost, or the user agreed to lose them: asked
+    // before another measurement or a saved evaluation replaces the curve, and at Quit.
+    bool CONFIRMDISCARD();
     void QuitClick();
     // The window-wide keys: Esc ends the step under way, Ctrl+Z undoes the last step,
     // Ctrl+Shift+Z and Ctrl+Y redo it.
@@ -211,6 +214,7 @@ private:
     // `action` and shows the outcome.
     void forward(void (Workflow::*action)());
 
+    void ENDPROGRAM();
     void createControls();
     void createChart();
     void connectHandlers();

@@ -1,4 +1,4 @@
-// The desktop's dialogs, clock, configuration folder and exit.
+// The desktop's dialogs, clock, configuration folder, exit and file creation.
 #include "app/platform.h"
 
 #include <QApplication>
@@ -8,6 +8,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QStandardPaths>
+
+#include <cerrno>
+
+#include <fcntl.h>
 
 std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, const std::string& start,
                                                           const std::string& title)
@@ -21,6 +25,13 @@ std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, con
 void DesktopPlatform::message(QWidget* parent, const std::string& text)
 {
     QMessageBox::information(parent, "Calorvex", QString::fromStdString(text));
+}
+
+bool DesktopPlatform::question(QWidget* parent, const std::string& text)
+{
+    return QMessageBox::question(parent, "Calorvex", QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool DesktopPlatform::printDialog(QWidget* parent, QPrinter& printer)
@@ -49,3 +60,9 @@ std::string DesktopPlatform::examplesPath()
 }
 
 void DesktopPlatform::exitProcess(int code) { QCoreApplication::exit(code); }
+
+int Platform::createNewFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 ? fd : -errno;
+}

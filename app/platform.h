@@ -18,6 +18,8 @@ public:
                                                        const std::string& title = "Select directory") = 0;
     // A modal message box with an OK button.
     virtual void message(QWidget* parent, const std::string& text) = 0;
+    // A modal question with Yes and No, No the default; true for Yes.
+    virtual bool question(QWidget* parent, const std::string& text) = 0;
     // The print dialog for `printer`; true when the user confirms.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     // The current date and time of day.
@@ -29,6 +31,10 @@ public:
     virtual std::string examplesPath() = 0;
     // Ends the process with `code`.
     virtual void exitProcess(int code) = 0;
+    // Creates `path` as a new file for writing, never opening one that exists: an open
+    // file descriptor, or -errno (-EEXIST when the name is taken, -EINVAL where the file
+    // system refuses the name).
+    virtual int createNewFile(const std::string& path);
 };
 
 // Real dialogs, the system clock, the user's configuration folder, and exit through the
@@ -38,6 +44,7 @@ public:
     std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start,
                                                const std::string& title = "Select directory") override;
     void message(QWidget* parent, const std::string& text) override;
+    bool question(QWidget* parent, const std::string& text) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     ClockTime now() override;
     std::string parameterFilePath() override;

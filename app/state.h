@@ -68,6 +68,7 @@ struct EvaluationState {
     bool ONSETPROCB = false;          // the markers lead to the onset
     bool TMAXPROCB = false;           // the marker leads to the peak temperature
     bool MONOTONB = true;             // the reference temperature rises to the end
+    bool RESULTSUNSAVED = false;      // a result was stored since the last save, load or Draw
 
     // Row indices.
     int32_t BIMIN = 0, BIMAX = 0;     // evaluated range, rows

@@ -10,8 +10,9 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "app/numconv.h"
 
 TColorButton::TColorButton(const QString& caption, const QColor& fill, QWidget* parent)
     : QPushButton(caption, parent), fill_(fill)
@@ -68,20 +69,6 @@ double TFloatSpinEdit::clamp_(double v) const
     return v;
 }
 
-double TFloatSpinEdit::Value() const
-{
-    if (edited_) {
-        // Typed text becomes the value when it is read; text that is no number keeps the
-        // previous value.
-        const std::string s = lineEdit()->text().trimmed().toStdString();
-        double v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) value_ = clamp_(v);
-        edited_ = false;
-    }
-    return value_;
-}
-
 void TFloatSpinEdit::setValue(double v)
 {
     if (std::isnan(v)) return;
@@ -90,41 +77,69 @@ void TFloatSpinEdit::setValue(double v)
     show_();
 }
 
+bool TFloatSpinEdit::applyTyped()
+{
+    if (!edited_) return true;
+    const auto typed = parseTypedNumber(lineEdit()->text().toStdString());
+    if (typed) value_ = clamp_(*typed);
+    edited_ = false;
+    show_();
+    return typed.has_value();
+}
+
+double TFloatSpinEdit::typedValue() const
+{
+    if (!edited_) return value_;
+    const auto typed = parseTypedNumber(lineEdit()->text().toStdString());
+    return typed ? clamp_(*typed) : value_;
+}
+
 void TFloatSpinEdit::setMinValue(double v)
 {
-    Value();
     min_ = v;
-    setValue(value_);
+    // Text being typed stays as it is; the value in force keeps within the new limits.
+    value_ = clamp_(value_);
+    if (!edited_) show_();
 }
 
 void TFloatSpinEdit::setMaxValue(double v)
 {
-    Value();
     max_ = v;
-    setValue(value_);
+    value_ = clamp_(value_);
+    if (!edited_) show_();
 }
 
 void TFloatSpinEdit::show_()
 {
-    lineEdit()->setText(QString::number(value_, 'f', decimals_));
+    lineEdit()->setText(QString::fromStdString(NUMCONV(value_, decimals_)));
 }
 
-void TFloatSpinEdit::stepBy(int steps) { setValue(Value() + steps * step_); }
+void TFloatSpinEdit::stepBy(int steps)
+{
+    // An arrow steps from the typed value when it is a number, else from the value in force.
+    applyTyped();
+    setValue(value_ + steps * step_);
+}
 
 QAbstractSpinBox::StepEnabled TFloatSpinEdit::stepEnabled() const
 {
-    const double v = Value();
     StepEnabled e = StepNone;
-    if (v < max_) e |= StepUpEnabled;
-    if (v > min_) e |= StepDownEnabled;
+    if (value_ < max_) e |= StepUpEnabled;
+    if (value_ > min_) e |= StepDownEnabled;
     return e;
 }
 
 QValidator::State TFloatSpinEdit::validate(QString&, int&) const
 {
-    // Any text may stand while typing; it is read when the value is asked for.
+    // Any text may stand while typing; it is judged whole, when it is applied.
     return QValidator::Acceptable;
 }
+
+namespace {
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
 
 // Esc, undo and redo belong to the window unless the edit holds typed text that is not yet
 // applied: then Esc puts the value in force back into the edit, and undo and redo work on
@@ -156,26 +171,34 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     QAbstractSpinBox::keyPressEvent(e);
+    if (isEnter(e->key())) applyTyped();
     emit keyPressed(e->key());
 }
 
 void TFloatSpinEdit::keyReleaseEvent(QKeyEvent* e)
 {
     QAbstractSpinBox::keyReleaseEvent(e);
+    if (isEnter(e->key())) applyTyped();
     emit keyReleased(e->key());
 }
 
 void TFloatSpinEdit::mouseReleaseEvent(QMouseEvent* e)
 {
     QAbstractSpinBox::mouseReleaseEvent(e);
-    if (rect().contains(e->position().toPoint())) emit mouseUp();
+    if (rect().contains(e->position().toPoint())) {
+        applyTyped();
+        emit mouseUp();
+    }
 }
 
 bool TFloatSpinEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (lineEdit()->rect().contains(me->position().toPoint())) emit mouseUp();
+        if (lineEdit()->rect().contains(me->position().toPoint())) {
+            applyTyped();
+            emit mouseUp();
+        }
     }
     return QAbstractSpinBox::eventFilter(watched, event);
 }

@@ -34,13 +34,17 @@ private:
     QColor fill_;
 };
 
-// A decimal spin edit. The value is kept exactly (never rounded to the shown decimals)
-// within [MinValue, MaxValue]; typed text becomes the value when it is read.
+// A decimal spin edit. The value in force is kept exactly (never rounded to the shown
+// decimals) within [MinValue, MaxValue] and shown with the locale's decimal separator.
+// Typed text takes effect only whole, on Enter or a mouse release over the edit (or its
+// arrows): a number becomes the value, anything else is refused and the value in force is
+// shown again. Nothing reads the text while it is being typed.
 class TFloatSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
     TFloatSpinEdit(int decimals, double step, double minValue, double maxValue, QWidget* parent);
-    double Value() const;
+    // The value in force.
+    double Value() const { return value_; }
     void setValue(double v);
     double MinValue() const { return min_; }
     double MaxValue() const { return max_; }
@@ -48,6 +52,12 @@ public:
     void setMaxValue(double v);
     int decimals() const { return decimals_; }
     void stepBy(int steps) override;
+    // Typed text that is a whole number becomes the value (kept within the limits); other
+    // text is refused and the value in force is shown again. False when refused.
+    bool applyTyped();
+    // The typed text's number, within the limits, when the text is a whole number; else
+    // the value in force. Changes nothing.
+    double typedValue() const;
 signals:
     void keyPressed(int key);    // a key pressed in the edit (Qt key code)
     void keyReleased(int key);   // a key released in the edit
@@ -65,8 +75,8 @@ private:
     double clamp_(double v) const;
     int decimals_;
     double step_, min_, max_;
-    mutable double value_ = 0;
-    mutable bool edited_ = false;
+    double value_ = 0;
+    bool edited_ = false;  // the text was typed since the value was last shown
 };
 
 // A window drawn to a fixed design: every control has its rectangle in design pixels, the

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "chart/axisticks.h"
 #include "chart/jpegwriter.h"
@@ -70,7 +73,7 @@ QColor pointColor(uint32_t c, const QColor& seriesColor)
 
 QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
+void drawAxis(QPainter& p, const Axis& axis, const Frame& f, const QString& decimalPoint)
 {
     const QRectF& plot = f.plot;
     const QFont markFont = f.font(kMarkFontPx);
@@ -80,7 +83,7 @@ void drawAxis(QPainter& p, const Axis& axis, const Frame& f)
     const double tickPx = f.px(kTickLengthPx), gapPx = f.px(kLabelGapPx);
     // The marks are chosen as on the zoom-1 chart, so a scaled window shows the same ones.
     const std::vector<Tick> ticks = axisTicks(axis.Scale, axis.Offset, lengthPx / f.zoom, bottom,
-                                              QFontMetricsF(pixelFont(kMarkFontPx)));
+                                              QFontMetricsF(pixelFont(kMarkFontPx)), decimalPoint);
 
     p.setPen(QPen(axis.color, 1));
     p.setFont(markFont);
@@ -330,10 +333,12 @@ Step stepAtLeast(double x)
     return Step{1, e + 1};
 }
 
-QString tickLabel(double v, int decimals)
+QString tickLabel(double v, int decimals, const QString& decimalPoint)
 {
     if (v == 0) v = 0;  // no "-0"
-    return QString::number(v, 'f', decimals);
+    QString s = QString::number(v, 'f', decimals);
+    if (decimalPoint != QLatin1String(".")) s.replace(QLatin1Char('.'), decimalPoint);
+    return s;
 }
 
 // Every change to a chart happens in a handler of some user input, and the series, axes and
@@ -369,28 +374,32 @@ private:
 }  // namespace
 
 std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool horizontal,
-                            const QFontMetricsF& metrics)
+                            const QFontMetricsF& metrics, const QString& decimalPoint)
 {
     std::vector<Tick> ticks;
     if (!std::isfinite(scale) || scale == 0 || !std::isfinite(offset) || !(lengthPx > 0)) return ticks;
     double v0 = (0 - offset) / scale, v1 = (1 - offset) / scale;
     if (v1 < v0) std::swap(v0, v1);
     const double pxPerUnit = lengthPx / (v1 - v0);
-    if (!std::isfinite(v0) || !std::isfinite(v1) || !(v1 > v0) || !std::isfinite(pxPerUnit)) return ticks;
+    if (!std::isfinite(v0) || !std::isfinite(v1) || !(v1 > v0) || !std::isfinite(pxPerUnit) ||
+        !(pxPerUnit > 0) || !std::isfinite(20 / pxPerUnit))
+        return ticks;
 
     // The first and last mark of a step; a value a hair beyond an end still counts.
     const auto firstLast = [&](Step s) {
         const double st = s.value();
         return std::pair{std::ceil(v0 / st - 1e-9), std::floor(v1 / st + 1e-9)};
     };
+    const auto label = [&](Step s, double k) { return tickLabel(s.times(k), s.decimals(), decimalPoint); };
     Step step = stepAtLeast(20 / pxPerUnit);
     for (int guard = 0; guard < 64; ++guard) {
+        if (!(step.value() > 0) || !std::isfinite(step.value())) return ticks;
         const auto [k0, k1] = firstLast(step);
         const double spacing = step.value() * pxPerUnit;
         double need;
         if (horizontal) {
-            const double w0 = metrics.horizontalAdvance(tickLabel(step.times(k0), step.decimals()));
-            const double w1 = metrics.horizontalAdvance(tickLabel(step.times(k1), step.decimals()));
+            const double w0 = metrics.horizontalAdvance(label(step, k0));
+            const double w1 = metrics.horizontalAdvance(label(step, k1));
             need = std::max(std::max(w0, w1) + 16, 60.0);
         } else {
             need = std::max(metrics.height() + 8, 36.0);
@@ -398,12 +407,20 @@ std::vector<Tick> axisTicks(double scale, double offset, double lengthPx, bool h
         if (spacing >= need || step.next().value() * pxPerUnit > kMaxTickSpacingPx) break;
         step = step.next();
     }
+    if (!(step.value() > 0) || !std::isfinite(step.value())) return ticks;
 
+    // Marks are counted in whole steps k. Beyond 1e15 steps from zero a double no longer
+    // tells k from k + 1 reliably (and adding 1 to a k beyond 2^53 changes nothing), so
+    // such a range is too fine to label: no marks, never an endless count.
+    constexpr double kMaxStepCount = 1e15;
     const auto [k0, k1] = firstLast(step);
-    if (!(k1 - k0 < 10000)) return ticks;  // a range too fine for doubles to label
-    for (double k = k0; k <= k1; ++k) {
+    if (!(std::fabs(k0) <= kMaxStepCount && std::fabs(k1) <= kMaxStepCount)) return ticks;
+    if (!(k1 - k0 < 10000)) return ticks;
+    const int64_t count = k1 < k0 ? 0 : static_cast<int64_t>(k1 - k0) + 1;
+    for (int64_t i = 0; i < count; ++i) {
+        const double k = k0 + static_cast<double>(i);
         const double v = step.times(k);
-        ticks.push_back({v, clamp01(v * scale + offset), tickLabel(v, step.decimals())});
+        ticks.push_back({v, clamp01(v * scale + offset), tickLabel(v, step.decimals(), decimalPoint)});
     }
     return ticks;
 }
@@ -487,7 +504,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) con
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(f.plot);
     for (const Axis& a : Axes)
-        if (a.Visible) drawAxis(painter, a, f);
+        if (a.Visible) drawAxis(painter, a, f, decimalPoint);
 
     for (const auto& item : series_) {
         if (!item->Active) continue;
@@ -517,28 +534,51 @@ QSize TChart::unzoomedSize() const
                  static_cast<int>(std::lround(height() / zoom_)));
 }
 
-bool TChart::SaveToFile(const std::string& path, std::string* error, int quality,
-                        QSize imageSize) const
+namespace {
+
+// The chart painted at zoom 1 into an image of `imageSize`. One image is kept for the
+// whole run: first touch of 2 MB of fresh memory would cost more than painting and
+// encoding together.
+const QImage* paintedImage(const TChart& chart, QSize imageSize, std::string* error)
 {
-    if (imageSize.isEmpty()) imageSize = unzoomedSize();
-    if (width() <= 0 || height() <= 0 || imageSize.isEmpty()) {
+    if (imageSize.isEmpty()) imageSize = chart.unzoomedSize();
+    if (chart.width() <= 0 || chart.height() <= 0 || imageSize.isEmpty()) {
         if (error) *error = "the chart has no size";
-        return false;
+        return nullptr;
     }
-    // One image kept for the whole run: first touch of 2 MB of fresh memory would cost more
-    // than painting and encoding together.
     static QImage image;
     if (image.size() != imageSize) image = QImage(imageSize, QImage::Format_RGB32);
     if (image.isNull()) {
         if (error) *error = "out of memory for the chart image";
+        return nullptr;
+    }
+    QPainter p(&image);
+    chart.paintChart(p, image.rect());
+    return &image;
+}
+
+}  // namespace
+
+bool TChart::SaveToFile(const std::string& path, std::string* error, int quality,
+                        QSize imageSize) const
+{
+    const QImage* image = paintedImage(*this, imageSize, error);
+    if (!image) return false;
+    return writeJpeg(path, image->constBits(), image->width(), image->height(),
+                     static_cast<int>(image->bytesPerLine()), quality, error);
+}
+
+bool TChart::SaveToNewFile(int fd, const std::string& path, std::string* error, int quality,
+                           QSize imageSize) const
+{
+    const QImage* image = paintedImage(*this, imageSize, error);
+    if (!image) {
+        ::close(fd);
+        std::remove(path.c_str());
         return false;
     }
-    {
-        QPainter p(&image);
-        paintChart(p, image.rect());
-    }
-    return writeJpeg(path, image.constBits(), image.width(), image.height(),
-                     static_cast<int>(image.bytesPerLine()), quality, error);
+    return writeJpegInto(fd, path, image->constBits(), image->width(), image->height(),
+                         static_cast<int>(image->bytesPerLine()), quality, error);
 }
 
 void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling, QSize layoutSize) const

@@ -108,6 +108,8 @@ public:
 
     // Axis list; index i is axis i.
     std::vector<Axis> Axes;
+    // The decimal separator of the axis labels.
+    QString decimalPoint = QStringLiteral(".");
     // Series list; index i is how a drag tool names its series. The chart owns them.
     template <class S> S* addSeries(const std::string& name)
     {
@@ -145,6 +147,10 @@ public:
     // unzoomed size); false and `error` on failure.
     bool SaveToFile(const std::string& path, std::string* error = nullptr, int quality = 90,
                     QSize imageSize = {}) const;
+    // The same into `fd`, a file just created for the image under `path`; closes `fd` and
+    // removes the file again on failure.
+    bool SaveToNewFile(int fd, const std::string& path, std::string* error = nullptr,
+                       int quality = 90, QSize imageSize = {}) const;
 
     // Paints the chart into `rect` of a printer page; with `scaling` the chart keeps the
     // proportions of text and lines of the zoom-1 chart of `layoutSize` (by default the

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -70,19 +71,18 @@ int encode(FILE* file, const uint8_t* pixels, int width, int height, int stride,
 
 }  // namespace
 
-bool writeJpeg(const std::string& path, const uint8_t* pixels, int width, int height,
-               int stride, int quality, std::string* error)
+namespace {
+
+// Encodes into `file` and closes it; a file that was not written whole is removed when
+// `removeOnFailure` says it is ours.
+bool encodeAndClose(FILE* file, const std::string& path, bool removeOnFailure,
+                    const uint8_t* pixels, int width, int height, int stride, int quality,
+                    std::string* error)
 {
     const auto fail = [error](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    if (width <= 0 || height <= 0 || pixels == nullptr) return fail("the image is empty");
-    if (quality < 1) quality = 1;
-    if (quality > 100) quality = 100;
-
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fail(std::strerror(errno));
     char message[JMSG_LENGTH_MAX] = {};
     const int encoded = encode(file, pixels, width, height, stride, quality, message);
     // A full disk may only show when the buffered bytes are flushed.
@@ -91,11 +91,48 @@ bool writeJpeg(const std::string& path, const uint8_t* pixels, int width, int he
     const bool closeFailed = std::fclose(file) != 0;
     const int closeErrno = errno;
     if (encoded == 0 && !writeFailed && !closeFailed) return true;
-    // Only a file of our own making is taken away again, never a device such as /dev/full.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
+    if (removeOnFailure) std::remove(path.c_str());
     if (encoded != 0) return fail(message[0] ? message : "the JPEG encoder failed");
     return fail(std::strerror(writeFailed ? writeErrno : closeErrno));
+}
+
+int clampQuality(int quality) { return quality < 1 ? 1 : quality > 100 ? 100 : quality; }
+
+}  // namespace
+
+bool writeJpeg(const std::string& path, const uint8_t* pixels, int width, int height,
+               int stride, int quality, std::string* error)
+{
+    if (width <= 0 || height <= 0 || pixels == nullptr) {
+        if (error) *error = "the image is empty";
+        return false;
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    // Only a file of our own making is taken away again, never a device such as /dev/full.
+    struct stat st;
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return encodeAndClose(file, path, regular, pixels, width, height, stride,
+                          clampQuality(quality), error);
+}
+
+bool writeJpegInto(int fd, const std::string& path, const uint8_t* pixels, int width,
+                   int height, int stride, int quality, std::string* error)
+{
+    const auto fail = [&](const std::string& why) {
+        ::close(fd);
+        std::remove(path.c_str());
+        if (error) *error = why;
+        return false;
+    };
+    if (width <= 0 || height <= 0 || pixels == nullptr) return fail("the image is empty");
+    FILE* file = ::fdopen(fd, "wb");
+    if (!file) return fail(std::strerror(errno));
+    return encodeAndClose(file, path, true, pixels, width, height, stride, clampQuality(quality),
+                          error);
 }
 
 }  // namespace chart

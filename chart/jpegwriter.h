@@ -12,4 +12,9 @@ namespace chart {
 bool writeJpeg(const std::string& path, const uint8_t* pixels, int width, int height,
                int stride, int quality, std::string* error);
 
+// The same into `fd`, a file just created for this image under `path`; closes `fd`. On
+// failure the file is removed again.
+bool writeJpegInto(int fd, const std::string& path, const uint8_t* pixels, int width,
+                   int height, int stride, int quality, std::string* error);
+
 }  // namespace chart

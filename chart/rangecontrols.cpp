@@ -5,9 +5,11 @@
 
 void TmainForm::QbuttonMouseUp(Qt::MouseButton button)
 {
-    // Centre and half-width come from the edits, so a value typed without Enter counts.
-    const double M = (QmaxEdit->Value() + QminEdit->Value()) * 0.5;
-    double D = (QmaxEdit->Value() - QminEdit->Value()) * 0.5;
+    // Centre and half-width come from the edits, so a value typed without Enter counts,
+    // but only a whole number: other text leaves the value in force.
+    const double qmax = QmaxEdit->typedValue(), qmin = QminEdit->typedValue();
+    const double M = (qmax + qmin) * 0.5;
+    double D = (qmax - qmin) * 0.5;
     if (button == Qt::LeftButton) D = D * 0.5;
     if (button == Qt::RightButton) D = D * 2;
     // A range that begins or ends exactly at 0 keeps that end at 0.

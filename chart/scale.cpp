@@ -1,6 +1,7 @@
 // Conversions between real values and chart units.
 #include "chart/scale.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/state.h"
@@ -26,7 +27,11 @@ double T01_Q(double c) { return (c - G.QOFFSET) / G.QSCALE; }
 
 bool rangeUsable(double min, double max)
 {
-    return std::isfinite(min) && std::isfinite(max) && max > min && std::isfinite(1 / (max - min));
+    if (!(std::isfinite(min) && std::isfinite(max) && max > min)) return false;
+    const double width = max - min;
+    const double scale = 1 / width;
+    if (!std::isfinite(width) || !std::isfinite(scale) || !std::isfinite(scale * min)) return false;
+    return width >= kMinRelativeWidth * std::max(std::fabs(min), std::fabs(max));
 }
 
 double rowXc(int32_t r) { return G.XAXISPOINTER == 1 ? TIME2_01(G.T1[r]) : TEMP2_01(G.TEMP2[r]); }

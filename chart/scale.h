@@ -12,8 +12,12 @@ double T01_TEMP(double c);
 double Q2_01(double x);
 double T01_Q(double c);
 
-// A range is applied only when its maximum exceeds its minimum and both are finite,
-// so a scale never becomes infinite or NaN.
+// A range is applied only when its maximum exceeds its minimum, both are finite, and it
+// is wide enough for its axis to label: at least kMinRelativeWidth of the larger bound's
+// magnitude. So a scale never becomes infinite or NaN, and the marks of an axis differ in
+// their first fifteen significant digits: 0.1 .. 0.10000000000000001 is refused, like an
+// empty range, and so is 100 .. 100.00000000001; 0 .. 1e-300 is a range.
+constexpr double kMinRelativeWidth = 1e-12;
 bool rangeUsable(double min, double max);
 
 // Chart x of row r in the current view: TIME2_01(T1[r]) or TEMP2_01(TEMP2[r]).

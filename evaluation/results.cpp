@@ -7,6 +7,7 @@
 
 #include "app/numconv.h"
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "evaluation/fit.h"
 
 namespace {
@@ -23,9 +24,11 @@ void appendMarker(int32_t row)
     G.MARKERS[G.MARKERSP] = row;
 }
 
-// A new caption group, every caption unplaced; returns it for filling.
+// A new caption group, every caption unplaced; returns it for filling. Every result ends
+// here, so a stored result is noted as unsaved work.
 TEXTSTYPE& appendGroup()
 {
+    noteResultStored();
     G.TEXTSP += 1;
     TEXTSTYPE& group = G.TEXTS[G.TEXTSP];
     group = TEXTSTYPE{};

@@ -190,6 +190,8 @@ void TLoadForm::NEWMEASURESET()
 {
     const int selected = ListBox->currentRow();
     if (!G.MEASSET && selected == G.CLICKINDEX) {
+        // Results not saved are lost only when the user agrees; else the list stays open.
+        if (!main_.CONFIRMDISCARD()) return;
         G.MEASSET = true;
         G.MEASINDEX = selected;
         // A refused file must not lend its name to the measurement that stays.
@@ -213,6 +215,7 @@ void TLoadForm::DRAWFILESET()
 {
     const int selected = ListBox->currentRow();
     if (!G.MEASSET && selected == G.CLICKINDEX) {
+        if (!main_.CONFIRMDISCARD()) return;
         G.MEASSET = true;
         G.MEASINDEX = selected;
         G.DRAWFILE = fullPath(selected);

@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "app/widgets.h"
 #include "files/prepare.h"
 #include "files/savedfile.h"
@@ -25,10 +26,12 @@ void TmainForm::SAVEP()
 {
     const std::string path = G.SAVEDIRECTORY + savedFileName(G.FILENAME);
     const SaveOutcome outcome = writeSavedFile(path);
-    if (outcome)
+    if (outcome) {
+        noteEvaluationSafe();
         RESULTOUT("File " + path + " saved");
-    else
+    } else {
         RESULTOUT("File " + path + " could not be saved: " + outcome.reason);
+    }
 }
 
 void TmainForm::DRAWP()

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/state.h"
+#include "app/unsaved.h"
 
 void RESETPARAM()
 {
@@ -32,6 +33,8 @@ void RESETPARAM()
     // BY was computed on the previous curve's rows: it must never be set as a baseline of
     // this one.
     G.CURVEVALID = false;
+    // A fresh load or Draw replaces the evaluation: nothing of it is left to lose.
+    noteEvaluationSafe();
 }
 
 Ranges dataRanges()

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include "app/numconv.h"
 #include "app/state.h"
+#include "app/unsaved.h"
+#include "evaluation/results.h"
+#include "files/prepare.h"
 #include "chart/scale.h"
 #include "output/imagename.h"
 #include "testutil.h"
@@ -184,3 +188,151 @@ TEST(ImageName, DateTimeAndNumberWithoutLeadingZeros)
     EXPECT_EQ(imageFileName("/m", "/", {2020, 3, 5, 14, 7}, 3), "/m/2020_3_5:14_7_3_image.jpg");
     EXPECT_EQ(imageFileName("d", "/", {2026, 12, 15, 0, 0}, 12), "d/2026_12_15:0_0_12_image.jpg");
 }
+
+// A typed text and the number it gives; nullopt where the text is refused.
+struct TypedCase {
+    const char* text;
+    std::optional<double> value;
+};
+
+class TypedNumber : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedNumber, CommaAndPointAreDecimalSeparatorsAndOnlyWholeNumbersCount)
+{
+    const auto got = parseTypedNumber(GetParam().text);
+    ASSERT_EQ(got.has_value(), GetParam().value.has_value()) << "\"" << GetParam().text << "\"";
+    if (got) {
+        EXPECT_EQ(*got, *GetParam().value) << "\"" << GetParam().text << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedNumber,
+    ::testing::Values(
+        // numbers, with either separator
+        TypedCase{"-2,75", -2.75}, TypedCase{"-2.75", -2.75}, TypedCase{"156,6", 156.6},
+        TypedCase{"0.09999999999999999", 0.09999999999999999}, TypedCase{"  12 ", 12.0},
+        TypedCase{"+3", 3.0}, TypedCase{",5", 0.5}, TypedCase{"5.", 5.0}, TypedCase{"5,", 5.0},
+        TypedCase{"1,5e3", 1500.0}, TypedCase{"2E-2", 0.02}, TypedCase{"-0", 0.0},
+        // prefixes of numbers
+        TypedCase{"", std::nullopt}, TypedCase{"-", std::nullopt}, TypedCase{",", std::nullopt},
+        TypedCase{"-.", std::nullopt}, TypedCase{"1e", std::nullopt}, TypedCase{"1e-", std::nullopt},
+        // digit grouping, both separators, junk
+        TypedCase{"1,234.5", std::nullopt}, TypedCase{"1.234,5", std::nullopt},
+        TypedCase{"1.234.567", std::nullopt}, TypedCase{"1,234,567", std::nullopt},
+        TypedCase{"1 234", std::nullopt}, TypedCase{"1'234", std::nullopt},
+        TypedCase{"abc", std::nullopt}, TypedCase{"12abc", std::nullopt},
+        TypedCase{"5 mg", std::nullopt}, TypedCase{"--1", std::nullopt},
+        TypedCase{"inf", std::nullopt}, TypedCase{"nan", std::nullopt},
+        TypedCase{"0x10", std::nullopt}, TypedCase{"1e999", std::nullopt}));
+
+// Ranges a few units in the last place wide, at magnitudes from 1e-300 to 1e300 on both
+// sides of zero: too narrow for an axis to label, refused like an empty range.
+class NarrowRange : public ::testing::TestWithParam<std::tuple<double, int>> {};
+
+TEST_P(NarrowRange, IsRefusedLikeAnEmptyRange)
+{
+    const auto [min, ulps] = GetParam();
+    double max = min;
+    for (int i = 0; i < ulps; ++i) max = std::nextafter(max, INFINITY);
+    EXPECT_FALSE(rangeUsable(min, max)) << min << " .. " << max;
+}
+
+INSTANTIATE_TEST_SUITE_P(Magnitudes, NarrowRange,
+                         ::testing::Combine(::testing::Values(1e-300, -1e-300, 1e-100, 1e-10,
+                                                              0.1, -0.1, 1.0, 100.0, 1e10,
+                                                              -1e10, 1e100, 1e300, -1e300),
+                                            ::testing::Values(1, 2, 4, 16)));
+
+TEST(Scale, RangesWideEnoughToLabelStayUsable)
+{
+    EXPECT_TRUE(rangeUsable(0, 1e-300));
+    EXPECT_TRUE(rangeUsable(-1e-300, 1e-300));
+    EXPECT_TRUE(rangeUsable(1e300, 1.5e300));
+    EXPECT_TRUE(rangeUsable(-0.005, 0.005));
+    EXPECT_TRUE(rangeUsable(99.99, 100));
+    EXPECT_TRUE(rangeUsable(1e6, 1e6 + 0.01));
+    EXPECT_TRUE(rangeUsable(-200, 2000));
+    EXPECT_TRUE(rangeUsable(-100000, 100000));
+    EXPECT_FALSE(rangeUsable(0.1, 0.1 + 1e-14));
+    EXPECT_FALSE(rangeUsable(-1e308, 1e308));  // the width itself is no number
+}
+
+TEST(ImageName, TheSameNameWithADashWhereAColonIsRefused)
+{
+    EXPECT_EQ(imageFileName("/m:x", "/", {2020, 3, 5, 14, 7}, 3, '-'),
+              "/m:x/2020_3_5-14_7_3_image.jpg");
+}
+
+// What the line under a printed chart says for a loaded run, a drawn evaluation and an
+// empty chart.
+struct PageLineCase {
+    const char* name;
+    bool loaded, drawn;
+    const char* expected;
+};
+
+class PrintedPageLine : public ::testing::TestWithParam<PageLineCase> {};
+
+TEST_P(PrintedPageLine, NamesFileIdentificationMassAndDate)
+{
+    resetSharedState();
+    const PageLineCase& c = GetParam();
+    if (c.loaded || c.drawn) {
+        G.FILELOADED = true;
+        G.MEASFILE = c.drawn ? "indium.da$" : "indium.dat";
+        G.IDENT11 = "Indium 5.21 mg";
+        G.MASS1 = 5.21;
+        G.FILENAME1 = "/m/" + G.MEASFILE;
+        if (c.drawn) G.DRAWFILE = G.FILENAME1;
+    }
+    EXPECT_EQ(printedPageLine({2020, 3, 5, 14, 7}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintedPageLine,
+    ::testing::Values(
+        PageLineCase{"loaded", true, false, "indium.dat | Indium 5.21 mg | sample mass 5.21 mg | 2020-03-05"},
+        PageLineCase{"drawn", false, true, "indium.da$ | Indium 5.21 mg | 2020-03-05"},
+        PageLineCase{"empty", false, false, "2020-03-05"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every stored result is unsaved work until a save, load or Draw; a result that stores
+// nothing (full tables, no tangent) leaves the flag as it was.
+struct UnsavedCase {
+    const char* name;
+    EvalOutcome (*evaluate)();
+    bool tablesFull;
+    bool unsaved;
+};
+
+class UnsavedWork : public ::testing::TestWithParam<UnsavedCase> {};
+
+TEST_P(UnsavedWork, AStoredResultIsUnsavedUntilTheNextLoad)
+{
+    resetSharedState();
+    G.DATANUM1 = 40;
+    for (int i = 1; i <= G.DATANUM1; ++i) {
+        G.T1[i] = i;
+        G.TEMP1[i] = G.TEMP2[i] = 100 + i;
+        G.A1[i] = i < 20 ? 0.5 * i : 0;
+    }
+    G.INDEX1 = 5;
+    G.INDEX2 = 15;
+    G.FILENAME = "indium.dat";
+    if (GetParam().tablesFull) G.TEXTSP = G.MARKERSP = G.LINESP = kTableSize;
+    EXPECT_FALSE(evaluationUnsaved());
+    GetParam().evaluate();
+    EXPECT_EQ(evaluationUnsaved(), GetParam().unsaved);
+    EXPECT_EQ(discardQuestion(), "The evaluation of indium.dat is not saved. Discard it?");
+    RESETPARAM();  // a load or a Draw
+    EXPECT_FALSE(evaluationUnsaved());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, UnsavedWork,
+    ::testing::Values(UnsavedCase{"area", areaResult, false, true},
+                      UnsavedCase{"onset", onsetResult, false, true},
+                      UnsavedCase{"peak_temperature", tmaxResult, false, true},
+                      UnsavedCase{"area_tables_full", areaResult, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -637,8 +637,8 @@ void TestLoadForm::realRunsShowInBothViews()
     if (index != 0) clickEntry(w_->load->ListBox, index);
     QCOMPARE(G.DATANUM1, rows);
     QCOMPARE(G.MONOTONB, monoton);
-    // The ranges are the data's even far from the previous ones (time from 11,280 s);
-    // only the temperature edits hold their minimum at 0 °C.
+    // The ranges are the data's even far from the previous ones (time from 11,280 s),
+    // below 0 °C too.
     double timeMin = 1e300, timeMax = -1e300, tempMin = 1e300, tempMax = -1e300;
     for (int32_t k = 1; k <= G.DATANUM1; ++k) {
         timeMin = std::min(timeMin, G.T1[k]);
@@ -648,19 +648,22 @@ void TestLoadForm::realRunsShowInBothViews()
     }
     QCOMPARE(G.TIMEMIN, timeMin);
     QCOMPARE(G.TIMEMAX, timeMax);
-    QCOMPARE(G.TEMPMIN, std::max(tempMin, 0.0));
+    QCOMPARE(G.TEMPMIN, tempMin);
     QCOMPARE(G.TEMPMAX, tempMax);
 
     // The time view holds every row strictly inside the time range; the temperature view
-    // every row strictly inside the temperature range, which the edits keep at or above 0 °C.
-    QVERIFY(G.TEMPMIN >= 0);
-    int inTime = 0, inTemp = 0;
+    // every row strictly inside the temperature range, the sub-zero rows among them.
+    int inTime = 0, inTemp = 0, belowZero = 0, belowZeroShown = 0;
     for (int32_t k = 1; k <= G.DATANUM1; ++k) {
         inTime += G.TIMEMIN < G.T1[k] && G.T1[k] < G.TIMEMAX;
-        inTemp += G.TEMPMIN < G.TEMP2[k] && G.TEMP2[k] < G.TEMPMAX;
+        const bool shown = G.TEMPMIN < G.TEMP2[k] && G.TEMP2[k] < G.TEMPMAX;
+        inTemp += shown;
+        belowZero += G.TEMP2[k] < 0;
+        belowZeroShown += G.TEMP2[k] < 0 && shown;
     }
     QVERIFY(inTime > rows - 3);
-    QVERIFY(inTemp > rows / 2);
+    QVERIFY(inTemp > rows - 3);
+    QVERIFY(belowZeroShown >= belowZero - 2);
     QCOMPARE(main.time_q0LineSeries->Count(), inTime);
     QCOMPARE(main.temp_q0LineSeries->Count(), inTemp);
     QVERIFY(main.time_q0LineSeries->Active);

@@ -6,7 +6,11 @@
 #include <QStyleOptionSpinBox>
 #include <QtTest>
 
+#include <cmath>
+#include <map>
+
 #include "app/widgets.h"
+#include "files/prepare.h"
 #include "testplatform.h"
 
 namespace {
@@ -28,19 +32,6 @@ void typeInto(TFloatSpinEdit* edit, const QString& text)
     QTest::keyClicks(edit->findChild<QLineEdit*>(), text);
 }
 
-QPoint upArrow(TFloatSpinEdit* edit)
-{
-    QStyleOptionSpinBox opt;
-    opt.initFrom(edit);
-    opt.subControls = QStyle::SC_All;
-    opt.buttonSymbols = QAbstractSpinBox::UpDownArrows;
-    opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    opt.frame = true;
-    return edit->style()
-        ->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, edit)
-        .center();
-}
-
 }  // namespace
 
 class TestRangeControls : public QObject {
@@ -49,7 +40,14 @@ private slots:
     void dTButtonZooms_data();
     void dTButtonZooms();
     void typedValueWaitsForEnter();
+    void typedTextTakesEffectOnlyWhole_data();
+    void typedTextTakesEffectOnlyWhole();
+    void typedValueIsUsedByTheNextZoom_data();
     void typedValueIsUsedByTheNextZoom();
+    void editsReachTheWholeRange_data();
+    void editsReachTheWholeRange();
+    void dataRangesAreShownUncut_data();
+    void dataRangesAreShownUncut();
     void temperatureEditsApplyOnKeyUp();
     void mouseReleaseOverAnEditApplies();
     void viewSwitchRefusedDuringAStep_data();
@@ -105,15 +103,167 @@ void TestRangeControls::typedValueWaitsForEnter()
     QCOMPARE(G.TIMEMAX, 250.0);
 }
 
-void TestRangeControls::typedValueIsUsedByTheNextZoom()
+void TestRangeControls::typedTextTakesEffectOnlyWhole_data()
 {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("applied");   // NaN: refused, the value in force stays
+    QTest::addColumn<QString>("shown");    // the edit's text after Enter
+    const double refused = NAN;
+    // numbers, with either separator
+    QTest::newRow("dT min -2,75") << "QminEdit" << "-2,75" << -2.75 << "-2.750";
+    QTest::newRow("dT min -2.75") << "QminEdit" << "-2.75" << -2.75 << "-2.750";
+    QTest::newRow("dT max 0,5") << "QmaxEdit" << "0,5" << 0.5 << "0.500";
+    QTest::newRow("time max 250,3") << "TimemaxEdit" << "250,3" << 250.3 << "250.3";
+    QTest::newRow("temp max 640.5") << "TempmaxEdit" << "640.5" << 640.5 << "640.5";
+    QTest::newRow("temp min 12,5") << "TempminEdit" << "12,5" << 12.5 << "12.5";
+    // prefixes of numbers
+    QTest::newRow("dT min -") << "QminEdit" << "-" << refused << "-10.000";
+    QTest::newRow("dT min -2,") << "QminEdit" << "-2," << -2.0 << "-2.000";
+    QTest::newRow("time max 1e") << "TimemaxEdit" << "1e" << refused << "100.0";
+    // junk, digit grouping, both separators
+    QTest::newRow("dT min abc") << "QminEdit" << "abc" << refused << "-10.000";
+    QTest::newRow("dT min -2,75x") << "QminEdit" << "-2,75x" << refused << "-10.000";
+    QTest::newRow("time max 1,250.5") << "TimemaxEdit" << "1,250.5" << refused << "100.0";
+    QTest::newRow("time max 1.250.000") << "TimemaxEdit" << "1.250.000" << refused << "100.0";
+    QTest::newRow("temp max 1 000") << "TempmaxEdit" << "1 000" << refused << "1000.0";
+    QTest::newRow("temp max 9.5,5") << "TempmaxEdit" << "9.5,5" << refused << "1000.0";
+}
+
+void TestRangeControls::typedTextTakesEffectOnlyWhole()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(double, applied);
+    QFETCH(QString, shown);
     Windows w("/tmp");
     auto& m = *w.main;
-    typeInto(m.QminEdit, "-6");
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    auto* box = m.findChild<TFloatSpinEdit*>(edit);
+    QVERIFY(box);
+    const double* bounds[] = {&G.TIMEMIN, &G.TIMEMAX, &G.QMIN, &G.QMAX, &G.TEMPMIN, &G.TEMPMAX};
+    double before[6];
+    for (int i = 0; i < 6; ++i) before[i] = *bounds[i];
+    const double scales[] = {G.TIMESCALE, G.QSCALE, G.TEMPSCALE};
+    // Nothing takes effect while the text is typed, whatever repaints read meanwhile.
+    typeWithRepaints(&m, box, text, [&] {
+        for (int i = 0; i < 6; ++i) QCOMPARE(*bounds[i], before[i]);
+        QCOMPARE(G.TIMESCALE, scales[0]);
+        QCOMPARE(G.QSCALE, scales[1]);
+        QCOMPARE(G.TEMPSCALE, scales[2]);
+    });
+    const int changed = QStringList{"TimeminEdit", "TimemaxEdit", "QminEdit", "QmaxEdit",
+                                    "TempminEdit", "TempmaxEdit"}.indexOf(edit);
+    QCOMPARE(box->Value(), before[changed]);
+    QTest::keyClick(box, Qt::Key_Return);
+    m.repaint();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(*bounds[i], i == changed && !std::isnan(applied) ? applied : before[i]);
+    QCOMPARE(box->findChild<QLineEdit*>()->text(), shown);
+    QCOMPARE(box->Value(), *bounds[changed]);
+}
+
+void TestRangeControls::typedValueIsUsedByTheNextZoom_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("newMin");
+    QTest::addColumn<double>("newMax");
     // centre (10 - 6) / 2 = 2, half-width 8 halved to 4
+    QTest::newRow("-6") << "-6" << -2.0 << 6.0;
+    QTest::newRow("-6,0") << "-6,0" << -2.0 << 6.0;
+    // not a whole number: the value in force, -10 .. 10 halved to -5 .. 5
+    QTest::newRow("-") << "-" << -5.0 << 5.0;
+    QTest::newRow("-6x") << "-6x" << -5.0 << 5.0;
+    QTest::newRow("-1,000.5") << "-1,000.5" << -5.0 << 5.0;
+}
+
+void TestRangeControls::typedValueIsUsedByTheNextZoom()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, newMin);
+    QFETCH(double, newMax);
+    Windows w("/tmp");
+    auto& m = *w.main;
+    typeInto(m.QminEdit, typed);
     QTest::mouseClick(m.Qbutton, Qt::LeftButton);
-    QCOMPARE(G.QMIN, -2.0);
-    QCOMPARE(G.QMAX, 6.0);
+    QCOMPARE(G.QMIN, newMin);
+    QCOMPARE(G.QMAX, newMax);
+    QCOMPARE(m.QminEdit->Value(), newMin);
+}
+
+void TestRangeControls::editsReachTheWholeRange_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("applied");
+    QTest::newRow("temp min -200") << "TempminEdit" << "-200" << -200.0;
+    QTest::newRow("temp min -21.4") << "TempminEdit" << "-21.4" << -21.4;
+    QTest::newRow("temp min below -200") << "TempminEdit" << "-250" << -200.0;
+    QTest::newRow("temp max 2000") << "TempmaxEdit" << "2000" << 2000.0;
+    QTest::newRow("temp max 1450") << "TempmaxEdit" << "1450" << 1450.0;
+    QTest::newRow("temp max above 2000") << "TempmaxEdit" << "2500" << 2000.0;
+    QTest::newRow("dT min -100000") << "QminEdit" << "-100000" << -100000.0;
+    QTest::newRow("dT min -250") << "QminEdit" << "-250" << -250.0;
+    QTest::newRow("dT max 100000") << "QmaxEdit" << "100000" << 100000.0;
+    QTest::newRow("dT max above 100000") << "QmaxEdit" << "150000" << 100000.0;
+}
+
+void TestRangeControls::editsReachTheWholeRange()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(double, applied);
+    Windows w("/tmp");
+    auto& m = *w.main;
+    auto* box = m.findChild<TFloatSpinEdit*>(edit);
+    typeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    const std::map<QString, const double*> bound{{"TempminEdit", &G.TEMPMIN}, {"TempmaxEdit", &G.TEMPMAX},
+                                                 {"QminEdit", &G.QMIN}, {"QmaxEdit", &G.QMAX}};
+    QCOMPARE(*bound.at(edit), applied);
+    QCOMPARE(box->Value(), applied);
+}
+
+void TestRangeControls::dataRangesAreShownUncut_data()
+{
+    QTest::addColumn<double>("tempLow");   // the run's temperatures span tempLow .. tempHigh
+    QTest::addColumn<double>("tempHigh");
+    QTest::addColumn<double>("dTPeak");    // dT runs from 0 to dTPeak and back
+    QTest::newRow("inside the old limits") << 25.0 << 300.0 << 8.0;
+    QTest::newRow("below 0 degC, a cooled run") << -21.0 << 70.0 << 3.0;
+    QTest::newRow("above 1000 degC") << 400.0 << 1450.0 << -12.0;
+    QTest::newRow("a heat flow of 2500") << 25.0 << 300.0 << 2500.0;
+}
+
+void TestRangeControls::dataRangesAreShownUncut()
+{
+    QFETCH(double, tempLow);
+    QFETCH(double, tempHigh);
+    QFETCH(double, dTPeak);
+    Windows w("/tmp");
+    auto& m = *w.main;
+    G.DATANUM1 = 500;
+    for (int i = 1; i <= G.DATANUM1; ++i) {
+        G.T1[i] = i;
+        G.TEMP2[i] = tempLow + (tempHigh - tempLow) * (i - 1) / 499.0;
+        G.TEMP1[i] = G.TEMP2[i];
+        G.A1[i] = G.A2[i] = dTPeak * std::exp(-std::pow((i - 250) / 40.0, 2));
+    }
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    m.MINMAX();
+    // The ranges are the data's, exactly, whatever the ranges shown before.
+    const Ranges r = dataRanges();
+    QCOMPARE(G.TEMPMIN, r.TEMPMIN);
+    QCOMPARE(G.TEMPMAX, r.TEMPMAX);
+    QCOMPARE(G.QMIN, r.QMIN);
+    QCOMPARE(G.QMAX, r.QMAX);
+    QCOMPARE(G.TIMEMIN, r.TIMEMIN);
+    QCOMPARE(G.TIMEMAX, r.TIMEMAX);
+    QCOMPARE(G.TEMPSCALE, 1 / (r.TEMPMAX - r.TEMPMIN));
+    QCOMPARE(G.QSCALE, 1 / (r.QMAX - r.QMIN));
 }
 
 void TestRangeControls::temperatureEditsApplyOnKeyUp()

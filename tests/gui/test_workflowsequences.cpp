@@ -293,6 +293,12 @@ void TestWorkflowSequences::takingAnEntryEndsTextOut()
     QTRY_COMPARE(list->count(), 1);
     const QPoint at = list->visualItemRect(list->item(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    w->platform.questionAnswers.push_back(false);   // keep the unsaved peak: nothing ends
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(G.DATANUM1, kRows);
+    QVERIFY(m().SetTextoutbutton->isVisible());
+    w->platform.questionAnswers.push_back(true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(G.DATANUM1, 50);
     expectIdle();

@@ -1,10 +1,15 @@
-// A Platform that tests answer: queued directory answers, recorded messages, a fixed
-// clock, a chosen parameter file and an observed exit. Also builds the three windows.
+// A Platform that tests answer: queued directory and question answers, recorded messages,
+// a fixed clock, a chosen parameter file, an observed exit and file names a file system
+// may refuse. Also builds the three windows.
 #pragma once
 
+#include <QLineEdit>
 #include <QPrinter>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QtTest>
 
+#include <cerrno>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,6 +31,10 @@ public:
     std::vector<std::string> directoryStarts;
     std::vector<std::string> directoryTitles;
     std::vector<std::string> messages;
+    std::deque<bool> questionAnswers;    // true = Yes; No (the default button) when empty
+    std::vector<std::string> questions;
+    // Names whose creation the file system refuses, as FAT refuses ":" (EINVAL).
+    std::function<bool(const std::string&)> refusesName;
     bool printAnswer = false;
     std::function<void(QPrinter&)> preparePrinter;  // e.g. set a PDF output file
     int printDialogs = 0;
@@ -45,6 +54,19 @@ public:
         return a;
     }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }
+    bool question(QWidget*, const std::string& text) override
+    {
+        questions.push_back(text);
+        if (questionAnswers.empty()) return false;
+        const bool a = questionAnswers.front();
+        questionAnswers.pop_front();
+        return a;
+    }
+    int createNewFile(const std::string& path) override
+    {
+        if (refusesName && refusesName(path)) return -EINVAL;
+        return Platform::createNewFile(path);
+    }
     bool printDialog(QWidget*, QPrinter& printer) override
     {
         ++printDialogs;
@@ -77,6 +99,37 @@ inline void dropMarkerOnRow(chart::TChart* chart, chart::ConstantLine* marker, i
 {
     const double target = r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2;
     dragOnChart(chart, chartPx(chart, marker->Position, 0.5), chartPx(chart, target, 0.5));
+}
+
+// Types `text` into a range edit as a user would, replacing its text: one key at a time,
+// with the whole window repainted after every key (the axes and the edits are painted
+// from what is in force, and nothing may read a half-typed value meanwhile). `afterKey`
+// runs after each repaint.
+inline void typeWithRepaints(QWidget* window, TFloatSpinEdit* edit, const QString& text,
+                             const std::function<void()>& afterKey = {})
+{
+    auto* line = edit->findChild<QLineEdit*>();
+    edit->setFocus();
+    line->selectAll();
+    for (const QChar c : text) {
+        QTest::keyClick(line, c.toLatin1());
+        window->repaint();
+        if (afterKey) afterKey();
+    }
+}
+
+// The centre of a spin edit's up arrow.
+inline QPoint upArrow(TFloatSpinEdit* edit)
+{
+    QStyleOptionSpinBox opt;
+    opt.initFrom(edit);
+    opt.subControls = QStyle::SC_All;
+    opt.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    opt.frame = true;
+    return edit->style()
+        ->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, edit)
+        .center();
 }
 
 // The three windows of the program, created in the program's order on a fresh state.
