@@ -13,6 +13,7 @@
 #include "chart/chartwidget.h"
 
 class QLabel;
+struct Ranges;
 class QPlainTextEdit;
 class TColorButton;
 class TFloatSpinEdit;
@@ -215,6 +216,10 @@ private:
     void forward(void (Workflow::*action)());
 
     void ENDPROGRAM();
+    // The six bounds put into force through their edits, as if typed there: each edit
+    // takes its value within its limits, then the range routines apply them.
+    void applyRangeEdits(const Ranges& r);
+
     void createControls();
     void createChart();
     void connectHandlers();

@@ -8,6 +8,7 @@
 #include "app/widgets.h"
 #include "baseline/baselineform.h"
 #include "chart/scale.h"
+#include "files/prepare.h"
 
 namespace {
 
@@ -69,22 +70,10 @@ void TmainForm::rangesRestored()
     // The ranges in G are put into force through the edits, as MINMAX does. The partner
     // edits limit each other with the ranges shown before: the first pass can leave a
     // bound clamped, the second applies it under the new limits.
-    const EvaluationState wanted = G;
+    const Ranges wanted{G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX, true};
     RedrawBatch batch(*this);
-    for (int pass = 0; pass < 2; ++pass) {
-        TimemaxEdit->setValue(wanted.TIMEMAX);
-        TimeminEdit->setValue(wanted.TIMEMIN);
-        TempmaxEdit->setValue(wanted.TEMPMAX);
-        TempminEdit->setValue(wanted.TEMPMIN);
-        QmaxEdit->setValue(wanted.QMAX);
-        QminEdit->setValue(wanted.QMIN);
-        SETTIMEMAX();
-        SETTIMEMIN();
-        SETTEMPMAX();
-        SETTEMPMIN();
-        SETQMAX();
-        SETQMIN();
-    }
+    applyRangeEdits(wanted);
+    applyRangeEdits(wanted);
     SETAXISLABELS();
     SETXAXIS();
     SETYAXIS();

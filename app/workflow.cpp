@@ -678,48 +678,31 @@ void Workflow::restore(const Record& record)
     host_->rangesRestored();
 }
 
-void Workflow::undo()
-{
-    if (undo_.empty()) {
-        say("Nothing to undo");
-        return;
-    }
-    if (anyPending()) escapeKey();
-    if (view.chooserShown) view.chooserShown = false;
-    Record before = std::move(undo_.back());
-    undo_.pop_back();
-    Record after = capture(before.step, false);
-    after.rows.clear();
-    for (const auto& r : before.rows) {
-        const X_VECTOR& c = G.*r.column;
-        after.rows.push_back({r.column, r.first,
-                              std::vector<double>(c.begin() + r.first,
-                                                  c.begin() + r.first + r.values.size())});
-    }
-    restore(before);
-    redo_.push_back(std::move(after));
-    say("Undone: " + before.step);
-}
+void Workflow::undo() { stepThroughHistory(undo_, redo_, "Undone: ", "Nothing to undo"); }
+void Workflow::redo() { stepThroughHistory(redo_, undo_, "Redone: ", "Nothing to redo"); }
 
-void Workflow::redo()
+// Takes the last record of `from` into force and keeps what it replaces, the same rows, in
+// `to`. What is pending ends first, as with the Esc key.
+void Workflow::stepThroughHistory(std::deque<Record>& from, std::deque<Record>& to,
+                                  const char* done, const char* nothing)
 {
-    if (redo_.empty()) {
-        say("Nothing to redo");
+    if (from.empty()) {
+        say(nothing);
         return;
     }
     if (anyPending()) escapeKey();
     if (view.chooserShown) view.chooserShown = false;
-    Record after = std::move(redo_.back());
-    redo_.pop_back();
-    Record before = capture(after.step, false);
-    before.rows.clear();
-    for (const auto& r : after.rows) {
+    Record next = std::move(from.back());
+    from.pop_back();
+    Record now = capture(next.step, false);
+    now.rows.clear();
+    for (const auto& r : next.rows) {
         const X_VECTOR& c = G.*r.column;
-        before.rows.push_back({r.column, r.first,
-                               std::vector<double>(c.begin() + r.first,
-                                                   c.begin() + r.first + r.values.size())});
+        now.rows.push_back({r.column, r.first,
+                            std::vector<double>(c.begin() + r.first,
+                                                c.begin() + r.first + r.values.size())});
     }
-    restore(after);
-    undo_.push_back(std::move(before));
-    say("Redone: " + after.step);
+    restore(next);
+    to.push_back(std::move(now));
+    say(done + next.step);
 }

@@ -180,4 +180,6 @@ private:
     void commit(Record record);
     void restore(const Record& record);
     void keepChangedRows(Record& record) const;
+    void stepThroughHistory(std::deque<Record>& from, std::deque<Record>& to, const char* done,
+                            const char* nothing);
 };

@@ -71,12 +71,17 @@ void TmainForm::MINMAX()
     G.QMAX = r.QMAX;
     G.TEMPMIN = r.TEMPMIN;
     G.TEMPMAX = r.TEMPMAX;
-    TimemaxEdit->setValue(G.TIMEMAX);
-    TimeminEdit->setValue(G.TIMEMIN);
-    TempmaxEdit->setValue(G.TEMPMAX);
-    TempminEdit->setValue(G.TEMPMIN);
-    QmaxEdit->setValue(G.QMAX);
-    QminEdit->setValue(G.QMIN);
+    applyRangeEdits(r);
+}
+
+void TmainForm::applyRangeEdits(const Ranges& r)
+{
+    TimemaxEdit->setValue(r.TIMEMAX);
+    TimeminEdit->setValue(r.TIMEMIN);
+    TempmaxEdit->setValue(r.TEMPMAX);
+    TempminEdit->setValue(r.TEMPMIN);
+    QmaxEdit->setValue(r.QMAX);
+    QminEdit->setValue(r.QMIN);
     SETTIMEMAX();
     SETTIMEMIN();
     SETTEMPMAX();
