@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/vectorstate.h"
 #include "chart/axisticks.h"
 #include "chart/jpegwriter.h"
 
@@ -460,6 +461,9 @@ void TChart::paintChart(QPainter& painter, const QRect& target) const
     const QRectF whole(0, 0, target.width(), target.height());
     painter.setClipRect(whole, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(whole, Qt::white);
+    // The raster engine's fill leaves the upper vector registers dirty; the SSE code of the
+    // rest of the paint, and whatever runs after it, would pay for that (app/vectorstate.h).
+    clearUpperVectorState();
     const Frame f{plotRectFor(whole.size())};
 
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -474,6 +478,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target) const
         if (!item->Active) continue;
         painter.save();
         painter.setClipRect(f.plot, Qt::IntersectClip);
+        clearUpperVectorState();   // the engine's restore and clip leave them dirty too
         if (const auto* c = dynamic_cast<const ConstantLine*>(item.get())) {
             drawConstantLine(painter, *c, f);
         } else if (const auto* s = dynamic_cast<const LineSeries*>(item.get())) {
@@ -490,6 +495,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target) const
         painter.restore();
     }
     painter.restore();
+    clearUpperVectorState();
 }
 
 bool TChart::SaveToFile(const std::string& path, std::string* error, int quality) const

@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/state.h"
+#include "app/vectorstate.h"
 #include "app/widgets.h"
 #include "chart/scale.h"
 
@@ -181,6 +182,7 @@ void TmainForm::REDRAW()
         redrawPending_ = true;
         return;
     }
+    clearUpperVectorState();
     CLEARDRAW();
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW2(I);
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW1(I);

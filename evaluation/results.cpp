@@ -7,6 +7,7 @@
 
 #include "app/numconv.h"
 #include "app/state.h"
+#include "app/vectorstate.h"
 #include "evaluation/fit.h"
 
 namespace {
@@ -65,6 +66,7 @@ bool tablesHaveRoom(int groups, int markers, int lines)
 
 EvalOutcome areaResult()
 {
+    clearUpperVectorState();
     G.AREAPROCB = false;
     G.INTEGRATIONINDEX2B = false;
     if (!roomForArea()) return {EvalOutcome::Status::TablesFull, {}};
@@ -97,6 +99,7 @@ int32_t onsetRow(double t0)
 
 EvalOutcome onsetResult()
 {
+    clearUpperVectorState();
     G.ONSETPROCB = false;
     G.INTEGRATIONINDEX2B = false;
     if (!roomForOnset()) return {EvalOutcome::Status::TablesFull, {}};
@@ -149,6 +152,7 @@ EvalOutcome onsetResult()
 
 EvalOutcome tmaxResult()
 {
+    clearUpperVectorState();
     G.TMAXPROCB = false;
     if (!roomForTmax()) return {EvalOutcome::Status::TablesFull, {}};
 

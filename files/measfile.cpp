@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "app/state.h"
+#include "app/vectorstate.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ bool DSCFILE(const std::string& path)
 ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
                     std::string& IDEN2, int32_t& DATANUM)
 {
+    clearUpperVectorState();
     std::string& bytes = readBuffer();
     // Do not keep the memory of an oversized file beyond this call.
     struct Release {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "app/state.h"
+#include "app/vectorstate.h"
 
 std::string savedFileName(const std::string& filename)
 {
@@ -240,6 +241,7 @@ std::string formatReal(double v)
 
 std::string savedFileText()
 {
+    clearUpperVectorState();
     const int32_t n = clampCount(G.DATANUM1, kCapacity);
     const int32_t markers = clampCount(G.MARKERSP, kTableSize);
     const int32_t lines = clampCount(G.LINESP, kTableSize);
@@ -318,6 +320,7 @@ bool writeSavedFile(const std::string& path)
 
 void readSavedFile(const std::string& path)
 {
+    clearUpperVectorState();
     std::string bytes;
     const bool opened = readWholeFile(path, bytes);
     Reader r{bytes.data(), bytes.data() + bytes.size()};

@@ -288,10 +288,10 @@ TEST(CurvedBaselineDrag, AWholeRunDragKeepsEveryBit)
     G.INDEX1 = 1, G.INDEX2 = kCapacity;
     ASSERT_TRUE(curvedBaseline());
     const double wanted = G.Y1DRAG + 2.5;
-    curvedBaselineDrag(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG), rowXc(G.X1DRAG), Q2_01(wanted),
-                       rowXc(G.X2DRAG), Q2_01(G.Y2DRAG));
-    // still more than 0.01 away from the handle: all 20 passes ran
-    EXPECT_GT(std::fabs(G.BY[G.X1DRAG] - G.Y1DRAG), 0.01);
+    EXPECT_EQ(curvedBaselineDrag(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG), rowXc(G.X1DRAG),
+                                 Q2_01(wanted), rowXc(G.X2DRAG), Q2_01(G.Y2DRAG)),
+              20);
+    EXPECT_GT(std::fabs(G.BY[G.X1DRAG] - G.Y1DRAG), 0.01);   // the middle value not reached
     EXPECT_EQ(G.BINDEX1, 1);
     EXPECT_EQ(G.BINDEX2, kCapacity);
     const Node nodes[] = {{0, 0.0013600201575286199},
