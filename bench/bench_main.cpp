@@ -640,7 +640,9 @@ int measureMemory()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named: QT_QPA_PLATFORM=xcb under an X server puts the
+    // mouse-event rows on a real X window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) return measureMemory();
     benchmark::Initialize(&argc, argv);
