@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/vectorstate.h"
 #include "chart/scale.h"
 
 namespace {
@@ -55,6 +56,7 @@ int32_t clampRow(int32_t r)
 
 bool straightBaseline()
 {
+    clearUpperVectorState();
     G.INDEX1 = clampRow(G.INDEX1);
     G.INDEX2 = clampRow(G.INDEX2);
     if (G.INDEX1 == G.INDEX2) return false;
@@ -117,6 +119,7 @@ void copyCurve(int32_t X0, int32_t X1)
 void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
                   double Y34)
 {
+    clearUpperVectorState();
     subdivide(X0, X1, Y0, Y1, Y14, Y12, Y34);
     copyCurve(X0, X1);
 }
@@ -124,6 +127,7 @@ void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, doub
 int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
                double Y34)
 {
+    clearUpperVectorState();
     // Only the middle value BY[(X0 + X1) div 2] = BA[(X0 + X1) div 2 - X0] is read between
     // passes, so the curve is copied into BY once, after the last pass.
     const int32_t mid = (X0 + X1) / 2 - X0;
@@ -176,8 +180,8 @@ bool curvedBaseline()
     return true;
 }
 
-void curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
-                        double p2y)
+int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
+                       double p2y)
 {
     (void)p1x;  // the middle handle's row never changes; only its value counts
     const double x0 = xcToData(p0x), x2 = xcToData(p2x);
@@ -199,11 +203,12 @@ void curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p
     const double y34 = A1[b2] - (x[b2] - x[b2 - e / 4]) * m2;
     G.Y2DRAG = A1[i2] - (x[i2] - x[i2 - f / 8]) * m2;
 
-    COURVELINE(b1, b2, A1[b1], A1[b2], y14, y1, y34);
+    return COURVELINE(b1, b2, A1[b1], A1[b2], y14, y1, y34);
 }
 
 bool curvedBaselineFinish()
 {
+    clearUpperVectorState();
     if (!G.CURVEVALID) return false;
     // Row BINDEX1 is not copied: the curve starts on the measured point.
     for (int32_t i = G.BINDEX1 + 1; i <= G.BINDEX2; ++i) G.A2[i] = G.BY[i];
@@ -212,6 +217,7 @@ bool curvedBaselineFinish()
 
 void subtractBaseline()
 {
+    clearUpperVectorState();
     if (G.BASELINEB) return;
     for (int32_t i = 1; i <= G.DATANUM1; ++i) {
         G.A1[i] = (G.A1[i] - G.A2[i]) / G.MASS1;
@@ -222,6 +228,7 @@ void subtractBaseline()
 
 void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
 {
+    clearUpperVectorState();
     // Each row is the mean of itself and five neighbours on each side; beyond the ends
     // the first or last row stands in:  1 1 1 1 1 | 1 2 3 4 5 6 ...
     for (int32_t i = 1; i <= N; ++i) {

@@ -32,8 +32,9 @@ bool curvedBaseline();
 
 // Recomputes the curve (COURVELINE) from the three handle points, in chart units, of a
 // drag: the outer handles turn the end tangents, the middle one sets the middle value.
-void curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
-                        double p2y);
+// The number of subdivision passes run.
+int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
+                       double p2y);
 
 // Copies BY into A2 on rows BINDEX1+1..BINDEX2. False (nothing copied) when no curve was
 // computed for the current measurement.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -163,9 +164,6 @@ void BM_AreaResult(benchmark::State& state)
 }
 BENCHMARK(BM_AreaResult)->Unit(benchmark::kMillisecond);
 
-// One drag event of the middle handle of a curved baseline over all 20,000 rows: the
-// handle sits 2.5 dT units above the curve, far enough that COURVELINE runs all 20 passes;
-// then the preview of 20,000 points is refilled.
 // The curved baseline between INDEX1 and INDEX2 shown with its handles, as the release of
 // marker 2 leaves it.
 void showCurve(TmainForm& m)
@@ -176,24 +174,53 @@ void showCurve(TmainForm& m)
     m.REDRAW();
 }
 
-TmainForm& curveOverTheWholeRun()
+// A curved baseline set from row i1 to row i2, its middle handle pulled `pull` dT units
+// above the curve. Over the whole run with a pull of 2.5, COURVELINE never reaches the
+// handle and runs all 20 passes over 20,000 rows: the worst case of a handle drag.
+TmainForm& curveWithPulledHandle(int32_t i1, int32_t i2, double pull)
 {
     auto& m = *windows().main;
-    G.INDEX1 = 1;
-    G.INDEX2 = kCapacity;
+    G.INDEX1 = i1;
+    G.INDEX2 = i2;
     G.XAXISPOINTER = 1;
     showCurve(m);
-    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + 2.5));
+    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + pull));
     return m;
 }
 
+TmainForm& curveOverTheWholeRun() { return curveWithPulledHandle(1, kCapacity, 2.5); }
+
+// A typical curved baseline: rows 8000..12000 under the peak, the handle pulled 0.04 dT
+// units, which COURVELINE follows in a few passes.
+TmainForm& typicalCurve() { return curveWithPulledHandle(8000, 12000, 0.04); }
+
+// The passes that the drag handler's computation runs for the handles as they stand;
+// shown beside a drag row, so the row says what it measured.
+void labelPasses(benchmark::State& state, const TmainForm& m)
+{
+    const auto* h = m.curvedbaselinedraggLineSeries;
+    const int passes = curvedBaselineDrag(h->GetXValue(0), h->GetYValue(0), h->GetXValue(1),
+                                          h->GetYValue(1), h->GetXValue(2), h->GetYValue(2));
+    state.counters["passes"] = passes;
+    state.SetLabel(std::to_string(G.BINDEX2 - G.BINDEX1 + 1) + " rows, " +
+                   std::to_string(passes) + " passes");
+}
+
+void endCurve(TmainForm& m)
+{
+    m.workflow.CLEARBASELINESET();
+    m.renderWorkflow();
+    G.A2 = G.A1;
+}
+
+// One drag event of the middle handle, worst case, without the repaint: the subdivision
+// and the refill of the preview of 20,000 points.
 void BM_CurvedBaselineDrag(benchmark::State& state)
 {
     auto& m = curveOverTheWholeRun();
     for (auto _ : state) m.CurvedbaselineDataPointDragToolDrag();
-    m.workflow.CLEARBASELINESET();
-    m.renderWorkflow();
-    G.A2 = G.A1;
+    labelPasses(state, m);
+    endCurve(m);
 }
 BENCHMARK(BM_CurvedBaselineDrag)->Unit(benchmark::kMillisecond);
 
@@ -422,22 +449,92 @@ void BM_MarkerDragEvent(benchmark::State& state)
 }
 BENCHMARK(BM_MarkerDragEvent)->Unit(benchmark::kMillisecond);
 
-// One handle drag event of a curved baseline over 20,000 rows (20 passes, preview
-// refilled) with the repaint that shows it.
-void BM_HandleDragEventAndPaint(benchmark::State& state)
+// One handle drag event with the repaint that shows it, the handler called directly and
+// the chart painted into an image: worst case (20 passes over 20,000 rows) and a typical
+// curve (4,000 rows, a few passes).
+void handleDragEventAndPaint(benchmark::State& state, TmainForm& m)
 {
-    auto& m = curveOverTheWholeRun();
     QImage image(m.Chart1->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         m.CurvedbaselineDataPointDragToolDrag();
         QPainter p(&image);
         m.Chart1->paintChart(p, image.rect());
     }
-    m.workflow.CLEARBASELINESET();
-    m.renderWorkflow();
-    G.A2 = G.A1;
+    labelPasses(state, m);
+    endCurve(m);
+}
+
+void BM_HandleDragEventAndPaint(benchmark::State& state)
+{
+    handleDragEventAndPaint(state, curveOverTheWholeRun());
 }
 BENCHMARK(BM_HandleDragEventAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_HandleDragEventAndPaintTypical(benchmark::State& state)
+{
+    handleDragEventAndPaint(state, typicalCurve());
+}
+BENCHMARK(BM_HandleDragEventAndPaintTypical)->Unit(benchmark::kMillisecond);
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The handle drag as the user makes it: the main window shown, the middle handle pressed
+// with the mouse, then each iteration one mouse move to the other of two heights (both far
+// enough above the curve for the worst case) and the window's own repaint through its
+// backing store, as the event loop delivers it. Arg 0: the whole run, 1: a typical curve.
+void BM_HandleDragMouseEvent(benchmark::State& state)
+{
+    auto& w = windows();
+    auto& m = *w.main;
+    m.show();
+    if (!QTest::qWaitForWindowExposed(&m)) {
+        state.SkipWithError("the main window was not shown");
+        return;
+    }
+    const bool whole = state.range(0) == 0;
+    if (whole) curveOverTheWholeRun(); else typicalCurve();
+    auto* chart = m.Chart1;
+    const auto* handles = m.curvedbaselinedraggLineSeries;
+    const double x = chart->xPx(handles->GetXValue(1));
+    const double pull = whole ? 2.5 : 0.04;
+    const QPoint heights[2] = {
+        QPoint(qRound(x), qRound(chart->yPx(Q2_01(G.Y1DRAG + pull)))),
+        QPoint(qRound(x), qRound(chart->yPx(Q2_01(G.Y1DRAG + 1.2 * pull))))};
+    const QPoint handle(qRound(x), qRound(chart->yPx(handles->GetYValue(1))));
+    QTest::mousePress(chart, Qt::LeftButton, {}, handle);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    chart->installEventFilter(&counter);
+    int step = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(chart, heights[step++ % 2]);
+        QCoreApplication::processEvents();
+    }
+    chart->removeEventFilter(&counter);
+    const double grabbedAt = handles->GetYValue(1);
+    labelPasses(state, m);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, heights[(step + 1) % 2]);
+    QCoreApplication::processEvents();
+    if (counter.paints != step)
+        state.SkipWithError("not every mouse move was painted");
+    if (std::fabs(chart->yPx(grabbedAt) - heights[(step + 1) % 2].y()) > 1)
+        state.SkipWithError("the middle handle did not follow the mouse");
+    endCurve(m);
+    m.hide();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_HandleDragMouseEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The baseline difference on 20,000 rows with its rescans and redraw; the measured
 // curve is put back between the runs.
@@ -612,7 +709,9 @@ int measureMemory()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named: QT_QPA_PLATFORM=xcb under an X server puts the
+    // mouse-event rows on a real X window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) return measureMemory();
     benchmark::Initialize(&argc, argv);

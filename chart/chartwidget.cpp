@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "app/vectorstate.h"
 #include "chart/axisticks.h"
 #include "chart/jpegwriter.h"
 
@@ -496,6 +497,9 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) con
     const QRectF whole(0, 0, target.width(), target.height());
     painter.setClipRect(whole, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(whole, Qt::white);
+    // The raster engine's fill leaves the upper vector registers dirty; the SSE code of the
+    // rest of the paint, and whatever runs after it, would pay for that (app/vectorstate.h).
+    clearUpperVectorState();
     const Frame f{plotRectFor(whole.size(), zoom), zoom};
 
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -510,6 +514,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) con
         if (!item->Active) continue;
         painter.save();
         painter.setClipRect(f.plot, Qt::IntersectClip);
+        clearUpperVectorState();   // the engine's restore and clip leave them dirty too
         if (const auto* c = dynamic_cast<const ConstantLine*>(item.get())) {
             drawConstantLine(painter, *c, f);
         } else if (const auto* s = dynamic_cast<const LineSeries*>(item.get())) {
@@ -526,6 +531,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) con
         painter.restore();
     }
     painter.restore();
+    clearUpperVectorState();
 }
 
 QSize TChart::unzoomedSize() const

@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/state.h"
+#include "app/vectorstate.h"
 #include "app/widgets.h"
 #include "chart/scale.h"
 
@@ -181,6 +182,7 @@ void TmainForm::REDRAW()
         redrawPending_ = true;
         return;
     }
+    clearUpperVectorState();
     // The preview and the caption being placed are drawn as the workflow shows them.
     renderWorkflow();
     CLEARDRAW();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/vectorstate.h"
+
 FitState FIT;
 
 double POWER(double X, double K)
@@ -39,6 +41,7 @@ void MRQCOF(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t N
             const PARAMTYPE& A, int32_t MMA, const GLLISTA& LISTA, int32_t MFIT,
             GLMMABYMMA& ALPHA, PARAMTYPE& BETA, int32_t, double& CHISQ)
 {
+    clearUpperVectorState();
     for (int32_t j = 1; j <= MFIT; ++j) {
         for (int32_t k = 1; k <= j; ++k) ALPHA[j][k] = 0;
         BETA[j] = 0;

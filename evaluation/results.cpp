@@ -8,6 +8,7 @@
 #include "app/numconv.h"
 #include "app/state.h"
 #include "app/unsaved.h"
+#include "app/vectorstate.h"
 #include "evaluation/fit.h"
 
 namespace {
@@ -68,6 +69,7 @@ bool tablesHaveRoom(int groups, int markers, int lines)
 
 EvalOutcome areaResult()
 {
+    clearUpperVectorState();
     G.AREAPROCB = false;
     G.INTEGRATIONINDEX2B = false;
     if (!roomForArea()) return {EvalOutcome::Status::TablesFull, {}};
@@ -100,6 +102,7 @@ int32_t onsetRow(double t0)
 
 EvalOutcome onsetResult()
 {
+    clearUpperVectorState();
     G.ONSETPROCB = false;
     G.INTEGRATIONINDEX2B = false;
     if (!roomForOnset()) return {EvalOutcome::Status::TablesFull, {}};
@@ -156,6 +159,7 @@ EvalOutcome onsetResult()
 
 EvalOutcome tmaxResult()
 {
+    clearUpperVectorState();
     G.TMAXPROCB = false;
     if (!roomForTmax()) return {EvalOutcome::Status::TablesFull, {}};
 

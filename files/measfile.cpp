@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "app/state.h"
+#include "app/vectorstate.h"
 
 namespace {
 
@@ -261,6 +262,7 @@ bool DSCFILE(const std::string& path)
 ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
                     std::string& IDEN2, int32_t& DATANUM, ReadDetails* details)
 {
+    clearUpperVectorState();
     ReadDetails found;
     struct Report {
         ReadDetails& found;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "app/vectorstate.h"
 
 std::string savedFileName(const std::string& filename)
 {
@@ -326,6 +327,7 @@ std::string formatReal(double v)
 
 std::string savedFileText()
 {
+    clearUpperVectorState();
     const int32_t n = clampCount(G.DATANUM1, kCapacity);
     const int32_t markers = clampCount(G.MARKERSP, kTableSize);
     const int32_t lines = clampCount(G.LINESP, kTableSize);
@@ -432,6 +434,7 @@ int32_t readSavedFile(const std::string& path) { return readSavedFileChecked(pat
 
 SavedFileCheck readSavedFileChecked(const std::string& path)
 {
+    clearUpperVectorState();
     std::string bytes;
     const bool opened = readWholeFile(path, bytes);
     Reader r{bytes.data(), bytes.data(), bytes.data() + bytes.size()};

@@ -1,6 +1,8 @@
 // Marker rows, straight and curved baselines, the difference and the filter, on small
 // runs whose results can be worked out by hand.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -221,6 +223,83 @@ TEST(Courveline, KeepsTheLastOfTwentyPasses)
     EXPECT_EQ(COURVELINE(X0, X1, 0, 0, 0, 100, 0), 20);
     EXPECT_GT(std::fabs(G.BY[mid] - 100), 0.01);
     EXPECT_LT(std::fabs(G.BY[mid] - 100), std::fabs(onePass - 100));
+}
+
+// ------------------------------------------------------- the longest span, 20 passes
+
+// FNV-1a over the bit patterns of BY[X0 .. X1], each value's bytes from the lowest: a
+// single changed bit anywhere in the curve changes it.
+uint64_t curveDigest(int32_t X0, int32_t X1)
+{
+    uint64_t h = 0xcbf29ce484222325u;
+    for (int32_t i = X0; i <= X1; ++i) {
+        const auto bits = std::bit_cast<uint64_t>(G.BY[i]);
+        for (int shift = 0; shift < 64; shift += 8) {
+            h ^= (bits >> shift) & 0xFF;
+            h *= 0x100000001b3u;
+        }
+    }
+    return h;
+}
+
+struct Node {
+    int32_t i;      // BY[X0 + i]
+    double value;
+};
+
+// The curve over a whole 20,000-row run after a drag that never reaches the middle value:
+// all 20 passes of the subdivision over rows 1..20000 (span 19,999). Expected nodes and
+// digest from the same separate Python model as above, started on a zero and on a
+// NaN-filled working array alike; run with Y0 = 0.1, Y1 = 0.7, Y14 = -0.3, Y12 = 100,
+// Y34 = 0.37.
+TEST(Courveline, TwentyPassesOverTheWholeRunKeepEveryBit)
+{
+    freshState();
+    const int32_t X0 = 1, X1 = kCapacity;
+    G.BA.fill(kNaN);
+    G.BY.fill(kNaN);
+    EXPECT_EQ(COURVELINE(X0, X1, 0.1, 0.7, -0.3, 100, 0.37), 20);
+    const Node nodes[] = {
+        {0, 0.10000000000000001},     {1, 0.099951171875000008},
+        {2, 0.099877930491783201},    {3, 0.099810793629545369},
+        {1000, 0.21619683928229866},  {4999, 24.245017902211114},
+        {5000, 24.258817953364627},   {5001, 24.272800134088502},
+        {9999, 97.802557155087072},   {10000, 97.802626933281374},
+        {12345, 73.263432300407175},  {15000, 24.808014140796892},
+        {19997, 0.69983210461520573}, {19998, 0.69989425752541612},
+        {19999, 0.69993957572880916}};
+    for (const Node& n : nodes) EXPECT_EQ(G.BY[X0 + n.i], n.value) << "node " << n.i;
+    EXPECT_EQ(curveDigest(X0, X1), 0xefa2dd7d9fdbc9adu);
+}
+
+// The same through the handle drag on a 20,000-row run with a peak: the curve set over the
+// whole run, then the middle handle pulled 2.5 dT units above it. Only +, -, * and / make
+// the run, so the input is the same on every machine. Pinned from the subdivision as it
+// was before any change for speed.
+TEST(CurvedBaselineDrag, AWholeRunDragKeepsEveryBit)
+{
+    freshState();
+    G.TIMEMAX = 16384, G.TIMESCALE = 1.0 / 16384;
+    G.QMIN = -32, G.QMAX = 32, G.QSCALE = 1.0 / 64;
+    fillRun(kCapacity, [](int32_t i) { return 0.5 * i; }, [](int32_t i) {
+        const double u = (i - 10000) / 120.0;
+        return 0.001 * i + 2.5 / (1 + u * u);
+    });
+    G.INDEX1 = 1, G.INDEX2 = kCapacity;
+    ASSERT_TRUE(curvedBaseline());
+    const double wanted = G.Y1DRAG + 2.5;
+    EXPECT_EQ(curvedBaselineDrag(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG), rowXc(G.X1DRAG),
+                                 Q2_01(wanted), rowXc(G.X2DRAG), Q2_01(G.Y2DRAG)),
+              20);
+    EXPECT_GT(std::fabs(G.BY[G.X1DRAG] - G.Y1DRAG), 0.01);   // the middle value not reached
+    EXPECT_EQ(G.BINDEX1, 1);
+    EXPECT_EQ(G.BINDEX2, kCapacity);
+    const Node nodes[] = {{0, 0.0013600201575286199},
+                          {5000, 5.6116163715097276},
+                          {10000, 12.446027082039993},
+                          {19999, 19.999444669927268}};
+    for (const Node& n : nodes) EXPECT_EQ(G.BY[1 + n.i], n.value) << "node " << n.i;
+    EXPECT_EQ(curveDigest(1, kCapacity), 0x98f3a00ded6926eeu);
 }
 
 // -------------------------------------------------------------------- curved baseline
