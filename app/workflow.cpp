@@ -38,7 +38,7 @@ std::string markerReadout(int32_t r)
     if (r < 1 || r > G.DATANUM1) return {};
     return "row " + std::to_string(r) + "\nt " + NUMCONV(G.T1[r], 3) + " s\nTsample " +
            NUMCONV(G.TEMP1[r], 3) + " °C\nTref " + NUMCONV(G.TEMP2[r], 3) +
-           " °C\ndT " + NUMCONV(G.A1[r], 4);
+           " °C\ndT " + NUMCONV(G.A1[r], 5);
 }
 
 // ---- What is pending -------------------------------------------------------------------
