@@ -309,8 +309,8 @@ void TestMarkerKeys::keysMoveTheCaption()
     QTest::keyClick(chart(), Qt::Key_Up);
     QTest::keyClick(chart(), Qt::Key_Down, Qt::ShiftModifier);
     const int32_t row = GETMARKER(G.TEXTXPOS);
-    // Eleven reachable rows on: only rows 2, 6, 10, ... and the rows left of the wobble
-    // can be reached, so more than eleven rows on.
+    // Eleven reachable rows on: rows 3, 7, 11, ... fall back behind the lifted row before
+    // them and are passed over, so more than eleven rows on.
     QVERIFY(row > from + 11);
     QVERIFY(reachable(row));
     const double h = chart()->plotRect().height();
