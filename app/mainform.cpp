@@ -283,6 +283,9 @@ void TmainForm::createChart()
     marker2DataPointDragTool->horizontalOnly = true;
     CurvedbaselineDataPointDragTool = Chart1->addTool("CurvedbaselineDataPointDragTool", 2);
     TextDataPointDragTool = Chart1->addTool("TextDataPointDragTool", 3);
+
+    markerReadoutBox = Chart1->addSeries<chart::TextBox>("markerReadoutBox");
+    markerReadoutBox->Active = false;
 }
 
 void TmainForm::connectHandlers()
@@ -361,8 +364,9 @@ void TmainForm::connectHandlers()
     marker1DataPointDragTool->OnDragStart = [this](chart::DragTool&, double, double) {
         marker1DataPointDragToolDragStart();
     };
-    marker1DataPointDragTool->OnDrag = [this](chart::DragTool&, double, double) {
+    marker1DataPointDragTool->OnDrag = [this](chart::DragTool&, double x, double) {
         marker1DataPointDragToolDrag();
+        markerDragged(1, x);
     };
     marker1DataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
         marker1DataPointDragToolAfterMouseUp();
@@ -370,8 +374,9 @@ void TmainForm::connectHandlers()
     marker2DataPointDragTool->OnDragStart = [this](chart::DragTool&, double, double) {
         marker2DataPointDragToolDragStart();
     };
-    marker2DataPointDragTool->OnDrag = [this](chart::DragTool& t, double, double) {
+    marker2DataPointDragTool->OnDrag = [this](chart::DragTool& t, double x, double) {
         marker2DataPointDragToolDrag(t);
+        markerDragged(2, x);
     };
     marker2DataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
         marker2DataPointDragToolAfterMouseUp();
@@ -390,6 +395,9 @@ void TmainForm::connectHandlers()
     };
     TextDataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
         TextDataPointDragToolAfterMouseUp();
+    };
+    Chart1->OnKeyPress = [this](int key, Qt::KeyboardModifiers modifiers) {
+        return chartKeyPressed(key, modifiers);
     };
 }
 

@@ -74,6 +74,8 @@ public:
     chart::LineSeries *Text2LineSeries, *markersLineSeries, *onsetLineSeries;
     chart::DragTool *marker1DataPointDragTool, *marker2DataPointDragTool;
     chart::DragTool *CurvedbaselineDataPointDragTool, *TextDataPointDragTool;
+    // The readout beside the marker being dragged or moved by keys.
+    chart::TextBox* markerReadoutBox;
 
     // Application core (app/).
     void FormCreate();
@@ -171,6 +173,18 @@ public:
     // runs.
     void drawCaptionBeingPlaced();
 
+    // Keys on the chart: Left/Right move the marker being placed by a row (Shift: ten),
+    // Enter ends its step as a release there; the picked handle of a curved baseline and
+    // the caption being placed move a row sideways or a pixel up or down (Shift: ten), Tab
+    // and Shift+Tab pick the next or previous handle. True for a key taken.
+    bool chartKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // A marker's line is being dragged to chart x `xc`: its readout follows.
+    void markerDragged(int marker, double xc);
+    // Shows the readout beside the marker being moved, or hides it when none is.
+    void showMarkerReadout();
+    // The handle that the keys move: 0 left, 1 middle, 2 right.
+    int keyHandle() const { return keyHandle_; }
+
     // What the workflow asks of the window.
     void messageBox(const std::string& text) override;
     void rangesRestored() override;
@@ -199,6 +213,11 @@ protected:
 private:
     DesignLayout layout_;
     int redrawHold_ = 0;
+    int readoutMarker_ = 0;   // the marker whose readout shows: 1, 2, or 0 for none
+    int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
+
+    void moveHandleByKey(int rows, int pixelsUp);
+    void moveCaptionByKey(int rows, int pixelsUp);
     bool redrawPending_ = false;
 
     // The range last put in force for time, dT and temperature; a pair whose maximum does

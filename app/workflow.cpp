@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/numconv.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
 #include "evaluation/results.h"
@@ -31,6 +32,14 @@ bool isStepPrompt(const std::string& text)
 }
 
 }  // namespace
+
+std::string markerReadout(int32_t r)
+{
+    if (r < 1 || r > G.DATANUM1) return {};
+    return "row " + std::to_string(r) + "\nt " + NUMCONV(G.T1[r], 3) + " s\nTsample " +
+           NUMCONV(G.TEMP1[r], 3) + " °C\nTref " + NUMCONV(G.TEMP2[r], 3) +
+           " °C\ndT " + NUMCONV(G.A1[r], 5);
+}
 
 // ---- What is pending -------------------------------------------------------------------
 
@@ -453,12 +462,49 @@ void Workflow::marker2Released(double position)
         view.handleToolEnabled = true;
         host_->REDRAW();
         G.BASELINESETREADY = true;
+        say(kBendCurve);
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
         const EvalOutcome outcome = areaResult();
         takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
         const EvalOutcome outcome = onsetResult();
         takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+    }
+}
+
+int Workflow::markerBeingPlaced() const
+{
+    if (view.marker2.toolEnabled) return 2;
+    if (view.marker1.toolEnabled) return 1;
+    return 0;
+}
+
+bool Workflow::markerKeyStep(int32_t rows)
+{
+    const int which = markerBeingPlaced();
+    if (which == 0) return false;
+    WorkflowView::Marker& m = which == 2 ? view.marker2 : view.marker1;
+    if (const std::optional<MarkerStep> step = stepMarker(m.position, rows))
+        m.position = step->position;
+    return true;
+}
+
+bool Workflow::markerEnterKey()
+{
+    // The events of a drag that ends where the marker stands.
+    switch (markerBeingPlaced()) {
+    case 2:
+        marker2DragStarted();
+        marker2Dragged();
+        marker2Released(view.marker2.position);
+        return true;
+    case 1:
+        marker1Pressed();
+        marker1DragStarted();
+        marker1Released(view.marker1.position);
+        return true;
+    default:
+        return false;
     }
 }
 

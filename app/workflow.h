@@ -13,6 +13,10 @@
 
 #include "app/state.h"
 
+// The readout beside a marker being placed: row r and its time, sample and reference
+// temperatures and dT, one per line, in fixed notation.
+std::string markerReadout(int32_t r);
+
 // What only the windows can do for the workflow.
 class WorkflowHost {
 public:
@@ -78,6 +82,9 @@ public:
         "Both baseline points lie on one row: drag marker 2 to another row";
     static constexpr const char* kCurveTooShort =
         "A curved baseline needs its points at least four rows apart: drag marker 2 further";
+    static constexpr const char* kBendCurve =
+        "Drag a handle, or move the red one by the arrow keys (Tab: the next one); "
+        "press \"set\" to set the baseline";
     static constexpr const char* kNoResults = "There are no results to place";
     static constexpr const char* kNoBaseline = "Baseline was not selected";
     static constexpr const char* kTablesFull =
@@ -118,6 +125,15 @@ public:
     void marker2Dragged();
     void marker2Released(double position);
     void captionDragged(double xc, double yc);
+
+    // Keys on the chart while a marker is being placed (marker 2 while its step is under
+    // way, else marker 1). A step moves it `rows` reachable rows to the right (rows > 0) or
+    // to the left; Enter ends the step exactly as releasing a drag there would. False when
+    // no marker is being placed.
+    bool markerKeyStep(int32_t rows);
+    bool markerEnterKey();
+    // The marker being placed: 2, 1, or 0 for none.
+    int markerBeingPlaced() const;
 
     // Keys.
     void escapeKey();

@@ -2,7 +2,9 @@
 // filter: the numbers behind the baseline workflow, over the shared state G.
 #include "baseline/baseline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "app/vectorstate.h"
@@ -52,6 +54,91 @@ int32_t clampRow(int32_t r)
     if (r > G.DATANUM1) r = G.DATANUM1;
     if (r < 1) r = 1;
     return r;
+}
+
+namespace {
+
+// The x column of the current view.
+const X_VECTOR& viewColumn() { return G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2; }
+
+// Chart x of data x v in the current view, not clamped to the plot.
+double unclampedXc(double v)
+{
+    return G.XAXISPOINTER == 1 ? G.TIMESCALE * v + G.TIMEOFFSET : G.TEMPSCALE * v + G.TEMPOFFSET;
+}
+
+// The largest x among rows 1..r-1 for each row r (NaN rows left out; -inf before the
+// first); filled on every key step, allocated once.
+X_VECTOR xBefore;
+
+void fillXBefore(int32_t last)
+{
+    const X_VECTOR& x = viewColumn();
+    double m = -std::numeric_limits<double>::infinity();
+    for (int32_t r = 1; r <= last; ++r) {
+        xBefore[r] = m;
+        if (x[r] > m) m = x[r];   // a NaN is never greater
+    }
+}
+
+// A position on the plot where GETMARKER gives row r, whose stretch starts at `before`.
+// Tries the middle of the stretch first; where the conversions round that away, searches
+// the plot, along which GETMARKER never decreases.
+std::optional<double> positionInStretch(int32_t r, double before)
+{
+    const int32_t last = G.DATANUM1 - 1;
+    const double xr = viewColumn()[r];
+    if (r < last && !(xr > before)) return std::nullopt;
+    const double lo = std::isfinite(before) ? std::max(0.0, unclampedXc(before)) : 0.0;
+    // The last row's stretch runs on to the right: its middle is taken up to the row's x.
+    double hi = xr > before ? std::min(1.0, unclampedXc(xr)) : lo;
+    if (!std::isfinite(hi)) hi = lo;
+    if (lo <= hi) {
+        const double p = lo + (hi - lo) / 2;
+        if (GETMARKER(p) == r) return p;
+    }
+    double a = 0, b = 1;
+    const int32_t ga = GETMARKER(a), gb = GETMARKER(b);
+    if (ga == r) return a;
+    if (gb == r) return b;
+    if (r < ga || r > gb) return std::nullopt;
+    for (;;) {
+        const double m = a + (b - a) / 2;
+        if (!(m > a && m < b)) return std::nullopt;
+        const int32_t g = GETMARKER(m);
+        if (g == r) return m;
+        (g < r ? a : b) = m;
+    }
+}
+
+}  // namespace
+
+std::optional<double> markerPositionOfRow(int32_t r)
+{
+    if (G.DATANUM1 < 2) return r == 1 ? std::optional<double>(0.5) : std::nullopt;
+    const int32_t last = G.DATANUM1 - 1;
+    if (r < 1 || r > last) return std::nullopt;
+    fillXBefore(r);
+    return positionInStretch(r, xBefore[r]);
+}
+
+std::optional<MarkerStep> stepMarker(double position, int32_t steps)
+{
+    if (G.DATANUM1 < 3 || steps == 0) return std::nullopt;
+    const int32_t last = G.DATANUM1 - 1;
+    // Rows beyond the plot's edges stay out of reach, as they are for the mouse.
+    const int32_t first = GETMARKER(0), end = GETMARKER(1);
+    fillXBefore(last);
+    const int32_t dir = steps > 0 ? 1 : -1;
+    int32_t left = steps > 0 ? steps : -steps;
+    std::optional<MarkerStep> at;
+    for (int32_t r = GETMARKER(std::clamp(position, 0.0, 1.0)) + dir; r >= first && r <= end && left > 0; r += dir) {
+        const std::optional<double> p = positionInStretch(r, xBefore[r]);
+        if (!p) continue;
+        at = MarkerStep{r, *p};
+        --left;
+    }
+    return at;
 }
 
 bool straightBaseline()

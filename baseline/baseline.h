@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/state.h"
 
@@ -11,6 +12,31 @@ int32_t GETMARKER(double X);
 
 // Keeps a row on which a step places a marker within 1..DATANUM1 (1 for an empty run).
 int32_t clampRow(int32_t r);
+
+// Rows for the keys. GETMARKER gives row r for the data x in [before(r), x[r]), where
+// before(r) is the largest x among rows 1..r-1 (NaN rows left out); the last row it gives,
+// DATANUM1-1, takes every x from before(DATANUM1-1) on. So row r can be reached when x[r]
+// lies strictly right of every x before it, or r = DATANUM1-1; on a view whose rows run
+// back now and then, the rows that fall back never can. A key step counts only rows that
+// a position on the plot (0..1) reaches:
+//
+//   row:   1   2   3   4   5   6   7       (DATANUM1 = 7)
+//   x:    10  20  15  30  25  40  45
+//   GETMARKER gives rows 1, 2, 4 and 6; never 3 and 5 (they fall back), never 7.
+//
+// A chart position within the plot at which GETMARKER gives exactly row r, if any; it lies
+// inside r's stretch (midway where rounding allows), so a marker there stands left of r.
+std::optional<double> markerPositionOfRow(int32_t r);
+
+// Where a marker key step lands: the row GETMARKER gives and the position that gives it.
+struct MarkerStep {
+    int32_t row = 1;
+    double position = 0;
+};
+// From the row GETMARKER gives at `position`, |steps| reachable rows to the right
+// (steps > 0) or to the left, stopping at the last one on the plot; nullopt when the
+// marker cannot move that way.
+std::optional<MarkerStep> stepMarker(double position, int32_t steps);
 
 // Keeps INDEX1 and INDEX2 within the data rows, orders them and writes the straight line
 // over time between them into A2 (slope 0 for equal times). False (nothing written) when

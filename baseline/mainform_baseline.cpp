@@ -61,9 +61,11 @@ void TmainForm::BASELINEREDRAW()
     if (!handles->Active) return;
     dir1->Active = true;
     dir2->Active = true;
-    handles->Add(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG));
-    handles->Add(rowXc(G.X1DRAG), Q2_01(G.Y1DRAG));
-    handles->Add(rowXc(G.X2DRAG), Q2_01(G.Y2DRAG));
+    // The handle that the keys move is red.
+    const auto colour = [this](int k) { return k == keyHandle() ? 0x0000FFu : chart::kSeriesColor; };
+    handles->Add(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG), {}, colour(0));
+    handles->Add(rowXc(G.X1DRAG), Q2_01(G.Y1DRAG), {}, colour(1));
+    handles->Add(rowXc(G.X2DRAG), Q2_01(G.Y2DRAG), {}, colour(2));
     dir1->Add(rowXc(G.BINDEX1), Q2_01(G.A1[G.BINDEX1]));
     dir1->Add(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG));
     dir2->Add(rowXc(G.BINDEX2), Q2_01(G.A1[G.BINDEX2]));

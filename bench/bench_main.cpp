@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -647,6 +648,35 @@ void BM_UndoRedoFilter(benchmark::State& state)
     G.A2 = a2;
 }
 BENCHMARK(BM_UndoRedoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One Right key step of marker 1 on the 20,000-row chart, with the readout beside it and
+// the repaint that shows them: a lower limit being placed in the time view over the whole
+// run, some twenty rows to a pixel. What the user waits for on every key press.
+void BM_MarkerKeyStep(benchmark::State& state)
+{
+    auto& m = *windows().main;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kCapacity;
+    m.workflow.measurementLoaded();
+    if (G.XAXISPOINTER != 1) m.XXSET();
+    m.LowerlimitbuttonClick();
+    auto* chart = m.Chart1;
+    m.marker1ConstantLine->Position = markerPositionOfRow(kCapacity / 2).value_or(0.5);
+    QImage image(chart->size(), QImage::Format_RGB32);
+    long n = 0;
+    for (auto _ : state) {
+        // 500 rows right, 500 rows back, and again.
+        QKeyEvent press(QEvent::KeyPress, (n++ / 500) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &press);
+        QPainter p(&image);
+        chart->paintChart(p, image.rect());
+    }
+    if (!m.markerReadoutBox->Active) state.SkipWithError("the readout is not shown");
+    m.escapeKeyPressed();
+}
+BENCHMARK(BM_MarkerKeyStep)->Unit(benchmark::kMillisecond);
 
 // Resident size of this process in bytes.
 long residentBytes()

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -315,6 +316,34 @@ void drawConstantLine(QPainter& p, const ConstantLine& c, const Frame& f)
     p.drawLine(QPointF(x, f.plot.top()), QPointF(x, f.plot.bottom()));
 }
 
+void drawTextBox(QPainter& p, const TextBox& b, const Frame& f)
+{
+    if (b.text.empty()) return;
+    const double x = f.xPx(b.x);
+    if (!std::isfinite(x)) return;
+    const QFont font = pixelFont(b.fontPx);
+    const QFontMetricsF fm(font);
+    const QStringList lines = utf8(b.text).split(QLatin1Char('\n'));
+    double wide = 0;
+    for (const QString& l : lines) wide = std::max(wide, fm.horizontalAdvance(l));
+    constexpr double kPad = 3, kGap = 6;   // pixels inside the border, and off the line
+    const double w = std::ceil(wide + 2 * kPad), h = std::ceil(lines.size() * fm.height() + 2 * kPad);
+    const QRectF& plot = f.plot;
+    double left = x + kGap;
+    if (left + w > plot.right() - 1) left = x - kGap - w;
+    left = std::clamp(left, plot.left() + 1, std::max(plot.left() + 1, plot.right() - 1 - w));
+    const QRectF box(std::round(left), std::round(plot.top() + kGap), w, h);
+    p.setPen(QPen(b.color, 1));
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawRect(box);
+    p.setFont(font);
+    double y = box.top() + kPad;
+    for (const QString& l : lines) {
+        p.drawText(QRectF(box.left() + kPad, y, wide + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, l);
+        y += fm.height();
+    }
+}
+
 // Nice steps are m * 10^e with m in {1, 2, 5}.
 struct Step {
     int m;
@@ -517,6 +546,8 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) con
         clearUpperVectorState();   // the engine's restore and clip leave them dirty too
         if (const auto* c = dynamic_cast<const ConstantLine*>(item.get())) {
             drawConstantLine(painter, *c, f);
+        } else if (const auto* b = dynamic_cast<const TextBox*>(item.get())) {
+            drawTextBox(painter, *b, f);
         } else if (const auto* s = dynamic_cast<const LineSeries*>(item.get())) {
             if (s->showLine) {
                 painter.setRenderHint(QPainter::Antialiasing, true);
@@ -604,6 +635,29 @@ void TChart::Draw(QPainter& painter, const QRect& rect, bool scaling, QSize layo
     paintChart(painter, QRect(0, 0, static_cast<int>(std::lround(rect.width() / s)),
                               static_cast<int>(std::lround(rect.height() / s))));
     painter.restore();
+}
+
+bool TChart::event(QEvent* e)
+{
+    // Tab would move the focus before keyPressEvent sees it: the owner may take it first.
+    if (e->type() == QEvent::KeyPress && OnKeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            OnKeyPress(k->key(), k->modifiers())) {
+            k->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TChart::keyPressEvent(QKeyEvent* e)
+{
+    if (OnKeyPress && OnKeyPress(e->key(), e->modifiers())) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TChart::paintEvent(QPaintEvent*)

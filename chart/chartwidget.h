@@ -81,6 +81,17 @@ public:
     int penWidth = 1;
 };
 
+// Lines of text in a small box beside a chart x, kept inside the plot area: right of x
+// where the box fits, else left of it, near the plot's top. For a readout that follows a
+// line being moved.
+class TextBox : public Series {
+public:
+    double x = 0;              // chart x the box stands beside
+    std::string text;          // UTF-8, lines separated by '\n'
+    QColor color = Qt::black;  // text and border
+    int fontPx = 11;
+};
+
 class TChart;
 
 // Drags one point of one series with the left mouse button.
@@ -160,7 +171,14 @@ public:
     // Asks for a repaint; cheap, coalesced by Qt.
     void changed() { update(); }
 
+    // Keys pressed while the chart has the keyboard focus, Tab and Shift+Tab included; the
+    // owner returns true for a key it took. Keys it leaves go on as usual (Tab moves the
+    // focus).
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyPress;
+
 protected:
+    bool event(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;

@@ -1,5 +1,6 @@
 // Marker rows, straight and curved baselines, the difference and the filter, on small
 // runs whose results can be worked out by hand.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,128 @@ TEST(ClampRow, KeepsMarkerRowsWithinTheRun)
     EXPECT_EQ(clampRow(0), 1);
     G.DATANUM1 = 0;
     EXPECT_EQ(clampRow(5), 1);
+}
+
+// ------------------------------------------------------------------ marker key steps
+
+// The rows repeated key steps visit from the plot's left edge, each checked against
+// GETMARKER at the position the step gives.
+std::vector<int32_t> rowsVisited(int32_t steps)
+{
+    std::vector<int32_t> rows;
+    double position = 0;
+    rows.push_back(GETMARKER(position));
+    while (const auto step = stepMarker(position, steps)) {
+        EXPECT_EQ(GETMARKER(step->position), step->row);
+        EXPECT_GE(step->position, 0.0);
+        EXPECT_LE(step->position, 1.0);
+        position = step->position;
+        rows.push_back(step->row);
+        if (rows.size() > 100000) break;
+    }
+    return rows;
+}
+
+struct KeyStepCase {
+    const char* name;
+    int axis;                     // XAXISPOINTER
+    std::vector<double> x;        // the view's x of rows 1..n
+    std::vector<int32_t> right;   // rows visited by Right from the left edge
+};
+
+class MarkerKeySteps : public ::testing::TestWithParam<KeyStepCase> {};
+
+// Right from the plot's left edge visits exactly the rows GETMARKER can reach, Left visits
+// them back, and every step lands where GETMARKER gives the row it names.
+TEST_P(MarkerKeySteps, VisitTheReachableRowsInOrder)
+{
+    const KeyStepCase& c = GetParam();
+    freshState();
+    const auto n = static_cast<int32_t>(c.x.size());
+    fillRun(n, [&](int32_t i) { return c.x[i - 1]; }, [](int32_t) { return 0.0; });
+    for (int32_t i = 1; i <= n; ++i) G.TEMP2[i] = c.x[i - 1];
+    G.XAXISPOINTER = c.axis;
+    EXPECT_EQ(rowsVisited(1), c.right);
+
+    std::vector<int32_t> left;
+    double position = 1;
+    left.push_back(GETMARKER(position));
+    while (const auto step = stepMarker(position, -1)) {
+        EXPECT_EQ(GETMARKER(step->position), step->row);
+        position = step->position;
+        left.push_back(step->row);
+    }
+    EXPECT_EQ(left, std::vector<int32_t>(c.right.rbegin(), c.right.rend()));
+
+    // Every reachable row has a position, and no other row has one.
+    for (int32_t r = 0; r <= n + 1; ++r) {
+        const auto p = markerPositionOfRow(r);
+        const bool reachable = std::find(c.right.begin(), c.right.end(), r) != c.right.end();
+        EXPECT_EQ(p.has_value(), reachable) << "row " << r;
+        if (p) {
+            EXPECT_EQ(GETMARKER(*p), r);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkerKeySteps,
+    ::testing::Values(
+        KeyStepCase{"TimeEveryRow", 1, {10, 20, 30, 40, 50, 60}, {1, 2, 3, 4, 5}},
+        // rows 3 and 5 fall back behind row 2 and row 4; row 7 is never given
+        KeyStepCase{"TemperatureFallingBack", 2, {10, 20, 15, 30, 25, 40, 45}, {1, 2, 4, 6}},
+        // equal neighbours: only the first of equal x values is reached
+        KeyStepCase{"TemperatureStanding", 2, {100, 200, 200, 200, 300, 400}, {1, 2, 5}},
+        // a cooling stretch: nothing after the maximum but the last row GETMARKER gives
+        KeyStepCase{"HeatThenCool", 2, {100, 200, 300, 250, 150, 120, 110}, {1, 2, 3, 6}},
+        // NaN rows are never right of any position
+        KeyStepCase{"TimeWithNaN", 1, {10, kNaN, 30, 40, kNaN, 60, 70}, {1, 3, 4, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarkerKeyStepsShift, TenRowsAtATimeStopAtTheLastReachableRow)
+{
+    freshState();
+    fillRun(25, [](int32_t i) { return 4.0 * i; }, [](int32_t) { return 0.0; });
+    EXPECT_EQ(rowsVisited(10), (std::vector<int32_t>{1, 11, 21, 24}));
+    EXPECT_EQ(rowsVisited(-10), (std::vector<int32_t>{1}));
+    const auto back = stepMarker(*markerPositionOfRow(24), -10);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->row, 14);
+}
+
+TEST(MarkerKeyStepsPlot, StopAtTheEdgesOfThePlot)
+{
+    freshState();
+    // rows every 4 s from 4 to 120 s; the plot shows 30..60 s
+    fillRun(30, [](int32_t i) { return 4.0 * i; }, [](int32_t) { return 0.0; });
+    G.TIMEMIN = 30, G.TIMEMAX = 62, G.TIMESCALE = 1.0 / 32, G.TIMEOFFSET = -30.0 / 32;
+    const std::vector<int32_t> rows = rowsVisited(1);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 8);   // 32 s is the first row right of 30 s
+    EXPECT_EQ(rows.back(), 16);   // 64 s: the first row right of 62 s
+    EXPECT_EQ(rows.size(), 9u);
+    EXPECT_FALSE(markerPositionOfRow(5));
+    EXPECT_FALSE(markerPositionOfRow(20));
+}
+
+// Rows one representable value apart: a step either lands exactly on its row or passes
+// it by; a row that GETMARKER gives somewhere on a fine sweep is never passed by.
+TEST(MarkerKeyStepsRounding, RowsOneValueApartAreReachedExactlyOrNotAtAll)
+{
+    freshState();
+    std::vector<double> x{50};
+    for (int i = 1; i < 40; ++i)
+        x.push_back(i % 3 == 0 ? x.back() + 0.5 : std::nextafter(x.back(), 1e9));
+    G.XAXISPOINTER = 2;
+    fillRun(static_cast<int32_t>(x.size()), [](int32_t i) { return 10.0 * i; },
+            [](int32_t) { return 0.0; });
+    for (size_t i = 0; i < x.size(); ++i) G.TEMP2[i + 1] = x[i];
+    G.TEMPMIN = 45, G.TEMPMAX = 60, G.TEMPSCALE = 1.0 / 15, G.TEMPOFFSET = -3;
+    const std::vector<int32_t> visited = rowsVisited(1);
+    for (int k = 0; k <= 200000; ++k) {
+        const int32_t r = GETMARKER(k / 200000.0);
+        ASSERT_NE(std::find(visited.begin(), visited.end(), r), visited.end()) << "row " << r;
+    }
 }
 
 // ----------------------------------------------------------------------- straight line

@@ -120,6 +120,7 @@ enum Action {
     kSave, kLoad, kDraw, kEscKey, kUndo, kRedo,
     kMarker1To5, kMarker1To12, kMarker1To30, kMarker1Click,
     kMarker2To5, kMarker2To12, kMarker2To30, kCaptionDrag,
+    kKeyRight, kKeyShiftLeft, kKeyEnter,
     kActionCount
 };
 
@@ -129,7 +130,8 @@ const char* const kActionNames[] = {
     "Onset/Melt", "Temp", "Text Out", "Set (caption)", "Esc (caption)", "Time/Temp", "Save",
     "New + take", "Draw + take", "Esc key", "Ctrl+Z", "Ctrl+Shift+Z", "marker 1 to row 5",
     "marker 1 to row 12", "marker 1 to row 30", "marker 1 clicked", "marker 2 to row 5",
-    "marker 2 to row 12", "marker 2 to row 30", "caption dragged"};
+    "marker 2 to row 12", "marker 2 to row 30", "caption dragged", "Right key",
+    "Shift+Left key", "Enter key"};
 static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == kActionCount);
 
 bool isPress(int a) { return a <= kSave; }
@@ -239,6 +241,7 @@ public:
         case kMarker1To5: case kMarker1To12: case kMarker1To30: case kMarker1Click:
             return v.marker1.toolEnabled;
         case kMarker2To5: case kMarker2To12: case kMarker2To30: return v.marker2.toolEnabled;
+        case kKeyRight: case kKeyShiftLeft: case kKeyEnter: return wf.markerBeingPlaced() != 0;
         default: return true;
         }
     }
@@ -288,6 +291,9 @@ public:
             break;
         }
         case kCaptionDrag: wf.captionDragged(0.5, 0.25); break;
+        case kKeyRight: wf.markerKeyStep(1); break;
+        case kKeyShiftLeft: wf.markerKeyStep(-10); break;
+        case kKeyEnter: wf.markerEnterKey(); break;
         }
     }
 
@@ -338,6 +344,18 @@ public:
     }
 
     bool idle() const { return !wf.anyPending(); }
+
+    // A drag of marker 1 or 2 released, or the Enter key that ends its step as one.
+    static bool release1(int a, const Snapshot& b)
+    {
+        return (a >= kMarker1To5 && a <= kMarker1To30) ||
+               (a == kKeyEnter && b.workflow.markerBeingPlaced() == 1);
+    }
+    static bool release2(int a, const Snapshot& b)
+    {
+        return (a >= kMarker2To5 && a <= kMarker2To30) ||
+               (a == kKeyEnter && b.workflow.markerBeingPlaced() == 2);
+    }
 
     // The promises that hold in every state.
     void checkState()
@@ -414,16 +432,13 @@ public:
         }
         if (!loadLike && (G.TEXTSP != b.state.TEXTSP || G.MARKERSP != b.state.MARKERSP ||
                           G.LINESP != b.state.LINESP)) {
-            const bool release2 = a == kMarker2To5 || a == kMarker2To12 || a == kMarker2To30;
-            const bool release1 = a == kMarker1To5 || a == kMarker1To12 || a == kMarker1To30;
-            const bool ok = (release2 && (b.trail.evaluation == kArea || b.trail.evaluation == kOnset) &&
+            const bool ok = (release2(a, b) && (b.trail.evaluation == kArea || b.trail.evaluation == kOnset) &&
                              b.trail.evaluationMarker1 && b.state.INTEGRATIONINDEX2B) ||
-                            (release1 && b.trail.evaluation == kTmax && b.state.INTEGRATIONINDEX1B);
+                            (release1(a, b) && b.trail.evaluation == kTmax && b.state.INTEGRATIONINDEX1B);
             if (!ok) fail(std::string("a result stored by ") + kActionNames[a]);
         }
         if (!loadLike && (G.BIMIN != b.state.BIMIN || G.BIMAX != b.state.BIMAX)) {
-            const bool release = a >= kMarker1To5 && a <= kMarker1To30 &&
-                                 (b.state.LOWERLIMITB || b.state.UPPERLIMITB);
+            const bool release = release1(a, b) && (b.state.LOWERLIMITB || b.state.UPPERLIMITB);
             const bool armOrEnd = a == kLower || a == kUpper || b.state.LOWERLIMITB ||
                                   b.state.UPPERLIMITB;
             if (!release && !armOrEnd) fail(std::string("BIMIN/BIMAX changed by ") + kActionNames[a]);
@@ -451,8 +466,7 @@ public:
             return;
         }
         // The step began at the press that armed it for limits and results.
-        const bool armedStep = (a >= kMarker1To5 && a <= kMarker1To30) ||
-                               (a >= kMarker2To5 && a <= kMarker2To30);
+        const bool armedStep = release1(a, b) || release2(a, b);
         const Snapshot after = save();
         // A press ends a pending limit or result step first: the step then begins from
         // the state that the Esc key leaves.
@@ -523,13 +537,12 @@ public:
                 trail.evaluationMarker1 = false;
             }
         }
-        if (a >= kMarker1To5 && a <= kMarker1To30 && b.state.INTEGRATIONINDEX1B &&
-            G.INTEGRATIONINDEX2B)
+        if (release1(a, b) && b.state.INTEGRATIONINDEX1B && G.INTEGRATIONINDEX2B)
             trail.evaluationMarker1 = true;
         if (a == kStraight || a == kCurved || a == kBaseline) trail.baselinePoint1 = trail.baselinePoint2 = false;
-        if (a >= kMarker1To5 && a <= kMarker1To30 && b.state.BASELINEINDEX1B && G.BASELINEINDEX2B)
+        if (release1(a, b) && b.state.BASELINEINDEX1B && G.BASELINEINDEX2B)
             trail.baselinePoint1 = true;
-        if (a >= kMarker2To5 && a <= kMarker2To30 && G.BASELINESETREADY) trail.baselinePoint2 = true;
+        if (release2(a, b) && G.BASELINESETREADY) trail.baselinePoint2 = true;
     }
 
     // What the undo of the limit or result step just armed must give back: the state
@@ -601,6 +614,20 @@ void pressMarker2(Explorer& e, int32_t r)
     e.wf.marker2Released(positionOfRow(r));
 }
 
+void baselineSetOn(FakeHost& host, Workflow& wf)
+{
+    load(host, wf);
+    wf.baselineButton();
+    wf.chooseStraight();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(8));
+    wf.marker2DragStarted();
+    wf.marker2Dragged();
+    wf.marker2Released(positionOfRow(32));
+    wf.setBaseline();
+}
+
 void baselineSet(Explorer& e)
 {
     load(e.host, e.wf);
@@ -625,6 +652,66 @@ const Start kStarts[] = {
      }},
     {"a limit pending", [](Explorer& e) { load(e.host, e.wf); e.wf.lowerLimit(); }},
 };
+
+// Keys and drags: a marker stepped by keys and ended by Enter leaves the state that a drag
+// released on the same row leaves, for every marker step.
+struct KeyCase {
+    const char* name;
+    std::function<void(Workflow&)> press;
+    bool twoMarkers;
+};
+
+class MarkerKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(MarkerKeys, EnterAfterKeyStepsEqualsADragReleasedOnTheSameRow)
+{
+    const KeyCase& c = GetParam();
+    const auto run = [&](bool keys) {
+        resetSharedState();
+        G.XAXISPOINTER = 1;
+        G.YAXISPOINTER = 1;
+        G.YAXIS = {false, true, true};
+        FakeHost host;
+        Workflow wf(host);
+        baselineSetOn(host, wf);
+        c.press(wf);
+        int32_t at[2] = {0, 0};
+        for (int k = 0; k < (c.twoMarkers ? 2 : 1); ++k) {
+            const WorkflowView::Marker& m = k == 0 ? wf.view.marker1 : wf.view.marker2;
+            wf.markerKeyStep(k == 0 ? 7 : 12);
+            wf.markerKeyStep(-1);
+            at[k] = GETMARKER(m.position);
+            if (keys) {
+                wf.markerEnterKey();
+            } else if (k == 0) {
+                wf.marker1Pressed();
+                wf.marker1DragStarted();
+                wf.marker1Released(positionOfRow(at[k]));
+            } else {
+                wf.marker2DragStarted();
+                wf.marker2Dragged();
+                wf.marker2Released(positionOfRow(at[k]));
+            }
+        }
+        EXPECT_FALSE(wf.anyPending() && !wf.view.baselineSetEscShown);
+        return std::make_pair(static_cast<EvaluationState>(G), std::vector<double>(rows(G.A2)));
+    };
+    const auto byKeys = run(true);
+    const auto byDrag = run(false);
+    EXPECT_EQ(difference(byKeys.first, byDrag.first), "");
+    EXPECT_TRUE(sameBits(byKeys.second, byDrag.second));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, MarkerKeys,
+    testing::Values(KeyCase{"LowerLimit", [](Workflow& wf) { wf.lowerLimit(); }, false},
+                    KeyCase{"UpperLimit", [](Workflow& wf) { wf.upperLimit(); }, false},
+                    KeyCase{"StraightBaseline", [](Workflow& wf) { wf.baselineButton(); wf.chooseStraight(); }, true},
+                    KeyCase{"CurvedBaseline", [](Workflow& wf) { wf.baselineButton(); wf.chooseCurved(); }, true},
+                    KeyCase{"Area", [](Workflow& wf) { wf.areaButton(); }, true},
+                    KeyCase{"Onset", [](Workflow& wf) { wf.onsetButton(); }, true},
+                    KeyCase{"Tmax", [](Workflow& wf) { wf.tmaxButton(); }, false}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 class WorkflowExploration : public testing::TestWithParam<int> {};
 

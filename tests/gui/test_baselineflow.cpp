@@ -176,7 +176,8 @@ void TestBaselineFlow::straightBaseline()
 void TestBaselineFlow::curvedBaselineWithHandleDrag()
 {
     placeBaseline(true, 40, 160);
-    QCOMPARE(line(), std::string());
+    // The message line says how to bend the curve, by mouse or by keys.
+    QCOMPARE(line(), std::string(Workflow::kBendCurve));
     QVERIFY(G.BASELINESETREADY && G.CURVEVALID);
     auto* handles = m().curvedbaselinedraggLineSeries;
     QVERIFY(handles->Active && m().CurvedbaselineLineSeries->Active);

@@ -1,0 +1,336 @@
+// Placing markers, handles and captions from the keyboard through real key presses on
+// the chart of the main window: Left/Right step through the rows GETMARKER can reach,
+// Enter ends the step as a release there, and the readout beside the marker names the
+// row whose result is stored, in the time view and in temperature views whose rows run
+// back now and then.
+#include <QLabel>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "app/state.h"
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+#include "evaluation/results.h"
+#include "testplatform.h"
+
+namespace {
+
+// A run of 61 rows, one per second from 80 s, with a peak around 110 s on a baseline of
+// 0.5. `wobble` lifts every fourth row (2, 6, 10, ...) by 0.7 °C, so that the next row
+// falls back behind it in the temperature view; `cool` turns the reference temperature
+// down after row 45. The baseline counts as set.
+constexpr int32_t kRows = 61;
+
+void putRun(bool wobble, bool cool)
+{
+    G.DATANUM1 = kRows;
+    G.MASS1 = 2;
+    G.TEMPUNIT = "[°C]";
+    for (int32_t r = 1; r <= kRows; ++r) {
+        const double t = 79.0 + r;
+        G.T1[r] = t;
+        G.TEMP2[r] = 25 + t / 2 + (wobble && r % 4 == 2 ? 0.7 : 0);
+        if (cool && r > 45) G.TEMP2[r] = 25 + (79.0 + 90 - r) / 2;
+        G.TEMP1[r] = G.TEMP2[r] - 1.5;
+        G.A1[r] = 0.5 + 3 * std::exp(-std::pow((t - 110) / 4, 2));
+        G.A2[r] = 0.5;
+    }
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kRows;
+    G.NOBASELINESET = false;
+    G.MONOTONB = !cool;
+}
+
+// The row a readout names.
+int32_t readoutRow(const chart::TextBox* box)
+{
+    const std::string& text = box->text;
+    if (text.rfind("row ", 0) != 0) return -1;
+    return std::atoi(text.c_str() + 4);
+}
+
+// Whether GETMARKER can give row r in the current view: its x lies right of every x
+// before it (or it is the last row GETMARKER gives).
+bool reachable(int32_t r)
+{
+    if (r == G.DATANUM1 - 1) return true;
+    for (int32_t i = 1; i < r; ++i)
+        if (!(rowX(i) < rowX(r))) return false;
+    return true;
+}
+
+}  // namespace
+
+class TestMarkerKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void evaluationPlacedByKeys_data();
+    void evaluationPlacedByKeys();
+    void readoutFollowsAMouseDrag();
+    void limitPlacedByKeys();
+    void keysMoveTheHandleAndRecomputeTheCurve_data();
+    void keysMoveTheHandleAndRecomputeTheCurve();
+    void keysMoveTheCaption();
+    void keysWithoutAStepDoNothing();
+
+private:
+    std::unique_ptr<Windows> w;
+    TmainForm& m() { return *w->main; }
+    chart::TChart* chart() { return m().Chart1; }
+
+    void setUp(bool wobble, bool cool, int view)
+    {
+        putRun(wobble, cool);
+        if (G.XAXISPOINTER != view) m().XXSET();
+        m().MINMAX();
+        m().REDRAW();
+    }
+    // Keys as typed: "R" Right, "L" Left, "r"/"l" Shift+Right/Left, digits repeat the
+    // next key. Each step must show the readout of the row GETMARKER gives at the marker.
+    void type(const QString& keys, chart::ConstantLine* marker)
+    {
+        int repeat = 0;
+        for (QChar c : keys) {
+            if (c.isDigit()) {
+                repeat = repeat * 10 + c.digitValue();
+                continue;
+            }
+            const Qt::Key key = c.toLower() == 'r' ? Qt::Key_Right : Qt::Key_Left;
+            const Qt::KeyboardModifiers mods = c.isLower() ? Qt::ShiftModifier : Qt::NoModifier;
+            for (int n = 0; n < std::max(repeat, 1); ++n) {
+                QTest::keyClick(chart(), key, mods);
+                QVERIFY(m().markerReadoutBox->Active);
+                const int32_t row = readoutRow(m().markerReadoutBox);
+                QCOMPARE(row, GETMARKER(marker->Position));
+                QVERIFY2(reachable(row), qPrintable(QString("row %1 cannot be reached").arg(row)));
+                QCOMPARE(m().markerReadoutBox->x, marker->Position);
+                QCOMPARE(m().markerReadoutBox->text, markerReadout(row));
+            }
+            repeat = 0;
+        }
+    }
+};
+
+void TestMarkerKeys::init()
+{
+    w = std::make_unique<Windows>("/tmp");
+    m().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m()));
+}
+
+void TestMarkerKeys::cleanup() { w.reset(); }
+
+void TestMarkerKeys::evaluationPlacedByKeys_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("view");     // 1 time, 2 temperature
+    QTest::addColumn<bool>("wobble");
+    QTest::addColumn<bool>("cool");
+    QTest::addColumn<QString>("keys1");
+    QTest::addColumn<QString>("keys2");
+    for (const char* b : {"Areabutton", "onsetbutton", "Tmaxbutton"}) {
+        QTest::addRow("%s, time", b) << b << 1 << false << false << "r5RL" << "r3R";
+        QTest::addRow("%s, time, rows run back", b) << b << 1 << true << false << "2r3R" << "r7L";
+        QTest::addRow("%s, temperature, rows run back", b)
+            << b << 2 << true << false << "2r3R" << "r7L";
+    }
+    // Rows after the top of a cooling run can never be reached in the temperature view;
+    // only the peak temperature is evaluated there (the others switch to time).
+    QTest::newRow("Tmaxbutton, temperature, heat then cool")
+        << "Tmaxbutton" << 2 << false << true << "4r9R" << "";
+}
+
+void TestMarkerKeys::evaluationPlacedByKeys()
+{
+    QFETCH(QString, button);
+    QFETCH(int, view);
+    QFETCH(bool, wobble);
+    QFETCH(bool, cool);
+    QFETCH(QString, keys1);
+    QFETCH(QString, keys2);
+    setUp(wobble, cool, view);
+    const bool tmax = button == "Tmaxbutton";
+
+    m().findChild<TColorButton*>(button)->click();
+    QCOMPARE(G.XAXISPOINTER, view);
+    QVERIFY(m().marker1DataPointDragTool->Enabled);
+    // What the result is computed from: the state after the press.
+    const auto pressed = std::make_unique<SharedState>(G);
+
+    type(keys1, m().marker1ConstantLine);
+    const int32_t row1 = readoutRow(m().markerReadoutBox);
+    QTest::keyClick(chart(), Qt::Key_Return);
+    int32_t row2 = 0;
+    if (!tmax) {
+        QVERIFY(m().marker2DataPointDragTool->Enabled);
+        QVERIFY(!m().markerReadoutBox->Active);   // marker 2 has not moved yet
+        type(keys2, m().marker2ConstantLine);
+        row2 = readoutRow(m().markerReadoutBox);
+        QTest::keyClick(chart(), Qt::Key_Enter);
+    }
+    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+    QVERIFY(!m().markerReadoutBox->Active);
+    QVERIFY(!G.AREAPROCB && !G.ONSETPROCB && !G.TMAXPROCB);
+    QCOMPARE(G.TEXTSP, 1);
+    QVERIFY(w->platform.messages.empty());
+    const std::string message = m().resultlabel->text().toStdString();
+    const auto byKeys = std::make_unique<SharedState>(G);
+
+    // The same evaluation over the rows the readout showed, computed directly.
+    G = *pressed;
+    G.INDEX1 = row1;
+    G.INDEX2 = row2;
+    const EvalOutcome expected = button == "Areabutton"    ? areaResult()
+                                 : button == "onsetbutton" ? onsetResult()
+                                                           : tmaxResult();
+    QCOMPARE(expected.message, message);
+    QVERIFY(G.TEXTS == byKeys->TEXTS);
+    QVERIFY(G.MARKERS == byKeys->MARKERS);
+    QCOMPARE(G.MARKERSP, byKeys->MARKERSP);
+    QVERIFY(G.LINES == byKeys->LINES);
+    QCOMPARE(G.LINESP, byKeys->LINESP);
+    G = *byKeys;
+}
+
+void TestMarkerKeys::readoutFollowsAMouseDrag()
+{
+    setUp(true, false, 2);
+    m().Areabutton->click();
+    QVERIFY(!m().markerReadoutBox->Active);
+    const QPoint from = chartPx(chart(), m().marker1ConstantLine->Position, 0.5);
+    QTest::mousePress(chart(), Qt::LeftButton, {}, from);
+    for (int dx : {40, 90, 150}) {
+        QTest::mouseMove(chart(), from + QPoint(dx, 0));
+        QVERIFY(m().markerReadoutBox->Active);
+        QCOMPARE(readoutRow(m().markerReadoutBox), GETMARKER(m().marker1ConstantLine->Position));
+    }
+    const int32_t shown = readoutRow(m().markerReadoutBox);
+    QTest::mouseRelease(chart(), Qt::LeftButton, {}, from + QPoint(150, 0));
+    QCOMPARE(G.INDEX1, shown);
+    QVERIFY(!m().markerReadoutBox->Active);
+}
+
+void TestMarkerKeys::limitPlacedByKeys()
+{
+    setUp(false, false, 1);
+    m().Lowerlimitbutton->click();
+    type("r2R", m().marker1ConstantLine);
+    const int32_t row = readoutRow(m().markerReadoutBox);
+    QTest::keyClick(chart(), Qt::Key_Return);
+    QCOMPARE(G.BIMIN, row);
+    QVERIFY(!G.LOWERLIMITB);
+    QVERIFY(!m().marker1ConstantLine->Active);
+}
+
+void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve_data()
+{
+    QTest::addColumn<int>("tabs");     // Tab presses before the move
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("handle");   // the handle that moves
+    QTest::newRow("middle up") << 0 << int(Qt::Key_Up) << 1;
+    QTest::newRow("middle down") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("right handle up") << 1 << int(Qt::Key_Up) << 2;
+    QTest::newRow("left handle (Tab twice) down") << 2 << int(Qt::Key_Down) << 0;
+    QTest::newRow("left handle sideways") << 2 << int(Qt::Key_Right) << 0;
+    QTest::newRow("right handle sideways") << 1 << int(Qt::Key_Left) << 2;
+}
+
+void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(int, handle);
+    setUp(false, false, 1);
+    m().BaselinebuttonClick();
+    QTest::mouseClick(w->chooser->curvedBaselinebutton, Qt::LeftButton);
+    dropMarkerOnRow(chart(), m().marker1ConstantLine, 10);
+    dropMarkerOnRow(chart(), m().marker2ConstantLine, 50);
+    auto* handles = m().curvedbaselinedraggLineSeries;
+    QCOMPARE(handles->Count(), 3);
+    QVERIFY(m().CurvedbaselineDataPointDragTool->Enabled);
+    QCOMPARE(m().resultlabel->text().toStdString(), std::string(Workflow::kBendCurve));
+    QCOMPARE(m().keyHandle(), 1);
+
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(chart(), Qt::Key_Tab);
+    QCOMPARE(m().keyHandle(), handle);
+    QCOMPARE(handles->points()[handle].color, 0x0000FFu);   // the picked handle is red
+    QCOMPARE(handles->points()[(handle + 1) % 3].color, chart::kSeriesColor);
+
+    // Where the key puts the handle: a row sideways or a pixel up or down.
+    const int32_t rows[3] = {G.X0DRAG, G.X1DRAG, G.X2DRAG};
+    double px[3], py[3];
+    for (int k = 0; k < 3; ++k) px[k] = handles->GetXValue(k), py[k] = handles->GetYValue(k);
+    const double pixel = 1 / chart()->plotRect().height();
+    if (key == Qt::Key_Up) py[handle] += pixel;
+    if (key == Qt::Key_Down) py[handle] -= pixel;
+    if (key == Qt::Key_Right) px[handle] = rowXc(rows[handle] + 1);
+    if (key == Qt::Key_Left) px[handle] = rowXc(rows[handle] - 1);
+    const auto before = std::make_unique<SharedState>(G);
+
+    QTest::keyClick(chart(), static_cast<Qt::Key>(key));
+    const auto byKey = std::make_unique<SharedState>(G);
+
+    G = *before;
+    curvedBaselineDrag(px[0], py[0], px[1], py[1], px[2], py[2]);
+    QVERIFY(G.BY == byKey->BY);
+    QCOMPARE(G.Y0DRAG, byKey->Y0DRAG);
+    QCOMPARE(G.Y1DRAG, byKey->Y1DRAG);
+    QCOMPARE(G.Y2DRAG, byKey->Y2DRAG);
+    QVERIFY(!(before->BY == byKey->BY));
+    G = *byKey;
+    // The curve on the chart is the new one, and the handles are back on their rows.
+    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(30 - G.BINDEX1), Q2_01(G.BY[30]));
+    QCOMPARE(handles->GetXValue(handle), rowXc(rows[handle]));
+    QCOMPARE(handles->GetYValue(1), Q2_01(G.Y1DRAG));
+
+    m().SetBaselinebuttonClick();
+    for (int32_t r = G.BINDEX1 + 1; r <= G.BINDEX2; ++r) QCOMPARE(G.A2[r], byKey->BY[r]);
+}
+
+void TestMarkerKeys::keysMoveTheCaption()
+{
+    setUp(true, false, 2);
+    m().Tmaxbutton->click();
+    type("3R", m().marker1ConstantLine);
+    QTest::keyClick(chart(), Qt::Key_Return);
+    m().TextoutbuttonClick();
+    QVERIFY(m().TextDataPointDragTool->Enabled);
+    const double y0 = G.TEXTYPOS;
+    const int32_t from = GETMARKER(G.TEXTXPOS);
+    QTest::keyClick(chart(), Qt::Key_Right);
+    QTest::keyClick(chart(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(chart(), Qt::Key_Up);
+    QTest::keyClick(chart(), Qt::Key_Up);
+    QTest::keyClick(chart(), Qt::Key_Down, Qt::ShiftModifier);
+    const int32_t row = GETMARKER(G.TEXTXPOS);
+    // Eleven reachable rows on: rows 3, 7, 11, ... fall back behind the lifted row before
+    // them and are passed over, so more than eleven rows on.
+    QVERIFY(row > from + 11);
+    QVERIFY(reachable(row));
+    const double h = chart()->plotRect().height();
+    double y = y0;
+    for (int px : {1, 1, -10}) y = y + px / h;
+    QCOMPARE(G.TEXTYPOS, y);
+    QCOMPARE(m().Text1LineSeries->GetXValue(0), G.TEXTXPOS);
+    m().SetTextoutbuttonClick();
+    QCOMPARE(G.TEXTS[1].INDEX[1], row);
+}
+
+void TestMarkerKeys::keysWithoutAStepDoNothing()
+{
+    setUp(false, false, 1);
+    const auto before = std::make_unique<SharedState>(G);
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Return, Qt::Key_Up})
+        QTest::keyClick(chart(), k);
+    QVERIFY(static_cast<const EvaluationState&>(G) == *before);
+    QVERIFY(!m().markerReadoutBox->Active);
+}
+
+QTEST_MAIN(TestMarkerKeys)
+#include "test_markerkeys.moc"
