@@ -40,7 +40,11 @@ void TmainForm::XaxisbuttonClick() { forward(&Workflow::xAxisButton); }
 
 void TmainForm::YaxisbuttonClick()
 {
+    const int32_t before = G.YAXISPOINTER;
     G.YAXISPOINTER += 1;
     if (G.YAXISPOINTER > 2) G.YAXISPOINTER = 1;
     SETYAXIS();
+    // The temperature view labels only the dT axis: the press changes nothing there.
+    if (G.YAXISPOINTER == before && G.FILELOADED)
+        RESULTOUT("The temperature axis is labelled in the time view only");
 }

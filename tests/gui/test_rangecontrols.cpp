@@ -329,6 +329,10 @@ void TestRangeControls::yAxisButtonCyclesInTheTimeViewOnly()
     QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
     QCOMPARE(G.YAXISPOINTER, 1);
     QVERIFY(axes[4].Visible && !axes[5].Visible);
+    QCOMPARE(m.resultlabel->text(), QString("Load new file"));   // before a load: silent
+    G.FILELOADED = true;
+    QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
+    QCOMPARE(m.resultlabel->text(), QString("The temperature axis is labelled in the time view only"));
 }
 
 void TestRangeControls::timeAndTempButtonsDoNothing()
