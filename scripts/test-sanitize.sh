@@ -12,4 +12,7 @@ cd "$build"
 # Qt's own libraries are not instrumented; leaks inside them are not ours to chase.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The workflow exploration runs every path once more, 13 times slower here: one step less
+# deep than in the plain build keeps it to a minute or two.
+export CALORVEX_EXPLORE_DEPTH=${CALORVEX_EXPLORE_DEPTH:-5}
 ctest --output-on-failure --timeout 900 "$@"
