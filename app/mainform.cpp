@@ -48,8 +48,7 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     createChart();
     Chart1->decimalPoint = QString::fromStdString(decimalSeparator());
     connectHandlers();
-    workflow.view.marker1.position = marker1ConstantLine->Position;
-    workflow.view.marker2.position = marker2ConstantLine->Position;
+    syncMarkerPositions();
     createShortcuts();
     FormCreate();
 }

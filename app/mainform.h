@@ -233,6 +233,8 @@ private:
     // Takes the markers' positions from the chart (the drag tools move the lines), runs
     // `action` and shows the outcome.
     void forward(void (Workflow::*action)());
+    // The workflow's view takes the lines' positions, which the drag tools move.
+    void syncMarkerPositions();
 
     void ENDPROGRAM();
     // The six bounds put into force through their edits, as if typed there: each edit

@@ -19,10 +19,15 @@ constexpr uint32_t kRed = 0x0000FF;  // colours are 0x00BBGGRR
 
 }  // namespace
 
-void TmainForm::forward(void (Workflow::*action)())
+void TmainForm::syncMarkerPositions()
 {
     workflow.view.marker1.position = marker1ConstantLine->Position;
     workflow.view.marker2.position = marker2ConstantLine->Position;
+}
+
+void TmainForm::forward(void (Workflow::*action)())
+{
+    syncMarkerPositions();
     (workflow.*action)();
     renderWorkflow();
 }
@@ -70,8 +75,7 @@ bool TmainForm::chartKeyPressed(int key, Qt::KeyboardModifiers modifiers)
     const WorkflowView& v = workflow.view;
     if (const int marker = workflow.markerBeingPlaced()) {
         if (!sideways && !enter) return false;
-        workflow.view.marker1.position = marker1ConstantLine->Position;
-        workflow.view.marker2.position = marker2ConstantLine->Position;
+        syncMarkerPositions();
         if (sideways) {
             workflow.markerKeyStep(sideways);
             readoutMarker_ = marker;

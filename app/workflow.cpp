@@ -82,6 +82,9 @@ void Workflow::showMarker(WorkflowView::Marker& m, int32_t row)
     m.position = rowXc(clampRow(row));
 }
 
+// A hidden line keeps its place and takes no drag.
+void Workflow::hideMarker(WorkflowView::Marker& m) { m = {false, false, m.position}; }
+
 // ---- Limits ------------------------------------------------------------------------------
 
 void Workflow::lowerLimit() { startLimit(true); }
@@ -210,8 +213,8 @@ void Workflow::escBaseline()
 void Workflow::CLEARBASELINESET()
 {
     view.baselineSetEscShown = false;
-    view.marker1 = {false, false, view.marker1.position};
-    view.marker2 = {false, false, view.marker2.position};
+    hideMarker(view.marker1);
+    hideMarker(view.marker2);
     view.curveShown = false;
     view.handleToolEnabled = false;
     G.BASELINEINDEX1B = false;
@@ -252,8 +255,18 @@ void Workflow::differenceButton()
         return;
     }
     endLimitOrResult();
-    Record before = capture("difference", false);
-    if (DIFFERENCEP()) commit(std::move(before));
+    differenceStep(capture("difference", false));
+}
+
+// The difference as a step of the history, whose "before" is `before`; false when it was
+// refused. Nothing when it was applied already.
+bool Workflow::differenceStep(Record before)
+{
+    if (G.BASELINEB) return true;
+    if (!DIFFERENCEP()) return false;
+    before.step = "difference";
+    commit(std::move(before));
+    return true;
 }
 
 void Workflow::filterButton()
@@ -276,11 +289,7 @@ bool Workflow::saveAllowed()
     }
     if (refusedWhileBusy(true)) return false;
     endLimitOrResult();
-    if (G.BASELINEB) return true;
-    Record before = capture("difference", false);
-    if (!DIFFERENCEP()) return false;
-    commit(std::move(before));
-    return true;
+    return G.BASELINEB || differenceStep(capture("difference", false));
 }
 
 // ---- The three evaluations ---------------------------------------------------------------
@@ -310,9 +319,7 @@ void Workflow::startEvaluation(int kind)
     // at the marker's row, so a temperature axis may stay.
     if (kind != kTmax && G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
     if (!G.BASELINEB) {
-        if (!DIFFERENCEP()) return;
-        before.step = "difference";
-        commit(std::move(before));
+        if (!differenceStep(std::move(before))) return;
         before = capture(names[kind], false);
     }
     pending_ = std::move(before);
@@ -336,19 +343,19 @@ void Workflow::startEvaluation(int kind)
 
 // The message line for a stored result; a message box for a refused one. Either way the
 // step has ended: its markers leave and the result is an undo step when stored.
-void Workflow::takeResultOutcome(int status, const std::string& message)
+void Workflow::takeResultOutcome(const EvalOutcome& outcome)
 {
-    const auto s = static_cast<EvalOutcome::Status>(status);
+    const EvalOutcome::Status s = outcome.status;
     if (s == EvalOutcome::Status::Stored) {
-        say(message);
+        say(outcome.message);
     } else {
         if (isStepPrompt(view.message)) say("");
         host_->messageBox(s == EvalOutcome::Status::NoTangent ? kNoTangent
                           : s == EvalOutcome::Status::Flat    ? kFlat
                                                               : kTablesFull);
     }
-    view.marker1 = {false, false, view.marker1.position};
-    view.marker2 = {false, false, view.marker2.position};
+    hideMarker(view.marker1);
+    hideMarker(view.marker2);
     std::optional<Record> before = std::move(pending_);
     pending_.reset();
     host_->REDRAW();
@@ -381,20 +388,19 @@ void Workflow::marker1Released(double position)
         (lower ? G.BIMIN : G.BIMAX) = G.LINEINDEX;
         G.LOWERLIMITB = G.UPPERLIMITB = false;
         host_->MINMAX();
-        view.marker1 = {false, false, position};
+        hideMarker(view.marker1);
         G.MARKER1DRAGGED = false;
         say("");
         std::optional<Record> before = std::move(pending_);
         pending_.reset();
         if (before) commit(std::move(*before));
     } else if (G.TMAXPROCB) {
-        view.marker1 = {false, false, position};
+        hideMarker(view.marker1);
         G.TMAXPROCB = false;
         G.INDEX1 = G.LINEINDEX;
         G.INTEGRATIONINDEX1B = false;
         G.MARKER1DRAGGED = false;
-        const EvalOutcome outcome = tmaxResult();
-        takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+        takeResultOutcome(tmaxResult());
     } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
         G.INDEX1 = G.LINEINDEX;
         G.INDEX2 = G.INDEX1 + 5;
@@ -464,11 +470,9 @@ void Workflow::marker2Released(double position)
         G.BASELINESETREADY = true;
         say(kBendCurve);
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
-        const EvalOutcome outcome = areaResult();
-        takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+        takeResultOutcome(areaResult());
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
-        const EvalOutcome outcome = onsetResult();
-        takeResultOutcome(static_cast<int>(outcome.status), outcome.message);
+        takeResultOutcome(onsetResult());
     }
 }
 
@@ -669,14 +673,20 @@ Workflow::Record Workflow::capture(const std::string& step, bool withCurve) cons
     r.state = G;
     r.view = view;
     const auto keep = [&](X_VECTOR SharedState::*column, int32_t first, int32_t last) {
-        if (last < first) return;
-        const X_VECTOR& c = G.*column;
-        r.rows.push_back({column, first, std::vector<double>(c.begin() + first, c.begin() + last + 1)});
+        if (last >= first) r.rows.push_back(rowsNow(column, first, last - first + 1));
     };
     keep(&SharedState::A1, 1, G.DATANUM1);
     keep(&SharedState::A2, 1, G.DATANUM1);
     if (withCurve) keep(&SharedState::BY, G.BINDEX1, G.BINDEX2);
     return r;
+}
+
+// `count` rows of `column` from row `first`, as they stand now.
+Workflow::Record::Rows Workflow::rowsNow(X_VECTOR SharedState::*column, int32_t first,
+                                         std::size_t count)
+{
+    const X_VECTOR& c = G.*column;
+    return {column, first, std::vector<double>(c.begin() + first, c.begin() + first + count)};
 }
 
 // Keeps only the rows that differ from the state now, bit for bit. A1 and A2 change
@@ -742,12 +752,7 @@ void Workflow::stepThroughHistory(std::deque<Record>& from, std::deque<Record>& 
     from.pop_back();
     Record now = capture(next.step, false);
     now.rows.clear();
-    for (const auto& r : next.rows) {
-        const X_VECTOR& c = G.*r.column;
-        now.rows.push_back({r.column, r.first,
-                            std::vector<double>(c.begin() + r.first,
-                                                c.begin() + r.first + r.values.size())});
-    }
+    for (const auto& r : next.rows) now.rows.push_back(rowsNow(r.column, r.first, r.values.size()));
     restore(next);
     to.push_back(std::move(now));
     say(done + next.step);

@@ -13,6 +13,8 @@
 
 #include "app/state.h"
 
+struct EvalOutcome;
+
 // The readout beside a marker being placed: row r and its time, sample and reference
 // temperatures and dT, one per line, in fixed notation.
 std::string markerReadout(int32_t r);
@@ -190,8 +192,11 @@ private:
     void startLimit(bool lower);
     void startEvaluation(int kind);
     void startBaseline(bool curved);
-    void takeResultOutcome(int status, const std::string& message);
+    void takeResultOutcome(const EvalOutcome& outcome);
+    bool differenceStep(Record before);
     void showMarker(WorkflowView::Marker& m, int32_t row);
+    static void hideMarker(WorkflowView::Marker& m);
+    static Record::Rows rowsNow(X_VECTOR SharedState::*column, int32_t first, std::size_t count);
     Record capture(const std::string& step, bool withCurve) const;
     void commit(Record record);
     void restore(const Record& record);

@@ -20,7 +20,7 @@ void TmainForm::marker1DataPointDragToolDrag() {}
 
 void TmainForm::marker1DataPointDragToolAfterMouseUp()
 {
-    workflow.view.marker2.position = marker2ConstantLine->Position;
+    syncMarkerPositions();
     workflow.marker1Released(marker1ConstantLine->Position);
     renderWorkflow();
 }
@@ -34,7 +34,7 @@ void TmainForm::marker2DataPointDragToolDrag(chart::DragTool& sender)
 
 void TmainForm::marker2DataPointDragToolAfterMouseUp()
 {
-    workflow.view.marker1.position = marker1ConstantLine->Position;
+    syncMarkerPositions();
     workflow.marker2Released(marker2ConstantLine->Position);
     renderWorkflow();
 }

@@ -15,25 +15,12 @@
 
 namespace {
 
-// A run of 200 rows, one per second from 11 s, heating 0.5 °C per second, with a peak of
-// 1 °C at row 100 on a baseline rising by 0.002 °C per row.
-constexpr int32_t kRows = 200;
+constexpr int32_t kRows = kPeakRunRows;
 
 void putRun()
 {
-    G.DATANUM1 = kRows;
-    G.MASS1 = 2;
+    putPeakRun();
     G.TEMPUNIT = "[°C]";
-    for (int32_t r = 1; r <= kRows; ++r) {
-        G.T1[r] = 10.0 + r;
-        G.TEMP2[r] = 30 + 0.5 * r;
-        G.TEMP1[r] = G.TEMP2[r] - 1;
-        G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 100) / 8.0, 2));
-    }
-    G.A2 = G.A1;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kRows;
 }
 
 // A station file of 50 rows for the load window.

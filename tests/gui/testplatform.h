@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -130,6 +131,27 @@ inline QPoint upArrow(TFloatSpinEdit* edit)
     return edit->style()
         ->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, edit)
         .center();
+}
+
+// The run the baseline and workflow flows are driven on: 200 rows, one per second from
+// 11 s, heating 0.5 °C per second, with a peak of 1 °C at row 100 on a baseline rising by
+// 0.002 °C per row; loaded, A2 a copy of A1, mass 2 mg.
+constexpr int32_t kPeakRunRows = 200;
+
+inline void putPeakRun()
+{
+    G.DATANUM1 = kPeakRunRows;
+    G.MASS1 = 2;
+    for (int32_t r = 1; r <= kPeakRunRows; ++r) {
+        G.T1[r] = 10.0 + r;
+        G.TEMP2[r] = 30 + 0.5 * r;
+        G.TEMP1[r] = G.TEMP2[r] - 1;
+        G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 100) / 8.0, 2));
+    }
+    G.A2 = G.A1;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = kPeakRunRows;
 }
 
 // The three windows of the program, created in the program's order on a fresh state.
