@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"import_every_zero", {"import", "--every=0", "x.txt"}, 2, "", "--every 0: not a whole number"},
         CliCase{"import_bad_encoding", {"import", "--encoding", "ebcdic", "x.txt"}, 2, "", "--encoding ebcdic"},
         CliCase{"import_bad_decimal", {"import", "--decimal", ";", "x.txt"}, 2, "", "--decimal ;: not . or ,"},
-        CliCase{"import_bad_unit", {"import", "--time-unit", "h", "x.txt"}, 2, "", "--time-unit h: not s or min"},
+        CliCase{"import_bad_unit", {"import", "--time-unit", "d", "x.txt"}, 2, "", "--time-unit d: not s, min, h or ms"},
         CliCase{"import_column_unknown", {"import", "-o", "/tmp", "--time", "Zeit", fixture("import/ta2920_cut.txt")},
                 2, "", "--time Zeit: no such column"},
         CliCase{"report_nothing", {"report"}, 2, "", "calorvex report: no saved evaluation"},

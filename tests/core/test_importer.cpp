@@ -126,6 +126,8 @@ TEST_P(ImportOption, ReadsOrRefusesAsTheOptionSays)
     const Case& c = GetParam();
     const std::string bytes = c.transform(readBytes(fixturePath(c.fixture)));
     ImportOptions o;
+    // The Setaram export gives its heat flow no unit; the command line says mW.
+    if (std::string_view(c.fixture) == "setaram_cut.txt") o.signalUnit = SignalUnit::MilliWatt;
     c.options(o);
     const ImportResult r = convertExport(bytes, c.fixture, o);
     ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
@@ -152,8 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
              "reference temperature column 2 \"Temperature (\xC2\xB0" "C)\""},
         // Read as Windows-1252 the degree sign is "ø" and the unit is no longer °C.
         Case{"ta_forced_windows1252", "ta2920_cut.txt", same,
-             [](ImportOptions& o) { o.encoding = TextEncoding::Windows1252; }, 2, 0, "",
-             "has a unit other than"},
+             [](ImportOptions& o) { o.encoding = TextEncoding::Windows1252; }, 1, 0, "",
+             "has the unit \"\xC3\xB8" "C\", which is not \xC2\xB0" "C, K or \xC2\xB0" "F; if the column holds "
+             "one of these, give it with --temp-unit"},
         Case{"setaram_utf16le_bom_crlf", "setaram_cut.txt", same, none, 0, 20, kSetaramFirst,
              "Sample mass = 34.04 mg\n"},
         Case{"setaram_utf16le_no_bom", "setaram_cut.txt", setaramUtf16NoBom, none, 0, 20,
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
              0, 20, kSetaramFirst, "Sample mass = 34.04 mg"},
         // Two lines more: the first data row is taken for the column names.
         Case{"setaram_too_many", "setaram_cut.txt", same,
-             [](ImportOptions& o) { o.headerLines = 14; }, 2, 0, "",
+             [](ImportOptions& o) { o.headerLines = 14; }, 1, 0, "",
              "cannot tell which column holds the time"},
         // The two sentinel rows at the start become header lines.
         Case{"ta_past_sentinels", "ta2920_cut.txt", same,
@@ -251,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
              "187.9960 -10.46185 -21.18184 -21.18184 0", "Measuring time = 183 s"},
         Case{"kelvin_forced", "setaram_cut.txt", same,
              [](ImportOptions& o) { o.temperatureUnit = TemperatureUnit::Kelvin; }, 0, 20,
-             "0 -11.195387 -219.705966 -223.08726 0", "Start temperature = -219.7 C"}));
+             "0 -11.195387 -219.705966 -223.08726 0",
+             "Start temperature = -223.1 C\nEnd temperature = -223.2 C\nRate = -0.94 C/min\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SignalMassIdentification, ImportOption,
@@ -260,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
              "11279.7600 10.46185 -21.18184 -21.18184 0", "signal inverted"},
         Case{"mass_from_option", "ta2920_cut.txt", same, [](ImportOptions& o) { o.mass = "9.5"; },
              0, 28, kTaFirst, "Sample mass = 9.5 mg\n"},
-        Case{"mass_missing", "ta2920_cut.txt", taNoMass, none, 2, 0, "",
+        Case{"mass_missing", "ta2920_cut.txt", taNoMass, none, 1, 0, "",
              "the export gives no sample mass; give it with --mass"},
         Case{"mass_missing_given", "ta2920_cut.txt", taNoMass,
              [](ImportOptions& o) { o.mass = "9"; }, 0, 28, kTaFirst, "Sample mass = 9 mg\n"},
@@ -302,8 +306,9 @@ TEST(ImportRows, DropsTheTimeSentinelRowsAtStartTurnAndEnd)
 TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
 {
     ScratchDir dir;
-    const ImportResult r =
-        importExport(fixturePath("setaram_cut.txt"), dir.path.string(), false, {});
+    ImportOptions o;
+    o.signalUnit = SignalUnit::MilliWatt;
+    const ImportResult r = importExport(fixturePath("setaram_cut.txt"), dir.path.string(), false, o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     const std::string path = dir.file("setaram_cut.dat");
     resetSharedState();
@@ -316,7 +321,8 @@ TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
     EXPECT_EQ(rows, 20);
     EXPECT_EQ(mass, 34.04);
     EXPECT_EQ(ident, "Duran - MAC250-MS20 34.04mg (from setaram_cut.txt)");
-    EXPECT_EQ(info.rfind("From 53.4 to ", 0), 0u) << info;
+    // Start and end are those of the steady ramp of the reference (furnace) temperature.
+    EXPECT_EQ(info.rfind("From 50.1 to 50.0C", 0), 0u) << info;
     EXPECT_EQ(G.T1[2], 0.3);
     EXPECT_EQ(G.A1[1], -11.195387);
     EXPECT_EQ(G.TEMP1[1], 53.444034);
@@ -438,6 +444,7 @@ struct RealExport {
     const char* stationFile;
     int32_t rows;
     int32_t sentinels;
+    SignalUnit signalUnit;  // as the command line gives it where the export names none
 };
 
 void PrintTo(const RealExport& c, std::ostream* os) { *os << c.exportFile; }
@@ -459,7 +466,9 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
     const std::string stationPath = std::string(REALDATA_DIR) + "/" + c.stationFile;
     if (!std::filesystem::exists(exportPath)) GTEST_SKIP() << "no real data at " << exportPath;
     ScratchDir dir;
-    const ImportResult r = importExport(exportPath, dir.path.string(), false, {});
+    ImportOptions o;
+    o.signalUnit = c.signalUnit;
+    const ImportResult r = importExport(exportPath, dir.path.string(), false, o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(r.rows, c.rows);
     EXPECT_EQ(r.sentinels, c.sentinels);
@@ -481,8 +490,8 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
-                         ::testing::Values(RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4},
-                                           RealExport{"steel_setaram.txt", "steel.dat", 13002, 0}));
+                         ::testing::Values(RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4, SignalUnit::Automatic},
+                                           RealExport{"steel_setaram.txt", "steel.dat", 13002, 0, SignalUnit::MilliWatt}));
 
 TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
 {
