@@ -37,6 +37,42 @@ SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std:
     return r;
 }
 
+namespace {
+
+double median(std::vector<double> v)
+{
+    const std::size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
+    if (v.size() % 2 == 1) return v[mid];
+    const double below = *std::max_element(v.begin(), v.begin() + static_cast<long>(mid));
+    return (below + v[mid]) / 2;
+}
+
+struct Stretch {
+    std::size_t first = 0, length = 0;  // in windows
+};
+
+// The longest stretch of consecutive windows whose slopes lie within kRampTolerance of
+// `centre`; on a tie the earlier one.
+Stretch longestNear(const std::vector<double>& slopes, double centre)
+{
+    const double allowed = kRampTolerance * std::fabs(centre);
+    Stretch best;
+    for (std::size_t i = 0; i < slopes.size();) {
+        if (!(std::fabs(slopes[i] - centre) <= allowed)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < slopes.size() && std::fabs(slopes[j + 1] - centre) <= allowed) ++j;
+        if (j - i + 1 > best.length) best = {i, j - i + 1};
+        i = j + 1;
+    }
+    return best;
+}
+
+}  // namespace
+
 SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp)
 {
     const std::size_t n = std::min(t.size(), temp.size());
@@ -46,30 +82,23 @@ SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp)
     std::vector<double> slopes(windows);
     for (std::size_t i = 0; i < windows; ++i)
         slopes[i] = fitLine(t, temp, i, i + kRampWindow - 1).rate;
-    std::vector<double> sorted = slopes;
-    const std::size_t mid = windows / 2;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(mid), sorted.end());
-    double median = sorted[mid];
-    if (windows % 2 == 0) {
-        const double below = *std::max_element(sorted.begin(), sorted.begin() + static_cast<long>(mid));
-        median = (below + median) / 2;
-    }
-    const double allowed = kRampTolerance * std::fabs(median);
-    std::size_t bestFirst = 0, bestLength = 0;
-    for (std::size_t i = 0; i < windows;) {
-        if (!(std::fabs(slopes[i] - median) <= allowed)) {
-            ++i;
-            continue;
+    Stretch best = longestNear(slopes, median(slopes));
+    if (best.length < kRampWindow) {
+        // Heating and cooling of about equal length: the median lies between the two
+        // rates and hardly a window is near it. The median of the direction that holds
+        // more windows is taken instead.
+        std::vector<double> rising, falling;
+        for (const double s : slopes) {
+            if (s > 0) rising.push_back(s);
+            if (s < 0) falling.push_back(s);
         }
-        std::size_t j = i;
-        while (j + 1 < windows && std::fabs(slopes[j + 1] - median) <= allowed) ++j;
-        if (j - i + 1 > bestLength) {
-            bestFirst = i;
-            bestLength = j - i + 1;
+        const std::vector<double>& more = rising.size() >= falling.size() ? rising : falling;
+        if (!more.empty()) {
+            const Stretch other = longestNear(slopes, median(more));
+            if (other.length > best.length) best = other;
         }
-        i = j + 1;
     }
     // No window near the median (slopes spread evenly about it): the whole run.
-    if (bestLength == 0) return fitLine(t, temp, 0, n - 1);
-    return fitLine(t, temp, bestFirst, bestFirst + bestLength - 1 + kRampWindow - 1);
+    if (best.length == 0) return fitLine(t, temp, 0, n - 1);
+    return fitLine(t, temp, best.first, best.first + best.length - 1 + kRampWindow - 1);
 }

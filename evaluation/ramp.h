@@ -25,7 +25,10 @@ constexpr double kRampTolerance = 0.05;
 // The steady ramp of temperatures `temp` taken at times `t` (same length, at least 2):
 // the longest run of consecutive rows whose windows of kRampWindow rows each have a
 // least-squares slope within kRampTolerance of the median of all window slopes. On a tie
-// the earlier run. A run shorter than one window is fitted whole.
+// the earlier run. When that stretch is shorter than one window (a heat-cool cycle of
+// two nearly equal halves puts the median between the two rates), the median of the
+// windows of the direction that holds more of them is taken instead. A run shorter than
+// one window is fitted whole.
 //
 //   rows     0 1 2 ............................................. n-1
 //   windows  [0..59] [1..60] ... [i..i+59] ... [j..j+59] ... [n-60..n-1]

@@ -61,6 +61,23 @@ TEST(SteadyRamp, HeatThenCoolTakesTheLongerDirection)
     EXPECT_LE(r.last, 2010u);
 }
 
+// Heating and cooling of nearly equal length: the median of all window slopes lies
+// between +1 and -1 K/min and hardly a window is near it; the heating, which holds more
+// windows, is the ramp.
+TEST(SteadyRamp, AHeatCoolCycleOfEqualHalvesTakesTheLongerHalf)
+{
+    Series run;
+    for (int k = 0; k < 2000; ++k) {
+        run.t.push_back(k * 0.6);
+        run.temp.push_back(k < 1010 ? -20 + k * 0.01 : -20 + 1009 * 0.01 - (k - 1009) * 0.01);
+    }
+    const SteadyRamp r = steadyRamp(run.t, run.temp);
+    EXPECT_NEAR(r.rate * 60, 1, 1e-3);
+    EXPECT_EQ(r.first, 0u);
+    EXPECT_GE(r.last, 1009u);
+    EXPECT_LE(r.last, 1020u);
+}
+
 // Noise about a straight line: the rate of the line and its RMS residual come back, and
 // so does the line the residual is measured from.
 TEST(SteadyRamp, GivesTheLeastSquaresRateAndTheRmsResidual)
