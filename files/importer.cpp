@@ -218,6 +218,79 @@ void convertUnits(std::array<std::vector<Value>, 4>& values, const Units& units,
     }
 }
 
+// The header above the data rows and the column names: from "SigN" keyword lines where
+// they name every column, else from the last non-empty line above the rows.
+HeaderFacts readHeaderAndNames(const std::vector<std::string_view>& lines, const Layout& layout,
+                               std::vector<ColumnName>& names)
+{
+    std::size_t namesLine = layout.start;
+    for (std::size_t i = layout.start; i-- > 0;)
+        if (!emptyLine(lines[i])) {
+            namesLine = i;
+            break;
+        }
+    HeaderFacts facts = readHeader(lines, layout.start, namesLine);
+    names.clear();
+    if (facts.sigNames.size() == layout.width &&
+        std::none_of(facts.sigNames.begin(), facts.sigNames.end(), [](const std::string& s) { return s.empty(); })) {
+        for (const auto& s : facts.sigNames) names.push_back(splitName(s));
+    } else if (namesLine < layout.start) {
+        std::vector<std::string_view> fields;
+        splitFields(lines[namesLine], layout.delimiter, fields);
+        if (fields.size() == layout.width)
+            for (const auto f : fields) names.push_back(splitName(f));
+    }
+    return facts;
+}
+
+// "time column 1 "Time (min)", signal column 3 ...", for the header and the summary.
+std::string describeColumns(const std::vector<ColumnName>& names, const std::array<int, 4>& column)
+{
+    std::string text;
+    for (const Role r : {kTime, kSignal, kSample, kReference}) {
+        const std::string columnName = static_cast<std::size_t>(column[r]) < names.size()
+                                           ? " \"" + oneLine(names[column[r]].full) + "\""
+                                           : std::string();
+        text += std::string(text.empty() ? "" : ", ") + kRoleNames[r] + " column " + std::to_string(column[r] + 1) +
+                columnName;
+    }
+    return text;
+}
+
+// The station file: nine header lines (start and end temperature and rate from the steady
+// ramp of the reference temperature), the column titles and the rows.
+std::string stationText(const std::string& headLine, const std::string& identification, const std::string& mass,
+                        SignalUnit signal, const std::array<std::vector<Value>, 4>& values)
+{
+    const std::size_t count = values[kTime].size();
+    std::vector<double> t(count), reference(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        t[k] = values[kTime][k].v;
+        reference[k] = values[kReference][k].v;
+    }
+    const SteadyRamp ramp = steadyRamp(t, reference);
+    std::string out;
+    out.reserve(256 + count * 56);
+    out += "DTA measure\n";
+    out += headLine + "\n";
+    out += identification + "\n";
+    out += "Start temperature = " + fixed(reference[ramp.first], 1) + " C\n";
+    out += "End temperature = " + fixed(reference[ramp.last], 1) + " C\n";
+    out += "Rate = " + fixed(ramp.rate * 60, 2) + " C/min\n";
+    out += "Measuring time = " + fixed(t.back() - t.front(), 0) + " s\n";
+    out += "Sample mass = " + mass + " mg\n";
+    out += "Number of points = " + std::to_string(count) + "\n";
+    out += std::string("time[s] dT[") + signalUnitName(signal) + "] Tsample[C] Tref[C] fifth\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        for (const Role r : {kTime, kSignal, kSample, kReference}) {
+            appendValue(out, values[r][k]);
+            out += ' ';
+        }
+        out += "0\n";
+    }
+    return out;
+}
+
 ImportResult convertStream(ByteSource& bytes, const std::string& name, const ImportOptions& options)
 {
     ImportResult result;
@@ -260,24 +333,9 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                     name + ": the delimiter and the decimal separator are both \"" + std::string(1, decimal) +
                         "\"; give --delimiter or --decimal");
 
-    // Header: keyword lines, the column names ("SigN" lines where they name every column).
-    std::size_t namesLine = layout->start;
-    for (std::size_t i = layout->start; i-- > 0;)
-        if (!emptyLine(lines[i])) {
-            namesLine = i;
-            break;
-        }
-    const HeaderFacts facts = readHeader(lines, layout->start, namesLine);
+    // Header: keyword lines, the column names.
     std::vector<ColumnName> names;
-    if (facts.sigNames.size() == layout->width &&
-        std::none_of(facts.sigNames.begin(), facts.sigNames.end(), [](const std::string& s) { return s.empty(); })) {
-        for (const auto& s : facts.sigNames) names.push_back(splitName(s));
-    } else if (namesLine < layout->start) {
-        std::vector<std::string_view> fields;
-        splitFields(lines[namesLine], layout->delimiter, fields);
-        if (fields.size() == layout->width)
-            for (const auto f : fields) names.push_back(splitName(f));
-    }
+    const HeaderFacts facts = readHeaderAndNames(lines, *layout, names);
     std::array<int, 4> column{};
     if (auto refusal = findColumns(names, layout->width, options, column)) return fail(refusal->code, name + ": " + refusal->message);
     Units units;
@@ -316,51 +374,19 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
         return fail(1, name + ": the sample mass " + mass + " is not a mass in mg; give it with --mass MG");
 
     convertUnits(rows.values, units, massValue, options.invert);
-    const auto& values = rows.values;
-
-    // The header: the steady ramp of the reference temperature gives the start and end
-    // temperature and the heating rate.
-    std::vector<double> t(count), reference(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        t[k] = values[kTime][k].v;
-        reference[k] = values[kReference][k].v;
-    }
-    const SteadyRamp ramp = steadyRamp(t, reference);
-    const double duration = t.back() - t.front();
 
     const std::string source = oneLine(escapeControls(options.name.empty() ? baseName(name) : options.name));
     std::string identification = oneLine(options.identification.empty() ? facts.identification : options.identification);
     if (options.identification.empty())
         identification = identification.empty() ? source : identification + " (from " + source + ")";
-    std::string columnsText;
-    for (const Role r : {kTime, kSignal, kSample, kReference}) {
-        const std::string columnName = static_cast<std::size_t>(column[r]) < names.size()
-                                           ? " \"" + oneLine(names[column[r]].full) + "\""
-                                           : std::string();
-        columnsText += std::string(columnsText.empty() ? "" : ", ") + kRoleNames[r] + " column " +
-                       std::to_string(column[r] + 1) + columnName;
-    }
-    std::string& out = result.station;
-    out.reserve(256 + count * 56);
-    out += "DTA measure\n";
-    out += "Imported from " + source + " by calorvex import: " + columnsText +
-           (options.invert ? ", signal inverted" : "") + "\n";
-    out += identification + "\n";
-    out += "Start temperature = " + fixed(reference[ramp.first], 1) + " C\n";
-    out += "End temperature = " + fixed(reference[ramp.last], 1) + " C\n";
-    out += "Rate = " + fixed(ramp.rate * 60, 2) + " C/min\n";
-    out += "Measuring time = " + fixed(duration, 0) + " s\n";
-    out += "Sample mass = " + mass + " mg\n";
-    out += "Number of points = " + std::to_string(count) + "\n";
-    out += std::string("time[s] dT[") + signalUnitName(units.signal) + "] Tsample[C] Tref[C] fifth\n";
-    for (std::size_t k = 0; k < count; ++k) {
-        for (const Role r : {kTime, kSignal, kSample, kReference}) {
-            appendValue(out, values[r][k]);
-            out += ' ';
-        }
-        out += "0\n";
-    }
-
+    const std::string columnsText = describeColumns(names, column);
+    const std::string headLine = "Imported from " + source + " by calorvex import: " + columnsText +
+                                 (options.invert ? ", signal inverted" : "");
+    result.station = stationText(headLine, identification, mass, units.signal, rows.values);
+    if (units.timeAssumed) result.note = "time without a unit taken as s (minutes? give --time-unit min)";
+    if (units.temperatureAssumed)
+        result.note += std::string(result.note.empty() ? "" : "; ") +
+                       "temperatures without a unit taken as \xc2\xb0" "C (kelvin? give --temp-unit K)";
     result.rows = static_cast<int32_t>(count);
     result.sentinels = rows.sentinels;
     result.summary = std::string(encodingName(reader.encoding())) + ", " + lineBreakName(reader.lineBreak()) + ", " +
@@ -516,6 +542,7 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
     }
     r.message = shownExport + " -> " + shownTarget + ": " + std::to_string(r.rows) + " rows" +
                 (r.sentinels ? ", " + std::to_string(r.sentinels) + " rows with time -1 dropped" : std::string()) +
-                (options.every > 1 ? ", every " + std::to_string(options.every) + ". row kept" : std::string());
+                (options.every > 1 ? ", every " + std::to_string(options.every) + ". row kept" : std::string()) +
+                (r.note.empty() ? std::string() : "; " + r.note);
     return r;
 }

@@ -56,6 +56,7 @@ struct ImportResult {
     int32_t rows = 0;     // rows written
     int32_t sentinels = 0;  // rows dropped for their time of -1
     std::string summary;  // how the export was read, for the user
+    std::string note;     // what was taken without the export saying it, and how to change it
 };
 
 // Converts the bytes of an export named `name` (used in messages and, unless
