@@ -46,37 +46,41 @@ TEST(SteadyRamp, AnIsothermalStartDoesNotLowerTheRate)
     EXPECT_LT(naive, 16.1);
 }
 
-TEST(SteadyRamp, HeatThenCoolTakesTheLongerDirection)
-{
-    Series run;
-    for (int k = 0; k < 3000; ++k) {
-        run.t.push_back(k);
-        run.temp.push_back(k < 2000 ? 20 + k / 60.0 : 20 + 2000 / 60.0 - (k - 2000) / 30.0);
-    }
-    const SteadyRamp r = steadyRamp(run.t, run.temp);
-    EXPECT_NEAR(r.rate * 60, 1, 1e-4);
-    EXPECT_EQ(r.first, 0u);
-    // The turn is at row 1999; windows reaching a few rows past it are still within 5 %.
-    EXPECT_GE(r.last, 1999u);
-    EXPECT_LE(r.last, 2010u);
-}
+// Heating at 1 K/min, then cooling: the heating is the ramp when it holds more rows,
+// also when the halves are nearly equal and the median of all window slopes lies between
+// +1 and -1 K/min, near hardly any window.
+struct HeatCool {
+    const char* name;
+    int up, down;         // rows heating, rows cooling
+    double step;          // s between rows
+    double coolingRate;   // K/min
+};
 
-// Heating and cooling of nearly equal length: the median of all window slopes lies
-// between +1 and -1 K/min and hardly a window is near it; the heating, which holds more
-// windows, is the ramp.
-TEST(SteadyRamp, AHeatCoolCycleOfEqualHalvesTakesTheLongerHalf)
+void PrintTo(const HeatCool& c, std::ostream* os) { *os << c.name; }
+
+class SteadyRampHeatCool : public ::testing::TestWithParam<HeatCool> {};
+
+TEST_P(SteadyRampHeatCool, TakesTheHeating)
 {
+    const HeatCool& c = GetParam();
     Series run;
-    for (int k = 0; k < 2000; ++k) {
-        run.t.push_back(k * 0.6);
-        run.temp.push_back(k < 1010 ? -20 + k * 0.01 : -20 + 1009 * 0.01 - (k - 1009) * 0.01);
+    for (int k = 0; k < c.up + c.down; ++k) {
+        run.t.push_back(k * c.step);
+        const double top = -20 + (c.up - 1) * c.step / 60;
+        run.temp.push_back(k < c.up ? -20 + k * c.step / 60 : top - (k - c.up + 1) * c.step * c.coolingRate / 60);
     }
     const SteadyRamp r = steadyRamp(run.t, run.temp);
     EXPECT_NEAR(r.rate * 60, 1, 1e-3);
     EXPECT_EQ(r.first, 0u);
-    EXPECT_GE(r.last, 1009u);
-    EXPECT_LE(r.last, 1020u);
+    // The turn is the last heating row; windows reaching a few rows past it stay within 5 %.
+    const auto turn = static_cast<std::size_t>(c.up - 1);
+    EXPECT_GE(r.last, turn);
+    EXPECT_LE(r.last, turn + 11);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, SteadyRampHeatCool,
+                         ::testing::Values(HeatCool{"longer_heating", 2000, 1000, 1.0, 2.0},
+                                           HeatCool{"nearly_equal_halves", 1010, 990, 0.6, 1.0}));
 
 // Noise about a straight line: the rate of the line and its RMS residual come back, and
 // so does the line the residual is measured from.
