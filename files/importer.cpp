@@ -401,10 +401,10 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
 const char* fileKind(mode_t mode)
 {
     if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+    if (S_ISFIFO(mode)) return "a FIFO (named pipe); to read from it, give - --name NAME and redirect it to standard input";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+    return "a special file";
 }
 
 bool writeAll(int fd, std::string_view text)
@@ -468,12 +468,12 @@ ImportResult readExport(const std::string& exportPath, const ImportOptions& opti
     struct stat info {};
     if (::stat(exportPath.c_str(), &info) != 0) return fail(1, exportPath + ": cannot read: " + std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return fail(1, exportPath + ": cannot read: " + fileKind(info.st_mode) + ", not an export file");
+        return fail(1, exportPath + ": cannot read: not a regular file but " + fileKind(info.st_mode));
     const int fd = ::open(exportPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return fail(1, exportPath + ": cannot read: " + std::strerror(errno));
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(1, exportPath + ": cannot read: " + fileKind(info.st_mode) + ", not an export file");
+        return fail(1, exportPath + ": cannot read: not a regular file but " + fileKind(info.st_mode));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FileSource in(fd);
