@@ -229,7 +229,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             a.error = "unknown option " + std::string(arg);
             ++a.i;
         }
-        if (!a.error.empty()) return usageError(err, "import", a.error);
+        if (!a.error.empty()) return usageError(err, "import", escapeControls(a.error));
     }
     if (exports.empty()) return usageError(err, "import", "no export given");
     const auto stdinCount = std::count(exports.begin(), exports.end(), "-");
