@@ -64,15 +64,18 @@ void check(const ImportResult& r)
     if (line != 10 + r.rows) fail("row count");
 }
 
-// The folder the whole import writes into, one per process, emptied after every input.
+// The folder the whole import writes into, one per process, emptied after every input
+// and removed at the end.
+struct OutputFolder {
+    std::string path = fuzzPath() + ".out";
+    OutputFolder() { ::mkdir(path.c_str(), 0700); }
+    ~OutputFolder() { ::rmdir(path.c_str()); }
+};
+
 const std::string& outputFolder()
 {
-    static const std::string dir = [] {
-        std::string d = fuzzPath() + ".out";
-        ::mkdir(d.c_str(), 0700);
-        return d;
-    }();
-    return dir;
+    static const OutputFolder folder;
+    return folder.path;
 }
 
 std::vector<std::string> entries(const std::string& dir)
