@@ -13,6 +13,14 @@ namespace {
 
 const char* const kExports[] = {"eicosane_ta2920.txt", "steel_setaram.txt"};
 
+// The Setaram export names no unit for its heat flow column: mW, given as the command
+// line would (the TA export's own "mW" agrees).
+const ImportOptions kOptions = [] {
+    ImportOptions o;
+    o.signalUnit = SignalUnit::MilliWatt;
+    return o;
+}();
+
 std::string exportPath(int64_t which)
 {
     return std::string(REALDATA_DIR) + "/exports/" + kExports[which];
@@ -30,7 +38,7 @@ void BM_ImportConvert_Real(benchmark::State& state)
     bytes << in.rdbuf();
     const std::string text = bytes.str();
     for (auto _ : state) {
-        ImportResult r = convertExport(text, path, {});
+        ImportResult r = convertExport(text, path, kOptions);
         benchmark::DoNotOptimize(r.station.data());
         if (r.exitCode != 0) state.SkipWithError(r.message.c_str());
     }
@@ -47,7 +55,7 @@ void BM_ImportFile_Real(benchmark::State& state)
     const auto dir = std::filesystem::temp_directory_path() / "calorvex-bench-import";
     std::filesystem::create_directories(dir);
     for (auto _ : state) {
-        ImportResult r = importExport(path, dir.string(), true, {});
+        ImportResult r = importExport(path, dir.string(), true, kOptions);
         if (r.exitCode != 0) state.SkipWithError(r.message.c_str());
     }
     std::filesystem::remove_all(dir);

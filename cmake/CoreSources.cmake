@@ -9,6 +9,10 @@ set(CALORVEX_CORE_SOURCES
   files/prepare.cpp
   files/savedfile.cpp
   files/importer.cpp
+  files/import/textstream.cpp
+  files/import/layout.cpp
+  files/import/columns.cpp
+  evaluation/ramp.cpp
   files/report.cpp
   files/commandline.cpp
   baseline/baseline.cpp

@@ -28,15 +28,19 @@ constexpr const char* kUsage =
 
 constexpr const char* kImportUsage =
     "Usage: calorvex import [OPTIONS] EXPORT...\n"
+    "       calorvex import --name NAME [OPTIONS] -\n"
     "\n"
     "Converts an instrument's export (delimited text below a header) into a measurement\n"
     "file named after the export with \".dat\": time [s], the signal (dT or heat flow), the\n"
     "sample and the reference temperature [\xc2\xb0" "C]. Encoding, line breaks, delimiter,\n"
     "decimal separator, header, columns, units, sample mass and identification are found\n"
-    "in the export; the options override them. Rows whose time is -1 are dropped.\n"
+    "in the export; the options override them. Rows whose time is -1 are dropped. An\n"
+    "EXPORT of - is read from standard input.\n"
     "\n"
     "  -o, --output DIR      folder for the measurement files (default: the current one)\n"
     "  -f, --force           replace an existing measurement file\n"
+    "      --stdout          write the one measurement file to standard output\n"
+    "      --name NAME       the export's name for the file and its header (needed with -)\n"
     "      --encoding E      utf-8, utf-16le, utf-16be, cp437 (DOS: degree sign 0xF8),\n"
     "                        windows-1252 (latin1)\n"
     "      --eol E           lf, crlf or cr\n"
@@ -47,18 +51,23 @@ constexpr const char* kImportUsage =
     "      --sample COL      sample temperature column\n"
     "      --reference COL   reference temperature column (default: the sample's)\n"
     "      --signal COL      dT or heat flow column\n"
-    "      --time-unit U     s or min\n"
-    "      --temp-unit U     C or K\n"
+    "      --time-unit U     s, min, h or ms\n"
+    "      --temp-unit U     C, K or F (K and F are converted to \xc2\xb0" "C)\n"
+    "      --signal-unit U   mW, W (converted to mW), uV, mW/mg (times the sample mass,\n"
+    "                        into mW) or C (a temperature difference)\n"
     "      --invert          turn the signal's sign round (an exotherm the other way)\n"
     "      --mass MG         sample mass in mg\n"
     "      --ident TEXT      identification line\n"
     "      --every N         keep every N-th row (a measurement file holds 20,000 rows)\n"
     "  -h, --help            this text\n"
     "\n"
-    "Numbers are read and written with \".\" whatever the locale. An existing file is\n"
-    "replaced only with --force, and a file is written whole or not at all.\n"
-    "Exit codes: 0 done, 1 an export could not be read or a file not written,\n"
-    "2 a wrong command line (or a column or mass the export does not give).\n";
+    "Units are read from column names such as \"Time (min)\", \"Temp [K]\", \"Time/min\",\n"
+    "\"DSC/(mW/mg)\" or \"Temperature in \xc2\xb0" "C\"; a signal without a unit needs\n"
+    "--signal-unit. Numbers are read and written with \".\" whatever the locale. An\n"
+    "existing file is replaced only with --force, a file is written whole or not at all,\n"
+    "and two exports that would give one file name are refused before anything is written.\n"
+    "Exit codes: 0 done, 1 an export could not be read or converted (a column, unit or\n"
+    "mass it does not give included) or a file not written, 2 a wrong command line.\n";
 
 constexpr const char* kReportUsage =
     "Usage: calorvex report [--json] SAVED...\n"
@@ -137,7 +146,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
 {
     ImportOptions o;
     std::string outputDir;
-    bool force = false;
+    bool force = false, toStdout = false, outputGiven = false;
     std::vector<std::string> exports;
     bool optionsEnd = false;
     while (!a.done()) {
@@ -158,7 +167,14 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             force = true;
         } else if (a.flag("--invert")) {
             o.invert = true;
+        } else if (a.flag("--stdout")) {
+            toStdout = true;
         } else if (a.value("--output", "-o", outputDir)) {
+            outputGiven = true;
+        } else if (a.value("--name", {}, o.name)) {
+            if ((o.name.empty() || o.name.find('/') != std::string::npos || o.name == "." || o.name == "..") &&
+                a.error.empty())
+                a.error = "--name " + escapeControls(o.name) + ": not a file name (no folder, not empty)";
         } else if (a.value("--encoding", {}, v)) {
             std::string e = v;
             std::transform(e.begin(), e.end(), e.begin(), [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
@@ -194,13 +210,14 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
                    a.value("--reference", {}, o.referenceColumn) ||
                    a.value("--signal", {}, o.signalColumn)) {
         } else if (a.value("--time-unit", {}, v)) {
-            if (v == "s") o.timeUnit = TimeUnit::Seconds;
-            else if (v == "min") o.timeUnit = TimeUnit::Minutes;
-            else if (a.error.empty()) a.error = "--time-unit " + v + ": not s or min";
+            if (const auto u = parseTimeUnit(v)) o.timeUnit = *u;
+            else if (a.error.empty()) a.error = "--time-unit " + v + ": not s, min, h or ms";
         } else if (a.value("--temp-unit", {}, v)) {
-            if (v == "C" || v == "c" || v == "\xc2\xb0" "C") o.temperatureUnit = TemperatureUnit::Celsius;
-            else if (v == "K" || v == "k") o.temperatureUnit = TemperatureUnit::Kelvin;
-            else if (a.error.empty()) a.error = "--temp-unit " + v + ": not C or K";
+            if (const auto u = parseTemperatureUnit(v)) o.temperatureUnit = *u;
+            else if (a.error.empty()) a.error = "--temp-unit " + v + ": not C, K or F";
+        } else if (a.value("--signal-unit", {}, v)) {
+            if (const auto u = parseSignalUnit(v)) o.signalUnit = *u;
+            else if (a.error.empty()) a.error = "--signal-unit " + v + ": not mW, W, uV, mW/mg or C";
         } else if (a.value("--mass", {}, o.mass)) {
             if (!plainPositiveNumber(o.mass) && a.error.empty())
                 a.error = "--mass " + o.mass + ": not a mass in mg such as 9.00 (with \".\")";
@@ -212,18 +229,45 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             a.error = "unknown option " + std::string(arg);
             ++a.i;
         }
-        if (!a.error.empty()) return usageError(err, "import", a.error);
+        if (!a.error.empty()) return usageError(err, "import", escapeControls(a.error));
     }
     if (exports.empty()) return usageError(err, "import", "no export given");
+    const auto stdinCount = std::count(exports.begin(), exports.end(), "-");
+    if (stdinCount > 1) return usageError(err, "import", "standard input (-) given more than once");
+    if (stdinCount == 1 && o.name.empty())
+        return usageError(err, "import", "- (standard input) needs --name NAME for the measurement file's name");
+    if (!o.name.empty() && exports.size() > 1)
+        return usageError(err, "import", "--name names one export, not " + std::to_string(exports.size()));
+    if (toStdout && exports.size() > 1)
+        return usageError(err, "import", "--stdout writes one measurement file, not " + std::to_string(exports.size()));
+    if (toStdout && (outputGiven || force))
+        return usageError(err, "import", "--stdout writes no file: leave out -o and --force");
+    // Two exports that would give one file are refused before anything is written, so
+    // that neither replaces the other (not even with --force).
+    std::vector<std::string> targets;
+    for (const std::string& path : exports) targets.push_back(stationFileName(path, o));
+    for (std::size_t i = 0; i < exports.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (targets[i] == targets[j])
+                return usageError(err, "import", escapeControls(exports[j]) + " and " + escapeControls(exports[i]) +
+                                                     " would both become " + escapeControls(targets[i]) +
+                                                     "; import them in separate calls with different -o folders");
 
     int code = 0;
     for (const std::string& path : exports) {
-        const ImportResult r = importExport(path, outputDir, force, o);
-        if (r.exitCode == 0) {
-            out << r.message << "\n";
-        } else {
+        const ImportResult r = toStdout ? readExport(path, o) : importExport(path, outputDir, force, o);
+        if (r.exitCode != 0) {
             err << "calorvex import: " << r.message << "\n";
             code = std::max(code, r.exitCode);
+        } else if (toStdout) {
+            out << r.station;
+            out.flush();
+            if (!out) {
+                err << "calorvex import: the measurement file could not be written to standard output\n";
+                return 1;
+            }
+        } else {
+            out << r.message << "\n";
         }
     }
     return code;

@@ -1,13 +1,24 @@
 // libFuzzer target: convertExport on arbitrary bytes, with and without the options that
-// fix the layout. A refusal must leave no station text; a conversion must be a station
-// file the measurement reader takes whole (count line, at most 20,000 rows of 5 numbers).
+// fix the layout, and importExport as a whole (the export read from a file as a stream,
+// the station file written into a folder) with options picked by the input's first byte.
+// A refusal must leave no station text and no file; a conversion must be a station file
+// the measurement reader takes whole (count line, at most 20,000 rows of 5 numbers), and
+// the file written must hold exactly that text.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/importer.h"
+#include "fuzzfile.h"
 
 namespace {
 
@@ -53,6 +64,65 @@ void check(const ImportResult& r)
     if (line != 10 + r.rows) fail("row count");
 }
 
+// The folder the whole import writes into, one per process, emptied after every input
+// and removed at the end.
+struct OutputFolder {
+    std::string path = fuzzPath() + ".out";
+    OutputFolder() { ::mkdir(path.c_str(), 0700); }
+    ~OutputFolder() { ::rmdir(path.c_str()); }
+};
+
+const std::string& outputFolder()
+{
+    static const OutputFolder folder;
+    return folder.path;
+}
+
+std::vector<std::string> entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+// Options for the whole import, from one byte: units, line ends, encoding, thinning.
+ImportOptions optionsFrom(uint8_t b)
+{
+    ImportOptions o;
+    o.timeUnit = static_cast<TimeUnit>(b % 5);
+    o.temperatureUnit = static_cast<TemperatureUnit>((b / 5) % 4);
+    o.signalUnit = static_cast<SignalUnit>((b / 20) % 6);
+    if (b & 0x80) o.lineBreak = LineBreak::LF;
+    if ((b & 0x60) == 0x60) o.encoding = TextEncoding::Windows1252;
+    if (b % 7 == 0) o.mass = "2.5";
+    if (b % 11 == 0) o.every = 2;
+    return o;
+}
+
+void checkWholeImport(const uint8_t* data, size_t size)
+{
+    const std::string& path = writeFuzzInput(data, size);
+    const std::string& dir = outputFolder();
+    const ImportResult r = importExport(path, dir, true, optionsFrom(size ? data[0] : 0));
+    check(r);
+    std::vector<std::string> left = entries(dir);
+    if (r.exitCode != 0) {
+        if (!left.empty()) fail("a refused import left a file behind");
+        return;
+    }
+    if (left.size() != 1) fail("an import wrote other than one file");
+    const std::string written = dir + "/" + left[0];
+    std::ifstream in(written, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str() != r.station) fail("the file written is not the station text");
+    ::unlink(written.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -69,5 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     o.signalColumn = "3";
     o.every = 3;
     check(convertExport(bytes, "fuzz.txt", o));
+    checkWholeImport(data, size);
     return 0;
 }

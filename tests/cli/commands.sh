@@ -29,6 +29,7 @@ check "import under a comma locale" 0 "${nodisplay[@]}" LC_ALL=de_DE.UTF-8 LANG=
   "$exe" import -o "$work/comma" "$fixtures/import/ta2920_cut.txt"
 cmp "$work/c/ta2920_cut.dat" "$work/comma/ta2920_cut.dat" || { echo "FAIL: the locale changed the station file"; failed=1; }
 check "import refuses to replace" 1 "${nodisplay[@]}" "$exe" import -o "$work/c" "$fixtures/import/ta2920_cut.txt"
+bash "$(dirname "$0")/import_cases.sh" "$exe" "$fixtures" "$work/import_cases" || failed=1
 check "report with damaged files" 1 "${nodisplay[@]}" "$exe" report --json "$fixtures/report"
 if [ -x /usr/bin/python3 ]; then
   /usr/bin/python3 -c '

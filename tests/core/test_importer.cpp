@@ -101,6 +101,12 @@ const Transform setaramUtf16BE = [](std::string s) { return asciiToUtf16(utf16To
 const Transform setaramUtf8Lf = [](std::string s) { return replaceAll(utf16ToAscii(s), "\r\n", "\n"); };
 const Transform setaramCr = [](std::string s) { return replaceAll(utf16ToAscii(s), "\r\n", "\r"); };
 
+// The slash-unit cut with its column line in another header style or with other units.
+Transform slashHeader(std::string header)
+{
+    return [header](std::string s) { return replaceAll(s, "Temp./K;Time/min;DSC/(mW/mg)", header); };
+}
+
 struct Case {
     const char* name;
     const char* fixture;
@@ -118,6 +124,8 @@ const auto none = [](ImportOptions&) {};
 
 const char* const kTaFirst = "11279.7600 -10.46185 -21.18184 -21.18184 0";
 const char* const kSetaramFirst = "0 -11.195387 53.444034 50.06274 0";
+// min -> s, K -> °C, mW/mg times 34.04 mg -> mW (with the decimals of both factors).
+const char* const kSlashFirst = "0.0000 -11.19538156 50.06274 50.06274 0";
 
 class ImportOption : public ::testing::TestWithParam<Case> {};
 
@@ -126,6 +134,8 @@ TEST_P(ImportOption, ReadsOrRefusesAsTheOptionSays)
     const Case& c = GetParam();
     const std::string bytes = c.transform(readBytes(fixturePath(c.fixture)));
     ImportOptions o;
+    // The Setaram export gives its heat flow no unit; the command line says mW.
+    if (std::string_view(c.fixture) == "setaram_cut.txt") o.signalUnit = SignalUnit::MilliWatt;
     c.options(o);
     const ImportResult r = convertExport(bytes, c.fixture, o);
     ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
@@ -152,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
              "reference temperature column 2 \"Temperature (\xC2\xB0" "C)\""},
         // Read as Windows-1252 the degree sign is "ø" and the unit is no longer °C.
         Case{"ta_forced_windows1252", "ta2920_cut.txt", same,
-             [](ImportOptions& o) { o.encoding = TextEncoding::Windows1252; }, 2, 0, "",
-             "has a unit other than"},
+             [](ImportOptions& o) { o.encoding = TextEncoding::Windows1252; }, 1, 0, "",
+             "has the unit \"\xC3\xB8" "C\", which is not \xC2\xB0" "C, K or \xC2\xB0" "F; if the column holds "
+             "one of these, give it with --temp-unit"},
         Case{"setaram_utf16le_bom_crlf", "setaram_cut.txt", same, none, 0, 20, kSetaramFirst,
              "Sample mass = 34.04 mg\n"},
         Case{"setaram_utf16le_no_bom", "setaram_cut.txt", setaramUtf16NoBom, none, 0, 20,
@@ -219,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
              0, 20, kSetaramFirst, "Sample mass = 34.04 mg"},
         // Two lines more: the first data row is taken for the column names.
         Case{"setaram_too_many", "setaram_cut.txt", same,
-             [](ImportOptions& o) { o.headerLines = 14; }, 2, 0, "",
+             [](ImportOptions& o) { o.headerLines = 14; }, 1, 0, "",
              "cannot tell which column holds the time"},
         // The two sentinel rows at the start become header lines.
         Case{"ta_past_sentinels", "ta2920_cut.txt", same,
@@ -239,6 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no_such_name", "setaram_cut.txt", same,
              [](ImportOptions& o) { o.timeColumn = "Zeitpunkt"; }, 2, 0, "",
              "--time Zeitpunkt: no such column (6 columns: \"Index\", \"Time\""},
+        Case{"one_column_two_roles", "ta2920_cut.txt", same,
+             [](ImportOptions& o) {
+                 o.timeColumn = "1";
+                 o.signalColumn = "Time";
+             },
+             2, 0, "", "--time 1 and --signal Time name the same column 1"},
         Case{"number_beyond_width", "ta2920_cut.txt", same,
              [](ImportOptions& o) { o.sampleColumn = "4"; }, 2, 0, "", "--sample 4: no such column"}));
 
@@ -251,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
              "187.9960 -10.46185 -21.18184 -21.18184 0", "Measuring time = 183 s"},
         Case{"kelvin_forced", "setaram_cut.txt", same,
              [](ImportOptions& o) { o.temperatureUnit = TemperatureUnit::Kelvin; }, 0, 20,
-             "0 -11.195387 -219.705966 -223.08726 0", "Start temperature = -219.7 C"}));
+             "0 -11.195387 -219.705966 -223.08726 0",
+             "Start temperature = -223.1 C\nEnd temperature = -223.2 C\nRate = -0.94 C/min\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SignalMassIdentification, ImportOption,
@@ -260,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
              "11279.7600 10.46185 -21.18184 -21.18184 0", "signal inverted"},
         Case{"mass_from_option", "ta2920_cut.txt", same, [](ImportOptions& o) { o.mass = "9.5"; },
              0, 28, kTaFirst, "Sample mass = 9.5 mg\n"},
-        Case{"mass_missing", "ta2920_cut.txt", taNoMass, none, 2, 0, "",
+        Case{"mass_missing", "ta2920_cut.txt", taNoMass, none, 1, 0, "",
              "the export gives no sample mass; give it with --mass"},
         Case{"mass_missing_given", "ta2920_cut.txt", taNoMass,
              [](ImportOptions& o) { o.mass = "9"; }, 0, 28, kTaFirst, "Sample mass = 9 mg\n"},
@@ -279,6 +297,85 @@ INSTANTIATE_TEST_SUITE_P(
              "ta2920_cut.txt:38: 2 fields where the rows have 3 (tab-separated)"},
         Case{"not_a_number", "ta2920_cut.txt", taWord, none, 1, 0, "",
              "ta2920_cut.txt:38: column 2 (Temperature (\xC2\xB0" "C)): \"-21.1807x\" is not a number"}));
+
+// Units in the four header styles, each unit converted, and refused where the importer
+// cannot read it, naming the unit and the option.
+INSTANTIATE_TEST_SUITE_P(
+    UnitStyles, ImportOption,
+    ::testing::Values(
+        Case{"slash", "slash_units_cut.txt", same, none, 0, 400, kSlashFirst,
+             "time column 2 \"Time/min\", signal column 3 \"DSC/(mW/mg)\", sample temperature column 1 \"Temp./K\""},
+        Case{"brackets", "slash_units_cut.txt", slashHeader("Temp. [K];Time [min];DSC [mW/mg]"), none, 0, 400,
+             kSlashFirst, "dT[mW]"},
+        Case{"parentheses", "slash_units_cut.txt", slashHeader("Temp. (K);Time (min);DSC (mW/mg)"), none, 0, 400,
+             kSlashFirst, "dT[mW]"},
+        Case{"in", "slash_units_cut.txt", slashHeader("Temperature in K;Time in min;DSC in mW/mg"), none, 0, 400,
+             kSlashFirst, "dT[mW]"},
+        Case{"fahrenheit_hours_w_per_g", "slash_units_cut.txt", slashHeader("Temp./\xC2\xB0" "F;Time/h;DSC/(W/g)"),
+             none, 0, 400, "0.0000 -11.19538156 161.784856 161.784856 0", "dT[mW]"},
+        Case{"milliseconds_watts", "slash_units_cut.txt", slashHeader("Temp./K;Time/ms;DSC/W"), none, 0, 400,
+             "0.0000000 -328.889 50.06274 50.06274 0", "dT[mW]"},
+        Case{"microvolts", "slash_units_cut.txt", slashHeader("Temp./K;Time/min;DSC/\xC2\xB5V"), none, 0, 400,
+             "0.0000 -0.328889 50.06274 50.06274 0", "dT[uV]"},
+        Case{"signal_unit_given", "slash_units_cut.txt", slashHeader("Temp./K;Time/min;DSC"),
+             [](ImportOptions& o) { o.signalUnit = SignalUnit::MilliWattPerMilligram; }, 0, 400, kSlashFirst,
+             "dT[mW]"},
+        Case{"signal_without_unit", "slash_units_cut.txt", slashHeader("Temp./K;Time/min;DSC"), none, 1, 0, "",
+             "slash_units_cut.txt: the signal column \"DSC\" gives no unit; give it with --signal-unit"},
+        Case{"time_unit_unknown", "slash_units_cut.txt", slashHeader("Temp./K;Time/d;DSC/(mW/mg)"), none, 1, 0, "",
+             "the time column \"Time/d\" has the unit \"d\", which is not s, min, h or ms; if the column holds "
+             "one of these, give it with --time-unit"},
+        Case{"temperature_unit_unknown", "slash_units_cut.txt", slashHeader("Temp./R;Time/min;DSC/(mW/mg)"), none,
+             1, 0, "", "has the unit \"R\", which is not"},
+        Case{"time_unit_option_wins", "slash_units_cut.txt", same,
+             [](ImportOptions& o) { o.timeUnit = TimeUnit::Seconds; }, 0, 400,
+             "0.0000 -11.19538156 50.06274 50.06274 0", "\n0.0500 -11.19871748 50.01769"}));
+
+// Inputs that once crashed, hung or were misread: the import answers each with a
+// refusal at the right line or reads it as it is meant.
+TEST(ImportHostile, NumbersOfAnyLengthAndHugeKeywordNumbers)
+{
+    const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
+    const std::string digits(79, '7');
+    ImportResult r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t" + digits + "e+1"), "x.txt", {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_NE(r.station.find(" 7.777777777777777e+79 7.777777777777777e+79 0\n"), std::string::npos);
+    r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t-21." + std::string(5000, '1')), "x.txt", {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_NE(r.station.find(" -21.11111111111111 "), std::string::npos);
+    // A keyword "Sig" with a number beyond any int is no column name.
+    r = convertExport(replaceAll(ta, "Nsig\t3\n", "Sig99999999999\tx\nNsig\t3\n"), "x.txt", {});
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST(ImportHostile, LongLinesAreRefusedAtTheirNumberAndMixedEndsRead)
+{
+    const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
+    std::string text = replaceAll(ta, "Run\t8873\n", "Run\t" + std::string(std::size_t{3} << 20, '8') + "\n");
+    ImportResult r = convertExport(text, "x.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message.rfind("x.txt:3: a line of more than 1 MiB", 0), 0u) << r.message.substr(0, 200);
+    // Header lines in CR LF, rows in LF.
+    const std::size_t data = ta.find("StartOfData");
+    text = replaceAll(ta.substr(0, data), "\n", "\r\n") + ta.substr(data);
+    r = convertExport(text, "x.txt", {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.station, convertExport(ta, "x.txt", {}).station);
+}
+
+TEST(ImportHostile, ControlCharactersInNamesAreEscaped)
+{
+    const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
+    const std::string name = "/data/bad\x1bname\n.txt";
+    ImportResult r = convertExport(taNoMass(ta), name, {});
+    EXPECT_EQ(r.message.rfind("/data/bad\\x1bname\\n.txt: the export gives no sample mass", 0), 0u) << r.message;
+    r = convertExport(ta, name, {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    const auto l = lines(r.station);
+    EXPECT_EQ(l[1].rfind("Imported from bad\\x1bname\\n.txt by calorvex import", 0), 0u) << l[1];
+    EXPECT_EQ(l[2], "Eicosane (from bad\\x1bname\\n.txt)");
+    EXPECT_EQ(l[3].rfind("Start temperature = ", 0), 0u);
+}
 
 // The four rows of time -1 (two at the start, one at the turn, one at the end) are
 // dropped and nothing else is: the rows around the turn follow each other.
@@ -302,8 +399,9 @@ TEST(ImportRows, DropsTheTimeSentinelRowsAtStartTurnAndEnd)
 TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
 {
     ScratchDir dir;
-    const ImportResult r =
-        importExport(fixturePath("setaram_cut.txt"), dir.path.string(), false, {});
+    ImportOptions o;
+    o.signalUnit = SignalUnit::MilliWatt;
+    const ImportResult r = importExport(fixturePath("setaram_cut.txt"), dir.path.string(), false, o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     const std::string path = dir.file("setaram_cut.dat");
     resetSharedState();
@@ -316,7 +414,8 @@ TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
     EXPECT_EQ(rows, 20);
     EXPECT_EQ(mass, 34.04);
     EXPECT_EQ(ident, "Duran - MAC250-MS20 34.04mg (from setaram_cut.txt)");
-    EXPECT_EQ(info.rfind("From 53.4 to ", 0), 0u) << info;
+    // Start and end are those of the steady ramp of the reference (furnace) temperature.
+    EXPECT_EQ(info.rfind("From 50.1 to 50.0C", 0), 0u) << info;
     EXPECT_EQ(G.T1[2], 0.3);
     EXPECT_EQ(G.A1[1], -11.195387);
     EXPECT_EQ(G.TEMP1[1], 53.444034);
@@ -438,6 +537,8 @@ struct RealExport {
     const char* stationFile;
     int32_t rows;
     int32_t sentinels;
+    SignalUnit signalUnit;  // as the command line gives it where the export names none
+    const char* header;     // lines 4 to 6: the steady ramp's ends and rate
 };
 
 void PrintTo(const RealExport& c, std::ostream* os) { *os << c.exportFile; }
@@ -459,7 +560,9 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
     const std::string stationPath = std::string(REALDATA_DIR) + "/" + c.stationFile;
     if (!std::filesystem::exists(exportPath)) GTEST_SKIP() << "no real data at " << exportPath;
     ScratchDir dir;
-    const ImportResult r = importExport(exportPath, dir.path.string(), false, {});
+    ImportOptions o;
+    o.signalUnit = c.signalUnit;
+    const ImportResult r = importExport(exportPath, dir.path.string(), false, o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(r.rows, c.rows);
     EXPECT_EQ(r.sentinels, c.sentinels);
@@ -467,6 +570,7 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
     const auto theirs = lines(readBytes(stationPath));
     ASSERT_EQ(mine.size(), theirs.size());
     EXPECT_EQ(mine[8], theirs[8]) << "the count line";
+    EXPECT_EQ(mine[3] + "\n" + mine[4] + "\n" + mine[5] + "\n", c.header);
     int differences = 0;
     for (std::size_t i = 10; i < mine.size(); ++i) {
         std::istringstream a(mine[i]), b(theirs[i]);
@@ -481,8 +585,13 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
-                         ::testing::Values(RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4},
-                                           RealExport{"steel_setaram.txt", "steel.dat", 13002, 0}));
+                         ::testing::Values(// Eicosane, heated and cooled at 1 K/min: the heating holds more windows, and its
+// steady stretch ends where the sample (the only temperature) stalls in the melt. Steel,
+// 20 K/min after an isothermal start: the mean rate from the first row would be 15.91.
+RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4, SignalUnit::Automatic,
+                                                      "Start temperature = -21.1 C\nEnd temperature = 35.2 C\nRate = 1.01 C/min\n"},
+                                           RealExport{"steel_setaram.txt", "steel.dat", 13002, 0, SignalUnit::MilliWatt,
+                                                      "Start temperature = 88.2 C\nEnd temperature = 847.6 C\nRate = 19.99 C/min\n"}));
 
 TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
 {

@@ -1,0 +1,41 @@
+// The steady ramp of a run: the part where the temperature rises (or falls) at one rate,
+// its heating rate as a least-squares slope and how far the temperature strays from it.
+// Qt-free; used for the header of imported runs and wherever a run's rate is needed.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+// Rows [first, last] of the run, both included. `rate` is in temperature units per time
+// unit (K/s for seconds and °C); `rmsResidual` is the root mean square of the
+// temperature about the fitted line, in temperature units.
+struct SteadyRamp {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double rate = 0;
+    double intercept = 0;  // the line is intercept + rate * t
+    double rmsResidual = 0;
+};
+
+// Rows in the moving window whose slopes decide where the ramp is steady, and how far
+// (as a fraction of their median) a window's slope may stray from the median.
+constexpr std::size_t kRampWindow = 60;
+constexpr double kRampTolerance = 0.05;
+
+// The steady ramp of temperatures `temp` taken at times `t` (same length, at least 2):
+// the longest run of consecutive rows whose windows of kRampWindow rows each have a
+// least-squares slope within kRampTolerance of the median of all window slopes. On a tie
+// the earlier run. When that stretch is shorter than one window (a heat-cool cycle of
+// two nearly equal halves puts the median between the two rates), the median of the
+// windows of the direction that holds more of them is taken instead. A run shorter than
+// one window is fitted whole.
+//
+//   rows     0 1 2 ............................................. n-1
+//   windows  [0..59] [1..60] ... [i..i+59] ... [j..j+59] ... [n-60..n-1]
+//   steady windows i..j (consecutive)  ->  ramp rows i .. j+59
+SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp);
+
+// Least-squares line through (t[k], temp[k]) for k in [first, last]: slope, intercept
+// and the RMS residual, filled into a SteadyRamp over those rows.
+SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std::size_t first,
+                   std::size_t last);

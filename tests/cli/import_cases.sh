@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Hostile and awkward inputs to `calorvex import` through the built program, one table
+# row each: the exit code, the words the message must hold, and what the output folder
+# holds afterwards (nothing on a refusal: no station file, no temporary file).
+#   import_cases.sh CALORVEX FIXTURES_DIR WORK_DIR
+set -u
+exe=$1 fixtures=$2 work=$3
+rm -rf "$work" && mkdir -p "$work/in"
+in=$work/in out=$work/out
+failed=0
+ta=$fixtures/import/ta2920_cut.txt
+setaram=$fixtures/import/setaram_cut.txt
+slash=$fixtures/import/slash_units_cut.txt
+
+# expect NAME CODE "WORD|WORD..." "FILES LEFT IN out (sorted, blank-separated)" -- ARGS...
+# Runs calorvex import ARGS with -o out in a fresh out folder, with a time limit so that a
+# hang fails the case instead of the suite.
+expect() {
+  local name=$1 want=$2 words=$3 files=$4
+  shift 5
+  rm -rf "$out" && mkdir -p "$out"
+  timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$exe" import "$@" \
+    >"$work/stdout" 2>"$work/stderr" <"${STDIN:-/dev/null}"
+  local got=$? problem=""
+  [ "$got" -eq "$want" ] || problem="exit code $got, expected $want"
+  local IFS='|'
+  for w in $words; do
+    [ -z "$w" ] || grep -qF -- "$w" "$work/stderr" "$work/stdout" || problem="$problem; no \"$w\" in the messages"
+  done
+  unset IFS
+  local left
+  left=$(cd "$out" && ls -A --quoting-style=escape | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  [ "$left" = "$files" ] || problem="$problem; output folder holds [$left], expected [$files]"
+  if [ -n "$problem" ]; then
+    echo "FAIL: import case $name: $problem"; sed 's/^/    /' "$work/stderr"; failed=1
+  else
+    echo "ok: import case $name"
+  fi
+}
+
+# Inputs made here: a FIFO, a line of 2 MiB, mixed line ends, a 79-digit number with a
+# signed exponent, a huge SigN keyword, names with a newline and of 251 bytes.
+mkfifo "$in/pipe.txt"
+head -c 2097152 /dev/zero | tr '\0' '7' >"$in/longline.txt"
+sed '1,20s/$/\r/' "$ta" >"$in/mixed_ends.txt"
+digits=1234567890123456789012345678901234567890123456789012345678901234567890123456789
+sed "s/^188.0328\t-21.18072\t/188.0328\t${digits}e+1\t/" "$ta" >"$in/long_number.txt"
+sed 's/^Nsig\t3$/Sig99999999999\tTime (min)\nNsig\t3/' "$ta" >"$in/huge_sig.txt"
+cp "$ta" "$in/$(printf 'new\nline.txt')"
+long=$(printf 'x%.0s' $(seq 247))
+cp "$ta" "$in/$long.txt"
+mkdir -p "$in/a" "$in/b" && cp "$ta" "$in/a/run.txt" && cp "$ta" "$in/b/run.txt"
+sed '/^Size\t/d' "$ta" >"$in/no_mass.txt"
+sed 's/^Sig1\tTime (min)$/Sig1\tTime (fortnight)/' "$ta" >"$in/odd_unit.txt"
+sed 's#^Temp./K;#Temp./\xc2\xb0F;#' "$slash" >"$in/fahrenheit.txt"
+cp "$fixtures/import/spreadsheet_cut.csv" "$in/grouped.csv"
+
+expect fifo_refused 1 "pipe.txt|FIFO" "" -- -o "$out" "$in/pipe.txt"
+expect folder_refused 1 "a folder" "" -- -o "$out" "$in/a"
+expect device_refused 1 "/dev/null|a device" "" -- -o "$out" /dev/null
+expect missing_file 1 "cannot read: No such file" "" -- -o "$out" "$in/none.txt"
+expect long_line_refused 1 "longline.txt:1: a line of more than 1 MiB|--eol" "" -- -o "$out" "$in/longline.txt"
+expect mixed_line_ends_read 0 "28 rows" "mixed_ends.dat" -- -o "$out" "$in/mixed_ends.txt"
+expect long_number_read 0 "28 rows" "long_number.dat" -- -o "$out" "$in/long_number.txt"
+expect huge_sig_number_read 0 "28 rows" "huge_sig.dat" -- -o "$out" "$in/huge_sig.txt"
+expect one_column_two_roles 2 "--time 1 and --signal 1 name the same column" "" -- -o "$out" --time 1 --signal 1 "$ta"
+expect same_target_twice 2 "would both become run.dat" "" -- -o "$out" --force "$in/a/run.txt" "$in/b/run.txt"
+expect no_mass 1 "gives no sample mass|--mass MG" "" -- -o "$out" "$in/no_mass.txt"
+expect signal_without_unit 1 "signal column \"HeatFlow\" gives no unit|--signal-unit" "" -- -o "$out" "$setaram"
+expect signal_unit_given 0 "20 rows" "setaram_cut.dat" -- -o "$out" --signal-unit mW "$setaram"
+expect unknown_time_unit 1 "has the unit \"fortnight\"|--time-unit" "" -- -o "$out" "$in/odd_unit.txt"
+expect slash_units_read 0 "400 rows" "slash_units_cut.dat" -- -o "$out" "$slash"
+expect fahrenheit_read 0 "400 rows" "fahrenheit.dat" -- -o "$out" "$in/fahrenheit.txt"
+expect grouping_says_what_to_do 1 "has digit grouping|--decimal" "" -- -o "$out" --mass 34 "$in/grouped.csv"
+expect bad_signal_unit_option 2 "--signal-unit mV: not mW" "" -- -o "$out" --signal-unit mV "$ta"
+expect name_with_newline 0 'new\nline.txt' 'new\nline.dat' -- -o "$out" "$in/$(printf 'new\nline.txt')"
+expect name_of_251_bytes 0 "28 rows" "$long.dat" -- -o "$out" "$in/$long.txt"
+expect stdin_needs_name 2 "needs --name NAME" "" -- -o "$out" -
+STDIN=$ta expect stdin_read 0 "standard input -> |run7.dat: 28 rows" "run7.dat" -- -o "$out" --name run7 -
+expect stdout_writes_no_file 0 "" "" -- --stdout "$ta"
+head -1 "$work/stdout" | grep -qx "DTA measure" || { echo "FAIL: --stdout wrote no station file"; failed=1; }
+expect stdout_takes_one_export 2 "--stdout writes one measurement file" "" -- --stdout "$ta" "$setaram"
+# A write error on standard output is a failure, not a silent loss.
+"$exe" import --stdout "$ta" >/dev/full 2>"$work/stderr"
+[ $? -eq 1 ] && grep -q "standard output" "$work/stderr" ||
+  { echo "FAIL: import --stdout to a full device"; failed=1; }
+
+# The header of the file whose name held a newline: the name escaped, on line 2 only.
+rm -rf "$out" && mkdir -p "$out"
+"$exe" import -o "$out" "$in/$(printf 'new\nline.txt')" >/dev/null 2>&1
+station=$(ls "$out"/*.dat)
+sed -n 2p "$station" | grep -qF 'Imported from new\nline.txt by calorvex import' &&
+  sed -n 4p "$station" | grep -q '^Start temperature = ' ||
+  { echo "FAIL: a newline in the export's name reached the header"; failed=1; }
+# The slash-unit cut: minutes, kelvin and mW/mg come out as s, °C and mW.
+rm -rf "$out" && mkdir -p "$out"
+"$exe" import -o "$out" "$slash" >/dev/null 2>&1
+grep -qx '3.0000 -11.19871748 50.01769 50.01769 0' "$out/slash_units_cut.dat" ||
+  { echo "FAIL: the slash-unit cut's second row"; sed -n 10,12p "$out/slash_units_cut.dat"; failed=1; }
+exit $failed
