@@ -11,6 +11,7 @@ set(CALORVEX_CORE_SOURCES
   files/importer.cpp
   files/report.cpp
   files/commandline.cpp
+  files/printable.cpp
   baseline/baseline.cpp
   evaluation/fit.cpp
   evaluation/results.cpp
