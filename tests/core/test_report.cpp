@@ -27,45 +27,13 @@ std::string readFileForTest(const std::string& path)
     return s.str();
 }
 
-// RFC 4180 records: fields separated by commas, records by CR LF, quoted fields may hold
-// commas, line breaks and doubled quotes.
-std::vector<std::vector<std::string>> parseCsv(const std::string& text)
+// RFC 4180 records, read by the parser the fuzz target uses: fields separated by commas,
+// records by CR LF, quoted fields may hold commas, line breaks and doubled quotes.
+reportchecks::Records parseCsv(const std::string& text)
 {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            EXPECT_TRUE(field.empty() && !wasQuoted) << "a quote inside an unquoted field";
-            quoted = wasQuoted = true;
-        } else if (c == ',') {
-            record.push_back(field);
-            field.clear();
-            wasQuoted = false;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            record.push_back(field);
-            records.push_back(record);
-            record.clear();
-            field.clear();
-            wasQuoted = false;
-            ++i;
-        } else {
-            EXPECT_NE(c, '\n') << "a bare line feed outside quotes";
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.empty() && record.empty()) << "the last record ends without CR LF";
+    reportchecks::Records records;
+    const char* error = reportchecks::parseCsv(text, records);
+    EXPECT_EQ(error, nullptr) << error;
     return records;
 }
 
