@@ -12,7 +12,6 @@ set(CALORVEX_CORE_SOURCES
   files/report.cpp
   files/commandline.cpp
   files/printable.cpp
-  files/version.cpp
   baseline/baseline.cpp
   evaluation/fit.cpp
   evaluation/results.cpp
