@@ -104,8 +104,12 @@ completion=$source_dir/data/calorvex.bash-completion
 if [ ! -f "$man_page" ]; then
   fail "no manual page $man_page"
 else
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+  else
+    echo "skipped: rendering the manual page (man-db is not installed)"
+  fi
   for command in import report; do
     "$exe" "$command" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u >"$work/usage-$command"
     while read -r option; do
