@@ -16,8 +16,8 @@ int main(int argc, char* argv[])
     // A file-size limit makes a write fail with "file too large", which the writers
     // report, instead of ending the program with an evaluation unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
-    // `calorvex import`, `calorvex report` and the usage run without any window, before
-    // Qt is started, so they need no display.
+    // `calorvex import`, `calorvex report`, help, --version and an unknown command's
+    // refusal run without any window, before Qt is started, so they need no display.
     if (selectsCommand(argc, argv)) return runCommand(argc, argv, std::cout, std::cerr);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Calorvex");

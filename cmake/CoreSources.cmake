@@ -15,6 +15,7 @@ set(CALORVEX_CORE_SOURCES
   evaluation/ramp.cpp
   files/report.cpp
   files/commandline.cpp
+  files/printable.cpp
   baseline/baseline.cpp
   evaluation/fit.cpp
   evaluation/results.cpp

@@ -3,28 +3,39 @@
 #include "files/commandline.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/importer.h"
+#include "files/printable.h"
 #include "files/report.h"
+#include "files/version.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: calorvex                          start the program's window\n"
     "       calorvex import [OPTIONS] EXPORT...\n"
-    "       calorvex report [--json] SAVED...\n"
-    "       calorvex --help | -h\n"
+    "       calorvex report [--json] [--raw] SAVED...\n"
+    "       calorvex help [COMMAND]\n"
+    "       calorvex --version | -V\n"
     "\n"
     "  import  converts instrument exports into measurement files the load window lists\n"
     "  report  writes the results of saved evaluations as CSV or JSON\n"
+    "  help    this text, or a command's options (as \"calorvex COMMAND --help\")\n"
     "\n"
-    "\"calorvex import --help\" and \"calorvex report --help\" list their options.\n"
-    "Exit codes: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n";
+    "Exit codes: 0 done, 1 a file could not be read, converted or written (standard\n"
+    "output included), 2 a wrong command line only.\n"
+    "The manual: man calorvex.\n";
+
+// The commands a first word may name, in the order the usage lists them.
+constexpr std::array<std::string_view, 3> kCommands = {"import", "report", "help"};
 
 constexpr const char* kImportUsage =
     "Usage: calorvex import [OPTIONS] EXPORT...\n"
@@ -70,16 +81,37 @@ constexpr const char* kImportUsage =
     "mass it does not give included) or a file not written, 2 a wrong command line.\n";
 
 constexpr const char* kReportUsage =
-    "Usage: calorvex report [--json] SAVED...\n"
+    "Usage: calorvex report [--json] [--raw] SAVED...\n"
     "\n"
     "Writes one CSV row per result of saved evaluation files, or of every saved\n"
     "evaluation in a folder, to standard output: the file, its identification lines, the\n"
     "kind (area, onset, peak temperature), the rows of its marks and each caption's\n"
     "text, value and unit. A file without results gets one row with the kind \"none\";\n"
     "a damaged or unreadable file gets a row of its own and makes the exit code 1.\n"
+    "A text that begins with =, +, -, @, a tab or a carriage return gets a leading ' in\n"
+    "CSV, so that a spreadsheet shows it instead of running it as a formula, unless it is\n"
+    "a number with a unit (-283.48\xc2\xb0" "Cs/mg).\n"
     "\n"
-    "      --json   a JSON array instead of CSV\n"
-    "  -h, --help   this text\n";
+    "      --json   a JSON array instead of CSV; \"file_bytes\" gives a file name that is\n"
+    "               no UTF-8 in base64 (null otherwise)\n"
+    "      --raw    CSV texts as they are, without the leading '\n"
+    "  -h, --help   this text\n"
+    "Exit codes: 0 done, 1 a file could not be read (or standard output not written),\n"
+    "2 a wrong command line.\n";
+
+// errno of the write that failed on standard output, 0 while none did.
+int outputError = 0;
+
+// Writes and flushes `text`, keeping the reason of a failure for checkOutput: the next
+// files' reads may set errno anew before the command ends.
+void writeOutput(std::ostream& out, std::string_view text)
+{
+    if (!out) return;
+    errno = 0;
+    out << text;
+    out.flush();
+    if (!out) outputError = errno;
+}
 
 bool isHelp(std::string_view a) { return a == "--help" || a == "-h"; }
 
@@ -137,8 +169,13 @@ bool plainPositiveNumber(const std::string& s)
 
 int usageError(std::ostream& err, const std::string& command, const std::string& message)
 {
-    err << "calorvex " << command << ": " << message << "\n"
-        << "Try \"calorvex " << command << " --help\".\n";
+    if (command.empty()) {
+        err << "calorvex: " << message << "\n"
+            << "Try \"calorvex help\".\n";
+    } else {
+        err << "calorvex " << command << ": " << message << "\n"
+            << "Try \"calorvex " << command << " --help\".\n";
+    }
     return 2;
 }
 
@@ -174,7 +211,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
         } else if (a.value("--name", {}, o.name)) {
             if ((o.name.empty() || o.name.find('/') != std::string::npos || o.name == "." || o.name == "..") &&
                 a.error.empty())
-                a.error = "--name " + escapeControls(o.name) + ": not a file name (no folder, not empty)";
+                a.error = "--name " + printable(o.name) + ": not a file name (no folder, not empty)";
         } else if (a.value("--encoding", {}, v)) {
             std::string e = v;
             std::transform(e.begin(), e.end(), e.begin(), [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
@@ -229,7 +266,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             a.error = "unknown option " + std::string(arg);
             ++a.i;
         }
-        if (!a.error.empty()) return usageError(err, "import", escapeControls(a.error));
+        if (!a.error.empty()) return usageError(err, "import", printable(a.error));
     }
     if (exports.empty()) return usageError(err, "import", "no export given");
     const auto stdinCount = std::count(exports.begin(), exports.end(), "-");
@@ -249,8 +286,8 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
     for (std::size_t i = 0; i < exports.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (targets[i] == targets[j])
-                return usageError(err, "import", escapeControls(exports[j]) + " and " + escapeControls(exports[i]) +
-                                                     " would both become " + escapeControls(targets[i]) +
+                return usageError(err, "import", printable(exports[j]) + " and " + printable(exports[i]) +
+                                                     " would both become " + printable(targets[i]) +
                                                      "; import them in separate calls with different -o folders");
 
     int code = 0;
@@ -276,6 +313,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
 int runReport(Arguments& a, std::ostream& out, std::ostream& err)
 {
     bool json = false;
+    bool raw = false;
     bool optionsEnd = false;
     std::vector<std::string> paths;
     while (!a.done()) {
@@ -291,8 +329,10 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             return 0;
         } else if (a.flag("--json")) {
             json = true;
+        } else if (a.flag("--raw")) {
+            raw = true;
         } else {
-            return usageError(err, "report", "unknown option " + std::string(arg));
+            return usageError(err, "report", "unknown option " + printable(arg));
         }
     }
     if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
@@ -300,20 +340,62 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     std::vector<std::string> emptyFolders;
     const std::vector<ReportRow> rows = reportPaths(paths, &emptyFolders);
     for (const auto& folder : emptyFolders)
-        err << "calorvex report: " << folder << ": no saved evaluations in this folder\n";
-    out << (json ? reportJson(rows) : reportCsv(rows));
-    out.flush();
-    if (!out) {
-        err << "calorvex report: the report could not be written\n";
-        return 1;
-    }
+        err << "calorvex report: " << printable(folder) << ": no saved evaluations in this folder\n";
+    writeOutput(out, json ? reportJson(rows) : reportCsv(rows, raw));
     int code = 0;
     for (const ReportRow& r : rows)
         if (r.status != "ok") {
-            err << "calorvex report: " << r.file << ": " << r.problem << "\n";
+            err << "calorvex report: " << printable(r.file) << ": " << printable(r.problem) << "\n";
             code = 1;
         }
     return code;
+}
+
+// `calorvex help [COMMAND]`, `calorvex --help [COMMAND]`: the usage or a command's.
+int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() > 1) return usageError(err, "", "help takes one command at most");
+    const std::string_view topic = args.empty() ? "help" : args[0];
+    if (topic == "import") out << kImportUsage;
+    else if (topic == "report") out << kReportUsage;
+    else if (topic == "help") out << kUsage;
+    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report and help");
+    return 0;
+}
+
+// A first word that is no option and could be a command's name: "imprt", "Report",
+// "list". Other words (a file name with a dot or a slash) and every option are left to
+// the window and Qt.
+bool looksLikeCommand(std::string_view a)
+{
+    if (a.empty() || !((a[0] >= 'a' && a[0] <= 'z') || (a[0] >= 'A' && a[0] <= 'Z'))) return false;
+    return std::all_of(a.begin(), a.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
+    });
+}
+
+int unknownCommand(std::string_view word, std::ostream& err)
+{
+    std::string lower(word);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    const bool caseOnly = std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
+    return usageError(err, "", "\"" + printable(word) + "\" is not a command" +
+                                   (caseOnly ? " (commands are lower case: \"" + lower + "\")" : "") +
+                                   "; the commands are import, report and help, and --version");
+}
+
+// A write to standard output that failed (a full disk, a closed pipe's end) is a file not
+// written: exit 1 with the reason, whatever the command did.
+int checkOutput(std::ostream& out, std::ostream& err, std::string_view command, int code)
+{
+    writeOutput(out, {});
+    if (out) return code;
+    const int error = outputError;
+    err << "calorvex" << (command.empty() ? "" : " ") << command << ": standard output could not be written"
+        << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return std::max(code, 1);
 }
 
 }  // namespace
@@ -322,21 +404,25 @@ bool selectsCommand(int argc, const char* const* argv)
 {
     if (argc < 2 || argv[1] == nullptr) return false;
     const std::string_view a = argv[1];
-    return a == "import" || a == "report" || isHelp(a);
+    return isHelp(a) || a == "--version" || a == "-V" || looksLikeCommand(a);
 }
 
 int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     if (!selectsCommand(argc, argv)) return usageError(err, "", "no command");
     const std::string_view command = argv[1];
-    if (isHelp(command)) {
-        out << kUsage;
-        out.flush();
-        return out ? 0 : 1;
+    outputError = 0;
+    std::vector<std::string_view> args;
+    for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+    if (command == "--version" || command == "-V") {
+        if (!args.empty()) return usageError(err, "", std::string(command) + " takes no arguments");
+        out << "calorvex " << calorvexVersion() << " (commit " << calorvexCommit() << ")\n";
+        return checkOutput(out, err, "", 0);
     }
+    if (isHelp(command) || command == "help") return checkOutput(out, err, "", runHelp(args, out, err));
+    if (command != "import" && command != "report") return unknownCommand(command, err);
     Arguments a;
-    for (int i = 2; i < argc; ++i) a.args.emplace_back(argv[i]);
+    a.args = std::move(args);
     const int code = command == "import" ? runImport(a, out, err) : runReport(a, out, err);
-    out.flush();
-    return code;
+    return checkOutput(out, err, command, code);
 }

@@ -9,6 +9,7 @@
 // Only the first lines and the rows kept are held in memory. Numbers are parsed with
 // std::from_chars and written with std::to_chars, so nothing depends on the locale.
 #include "files/importer.h"
+#include "files/printable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -296,7 +297,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     ImportResult result;
     auto fail = [&](int code, const std::string& message) {
         result.exitCode = code;
-        result.message = escapeControls(message);
+        result.message = printable(message);
         result.station.clear();
         return result;
     };
@@ -375,7 +376,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
 
     convertUnits(rows.values, units, massValue, options.invert);
 
-    const std::string source = oneLine(escapeControls(options.name.empty() ? baseName(name) : options.name));
+    const std::string source = oneLine(printable(options.name.empty() ? baseName(name) : options.name));
     std::string identification = oneLine(options.identification.empty() ? facts.identification : options.identification);
     if (options.identification.empty())
         identification = identification.empty() ? source : identification + " (from " + source + ")";
@@ -422,22 +423,6 @@ bool writeAll(int fd, std::string_view text)
 
 }  // namespace
 
-std::string escapeControls(std::string_view text)
-{
-    static const char* const hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7F) out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
-        else out += ch;
-    }
-    return out;
-}
-
 std::string stationFileName(const std::string& exportPath, const ImportOptions& options)
 {
     std::filesystem::path p = std::filesystem::path(options.name.empty() ? exportPath : options.name).filename();
@@ -455,7 +440,7 @@ ImportResult readExport(const std::string& exportPath, const ImportOptions& opti
     ImportResult r;
     auto fail = [&](int code, const std::string& message) {
         r.exitCode = code;
-        r.message = escapeControls(message);
+        r.message = printable(message);
         return r;
     };
     if (exportPath == "-") {
@@ -491,8 +476,8 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
 
     const std::string dir = outputDir.empty() ? "." : outputDir;
     const std::string target = (fs::path(dir) / stationFileName(exportPath, options)).string();
-    const std::string shownExport = exportPath == "-" ? "standard input" : escapeControls(exportPath);
-    const std::string shownTarget = escapeControls(target);
+    const std::string shownExport = exportPath == "-" ? "standard input" : printable(exportPath);
+    const std::string shownTarget = printable(target);
     auto fail = [&](const std::string& message) {
         r.exitCode = 1;
         r.message = message;

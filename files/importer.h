@@ -81,5 +81,3 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
 // extension replaced by ".dat".
 std::string stationFileName(const std::string& exportPath, const ImportOptions& options = {});
 
-// A name or text as messages show it: control characters as \n, \r, \t or \xNN.
-std::string escapeControls(std::string_view text);

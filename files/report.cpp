@@ -14,7 +14,10 @@
 #include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "app/state.h"
+#include "files/printable.h"
 #include "files/savedfile.h"
 
 namespace {
@@ -92,9 +95,15 @@ bool firstLineIsSaved(const std::string& path)
 
 std::vector<ReportRow> reportSavedFile(const std::string& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return {fileRow(path, "unreadable", "is a folder")};
+    // A FIFO or a device would block the read or never end: refused before it is opened.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        const char* what = S_ISDIR(info.st_mode)    ? "is a folder"
+                           : S_ISFIFO(info.st_mode) ? "is a FIFO, not a regular file"
+                           : S_ISSOCK(info.st_mode) ? "is a socket, not a regular file"
+                                                    : "is a device, not a regular file";
+        return {fileRow(path, "unreadable", what)};
+    }
     const SavedFileCheck check = readSavedFileChecked(path);
     if (!check.opened)
         return {fileRow(path, "unreadable", std::string("cannot be read: ") + std::strerror(check.error))};
@@ -190,6 +199,47 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 
 namespace {
 
+// A number, possibly followed by a unit: "-283.48°Cs/mg", "+5", "-1.5E+003 [°C]",
+// "12,5 s". The unit holds letters, blanks, "/", "%", ".", brackets and any non-ASCII
+// character, never an operator a spreadsheet would compute with ("-1+2", "-2*A1").
+bool numberWithUnit(std::string_view s)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && isDigit(s[i])) ++i;
+        return i > from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits()) return false;
+    if (i + 1 < s.size() && (s[i] == '.' || s[i] == ',') && isDigit(s[i + 1])) {
+        ++i;
+        digits();
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        const std::size_t mantissaEnd = i++;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) i = mantissaEnd;  // "5 Eh" reads as 5 with the unit "Eh"
+    }
+    for (; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && c < 0x80 && c != ' ' && c != '/' && c != '%' && c != '.' && c != '[' &&
+            c != ']')
+            return false;
+    }
+    return true;
+}
+
+// A text that a spreadsheet would take for a formula (it begins with "=", "+", "-", "@",
+// a tab or a carriage return) gets a leading "'", which shows it as text; numbers with
+// their units stay as they are.
+bool formulaLike(std::string_view s)
+{
+    if (s.empty() || std::string_view("=+-@\t\r").find(s[0]) == std::string_view::npos) return false;
+    return !numberWithUnit(s);
+}
+
 void csvField(std::string& out, std::string_view s)
 {
     if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -202,6 +252,16 @@ void csvField(std::string& out, std::string_view s)
         out += c;
     }
     out += '"';
+}
+
+// A text field of a file's contents or name: guarded against formulas unless `raw`.
+void csvText(std::string& out, std::string_view s, bool raw)
+{
+    if (raw || !formulaLike(s)) {
+        csvField(out, s);
+        return;
+    }
+    csvField(out, "'" + std::string(s));
 }
 
 // A JSON string: quotes, backslashes and control characters escaped; bytes that are no
@@ -228,24 +288,38 @@ void jsonString(std::string& out, std::string_view s)
             ++p;
             continue;
         }
-        int more = (c & 0xE0) == 0xC0 && c >= 0xC2 ? 1 : (c & 0xF0) == 0xE0 ? 2
-                                                      : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 3 : -1;
-        bool ok = more > 0 && end - p > more;
-        for (int i = 1; ok && i <= more; ++i) ok = (p[i] & 0xC0) == 0x80;
-        if (!ok) {
+        const std::size_t n = utf8SequenceLength(
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+        if (n == 0) {
             out += "\\ufffd";
             ++p;
             continue;
         }
-        out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(more + 1));
-        p += more + 1;
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
     }
     out += '"';
 }
 
+// The bytes of `s` in base64 (RFC 4648, with "=" padding).
+std::string base64(std::string_view s)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, s.size() - i);
+        uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(s[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string reportCsv(const std::vector<ReportRow>& rows)
+std::string reportCsv(const std::vector<ReportRow>& rows, bool raw)
 {
     std::string out = "file,status,problem,identification,info,result,kind,mark_row_1,mark_row_2";
     for (int k = 1; k <= 4; ++k) {
@@ -254,15 +328,15 @@ std::string reportCsv(const std::vector<ReportRow>& rows)
     }
     out += "\r\n";
     for (const ReportRow& r : rows) {
-        csvField(out, r.file);
+        csvText(out, r.file, raw);
         out += ',';
         csvField(out, r.status);
         out += ',';
-        csvField(out, r.problem);
+        csvText(out, r.problem, raw);
         out += ',';
-        csvField(out, r.identification);
+        csvText(out, r.identification, raw);
         out += ',';
-        csvField(out, r.info);
+        csvText(out, r.info, raw);
         out += ',';
         if (r.result > 0) out += std::to_string(r.result);
         out += ',';
@@ -275,13 +349,13 @@ std::string reportCsv(const std::vector<ReportRow>& rows)
             if (k < r.captions.size()) {
                 const ReportCaption& c = r.captions[k];
                 out += ',';
-                csvField(out, c.name);
+                csvText(out, c.name, raw);
                 out += ',';
-                csvField(out, c.text);
+                csvText(out, c.text, raw);
                 out += ',';
                 out += c.value;
                 out += ',';
-                csvField(out, c.unit);
+                csvText(out, c.unit, raw);
                 out += c.placed ? ",yes" : ",no";
             } else {
                 out += ",,,,,";
@@ -300,6 +374,9 @@ std::string reportJson(const std::vector<ReportRow>& rows)
         out += i ? ",\n  {" : "\n  {";
         out += "\"file\": ";
         jsonString(out, r.file);
+        // A name that is no UTF-8 shows U+FFFD in "file"; its bytes reopen the file.
+        out += ", \"file_bytes\": ";
+        out += isUtf8(r.file) ? "null" : '"' + base64(r.file) + '"';
         out += ", \"status\": ";
         jsonString(out, r.status);
         out += ", \"problem\": ";

@@ -40,5 +40,10 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 
 // The rows as CSV (RFC 4180: a header line, CR LF line ends, fields with a comma, a
 // double quote or a line break quoted, quotes doubled) and as a JSON array.
-std::string reportCsv(const std::vector<ReportRow>& rows);
+// Text fields from the files (file name, identification and info lines, caption names,
+// texts and units) that begin with "=", "+", "-", "@", a tab or a carriage return get a
+// leading "'" so that a spreadsheet does not run them as formulas, unless they are a number
+// with a unit ("-283.48°Cs/mg"); `raw` writes them as they are. In JSON, "file_bytes"
+// holds the name in base64 where it is no UTF-8 (null otherwise).
+std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false);
 std::string reportJson(const std::vector<ReportRow>& rows);

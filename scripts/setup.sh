@@ -2,10 +2,12 @@
 # Installs the Debian 12 packages that build, test and screenshot Calorvex.
 # Runs as root (or through sudo); does nothing when everything is present.
 set -euo pipefail
-# poppler-utils renders the printed page for its test; locales gives the comma locale.
+# poppler-utils renders the printed page for its test; locales gives the comma locale;
+# scdoc builds the manual page; bash-completion is the folder the completion goes to and
+# lets the test try it.
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg62-turbo-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool imagemagick python3
-          poppler-utils locales)
+          poppler-utils locales scdoc bash-completion pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -44,13 +44,23 @@ TEST(CommandLine, OnlyTheFirstArgumentSelectsACommand)
     EXPECT_TRUE(selects({"report", "x"}));
     EXPECT_TRUE(selects({"--help"}));
     EXPECT_TRUE(selects({"-h"}));
-    // Everything else starts the window, Qt's own options included.
+    EXPECT_TRUE(selects({"help", "import"}));
+    EXPECT_TRUE(selects({"--version"}));
+    EXPECT_TRUE(selects({"-V"}));
+    // A word that could be a command's name is taken, to be refused as unknown.
+    EXPECT_TRUE(selects({"Import"}));
+    EXPECT_TRUE(selects({"imprt", "x.txt"}));
+    EXPECT_TRUE(selects({"list-files"}));
+    // Everything else starts the window, Qt's own options and file names included.
     EXPECT_FALSE(selects({}));
     EXPECT_FALSE(selects({"-platform", "offscreen"}));
+    EXPECT_FALSE(selects({"--platform=offscreen"}));
     EXPECT_FALSE(selects({"-style", "fusion", "import"}));
-    EXPECT_FALSE(selects({"--version"}));
-    EXPECT_FALSE(selects({"Import"}));
-    EXPECT_FALSE(selects({"help"}));
+    EXPECT_FALSE(selects({"-v"}));
+    EXPECT_FALSE(selects({"indium.dat"}));
+    EXPECT_FALSE(selects({"runs/indium"}));
+    EXPECT_FALSE(selects({"1st"}));
+    EXPECT_FALSE(selects({""}));
 }
 
 std::string fixture(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
@@ -82,10 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, CommandLineRun,
     ::testing::Values(
         CliCase{"help", {"--help"}, 0, "calorvex import [OPTIONS] EXPORT...", ""},
-        CliCase{"h", {"-h"}, 0, "calorvex report [--json] SAVED...", ""},
+        CliCase{"h", {"-h"}, 0, "calorvex report [--json] [--raw] SAVED...", ""},
         CliCase{"import_help", {"import", "--help"}, 0, "--every N", ""},
         CliCase{"import_h_after_options", {"import", "--invert", "-h"}, 0, "--header-lines N", ""},
-        CliCase{"report_help", {"report", "--help"}, 0, "--json", ""}));
+        CliCase{"report_help", {"report", "--help"}, 0, "--raw", ""},
+        CliCase{"help_command", {"help"}, 0, "calorvex help [COMMAND]", ""},
+        CliCase{"help_import", {"help", "import"}, 0, "--every N", ""},
+        CliCase{"help_report", {"help", "report"}, 0, "file_bytes", ""},
+        CliCase{"help_option_import", {"--help", "import"}, 0, "--header-lines N", ""},
+        CliCase{"version", {"--version"}, 0, "calorvex 0.1.0 (commit ", ""},
+        CliCase{"version_short", {"-V"}, 0, "calorvex 0.1.0 (commit ", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     WrongCommandLine, CommandLineRun,
@@ -112,7 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"import_column_unknown", {"import", "-o", "/tmp", "--time", "Zeit", fixture("import/ta2920_cut.txt")},
                 2, "", "--time Zeit: no such column"},
         CliCase{"report_nothing", {"report"}, 2, "", "calorvex report: no saved evaluation"},
-        CliCase{"report_unknown_option", {"report", "--csv", "x"}, 2, "", "unknown option --csv"}));
+        CliCase{"report_unknown_option", {"report", "--csv", "x"}, 2, "", "unknown option --csv"},
+        CliCase{"report_option_escaped", {"report", "--\x1b[2J"}, 2, "", "unknown option --\\x1b[2J\n"},
+        CliCase{"unknown_command", {"imprt", "x.txt"}, 2, "",
+                "calorvex: \"imprt\" is not a command; the commands are import, report and help, and "
+                "--version\nTry \"calorvex help\".\n"},
+        CliCase{"command_in_capitals", {"REPORT"}, 2, "", "(commands are lower case: \"report\")"},
+        CliCase{"help_unknown", {"help", "bogus"}, 2, "", "help: \"bogus\" is not a command"},
+        CliCase{"help_two_topics", {"help", "import", "report"}, 2, "", "help takes one command at most"},
+        CliCase{"version_with_argument", {"--version", "x"}, 2, "", "--version takes no arguments"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CommandLineRun,
@@ -127,6 +151,51 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"report_json", {"report", "--json", fixture("report/no_results.da$")}, 0, "\"kind\": \"none\"", ""},
         CliCase{"report_folder_without_saved", {"report", fixture("import")}, 0, "file,status,",
                 "import: no saved evaluations in this folder"}));
+
+// A stream whose every write fails, as standard output on a full disk.
+struct FullStream : std::ostream {
+    struct Buffer : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    } buffer;
+    FullStream() : std::ostream(&buffer) {}
+};
+
+// Whatever the command, output that could not be written is a file not written: exit 1
+// and a message, never 0. A wrong command line stays 2.
+TEST(CommandLine, AWriteErrorOnStandardOutputExitsWithOne)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"--help"}, {"help", "report"}, {"--version"}, {"import", "--help"}, {"report", "--help"},
+        {"report", fixture("report/textout_moved.da$")}, {"report", "--json", fixture("report/no_results.da$")}};
+    for (const auto& args : commands) {
+        std::vector<std::string> all = args;
+        all.insert(all.begin(), "calorvex");
+        std::vector<const char*> argv;
+        for (const auto& a : all) argv.push_back(a.c_str());
+        FullStream out;
+        std::ostringstream err;
+        EXPECT_EQ(runCommand(static_cast<int>(all.size()), argv.data(), out, err), 1) << all[1];
+        EXPECT_NE(err.str().find("standard output could not be written"), std::string::npos) << err.str();
+    }
+    const char* wrong[] = {"calorvex", "report", "--bogus"};
+    FullStream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCommand(3, wrong, out, err), 2);
+}
+
+// Names with control characters and bytes that are no UTF-8 reach the messages escaped.
+TEST(CommandLine, ReportMessagesEscapeFileNames)
+{
+    ScratchDir dir;
+    const std::string name = dir.file("run\n\x1b[31m\xe9.da$");
+    std::filesystem::copy_file(fixture("report/damaged_value.da$"), name);
+    const Outcome r = run({"report", name, dir.file("gone\r.da$")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("run\\n\\x1b[31m\\xe9.da$: line 13: not a number\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("gone\\r.da$: cannot be read"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+}
 
 // The import writes into -o, says what it wrote, and refuses to replace it the next time.
 TEST(CommandLine, ImportWritesOnceAndRefusesToReplace)

@@ -13,6 +13,7 @@
 #include "files/measfile.h"
 #include "files/savedfile.h"
 #include "fuzz/readerchecks.h"
+#include "fuzz/reportchecks.h"
 #include "testutil.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST_P(KeptInputs, KeepEveryPromise)
 INSTANTIATE_TEST_SUITE_P(Readers, KeptInputs,
                          ::testing::Values(Reader{"READDATA", readerchecks::measurementReader},
                                            Reader{"DSCFILE", readerchecks::firstLine},
-                                           Reader{"readSavedFile", readerchecks::savedReader}),
+                                           Reader{"readSavedFile", readerchecks::savedReader},
+                                           Reader{"report", reportchecks::savedReport}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file of 64 GiB that holds `text` and then nothing but a hole: it takes no disk space,

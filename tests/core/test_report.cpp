@@ -3,6 +3,8 @@
 // of their own, and CSV by RFC 4180 (read back here by a small parser) and JSON.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "app/state.h"
 #include "files/report.h"
+#include "fuzz/reportchecks.h"
 #include "testutil.h"
 
 namespace {
@@ -24,45 +27,13 @@ std::string readFileForTest(const std::string& path)
     return s.str();
 }
 
-// RFC 4180 records: fields separated by commas, records by CR LF, quoted fields may hold
-// commas, line breaks and doubled quotes.
-std::vector<std::vector<std::string>> parseCsv(const std::string& text)
+// RFC 4180 records, read by the parser the fuzz target uses: fields separated by commas,
+// records by CR LF, quoted fields may hold commas, line breaks and doubled quotes.
+reportchecks::Records parseCsv(const std::string& text)
 {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            EXPECT_TRUE(field.empty() && !wasQuoted) << "a quote inside an unquoted field";
-            quoted = wasQuoted = true;
-        } else if (c == ',') {
-            record.push_back(field);
-            field.clear();
-            wasQuoted = false;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            record.push_back(field);
-            records.push_back(record);
-            record.clear();
-            field.clear();
-            wasQuoted = false;
-            ++i;
-        } else {
-            EXPECT_NE(c, '\n') << "a bare line feed outside quotes";
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.empty() && record.empty()) << "the last record ends without CR LF";
+    reportchecks::Records records;
+    const char* error = reportchecks::parseCsv(text, records);
+    EXPECT_EQ(error, nullptr) << error;
     return records;
 }
 
@@ -235,6 +206,99 @@ TEST(Report, JsonReplacesBytesThatAreNoUtf8)
     const std::string path = dir.write("latin.da$", text);
     const std::string json = reportJson(reportSavedFile(path));
     EXPECT_NE(json.find("\"identification\": \"Zn \\ufffd \\u0001, baseline only\""), std::string::npos) << json;
+}
+
+// A name that is no UTF-8 keeps its bytes in "file_bytes" (base64) beside "file"; a UTF-8
+// name has null there. Overlong forms and surrogates count as no UTF-8, so the JSON stays
+// readable by a strict decoder.
+TEST(Report, JsonKeepsTheBytesOfANameThatIsNoUtf8)
+{
+    struct Case {
+        std::string name, file, bytes;
+    };
+    const std::vector<Case> cases = {
+        {"caf\xc3\xa9.da$", "\"caf\xc3\xa9.da$\"", "null"},
+        {"caf\xe9.da$", "\"caf\\ufffd.da$\"", "\"Y2Fm6S5kYSQ=\""},
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\"", "\"7aCA\""},  // a surrogate
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\"", "\"wK8=\""},                // an overlong "/"
+        {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\"", "\"9JCAgA==\""},  // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        ReportRow row;
+        row.file = c.name;
+        row.status = "ok";
+        const std::string json = reportJson({row});
+        EXPECT_NE(json.find("{\"file\": " + c.file + ", \"file_bytes\": " + c.bytes + ", \"status\""),
+                  std::string::npos)
+            << json;
+        EXPECT_TRUE(reportchecks::wellFormedJson(json)) << json;
+    }
+}
+
+struct GuardCase {
+    const char* text;
+    const char* csv;  // the field as the guarded CSV writes it
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.text; }
+
+class ReportCsvGuard : public ::testing::TestWithParam<GuardCase> {};
+
+// Every text field from a file goes through the guard; --raw writes it as it is.
+TEST_P(ReportCsvGuard, QuotesFormulasButNotNumbersWithUnits)
+{
+    const GuardCase& c = GetParam();
+    ReportRow row;
+    row.file = row.identification = row.info = c.text;
+    row.status = "ok";
+    row.result = 1;
+    row.kind = "peak temperature";
+    row.marks = {-5};
+    row.captions.push_back({c.text, c.text, "-1.5", c.text, true});
+    row.captions.push_back({"peak time", "12.00 s", "12.00", "s", false});
+    reportchecks::Records guarded, raw;
+    ASSERT_EQ(reportchecks::parseCsv(reportCsv({row}), guarded), nullptr);
+    ASSERT_EQ(reportchecks::parseCsv(reportCsv({row}, true), raw), nullptr);
+    for (const int field : {0, 3, 4, 9, 10, 12}) {
+        EXPECT_EQ(guarded[1][field], c.csv) << field;
+        EXPECT_EQ(raw[1][field], c.text) << field;
+    }
+    // Numeric fields are never touched: the mark row and the caption's value.
+    EXPECT_EQ(guarded[1][7], "-5");
+    EXPECT_EQ(guarded[1][11], "-1.5");
+    const std::string csv = reportCsv({row});
+    EXPECT_EQ(reportchecks::rows({row}), nullptr) << csv;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReportCsvGuard,
+    ::testing::Values(GuardCase{"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+                      GuardCase{"+1+1", "'+1+1"}, GuardCase{"-1+cmd|' /C calc'!A0", "'-1+cmd|' /C calc'!A0"},
+                      GuardCase{"@SUM(A1:A9)", "'@SUM(A1:A9)"}, GuardCase{"\tTab", "'\tTab"},
+                      GuardCase{"\r=1", "'\r=1"}, GuardCase{"-", "'-"}, GuardCase{"-1 A1", "'-1 A1"},
+                      GuardCase{"-2*3", "'-2*3"},
+                      // Numbers, possibly with their unit, stay as they are.
+                      GuardCase{"-283.48\xC2\xB0" "Cs/mg", "-283.48\xC2\xB0" "Cs/mg"},
+                      GuardCase{"-2,85\xC2\xB0" "Cs/mg", "-2,85\xC2\xB0" "Cs/mg"},
+                      GuardCase{"+5", "+5"}, GuardCase{"-1.5E+003 [\xC2\xB0" "C]", "-1.5E+003 [\xC2\xB0" "C]"},
+                      GuardCase{"-12.00 s", "-12.00 s"}, GuardCase{"-3 %", "-3 %"},
+                      // Texts that begin otherwise are no formula.
+                      GuardCase{"Indium 5.21 mg", "Indium 5.21 mg"}, GuardCase{" =1", " =1"},
+                      GuardCase{"", ""}));
+
+// A FIFO would block the read until a writer comes: it is refused before it is opened.
+TEST(Report, RefusesAFifoWithoutWaiting)
+{
+    ScratchDir dir;
+    const std::string fifo = dir.file("pipe.da$");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto rows = reportPaths({fifo, "/dev/null"});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].status, "unreadable");
+    EXPECT_EQ(rows[0].problem, "is a FIFO, not a regular file");
+    EXPECT_EQ(rows[1].problem, "is a device, not a regular file");
+    // In a folder, only regular files are looked at.
+    EXPECT_EQ(reportPaths({dir.path.string()}).size(), 0u);
 }
 
 }  // namespace

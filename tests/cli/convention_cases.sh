@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The command line's conventions through the built program, a table of cases: help,
+# --version, unknown commands, write errors on standard output, the report's safe CSV,
+# file_bytes and escaped names, inputs that are no regular file. Each case runs with no
+# display in an empty folder of its own and asserts its exit code, the key words of its
+# message or output, that the folder stays empty and that no input folder changed.
+# Then the manual page and the bash completion: both know every option the usage lists.
+#   convention_cases.sh CALORVEX FIXTURES_DIR WORK_DIR
+set -u
+exe=$1 fixtures=$2 work=$3
+source_dir=$(cd "$fixtures/../.." && pwd)
+rm -rf "$work" && mkdir -p "$work/inputs"
+failed=0 case_failed=0
+fail() { echo "FAIL: $*"; failed=1 case_failed=1; }
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+
+# Inputs: saved evaluations under hostile names and with texts a spreadsheet would compute.
+in=$work/inputs
+cp "$fixtures/report/textout_moved.da\$" "$in/plain.da\$"
+nl_esc=$in/$'bad\n\x1b[31m.da$'
+cp "$fixtures/report/damaged_value.da\$" "$nl_esc"
+latin=$in/$'caf\xe9.da$'
+cp "$fixtures/report/no_results.da\$" "$latin"
+sed '2s/.*/=HYPERLINK("http:\/\/x","y")/;3s/^/@/' "$fixtures/report/textout_moved.da\$" >"$in/formula.da\$"
+mkfifo "$in/fifo.da\$"
+latin_b64=$(printf '%s' "$latin" | base64 -w0)
+listing() { (cd "$in" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); }
+before=$(listing)
+
+n=0
+# check CODE STDOUT KEYS ARG...: STDOUT is "-" (captured) or a file standing for it
+# (/dev/full); KEYS are "out:" or "err:" followed by texts separated by "|" that the
+# stream must hold, "!" before a text for one it must not hold.
+check() {
+  local want=$1 target=$2 keys=$3
+  shift 3
+  n=$((n + 1))
+  local dir=$work/case$n
+  mkdir -p "$dir/cwd"
+  local out=$dir/out
+  [ "$target" = - ] || out=$target
+  (cd "$dir/cwd" && timeout 20 "${nodisplay[@]}" "$exe" "$@" >"$out" 2>"$dir/err")
+  local got=$?
+  local what="calorvex $*"
+  what=$(printf '%s' "${what//$'\n'/\\n}" | cat -v)
+  case_failed=0
+  if [ "$got" -ne "$want" ]; then
+    fail "$what: exit code $got, expected $want"; sed 's/^/    /' "$dir/err"
+  fi
+  local stream=${keys%%:*} key
+  local file=$dir/$stream
+  IFS='|' read -ra wanted <<<"${keys#*:}"
+  for key in "${wanted[@]}"; do
+    if [ "${key:0:1}" = '!' ]; then
+      grep -qF -- "${key:1}" "$file" && fail "$what: $stream holds \"${key:1}\""
+    else
+      grep -qF -- "$key" "$file" || { fail "$what: $stream lacks \"$key\""; sed 's/^/    /' "$file" | head -5; }
+    fi
+  done
+  # Messages never carry a control character but their line ends.
+  LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$dir/err" && fail "$what: a raw control character in the message"
+  [ -z "$(ls -A "$dir/cwd")" ] || fail "$what: left $(ls -A "$dir/cwd" | head -3) behind"
+  [ "$(listing)" = "$before" ] || fail "$what: changed the input folder"
+  [ "$case_failed" -eq 0 ] && echo "ok: $what"
+}
+
+# code stdout keys command...
+check 0 - 'out:calorvex 0.1.0 (commit '                            --version
+check 0 - 'out:calorvex 0.1.0 (commit '                            -V
+check 0 - 'out:calorvex help [COMMAND]|calorvex --version'         help
+check 0 - 'out:calorvex import [OPTIONS] EXPORT...|--every N'      help import
+check 0 - 'out:--raw|file_bytes'                                   help report
+check 0 - 'out:calorvex report [--json] [--raw]'                   --help
+check 2 - 'err:"bogus" is not a command|import, report and help'   help bogus
+check 2 - 'err:takes one command at most'                          help import report
+check 2 - 'err:"imprt" is not a command|import, report and help|Try "calorvex help"' imprt x.txt
+check 2 - 'err:commands are lower case: "report"'                  Report
+check 2 - 'err:"list" is not a command'                            list
+check 2 - 'err:--version takes no arguments'                       --version import
+check 2 - 'err:calorvex report: unknown option --bogus|Try "calorvex report --help"' report --bogus "$in/plain.da\$"
+check 2 - 'err:calorvex report: no saved evaluation'               report
+check 1 /dev/full 'err:calorvex: standard output could not be written|No space left on device' --help
+check 1 /dev/full 'err:standard output could not be written'       --version
+check 1 /dev/full 'err:standard output could not be written'       help report
+check 1 /dev/full 'err:calorvex import: standard output could not be written' import --help
+check 1 /dev/full 'err:calorvex report: standard output could not be written' report --help
+check 1 /dev/full 'err:calorvex report: standard output could not be written' report "$in/plain.da\$"
+check 1 - 'err:fifo.da$: is a FIFO, not a regular file'            report "$in/fifo.da\$"
+check 1 - 'err:bad\n\x1b[31m.da$: line 13: not a number'          report "$nl_esc"
+check 0 - "out:\"file_bytes\": \"$latin_b64\"|\"file_bytes\": null" report --json "$latin" "$in/plain.da\$"
+check 0 - "out:'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"|\"'@From|,-2.85°Cs/mg,|!,=HYP" report "$in/formula.da\$"
+check 0 - 'out:,"=HYPERLINK(""http://x"",""y"")",|"@From|!'"'"'='      report --raw "$in/formula.da\$"
+
+# Built from a git checkout, the version names its commit.
+if git -C "$source_dir" rev-parse HEAD >/dev/null 2>&1; then
+  "$exe" --version | grep -qE '^calorvex [0-9.]+ \(commit [0-9a-f]{12}\)$' ||
+    fail "--version names no commit: $("$exe" --version)"
+fi
+
+# The manual page (built beside the program) and the completion know every option that
+# the usage texts list, and list no import option the import lacks but those announced.
+man_page=$(dirname "$exe")/calorvex.1
+completion=$source_dir/data/calorvex.bash-completion
+if [ ! -f "$man_page" ]; then
+  fail "no manual page $man_page"
+else
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+  else
+    echo "skipped: rendering the manual page (man-db is not installed)"
+  fi
+  for command in import report; do
+    "$exe" "$command" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u >"$work/usage-$command"
+    while read -r option; do
+      grep -qF -- "*$option*" "$source_dir/data/calorvex.1.scd" || fail "the manual page lacks $command $option"
+      grep -qE -- "(^|[ \"])$option( |\"|$)" "$completion" || fail "the completion lacks $command $option"
+    done <"$work/usage-$command"
+  done
+  announced="--signal-unit --name --stdout"
+  sed -n '/^; Import options/,/^; End of the import options/p' "$source_dir/data/calorvex.1.scd" |
+    grep -oE -- '^\*--?[a-z-]+\*|^\*-[a-z]\*, \*--[a-z-]+\*' | grep -oE -- '--?[a-z-]+' | sort -u |
+    while read -r option; do
+      grep -qx -- "$option" "$work/usage-import" || [[ " $announced " == *" $option "* ]] ||
+        echo "FAIL: the manual page lists import $option, which the import does not take"
+    done | tee "$work/extra" | grep -q FAIL && { cat "$work/extra"; failed=1; }
+  [ "$failed" -eq 0 ] && echo "ok: the manual page and the completion list every option"
+fi
+
+# The completion, loaded as bash-completion loads it, offers commands, options and values.
+complete_words() {  # complete_words WORD... -> what the completion offers for the last word
+  bash -c '
+    [ -f /usr/share/bash-completion/bash_completion ] && . /usr/share/bash-completion/bash_completion
+    . "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    _calorvex calorvex "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$@"
+}
+completion_case() {  # completion_case EXPECTED WORD...
+  local want=$1
+  shift
+  local got
+  got=$(complete_words "$@")
+  [ "$got" = "$want" ] || fail "completion of \"$*\": \"$got\", expected \"$want\""
+}
+completion_case 'import ' calorvex im
+completion_case '--version ' calorvex --v
+completion_case '--encoding ' calorvex import --enc
+completion_case 'cr crlf ' calorvex import --eol cr
+completion_case '--raw ' calorvex report --r
+completion_case 'help import report ' calorvex help ''
+completion_case '--signal --signal-unit ' calorvex import --sig
+[ "$failed" -eq 0 ] && echo "ok: the completion"
+exit $failed
