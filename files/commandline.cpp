@@ -307,6 +307,8 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             out << r.message << "\n";
         }
     }
+    // Options that do not fit an export's columns are a wrong command line as well.
+    if (code == 2) err << "Try \"calorvex import --help\".\n";
     return code;
 }
 
