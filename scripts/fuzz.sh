@@ -43,14 +43,14 @@ for t in "${targets[@]}"; do
       -rss_limit_mb=2048 -artifact_prefix="$PWD/fuzz/crashes/$t-" -print_final_stats=1 2>&1 |
     grep -E 'stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb|ERROR|SUMMARY' ||
     true
-  # The command line's target works in a scratch folder that libFuzzer's exit leaves;
-  # one whose process still runs (another fuzz.sh) stays.
-  for d in /dev/shm/calorvex-fuzz-cli-* /tmp/calorvex-fuzz-cli-*; do
-    [ -d "$d" ] && ! kill -0 "${d##*-}" 2>/dev/null && rm -rf "$d"
-  done
   tmp=$(mktemp -d)
   "$build/$t" -merge=1 -max_len="$max_len" "$tmp" "$corpus" >/dev/null 2>&1 || true
   rm -rf "$corpus" && mv "$tmp" "$corpus" && chmod 755 "$corpus"
+  # The command line's target works in a scratch folder that libFuzzer's exit (and the
+  # merge's) leaves behind; one whose process still runs (another fuzz.sh) stays.
+  for d in /dev/shm/calorvex-fuzz-cli-* /tmp/calorvex-fuzz-cli-*; do
+    [ -d "$d" ] && ! kill -0 "${d##*-}" 2>/dev/null && rm -rf "$d"
+  done
   echo "   corpus: $(ls "$corpus" | wc -l) files, $(( $(cat "$corpus"/* 2>/dev/null | wc -c) / 1024 )) KB"
 done
 # Every crash becomes a fixture of the ordinary tests before its file is removed here.
