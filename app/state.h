@@ -68,7 +68,6 @@ struct EvaluationState {
     bool ONSETPROCB = false;          // the markers lead to the onset
     bool TMAXPROCB = false;           // the marker leads to the peak temperature
     bool MONOTONB = true;             // the reference temperature rises to the end
-    bool RESULTSUNSAVED = false;      // a result was stored since the last save, load or Draw
 
     // Row indices.
     int32_t BIMIN = 0, BIMAX = 0;     // evaluated range, rows
@@ -130,6 +129,10 @@ struct SharedState : EvaluationState {
     int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
     int32_t MEASINDEX = 0;       // list entry taken by the second click
     bool MEASSET = false;        // an entry of the current list has been taken
+
+    // Digest of the file Save would have written at the last save, load or Draw; outside
+    // the evaluation state, so that undo and redo never put back an older one.
+    uint64_t SAVEDDIGEST = 0;
 };
 
 // The one process-wide instance.

@@ -160,6 +160,9 @@ void TestMarkerKeys::evaluationPlacedByKeys()
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(G.XAXISPOINTER, view);
     QVERIFY(m().marker1DataPointDragTool->Enabled);
+    // The readout shows before the first key, naming the row marker 1 starts on.
+    QVERIFY(m().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX1);
     // What the result is computed from: the state after the press.
     const auto pressed = std::make_unique<SharedState>(G);
 
@@ -169,7 +172,9 @@ void TestMarkerKeys::evaluationPlacedByKeys()
     int32_t row2 = 0;
     if (!tmax) {
         QVERIFY(m().marker2DataPointDragTool->Enabled);
-        QVERIFY(!m().markerReadoutBox->Active);   // marker 2 has not moved yet
+        // The readout shows from the moment marker 2 is shown, naming the row it stands on.
+        QVERIFY(m().markerReadoutBox->Active);
+        QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX2);
         type(keys2, m().marker2ConstantLine);
         row2 = readoutRow(m().markerReadoutBox);
         QTest::keyClick(chart(), Qt::Key_Enter);
@@ -202,7 +207,8 @@ void TestMarkerKeys::readoutFollowsAMouseDrag()
 {
     setUp(true, false, 2);
     m().Areabutton->click();
-    QVERIFY(!m().markerReadoutBox->Active);
+    QVERIFY(m().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX1);
     const QPoint from = chartPx(chart(), m().marker1ConstantLine->Position, 0.5);
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     for (int dx : {40, 90, 150}) {

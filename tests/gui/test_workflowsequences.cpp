@@ -231,7 +231,7 @@ void TestWorkflowSequences::sequences()
             const X_VECTOR a2 = G.A2;
             click(m().SetBaselinebutton);
             QVERIFY(G.A2 == a2);
-            QCOMPARE(line(), std::string(Workflow::kSetNeedsPoints));
+            QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint1));
         }
         QVERIFY(m().SetBaselinebutton->isVisible());
         break;
@@ -243,7 +243,7 @@ void TestWorkflowSequences::sequences()
         QCOMPARE(line(), std::string(Workflow::kOneRow));
         QVERIFY(m().marker2DataPointDragTool->Enabled);
         click(m().SetBaselinebutton);
-        QCOMPARE(line(), std::string(Workflow::kSetNeedsPoints));
+        QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint2));
         QVERIFY(G.NOBASELINESET);
         dragMarker(m().marker2ConstantLine, 70);   // marker 2 moved off: now Set takes it
         click(m().SetBaselinebutton);
