@@ -68,6 +68,8 @@ void putRun()
     G.BIMIN = 1;
     G.BIMAX = n;
     G.FILENAME = "random.dat";
+    // The curve counts as its own baseline, so that results can be stored from the start.
+    G.NOBASELINESET = false;
 }
 
 }  // namespace
@@ -83,6 +85,7 @@ private:
     std::mt19937 rng;
     std::vector<std::string> trail;   // the last events, for the failure message
     long events = 0;
+    long stored = 0;      // results stored, a sign that the steps are gone through
     bool failed = false;
 
     TmainForm& m() { return *w->main; }
@@ -134,20 +137,23 @@ void TestRandomWindow::shownEqualsHeld()
     rng.seed(seed);
     trail.clear();
     events = 0;
+    stored = 0;
     failed = false;
     const auto start = std::chrono::steady_clock::now();
     const double budget = secondsFromEnvironment();
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budget) {
         for (int k = 0; k < 20 && !failed; ++k) {
+            const int32_t results = G.TEXTSP;
             randomEvent();
+            if (G.TEXTSP > results) ++stored;
             check();
         }
         if (failed) break;
         QCoreApplication::processEvents();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ random ] seed %u: %ld events in %.1f s (%.0f per second)\n", seed, events,
-                seconds, events / seconds);
+    std::printf("[ random ] seed %u: %ld events in %.1f s (%.0f per second), %ld results stored\n",
+                seed, events, seconds, events / seconds, stored);
     w.reset();
 }
 
