@@ -49,6 +49,9 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     createChart();
     Chart1->decimalPoint = QString::fromStdString(decimalSeparator());
     connectHandlers();
+    // The hidden lines start where the chart put them.
+    workflow.view.marker1.position = marker1ConstantLine->Position;
+    workflow.view.marker2.position = marker2ConstantLine->Position;
     createShortcuts();
     FormCreate();
 }

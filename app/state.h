@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
@@ -130,9 +131,10 @@ struct SharedState : EvaluationState {
     int32_t MEASINDEX = 0;       // list entry taken by the second click
     bool MEASSET = false;        // an entry of the current list has been taken
 
-    // Digest of the file Save would have written at the last save, load or Draw; outside
-    // the evaluation state, so that undo and redo never put back an older one.
-    uint64_t SAVEDDIGEST = 0;
+    // Digest of the file Save would have written at the last save, load or Draw (none
+    // before the first); outside the evaluation state, so that undo and redo never put
+    // back an older one.
+    std::optional<uint64_t> SAVEDDIGEST;
 };
 
 // The one process-wide instance.

@@ -33,7 +33,11 @@ uint64_t digestOfSave()
 
 void noteEvaluationSafe() { G.SAVEDDIGEST = digestOfSave(); }
 
-bool evaluationUnsaved() { return digestOfSave() != G.SAVEDDIGEST; }
+// Before the first load, save or Draw there is no evaluation to lose.
+bool evaluationUnsaved()
+{
+    return G.FILELOADED && G.SAVEDDIGEST && digestOfSave() != *G.SAVEDDIGEST;
+}
 
 std::string discardQuestion()
 {

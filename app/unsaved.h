@@ -13,7 +13,7 @@ uint64_t digestOfSave();
 // what is safe.
 void noteEvaluationSafe();
 // Save would write something else than at the last save, load or Draw: a result, a
-// caption placed or dismissed, a filter.
+// caption placed or dismissed, a filter. Never before the first load, save or Draw.
 bool evaluationUnsaved();
 // "The evaluation of <file> is not saved. Discard it?"
 std::string discardQuestion();

@@ -81,7 +81,7 @@ void Workflow::showMarker(WorkflowView::Marker& m, int32_t row)
 {
     m.shown = true;
     m.row = clampRow(row);
-    m.position = rowMarkerXc(m.row);
+    m.position = rowXc(m.row);
     m.offPlot = false;
 }
 
@@ -102,7 +102,7 @@ void Workflow::placeMarkersOnRows()
         const double hi = G.XAXISPOINTER == 1 ? G.TIMEMAX : G.TEMPMAX;
         // NaN rows stand nowhere on the chart.
         m->offPlot = !(x >= lo && x <= hi);
-        m->position = rowMarkerXc(m->row);
+        m->position = rowXc(m->row);
     }
 }
 
@@ -840,7 +840,6 @@ void Workflow::undo()
     if (anyPending()) {
         const std::string step = pendingStepName();
         escapeKey();
-        if (view.chooserShown) view.chooserShown = false;
         say("Undone: " + step);
         return;
     }
@@ -854,6 +853,7 @@ std::string Workflow::pendingStepName() const
     if (pending_) return pending_->step;
     return "step";
 }
+
 void Workflow::redo() { stepThroughHistory(redo_, undo_, "Redone: ", "Nothing to redo"); }
 
 // Takes the last record of `from` into force and keeps what it replaces, the same rows, in

@@ -123,12 +123,6 @@ std::optional<double> markerPositionOfRow(int32_t r)
     return positionInStretch(r, xBefore[r]);
 }
 
-double rowMarkerXc(int32_t r)
-{
-    if (const std::optional<double> p = markerPositionOfRow(r)) return *p;
-    return rowXc(clampRow(r));
-}
-
 std::optional<MarkerStep> stepMarker(double position, int32_t steps)
 {
     if (G.DATANUM1 < 3) return std::nullopt;

@@ -28,10 +28,6 @@ int32_t clampRow(int32_t r);
 // inside r's stretch (midway where rounding allows), so a marker there stands left of r.
 std::optional<double> markerPositionOfRow(int32_t r);
 
-// Where a marker standing on row r is drawn: inside r's stretch where there is one (so
-// that GETMARKER there gives r back), else at r's own x.
-double rowMarkerXc(int32_t r);
-
 // Where a marker key step lands: the row GETMARKER gives and the position that gives it.
 struct MarkerStep {
     int32_t row = 1;

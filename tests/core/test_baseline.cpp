@@ -236,8 +236,6 @@ TEST(MarkerKeyStepsEnds, HomeEndAndTypedValuesStayOnReachableRows)
         EXPECT_EQ(nearestMarkerRow(c.x)->row, c.row) << c.x;
     }
     EXPECT_FALSE(nearestMarkerRow(kNaN));
-    EXPECT_EQ(rowMarkerXc(1), 0.0);
-    EXPECT_EQ(GETMARKER(rowMarkerXc(11)), 11);
 
     // A wider plot: row 1 has a stretch of its own, and no edge is needed.
     G.TIMEMIN = 0, G.TIMEMAX = 128, G.TIMESCALE = 1.0 / 128, G.TIMEOFFSET = 0;

@@ -321,7 +321,8 @@ TEST_P(UnsavedWork, AStoredResultIsUnsavedUntilTheNextLoad)
     G.INDEX2 = 15;
     G.FILENAME = "indium.dat";
     if (GetParam().tablesFull) G.TEXTSP = G.MARKERSP = G.LINESP = kTableSize;
-    noteEvaluationSafe();   // as the load of this run would
+    G.FILELOADED = true;    // as the load of this run leaves it
+    noteEvaluationSafe();
     EXPECT_FALSE(evaluationUnsaved());
     GetParam().evaluate();
     EXPECT_EQ(evaluationUnsaved(), GetParam().unsaved);

@@ -328,7 +328,7 @@ public:
                        v.baselineSetEscShown, v.textOutSetEscShown, v.captionShown,
                        v.captionToolEnabled})
             val(f);
-        val(v.marker1.position), val(v.marker2.position);
+        val(v.marker1.position), val(v.marker2.position), val(v.marker1.row), val(v.marker2.row);
         val(wf.undoDepth()), val(wf.redoDepth());
         val(trail.evaluation), val(trail.evaluationMarker1), val(trail.baselinePoint1),
             val(trail.baselinePoint2);
@@ -384,7 +384,7 @@ public:
         if (resultFlagsWithoutStep()) fail("an evaluation is armed without its marker step");
         // A fixed marker stands on its row, drawn at that row's x.
         for (const WorkflowView::Marker* m : {&v.marker1, &v.marker2})
-            if (m->shown && !m->toolEnabled && (m->row < 1 || m->position != rowMarkerXc(m->row)))
+            if (m->shown && !m->toolEnabled && (m->row < 1 || m->position != rowXc(m->row)))
                 fail("a fixed marker off its row");
         if (G.FILELOADED && G.DATANUM1 > 0) {
             const auto inRows = [&](int32_t r) { return r >= 1 && r <= G.DATANUM1; };
@@ -709,7 +709,7 @@ TEST_P(MarkerKeys, EnterAfterKeyStepsEqualsADragReleasedOnTheSameRow)
             const WorkflowView::Marker& m = k == 0 ? wf.view.marker1 : wf.view.marker2;
             wf.markerKeyStep(k == 0 ? 7 : 12);
             wf.markerKeyStep(-1);
-            at[k] = GETMARKER(m.position);
+            at[k] = Workflow::markerRow(m);
             if (keys) {
                 wf.markerEnterKey();
             } else if (k == 0) {

@@ -329,7 +329,7 @@ void TestRandomWindow::check()
         if (lines[k]->Active) {
             expect(lines[k]->Position == held[k]->position, n + " drawn off its held position");
             if (held[k]->row > 0)
-                expect(held[k]->position == rowMarkerXc(held[k]->row), n + " not on its row's x");
+                expect(held[k]->position == rowXc(held[k]->row), n + " not on its row's x");
         }
     }
     expect(m().CurvedbaselineLineSeries->Active == v.curveShown, "the curve preview otherwise than held");

@@ -21,14 +21,6 @@ namespace {
 
 constexpr int32_t kRows = kPeakRunRows;
 
-// The row a readout names.
-int32_t readoutRow(const chart::TextBox* box)
-{
-    const std::string& text = box->text;
-    if (text.rfind("row ", 0) != 0) return -1;
-    return std::atoi(text.c_str() + 4);
-}
-
 // Pixel x where GETMARKER gives row r.
 int pxOfRow(const chart::TChart* chart, int32_t r)
 {
@@ -69,13 +61,18 @@ private:
     chart::TChart* chart() { return m().Chart1; }
     std::string line() { return m().resultlabel->text().toStdString(); }
 
+    // The run in G shown on axis `view` (1 time, 2 temperature).
+    void showRun(int view)
+    {
+        if (G.XAXISPOINTER != view) m().XXSET();
+        m().MINMAX();
+        m().REDRAW();
+    }
     void loadPeakRun()
     {
         putPeakRun();
         G.FILENAME = "peak.dat";
-        if (G.XAXISPOINTER != 1) m().XXSET();
-        m().MINMAX();
-        m().REDRAW();
+        showRun(1);
         noteEvaluationSafe();
     }
     void baselineSet()
@@ -88,7 +85,7 @@ private:
     void expectOnRow(const chart::ConstantLine* line, int32_t r)
     {
         QVERIFY(line->Active);
-        QCOMPARE(line->Position, rowMarkerXc(r));
+        QCOMPARE(line->Position, rowXc(r));
     }
     void storeTmaxAt(int32_t r)
     {
@@ -158,7 +155,6 @@ void TestShownState::rangeEditsRedrawAFixedMarkerOnItsRow()
     typeRange(50, 150);
     QCOMPARE(G.TIMEMIN, 50.0);
     expectOnRow(m().marker1ConstantLine, 80);
-    QCOMPARE(GETMARKER(m().marker1ConstantLine->Position), 80);
     typeRange(120, 180);
     QVERIFY(!m().marker1ConstantLine->Active);
     typeRange(20, 200);
@@ -400,9 +396,7 @@ void TestShownState::keysStayOnRisingRowsOfACoolingRun()
     G.MONOTONB = false;
     G.NOBASELINESET = false;
     G.BASELINEB = true;
-    if (G.XAXISPOINTER != 2) m().XXSET();
-    m().MINMAX();
-    m().REDRAW();
+    showRun(2);
     m().Tmaxbutton->click();
     QCOMPARE(G.XAXISPOINTER, 2);
     QTest::keyClick(chart(), Qt::Key_End);
@@ -468,9 +462,7 @@ void TestShownState::keysReachFarRows()
     G.BIMIN = 1;
     G.BIMAX = kCapacity;
     G.NOBASELINESET = false;
-    if (G.XAXISPOINTER != 1) m().XXSET();
-    m().MINMAX();
-    m().REDRAW();
+    showRun(1);
     m().Tmaxbutton->click();
     const int32_t start = readoutRow(m().markerReadoutBox);
     QTest::keyClick(chart(), Qt::Key_PageUp);

@@ -364,8 +364,11 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     click(m().SetTextoutbutton);
     QCOMPARE(m().workflow.undoDepth(), 6u);
 
-    const std::vector<std::string> steps = {"caption placed", "filter", "peak temperature",
-                                            "difference", "lower limit", "baseline"};
+    // Ctrl+Z during Text Out only ends it; undoing a caption placed brings Text Out back
+    // on that caption, which the next Ctrl+Z ends again.
+    const std::vector<std::string> steps = {"Text Out", "caption placed", "Text Out", "filter",
+                                            "peak temperature", "difference", "lower limit",
+                                            "baseline"};
     for (const auto& step : steps) {
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(line(), "Undone: " + step);
