@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "chart/scale.h"
 #include "testplatform.h"
 
@@ -88,6 +89,7 @@ void TestWorkflowSequences::init()
     putRun();
     m().MINMAX();
     m().REDRAW();
+    noteEvaluationSafe();   // what Save would write is safe, as after a load
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
 }
