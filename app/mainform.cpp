@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
@@ -48,7 +49,9 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     createChart();
     Chart1->decimalPoint = QString::fromStdString(decimalSeparator());
     connectHandlers();
-    syncMarkerPositions();
+    // The hidden lines start where the chart put them.
+    workflow.view.marker1.position = marker1ConstantLine->Position;
+    workflow.view.marker2.position = marker2ConstantLine->Position;
     createShortcuts();
     FormCreate();
 }
@@ -285,6 +288,11 @@ void TmainForm::createChart()
 
     markerReadoutBox = Chart1->addSeries<chart::TextBox>("markerReadoutBox");
     markerReadoutBox->Active = false;
+    markerReadoutBox->screenOnly = true;
+
+    markerValueField = new TValueField(Chart1);
+    markerValueField->setObjectName("markerValueField");
+    markerValueField->hide();
 }
 
 void TmainForm::connectHandlers()
@@ -395,6 +403,7 @@ void TmainForm::connectHandlers()
     TextDataPointDragTool->OnAfterMouseUp = [this](chart::DragTool&, QPoint) {
         TextDataPointDragToolAfterMouseUp();
     };
+    connect(markerValueField, &TValueField::entered, this, [this] { markerValueEntered(); });
     Chart1->OnKeyPress = [this](int key, Qt::KeyboardModifiers modifiers) {
         return chartKeyPressed(key, modifiers);
     };

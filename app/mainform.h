@@ -74,8 +74,11 @@ public:
     chart::LineSeries *Text2LineSeries, *markersLineSeries, *onsetLineSeries;
     chart::DragTool *marker1DataPointDragTool, *marker2DataPointDragTool;
     chart::DragTool *CurvedbaselineDataPointDragTool, *TextDataPointDragTool;
-    // The readout beside the marker being dragged or moved by keys.
+    // The readout beside the marker being placed; shown on the screen only.
     chart::TextBox* markerReadoutBox;
+    // The field that a number typed on the chart opens at the marker being placed: a time,
+    // or a reference temperature on the temperature axis; Enter moves the marker there.
+    TValueField* markerValueField;
 
     // Application core (app/).
     void FormCreate();
@@ -173,13 +176,17 @@ public:
     // runs.
     void drawCaptionBeingPlaced();
 
-    // Keys on the chart: Left/Right move the marker being placed by a row (Shift: ten),
-    // Enter ends its step as a release there; the picked handle of a curved baseline and
+    // Keys on the chart: Left/Right move the marker being placed by a reachable row (Shift:
+    // ten, Ctrl: a thousand), PageUp/PageDown by a hundred to the right or left, Home/End
+    // to the first or last reachable row, a typed number opens markerValueField; Enter
+    // ends its step as a release there; the picked handle of a curved baseline and
     // the caption being placed move a row sideways or a pixel up or down (Shift: ten), Tab
     // and Shift+Tab pick the next or previous handle. True for a key taken.
     bool chartKeyPressed(int key, Qt::KeyboardModifiers modifiers);
-    // A marker's line is being dragged to chart x `xc`: its readout follows.
+    // A marker's line is being dragged to chart x `xc`: the workflow holds it there.
     void markerDragged(int marker, double xc);
+    // Enter in markerValueField: the marker to the reachable row nearest the value typed.
+    void markerValueEntered();
     // Shows the readout beside the marker being moved, or hides it when none is.
     void showMarkerReadout();
     // The handle that the keys move: 0 left, 1 middle, 2 right.
@@ -213,10 +220,13 @@ protected:
 private:
     DesignLayout layout_;
     int redrawHold_ = 0;
-    int readoutMarker_ = 0;   // the marker whose readout shows: 1, 2, or 0 for none
     int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
 
     void moveHandleByKey(int rows, int pixelsUp);
+    // Opens markerValueField for a key that starts a number; false for any other key.
+    bool openMarkerValueField(int key);
+    // A release of marker 1 or 2; Shift held keeps its step open for the keys.
+    void markerReleased(int marker);
     void moveCaptionByKey(int rows, int pixelsUp);
     bool redrawPending_ = false;
 
@@ -230,11 +240,8 @@ private:
     void applyBound(RangeId id, Bound bound);
     AppliedRange appliedTime_, appliedQ_, appliedTemp_;
 
-    // Takes the markers' positions from the chart (the drag tools move the lines), runs
-    // `action` and shows the outcome.
+    // Runs `action` and shows the outcome.
     void forward(void (Workflow::*action)());
-    // The workflow's view takes the lines' positions, which the drag tools move.
-    void syncMarkerPositions();
 
     void ENDPROGRAM();
     // The six bounds put into force through their edits, as if typed there: each edit

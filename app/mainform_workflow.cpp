@@ -1,10 +1,12 @@
 // The main window's side of the workflow: events forwarded to it, its view shown on the
 // chart and the buttons, what it asks of the window, and the window-wide keys.
 #include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 
 #include "app/mainform.h"
+#include "app/numconv.h"
 #include "app/platform.h"
 #include "app/state.h"
 #include "app/widgets.h"
@@ -19,26 +21,21 @@ constexpr uint32_t kRed = 0x0000FF;  // colours are 0x00BBGGRR
 
 }  // namespace
 
-void TmainForm::syncMarkerPositions()
-{
-    workflow.view.marker1.position = marker1ConstantLine->Position;
-    workflow.view.marker2.position = marker2ConstantLine->Position;
-}
-
 void TmainForm::forward(void (Workflow::*action)())
 {
-    syncMarkerPositions();
     (workflow.*action)();
     renderWorkflow();
 }
 
 void TmainForm::renderWorkflow()
 {
+    // Markers that stand on rows follow the ranges and the axis in force.
+    workflow.placeMarkersOnRows();
     const WorkflowView& v = workflow.view;
-    marker1ConstantLine->Active = v.marker1.shown;
+    marker1ConstantLine->Active = v.marker1.shown && !v.marker1.offPlot;
     marker1ConstantLine->Position = v.marker1.position;
     marker1DataPointDragTool->Enabled = v.marker1.toolEnabled;
-    marker2ConstantLine->Active = v.marker2.shown;
+    marker2ConstantLine->Active = v.marker2.shown && !v.marker2.offPlot;
     marker2ConstantLine->Position = v.marker2.position;
     marker2DataPointDragTool->Enabled = v.marker2.toolEnabled;
 
@@ -56,6 +53,7 @@ void TmainForm::renderWorkflow()
     SetTextoutbutton->setVisible(v.textOutSetEscShown);
     EscTextoutbutton->setVisible(v.textOutSetEscShown);
 
+    if (!workflow.markerBeingPlaced() && markerValueField->isVisible()) markerValueField->hide();
     Text1LineSeries->Active = v.captionShown;
     TextDataPointDragTool->Enabled = v.captionToolEnabled;
     drawCaptionBeingPlaced();
@@ -68,19 +66,23 @@ void TmainForm::renderWorkflow()
 
 bool TmainForm::chartKeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
-    const int by = modifiers & Qt::ShiftModifier ? 10 : 1;
+    const int by = modifiers & Qt::ControlModifier ? 1000 : modifiers & Qt::ShiftModifier ? 10 : 1;
     const int sideways = key == Qt::Key_Left ? -by : key == Qt::Key_Right ? by : 0;
     const int upwards = key == Qt::Key_Up ? by : key == Qt::Key_Down ? -by : 0;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const WorkflowView& v = workflow.view;
-    if (const int marker = workflow.markerBeingPlaced()) {
-        if (!sideways && !enter) return false;
-        syncMarkerPositions();
-        if (sideways) {
-            workflow.markerKeyStep(sideways);
-            readoutMarker_ = marker;
-        } else {
+    if (workflow.markerBeingPlaced()) {
+        // A key ends a drag under way: the marker is the keys' from now on.
+        const int page = key == Qt::Key_PageUp ? 100 : key == Qt::Key_PageDown ? -100 : 0;
+        const bool home = key == Qt::Key_Home, end = key == Qt::Key_End;
+        if (sideways || page) {
+            workflow.markerKeyStep(sideways + page);
+        } else if (home || end) {
+            workflow.markerToEnd(end);
+        } else if (enter) {
             workflow.markerEnterKey();
+        } else {
+            return openMarkerValueField(key);
         }
         renderWorkflow();
         return true;
@@ -135,26 +137,74 @@ void TmainForm::moveCaptionByKey(int rows, int pixelsUp)
 
 void TmainForm::markerDragged(int marker, double xc)
 {
-    // The chart moves the line to xc after this event; the readout shows where it goes.
-    (marker == 1 ? marker1ConstantLine : marker2ConstantLine)->Position = xc;
-    readoutMarker_ = marker;
-    showMarkerReadout();
+    // The chart moves the line to xc after this event, as the workflow now holds it.
+    workflow.markerDragged(marker, xc);
+    renderWorkflow();
+}
+
+void TmainForm::markerReleased(int marker)
+{
+    const double xc = marker == 2 ? workflow.view.marker2.position : workflow.view.marker1.position;
+    if (Chart1->mouseModifiers() & Qt::ShiftModifier) {
+        workflow.markerReleasedKeepingStep(marker, xc);
+    } else if (marker == 2) {
+        workflow.marker2Released(xc);
+    } else {
+        workflow.marker1Released(xc);
+    }
+    renderWorkflow();
+}
+
+bool TmainForm::openMarkerValueField(int key)
+{
+    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    const bool startsNumber = digit || key == Qt::Key_Minus || key == Qt::Key_Period ||
+                              key == Qt::Key_Comma;
+    const int placing = workflow.markerBeingPlaced();
+    if (!startsNumber || !placing) return false;
+    const WorkflowView::Marker& m = placing == 2 ? workflow.view.marker2 : workflow.view.marker1;
+    const int32_t row = Workflow::markerRow(m);
+    if (row < 1 || row > G.DATANUM1) return false;
+    // Prefilled with the readout's value, all selected: the typed key replaces it.
+    markerValueField->setText(QString::fromStdString(NUMCONV(rowX(row), 3)));
+    markerValueField->selectAll();
+    const QFontMetrics fm(markerValueField->font());
+    const int w = fm.horizontalAdvance(QStringLiteral("-00000.000")) + 12;
+    const int h = fm.height() + 8;
+    const double xPx = Chart1->xPx(m.position);
+    const QRectF plot = Chart1->plotRect();
+    const int left = static_cast<int>(std::clamp(xPx + 6, plot.left(), std::max(plot.left(), plot.right() - w)));
+    markerValueField->setGeometry(left, static_cast<int>(plot.bottom()) - h - 6, w, h);
+    markerValueField->show();
+    markerValueField->setFocus(Qt::OtherFocusReason);
+    const QString text = key == Qt::Key_Minus ? QStringLiteral("-")
+                         : digit              ? QString(QChar('0' + (key - Qt::Key_0)))
+                                              : QString::fromStdString(decimalSeparator());
+    markerValueField->insert(text);
+    return true;
+}
+
+void TmainForm::markerValueEntered()
+{
+    const std::optional<double> value = parseTypedNumber(markerValueField->text().toStdString());
+    markerValueField->hide();
+    Chart1->setFocus(Qt::OtherFocusReason);
+    if (value) workflow.markerToValue(*value);
+    renderWorkflow();
 }
 
 void TmainForm::showMarkerReadout()
 {
     const WorkflowView& v = workflow.view;
-    const bool placing = (readoutMarker_ == 1 && v.marker1.shown && v.marker1.toolEnabled) ||
-                         (readoutMarker_ == 2 && v.marker2.shown && v.marker2.toolEnabled);
-    if (!placing) {
-        readoutMarker_ = 0;
+    const int placing = workflow.markerBeingPlaced();
+    const WorkflowView::Marker& m = placing == 2 ? v.marker2 : v.marker1;
+    if (!placing || !m.shown) {
         markerReadoutBox->Active = false;
         return;
     }
-    const double xc = (readoutMarker_ == 1 ? marker1ConstantLine : marker2ConstantLine)->Position;
     markerReadoutBox->Active = true;
-    markerReadoutBox->x = xc;
-    markerReadoutBox->text = markerReadout(GETMARKER(xc));
+    markerReadoutBox->x = m.position;
+    markerReadoutBox->text = markerReadout(Workflow::markerRow(m));
     Chart1->changed();
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
@@ -68,7 +69,6 @@ struct EvaluationState {
     bool ONSETPROCB = false;          // the markers lead to the onset
     bool TMAXPROCB = false;           // the marker leads to the peak temperature
     bool MONOTONB = true;             // the reference temperature rises to the end
-    bool RESULTSUNSAVED = false;      // a result was stored since the last save, load or Draw
 
     // Row indices.
     int32_t BIMIN = 0, BIMAX = 0;     // evaluated range, rows
@@ -130,6 +130,11 @@ struct SharedState : EvaluationState {
     int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
     int32_t MEASINDEX = 0;       // list entry taken by the second click
     bool MEASSET = false;        // an entry of the current list has been taken
+
+    // Digest of the file Save would have written at the last save, load or Draw (none
+    // before the first); outside the evaluation state, so that undo and redo never put
+    // back an older one.
+    std::optional<uint64_t> SAVEDDIGEST;
 };
 
 // The one process-wide instance.

@@ -1,15 +1,19 @@
-// The guard of unsaved work: one flag, set where a result is stored and cleared where the
-// evaluation is saved or replaced by a load or a Draw, and the question asked before
-// results that were never saved would be lost.
+// The guard of unsaved work: a digest of the file that Save would write, kept at the last
+// save, load or Draw, and the question asked before work that was never saved would be
+// lost. Unsaved is a fact about the file, so undo, redo and Text Out never disagree with it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// A result (area, onset, peak temperature) was stored in the annotation tables.
-void noteResultStored();
-// The evaluation was saved, or a load or a Draw replaced it: nothing is left to lose.
+// A digest of the file that Save would write now: the saved file's text, with the
+// baseline subtracted first where Save would subtract it.
+uint64_t digestOfSave();
+// The evaluation was saved, or a load or a Draw replaced it: what Save would write now is
+// what is safe.
 void noteEvaluationSafe();
-// Results were stored since the last save, load or Draw.
+// Save would write something else than at the last save, load or Draw: a result, a
+// caption placed or dismissed, a filter. Never before the first load, save or Draw.
 bool evaluationUnsaved();
 // "The evaluation of <file> is not saved. Discard it?"
 std::string discardQuestion();

@@ -163,6 +163,22 @@ bool TFloatSpinEdit::event(QEvent* e)
     return QAbstractSpinBox::event(e);
 }
 
+void TValueField::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        emit entered();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TValueField::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    hide();
+}
+
 void TFloatSpinEdit::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && edited_) {

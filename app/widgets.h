@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QFont>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 
@@ -32,6 +33,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 private:
     QColor fill_;
+};
+
+// A one-line field whose Enter is its own: it reports Enter and goes no further (a plain
+// line edit passes Enter on to its parent as well), and leaves when it loses the focus.
+class TValueField : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    void entered();
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 };
 
 // A decimal spin edit. The value in force is kept exactly (never rounded to the shown

@@ -76,14 +76,35 @@ bool Workflow::refusedWhileBusy(bool allowDuringTextOut)
     return false;
 }
 
+// The marker stands on `row`, at its chart x.
 void Workflow::showMarker(WorkflowView::Marker& m, int32_t row)
 {
     m.shown = true;
-    m.position = rowXc(clampRow(row));
+    m.row = clampRow(row);
+    m.position = rowXc(m.row);
+    m.offPlot = false;
 }
 
 // A hidden line keeps its place and takes no drag.
-void Workflow::hideMarker(WorkflowView::Marker& m) { m = {false, false, m.position}; }
+void Workflow::hideMarker(WorkflowView::Marker& m) { m = {false, false, m.position, 0, false}; }
+
+int32_t Workflow::markerRow(const WorkflowView::Marker& m)
+{
+    return m.row > 0 ? m.row : GETMARKER(m.position);
+}
+
+void Workflow::placeMarkersOnRows()
+{
+    for (WorkflowView::Marker* m : {&view.marker1, &view.marker2}) {
+        if (m->row < 1 || m->row > G.DATANUM1) continue;
+        const double x = rowX(m->row);
+        const double lo = G.XAXISPOINTER == 1 ? G.TIMEMIN : G.TEMPMIN;
+        const double hi = G.XAXISPOINTER == 1 ? G.TIMEMAX : G.TEMPMAX;
+        // NaN rows stand nowhere on the chart.
+        m->offPlot = !(x >= lo && x <= hi);
+        m->position = rowXc(m->row);
+    }
+}
 
 // ---- Limits ------------------------------------------------------------------------------
 
@@ -132,9 +153,15 @@ void Workflow::endLimitOrResult()
 
 // ---- Baselines ---------------------------------------------------------------------------
 
+// A drawn evaluation has its baseline subtracted and none selected: Baseline answers as
+// the buttons that need one do.
 void Workflow::baselineButton()
 {
     if (!G.FILELOADED) return;
+    if (G.BASELINEB && G.NOBASELINESET) {
+        host_->messageBox(kNoBaseline);
+        return;
+    }
     if (G.BASELINEB) {
         say(kBaselineSubtracted);
         return;
@@ -191,7 +218,7 @@ void Workflow::setBaseline()
 {
     if (!view.baselineSetEscShown) return;
     if (!G.BASELINESETREADY) {
-        say(kSetNeedsPoints);
+        say(G.BASELINEINDEX1B ? kSetNeedsPoint1 : kSetNeedsPoint2);
         return;
     }
     Record before = capture("baseline", view.curveShown);
@@ -269,15 +296,20 @@ bool Workflow::differenceStep(Record before)
     return true;
 }
 
+// The filter may come during any step, which goes on. A limit or result step's "before"
+// then holds the filtered rows, so that undoing the step leaves the filter, which is a
+// step of its own from the state before the pending press.
 void Workflow::filterButton()
 {
     if (!G.FILELOADED) return;
-    endLimitOrResult();
-    Record before = capture("filter", view.curveShown);
+    Record before = pending_ ? *pending_ : capture("filter", view.curveShown);
+    before.step = "filter";
     FILTERP();
     host_->MINMAX();
     host_->REDRAW();
+    placeMarkersOnRows();
     commit(std::move(before));
+    if (pending_) pending_->rows = capture(pending_->step, false).rows;
 }
 
 bool Workflow::saveAllowed()
@@ -288,8 +320,11 @@ bool Workflow::saveAllowed()
         return false;
     }
     if (refusedWhileBusy(true)) return false;
+    // A subtracted curve is written as it stands, and a pending step goes on; the
+    // difference changes the chart under a pending step, which ends first.
+    if (G.BASELINEB) return true;
     endLimitOrResult();
-    return G.BASELINEB || differenceStep(capture("difference", false));
+    return differenceStep(capture("difference", false));
 }
 
 // ---- The three evaluations ---------------------------------------------------------------
@@ -379,10 +414,32 @@ void Workflow::marker1DragStarted()
 void Workflow::marker1Released(double position)
 {
     if (!view.marker1.toolEnabled) return;
-    view.marker1.position = position;
+    if (position != view.marker1.position) markerDragged(1, position);
     // A release counts only after a real drag of marker 1 in this step.
     if (!G.UPALLOWED || !G.MARKER1DRAGGED) return;
-    G.LINEINDEX = GETMARKER(position);
+    takeMarker1(markerRow(view.marker1));
+}
+
+void Workflow::markerReleasedKeepingStep(int marker, double position)
+{
+    WorkflowView::Marker& m = marker == 2 ? view.marker2 : view.marker1;
+    if (!m.toolEnabled) return;
+    const bool dragged = marker == 2 ? G.MARKER2DRAGGED : G.UPALLOWED && G.MARKER1DRAGGED;
+    if (!dragged) {
+        (marker == 2 ? marker2Released(position) : marker1Released(position));
+        return;
+    }
+    showMarker(m, GETMARKER(position));
+    // The drag is over; Enter or a further drag ends the step.
+    G.UPALLOWED = false;
+    if (marker == 1) G.MARKER1DRAGGED = false;
+    else G.MARKER2DRAGGED = false;
+}
+
+// Marker 1's step takes `row`, as its release does.
+void Workflow::takeMarker1(int32_t row)
+{
+    G.LINEINDEX = row;
     if (G.LOWERLIMITB || G.UPPERLIMITB) {
         const bool lower = G.LOWERLIMITB;
         (lower ? G.BIMIN : G.BIMAX) = G.LINEINDEX;
@@ -409,6 +466,7 @@ void Workflow::marker1Released(double position)
         if (G.INDEX2 > G.DATANUM1) G.INDEX2 = G.DATANUM1 - 1;
         G.INDEX2 = clampRow(G.INDEX2);
         view.marker1.toolEnabled = false;
+        showMarker(view.marker1, G.INDEX1);   // fixed on its row
         showMarker(view.marker2, G.INDEX2);
         if (G.BASELINEINDEX1B) {
             say(kUpperBaselinePrompt);
@@ -442,10 +500,16 @@ void Workflow::marker2Dragged()
 void Workflow::marker2Released(double position)
 {
     if (!view.marker2.toolEnabled) return;
-    view.marker2.position = position;
+    if (position != view.marker2.position) markerDragged(2, position);
     if (!G.MARKER2DRAGGED) return;
-    G.INDEX2 = GETMARKER(position);
+    takeMarker2(markerRow(view.marker2));
+}
+
+void Workflow::takeMarker2(int32_t row)
+{
+    G.INDEX2 = row;
     view.marker2.toolEnabled = false;
+    showMarker(view.marker2, G.INDEX2);   // fixed on its row
     if (G.BASELINEINDEX2B && G.STRAIGHTBASELINEB) {
         if (G.INDEX2 == G.INDEX1) {
             // A line through one point is no baseline: marker 2 stays to be moved.
@@ -483,29 +547,65 @@ int Workflow::markerBeingPlaced() const
     return 0;
 }
 
+WorkflowView::Marker* Workflow::markerForKeys()
+{
+    switch (markerBeingPlaced()) {
+    case 2: return &view.marker2;
+    case 1: return &view.marker1;
+    default: return nullptr;
+    }
+}
+
+void Workflow::markerDragged(int marker, double xc)
+{
+    WorkflowView::Marker& m = marker == 2 ? view.marker2 : view.marker1;
+    if (!m.toolEnabled) return;
+    m.position = xc;
+    m.row = 0;
+    m.offPlot = false;
+}
+
+// A key puts the marker on the row it lands on, at that row's x.
 bool Workflow::markerKeyStep(int32_t rows)
 {
-    const int which = markerBeingPlaced();
-    if (which == 0) return false;
-    WorkflowView::Marker& m = which == 2 ? view.marker2 : view.marker1;
-    if (const std::optional<MarkerStep> step = stepMarker(m.position, rows))
-        m.position = step->position;
+    WorkflowView::Marker* m = markerForKeys();
+    if (!m) return false;
+    const int32_t from = m->row > 0 ? m->row : GETMARKER(std::clamp(m->position, 0.0, 1.0));
+    if (const std::optional<MarkerStep> step = stepMarkerFromRow(from, rows))
+        showMarker(*m, step->row);
+    return true;
+}
+
+bool Workflow::markerToEnd(bool last)
+{
+    WorkflowView::Marker* m = markerForKeys();
+    if (!m) return false;
+    if (const std::optional<MarkerStep> at = last ? lastMarkerRow() : firstMarkerRow())
+        showMarker(*m, at->row);
+    return true;
+}
+
+bool Workflow::markerToValue(double x)
+{
+    WorkflowView::Marker* m = markerForKeys();
+    if (!m) return false;
+    if (const std::optional<MarkerStep> at = nearestMarkerRow(x)) showMarker(*m, at->row);
     return true;
 }
 
 bool Workflow::markerEnterKey()
 {
-    // The events of a drag that ends where the marker stands.
+    // The events of a drag that ends where the marker stands, taking its row.
     switch (markerBeingPlaced()) {
     case 2:
         marker2DragStarted();
         marker2Dragged();
-        marker2Released(view.marker2.position);
+        takeMarker2(markerRow(view.marker2));
         return true;
     case 1:
         marker1Pressed();
         marker1DragStarted();
-        marker1Released(view.marker1.position);
+        takeMarker1(markerRow(view.marker1));
         return true;
     default:
         return false;
@@ -734,7 +834,26 @@ void Workflow::restore(const Record& record)
     host_->rangesRestored();
 }
 
-void Workflow::undo() { stepThroughHistory(undo_, redo_, "Undone: ", "Nothing to undo"); }
+// Ctrl+Z during a step only ends that step, and names it.
+void Workflow::undo()
+{
+    if (anyPending()) {
+        const std::string step = pendingStepName();
+        escapeKey();
+        say("Undone: " + step);
+        return;
+    }
+    stepThroughHistory(undo_, redo_, "Undone: ", "Nothing to undo");
+}
+
+std::string Workflow::pendingStepName() const
+{
+    if (baselinePending()) return "baseline";
+    if (textOutRunning()) return "Text Out";
+    if (pending_) return pending_->step;
+    return "step";
+}
+
 void Workflow::redo() { stepThroughHistory(redo_, undo_, "Redone: ", "Nothing to redo"); }
 
 // Takes the last record of `from` into force and keeps what it replaces, the same rows, in

@@ -45,6 +45,11 @@ struct WorkflowView {
         bool shown = false;        // the line is on the chart
         bool toolEnabled = false;  // its drag tool takes the mouse
         double position = 0;       // chart x of the line
+        // The row the marker stands on: placed there by a step or a key, or taken by its
+        // release; 0 while a drag holds it between rows (GETMARKER of position decides).
+        // A marker on a row is always drawn at that row's chart x.
+        int32_t row = 0;
+        bool offPlot = false;      // its row lies beyond the x range shown: not drawn
         bool operator==(const Marker&) const = default;
     };
     Marker marker1, marker2;
@@ -70,16 +75,20 @@ public:
     static constexpr const char* kFinishBaseline =
         "Set or Esc the baseline first";
     static constexpr const char* kFinishTextOut =
-        "Set or Esc the caption first, or press the Esc key to end Text Out";
+        "Text Out is running: place its captions with Set, or end it with the Esc key";
     static constexpr const char* kFinishMarkerStep =
         "Place the marker or press the Esc key first";
     static constexpr const char* kChooseKind =
-        "Choose a straight or a curved baseline in the baseline window";
+        "Choose a straight or a curved baseline in the baseline window; closing it or the "
+        "Esc key cancels";
     static constexpr const char* kBaselineSubtracted =
         "The baseline has been subtracted: load the measurement again to set another baseline";
     static constexpr const char* kDifferenceDone = "The baseline has already been subtracted";
-    static constexpr const char* kSetNeedsPoints =
-        "Drag marker 1 to the lower and marker 2 to the upper baseline point before Set";
+    // Set before both points were taken: the point still to place, by mouse or keys.
+    static constexpr const char* kSetNeedsPoint1 =
+        "Place marker 1 on the lower baseline point first (drag it, or arrow keys and Enter)";
+    static constexpr const char* kSetNeedsPoint2 =
+        "Place marker 2 on the upper baseline point first (drag it, or arrow keys and Enter)";
     static constexpr const char* kOneRow =
         "Both baseline points lie on one row: drag marker 2 to another row";
     static constexpr const char* kCurveTooShort =
@@ -123,19 +132,34 @@ public:
     void marker1Pressed();
     void marker1DragStarted();
     void marker1Released(double position);
+    // A release of marker 1 or 2 that keeps the step open for the keys (Shift held): the
+    // marker stays draggable on the row under it.
+    void markerReleasedKeepingStep(int marker, double position);
     void marker2DragStarted();
     void marker2Dragged();
     void marker2Released(double position);
     void captionDragged(double xc, double yc);
 
+    // A drag moves marker 1 or 2 to chart x `xc`: it no longer stands on a row.
+    void markerDragged(int marker, double xc);
+
     // Keys on the chart while a marker is being placed (marker 2 while its step is under
     // way, else marker 1). A step moves it `rows` reachable rows to the right (rows > 0) or
-    // to the left; Enter ends the step exactly as releasing a drag there would. False when
-    // no marker is being placed.
+    // to the left; Home and End put it on the first or last reachable row; a typed value
+    // (time, or reference temperature on the temperature axis) on the reachable row
+    // nearest to it. Enter ends the step as a release there would, taking the row the
+    // marker stands on. False when no marker is being placed.
     bool markerKeyStep(int32_t rows);
+    bool markerToEnd(bool last);
+    bool markerToValue(double x);
     bool markerEnterKey();
     // The marker being placed: 2, 1, or 0 for none.
     int markerBeingPlaced() const;
+    // The row a marker gives: the one it stands on, else GETMARKER of its position.
+    static int32_t markerRow(const WorkflowView::Marker& m);
+    // The ranges or the x axis changed: markers standing on rows move to those rows' new
+    // chart x, or leave the chart while their row lies beyond the range.
+    void placeMarkersOnRows();
 
     // Keys.
     void escapeKey();
@@ -194,6 +218,10 @@ private:
     void startBaseline(bool curved);
     void takeResultOutcome(const EvalOutcome& outcome);
     bool differenceStep(Record before);
+    std::string pendingStepName() const;
+    void takeMarker1(int32_t row);
+    void takeMarker2(int32_t row);
+    WorkflowView::Marker* markerForKeys();
     void showMarker(WorkflowView::Marker& m, int32_t row);
     static void hideMarker(WorkflowView::Marker& m);
     static Record::Rows rowsNow(X_VECTOR SharedState::*column, int32_t first, std::size_t count);

@@ -86,9 +86,10 @@ void fillXBefore(int32_t last)
 // the plot, along which GETMARKER never decreases.
 std::optional<double> positionInStretch(int32_t r, double before)
 {
-    const int32_t last = G.DATANUM1 - 1;
     const double xr = viewColumn()[r];
-    if (r < last && !(xr > before)) return std::nullopt;
+    // A row that does not lie right of every row before it is never a key's row, the last
+    // one included: a cooling row after the hottest is reached only by a drop at the edge.
+    if (!(xr > before)) return std::nullopt;
     const double lo = std::isfinite(before) ? std::max(0.0, unclampedXc(before)) : 0.0;
     // The last row's stretch runs on to the right: its middle is taken up to the row's x.
     double hi = xr > before ? std::min(1.0, unclampedXc(xr)) : lo;
@@ -124,6 +125,12 @@ std::optional<double> markerPositionOfRow(int32_t r)
 
 std::optional<MarkerStep> stepMarker(double position, int32_t steps)
 {
+    if (G.DATANUM1 < 3) return std::nullopt;
+    return stepMarkerFromRow(GETMARKER(std::clamp(position, 0.0, 1.0)), steps);
+}
+
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
+{
     if (G.DATANUM1 < 3 || steps == 0) return std::nullopt;
     const int32_t last = G.DATANUM1 - 1;
     // Rows beyond the plot's edges stay out of reach, as they are for the mouse.
@@ -132,13 +139,65 @@ std::optional<MarkerStep> stepMarker(double position, int32_t steps)
     const int32_t dir = steps > 0 ? 1 : -1;
     int32_t left = steps > 0 ? steps : -steps;
     std::optional<MarkerStep> at;
-    for (int32_t r = GETMARKER(std::clamp(position, 0.0, 1.0)) + dir; r >= first && r <= end && left > 0; r += dir) {
+    // From a row beyond an edge the first step lands on the plot.
+    const int32_t from = dir > 0 ? std::max(row + 1, first) : std::min(row - 1, end);
+    for (int32_t r = from; r >= first && r <= end && left > 0; r += dir) {
         const std::optional<double> p = positionInStretch(r, xBefore[r]);
         if (!p) continue;
         at = MarkerStep{r, *p};
         --left;
     }
     return at;
+}
+
+std::optional<MarkerStep> rowOneOnEdge()
+{
+    if (G.DATANUM1 < 2) return std::nullopt;
+    const double xc = unclampedXc(viewColumn()[1]);
+    if (!(xc >= 0 && xc <= 1)) return std::nullopt;
+    if (markerPositionOfRow(1)) return std::nullopt;   // reached through its stretch
+    return MarkerStep{1, xc};
+}
+
+std::optional<MarkerStep> firstMarkerRow()
+{
+    if (G.DATANUM1 < 2) return std::nullopt;
+    if (const std::optional<double> p = markerPositionOfRow(1)) return MarkerStep{1, *p};
+    if (const std::optional<MarkerStep> one = rowOneOnEdge()) return one;
+    return stepMarkerFromRow(0, 1);
+}
+
+std::optional<MarkerStep> lastMarkerRow()
+{
+    if (G.DATANUM1 < 3) return firstMarkerRow();
+    if (const std::optional<MarkerStep> at = stepMarkerFromRow(G.DATANUM1, -1)) return at;
+    return firstMarkerRow();
+}
+
+std::optional<MarkerStep> nearestMarkerRow(double x)
+{
+    if (G.DATANUM1 < 2 || !std::isfinite(x)) return std::nullopt;
+    std::optional<MarkerStep> best = firstMarkerRow();
+    if (!best) return best;
+    double bestDistance = std::fabs(viewColumn()[best->row] - x);
+    if (G.DATANUM1 < 3) return best;
+    const int32_t last = G.DATANUM1 - 1, end = GETMARKER(1);
+    fillXBefore(last);
+    // Reachable rows rise in x: the nearest lies where they pass x.
+    for (int32_t r = best->row + 1; r <= end; ++r) {
+        const double xr = viewColumn()[r];
+        if (!(xr > xBefore[r])) continue;
+        const double d = std::fabs(xr - x);
+        if (d >= bestDistance) {
+            if (xr > x) break;
+            continue;
+        }
+        if (const std::optional<double> p = positionInStretch(r, xBefore[r])) {
+            best = MarkerStep{r, *p};
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool straightBaseline()

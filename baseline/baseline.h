@@ -15,10 +15,10 @@ int32_t clampRow(int32_t r);
 
 // Rows for the keys. GETMARKER gives row r for the data x in [before(r), x[r]), where
 // before(r) is the largest x among rows 1..r-1 (NaN rows left out); the last row it gives,
-// DATANUM1-1, takes every x from before(DATANUM1-1) on. So row r can be reached when x[r]
-// lies strictly right of every x before it, or r = DATANUM1-1; on a view whose rows run
-// back now and then, the rows that fall back never can. A key step counts only rows that
-// a position on the plot (0..1) reaches:
+// DATANUM1-1, takes every x from before(DATANUM1-1) on. A key step counts only the rows
+// whose x lies strictly right of every x before it, on the plot (0..1); on a view whose
+// rows run back now and then, the rows that fall back never are (a drop at the right edge
+// still gives DATANUM1-1 by GETMARKER's rule):
 //
 //   row:   1   2   3   4   5   6   7       (DATANUM1 = 7)
 //   x:    10  20  15  30  25  40  45
@@ -37,6 +37,17 @@ struct MarkerStep {
 // (steps > 0) or to the left, stopping at the last one on the plot; nullopt when the
 // marker cannot move that way.
 std::optional<MarkerStep> stepMarker(double position, int32_t steps);
+// The same from row `row` (0: from left of every row).
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps);
+// Row 1 where its x lies on the plot's left edge, so that no position on the plot gives it
+// (a range narrowed to start at row 1): the keys may still set it; its position is its x.
+std::optional<MarkerStep> rowOneOnEdge();
+// The first and the last row the keys reach on the plot (Home and End).
+std::optional<MarkerStep> firstMarkerRow();
+std::optional<MarkerStep> lastMarkerRow();
+// The reachable row whose x (time or reference temperature, as the view shows) lies
+// nearest to data x `x`; the leftmost of equally near ones.
+std::optional<MarkerStep> nearestMarkerRow(double x);
 
 // Keeps INDEX1 and INDEX2 within the data rows, orders them and writes the straight line
 // over time between them into A2 (slope 0 for equal times). False (nothing written) when

@@ -18,12 +18,7 @@ void TmainForm::marker1DataPointDragToolAfterMouseDown() { workflow.marker1Press
 void TmainForm::marker1DataPointDragToolDragStart() { workflow.marker1DragStarted(); }
 void TmainForm::marker1DataPointDragToolDrag() {}
 
-void TmainForm::marker1DataPointDragToolAfterMouseUp()
-{
-    syncMarkerPositions();
-    workflow.marker1Released(marker1ConstantLine->Position);
-    renderWorkflow();
-}
+void TmainForm::marker1DataPointDragToolAfterMouseUp() { markerReleased(1); }
 
 void TmainForm::marker2DataPointDragToolDragStart() { workflow.marker2DragStarted(); }
 
@@ -32,12 +27,7 @@ void TmainForm::marker2DataPointDragToolDrag(chart::DragTool& sender)
     if (&sender == marker2DataPointDragTool) workflow.marker2Dragged();
 }
 
-void TmainForm::marker2DataPointDragToolAfterMouseUp()
-{
-    syncMarkerPositions();
-    workflow.marker2Released(marker2ConstantLine->Position);
-    renderWorkflow();
-}
+void TmainForm::marker2DataPointDragToolAfterMouseUp() { markerReleased(2); }
 
 void TmainForm::DRAWCURVEDBASELINE()
 {
@@ -90,7 +80,7 @@ void TmainForm::CurvedbaselineDataPointDragToolDrag()
         CurvedbaselinedirectionLineSeries2->SetYValue(1, p2y);
     }
     curvedBaselineDrag(p0x, p0y, p1x, p1y, p2x, p2y);
-    CurvedbaselineLineSeries->Active = true;
+    CurvedbaselineLineSeries->Active = workflow.view.curveShown;
     DRAWCURVEDBASELINE();
 }
 

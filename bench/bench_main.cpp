@@ -649,10 +649,12 @@ void BM_UndoRedoFilter(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One Right key step of marker 1 on the 20,000-row chart, with the readout beside it and
-// the repaint that shows them: a lower limit being placed in the time view over the whole
-// run, some twenty rows to a pixel. What the user waits for on every key press.
-void BM_MarkerKeyStep(benchmark::State& state)
+// Marker key steps on the 20,000-row chart, with the readout beside the marker and the
+// repaint that shows them: a lower limit being placed in the time view over the whole
+// run, some twenty rows to a pixel. What the user waits for on every key press. `rows`
+// is the key's reach: Right and Left (1), PageUp and PageDown (100); the marker goes
+// 500 rows right and back, again and again.
+void markerKeySteps(benchmark::State& state, Qt::Key forward, Qt::Key back, int rows)
 {
     auto& m = *windows().main;
     G.FILELOADED = true;
@@ -662,21 +664,29 @@ void BM_MarkerKeyStep(benchmark::State& state)
     if (G.XAXISPOINTER != 1) m.XXSET();
     m.LowerlimitbuttonClick();
     auto* chart = m.Chart1;
-    m.marker1ConstantLine->Position = markerPositionOfRow(kCapacity / 2).value_or(0.5);
+    m.workflow.markerToValue(G.T1[kCapacity / 2]);
+    m.renderWorkflow();
     QImage image(chart->size(), QImage::Format_RGB32);
+    const long turn = 500 / rows;
     long n = 0;
     for (auto _ : state) {
-        // 500 rows right, 500 rows back, and again.
-        QKeyEvent press(QEvent::KeyPress, (n++ / 500) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left,
-                        Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, (n++ / turn) % 2 == 0 ? forward : back, Qt::NoModifier);
         QCoreApplication::sendEvent(chart, &press);
         QPainter p(&image);
-        chart->paintChart(p, image.rect());
+        chart->paintChart(p, image.rect(), 1, true);
     }
     if (!m.markerReadoutBox->Active) state.SkipWithError("the readout is not shown");
     m.escapeKeyPressed();
 }
+
+void BM_MarkerKeyStep(benchmark::State& state) { markerKeySteps(state, Qt::Key_Right, Qt::Key_Left, 1); }
 BENCHMARK(BM_MarkerKeyStep)->Unit(benchmark::kMillisecond);
+
+void BM_MarkerPageUpStep(benchmark::State& state)
+{
+    markerKeySteps(state, Qt::Key_PageUp, Qt::Key_PageDown, 100);
+}
+BENCHMARK(BM_MarkerPageUpStep)->Unit(benchmark::kMillisecond);
 
 // Resident size of this process in bytes.
 long residentBytes()

@@ -308,11 +308,16 @@ void drawLabels(QPainter& p, const LineSeries& s, const Frame& f)
     }
 }
 
+// A line on the plot's edge is drawn just inside the frame, whole, at every zoom: the
+// frame's own pixel and the clip would otherwise swallow it.
 void drawConstantLine(QPainter& p, const ConstantLine& c, const Frame& f)
 {
-    const double x = f.xPx(c.Position);
+    double x = f.xPx(c.Position);
     if (!std::isfinite(x)) return;
-    p.setPen(QPen(c.color, f.px(c.penWidth), Qt::SolidLine, Qt::FlatCap));
+    const double w = std::max(1.0, std::round(f.px(c.penWidth)));
+    const double lo = std::floor(f.plot.left()) + 1, hi = std::ceil(f.plot.right()) - 1 - w;
+    if (hi >= lo) x = std::clamp(std::floor(x - w / 2), lo, hi) + w / 2;
+    p.setPen(QPen(c.color, w, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(x, f.plot.top()), QPointF(x, f.plot.bottom()));
 }
 
@@ -519,7 +524,7 @@ double TChart::yc(double yPx) const
     return (r.bottom() - yPx) / r.height();
 }
 
-void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) const
+void TChart::paintChart(QPainter& painter, const QRect& target, double zoom, bool screen) const
 {
     painter.save();
     painter.translate(target.topLeft());
@@ -540,7 +545,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom) con
         if (a.Visible) drawAxis(painter, a, f, decimalPoint);
 
     for (const auto& item : series_) {
-        if (!item->Active) continue;
+        if (!item->Active || (item->screenOnly && !screen)) continue;
         painter.save();
         painter.setClipRect(f.plot, Qt::IntersectClip);
         clearUpperVectorState();   // the engine's restore and clip leave them dirty too
@@ -663,7 +668,7 @@ void TChart::keyPressEvent(QKeyEvent* e)
 void TChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintChart(p, rect(), zoom_);
+    paintChart(p, rect(), zoom_, true);
 }
 
 // Mouse dispatch to the drag tools. A left press goes to the enabled tools in their order:
@@ -688,6 +693,7 @@ std::pair<double, double> pointOf(const Series* s, int index, double pointerYc)
 
 void TChart::mousePressEvent(QMouseEvent* e)
 {
+    mouseModifiers_ = e->modifiers();
     if (e->button() != Qt::LeftButton) return;
     // A drag whose release never arrived (the mouse was taken away) ends here.
     grabbedTool_ = nullptr;
@@ -731,8 +737,15 @@ void TChart::mousePressEvent(QMouseEvent* e)
 
 void TChart::mouseMoveEvent(QMouseEvent* e)
 {
+    mouseModifiers_ = e->modifiers();
     if (!grabbedTool_ || !(e->buttons() & Qt::LeftButton)) return;
     DragTool& t = *grabbedTool_;
+    // A key may have ended the step whose drag this was: the drag ends with it.
+    if (!t.Enabled) {
+        grabbedTool_ = nullptr;
+        grabbedPoint_ = -1;
+        return;
+    }
     if (t.seriesIndex < 0 || t.seriesIndex >= seriesCount()) return;
     const QPointF pos = e->position();
     double x = clamp01(xc(pos.x()));
@@ -753,12 +766,14 @@ void TChart::mouseMoveEvent(QMouseEvent* e)
 
 void TChart::mouseReleaseEvent(QMouseEvent* e)
 {
+    mouseModifiers_ = e->modifiers();
     if (e->button() != Qt::LeftButton) return;
     const QPoint at = e->position().toPoint();
     if (DragTool* t = grabbedTool_) {
         grabbedTool_ = nullptr;
         grabbedPoint_ = -1;
-        if (t->OnAfterMouseUp) t->OnAfterMouseUp(*t, at);
+        // The drag of a tool disabled meanwhile ended with its step: nobody is told.
+        if (t->Enabled && t->OnAfterMouseUp) t->OnAfterMouseUp(*t, at);
         update();
         return;
     }

@@ -43,6 +43,7 @@ class Series {
 public:
     virtual ~Series() = default;
     bool Active = true;
+    bool screenOnly = false;   // drawn on the screen, never into an image or a print
     std::string name;
 };
 
@@ -152,7 +153,9 @@ public:
 
     // Paints the whole chart into `target` of `painter` as if the widget had size
     // target.size() and the given zoom; the screen, the image and the printer all come here.
-    void paintChart(QPainter& painter, const QRect& target, double zoom = 1) const;
+    // `screen`: the series shown on the screen only are drawn too.
+    void paintChart(QPainter& painter, const QRect& target, double zoom = 1,
+                    bool screen = false) const;
 
     // Writes the chart as a JPEG of `imageSize` pixels, drawn at zoom 1 (by default the
     // unzoomed size); false and `error` on failure.
@@ -175,6 +178,10 @@ public:
     // owner returns true for a key it took. Keys it leaves go on as usual (Tab moves the
     // focus).
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyPress;
+    // The keys held at the last mouse press, move or release.
+    Qt::KeyboardModifiers mouseModifiers() const { return mouseModifiers_; }
+    // The drag under way, if any; a drag whose tool was disabled meanwhile ends at once.
+    bool dragging() const { return grabbedTool_ != nullptr; }
 
 protected:
     bool event(QEvent*) override;
@@ -190,6 +197,7 @@ private:
     DragTool* grabbedTool_ = nullptr;
     int grabbedPoint_ = -1;
     double zoom_ = 1;
+    Qt::KeyboardModifiers mouseModifiers_;
 };
 
 }  // namespace chart

@@ -7,7 +7,6 @@
 
 #include "app/numconv.h"
 #include "app/state.h"
-#include "app/unsaved.h"
 #include "app/vectorstate.h"
 #include "evaluation/fit.h"
 
@@ -25,11 +24,9 @@ void appendMarker(int32_t row)
     G.MARKERS[G.MARKERSP] = row;
 }
 
-// A new caption group, every caption unplaced; returns it for filling. Every result ends
-// here, so a stored result is noted as unsaved work.
+// A new caption group, every caption unplaced; returns it for filling.
 TEXTSTYPE& appendGroup()
 {
-    noteResultStored();
     G.TEXTSP += 1;
     TEXTSTYPE& group = G.TEXTS[G.TEXTSP];
     group = TEXTSTYPE{};

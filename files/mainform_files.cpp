@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "app/widgets.h"
 #include "files/loadform.h"
 #include "files/measfile.h"
@@ -51,6 +52,7 @@ bool TmainForm::LOADFILES()
     MINMAX();
     MONOTONTEMP();
     REDRAW();
+    noteEvaluationSafe();
     // A mass that is not what the header says is told at once: every result per mass
     // depends on it.
     RESULTOUT(massWarning(details, G.MASS1));

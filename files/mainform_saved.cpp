@@ -58,4 +58,5 @@ void TmainForm::DRAWP()
     MINMAX();
     MONOTONTEMP();
     REDRAW();
+    noteEvaluationSafe();   // the file as it was read is what is safe
 }

@@ -144,9 +144,13 @@ TEST_P(MarkerKeySteps, VisitTheReachableRowsInOrder)
     G.XAXISPOINTER = c.axis;
     EXPECT_EQ(rowsVisited(1), c.right);
 
+    // Left from the right edge: the first step lands on the last reachable row, which is
+    // the row GETMARKER gives there unless that row lies left of an earlier one.
     std::vector<int32_t> left;
     double position = 1;
-    left.push_back(GETMARKER(position));
+    if (GETMARKER(position) == c.right.back()) {
+        left.push_back(GETMARKER(position));
+    }
     while (const auto step = stepMarker(position, -1)) {
         EXPECT_EQ(GETMARKER(step->position), step->row);
         position = step->position;
@@ -173,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyStepCase{"TemperatureFallingBack", 2, {10, 20, 15, 30, 25, 40, 45}, {1, 2, 4, 6}},
         // equal neighbours: only the first of equal x values is reached
         KeyStepCase{"TemperatureStanding", 2, {100, 200, 200, 200, 300, 400}, {1, 2, 5}},
-        // a cooling stretch: nothing after the maximum but the last row GETMARKER gives
-        KeyStepCase{"HeatThenCool", 2, {100, 200, 300, 250, 150, 120, 110}, {1, 2, 3, 6}},
+        // a cooling stretch: nothing after the maximum, not even the last row GETMARKER gives
+        KeyStepCase{"HeatThenCool", 2, {100, 200, 300, 250, 150, 120, 110}, {1, 2, 3}},
         // NaN rows are never right of any position
         KeyStepCase{"TimeWithNaN", 1, {10, kNaN, 30, 40, kNaN, 60, 70}, {1, 3, 4, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -203,6 +207,40 @@ TEST(MarkerKeyStepsPlot, StopAtTheEdgesOfThePlot)
     EXPECT_EQ(rows.size(), 9u);
     EXPECT_FALSE(markerPositionOfRow(5));
     EXPECT_FALSE(markerPositionOfRow(20));
+}
+
+// Home, End and a typed value put the marker on rows the keys reach; row 1 on the plot's
+// left edge, which no position on the plot gives, is Home's.
+TEST(MarkerKeyStepsEnds, HomeEndAndTypedValuesStayOnReachableRows)
+{
+    freshState();
+    // rows every 4 s from 4 to 120 s, rows 9 and 10 falling back in time
+    fillRun(30, [](int32_t i) { return i == 9 ? 20.0 : i == 10 ? 31.0 : 4.0 * i; },
+            [](int32_t) { return 0.0; });
+    G.TIMEMIN = 4, G.TIMEMAX = 100, G.TIMESCALE = 1.0 / 96, G.TIMEOFFSET = -4.0 / 96;
+    ASSERT_TRUE(firstMarkerRow());
+    EXPECT_EQ(firstMarkerRow()->row, 1);
+    EXPECT_EQ(firstMarkerRow()->position, 0.0);    // on the edge
+    EXPECT_EQ(GETMARKER(0), 2);                     // where a drop gives row 2
+    ASSERT_TRUE(rowOneOnEdge());
+    ASSERT_TRUE(lastMarkerRow());
+    EXPECT_EQ(lastMarkerRow()->row, 26);            // 104 s: the first row right of 100 s
+    EXPECT_EQ(stepMarkerFromRow(1, 1)->row, 2);
+    EXPECT_EQ(stepMarkerFromRow(8, 1)->row, 11);    // 9 and 10 fall back behind row 8
+    const struct {
+        double x;
+        int32_t row;
+    } typed[] = {{0, 1}, {4.1, 1}, {6.5, 2}, {31, 8}, {36, 8}, {40, 11}, {250, 26}};
+    for (const auto& c : typed) {
+        ASSERT_TRUE(nearestMarkerRow(c.x)) << c.x;
+        EXPECT_EQ(nearestMarkerRow(c.x)->row, c.row) << c.x;
+    }
+    EXPECT_FALSE(nearestMarkerRow(kNaN));
+
+    // A wider plot: row 1 has a stretch of its own, and no edge is needed.
+    G.TIMEMIN = 0, G.TIMEMAX = 128, G.TIMESCALE = 1.0 / 128, G.TIMEOFFSET = 0;
+    EXPECT_FALSE(rowOneOnEdge());
+    EXPECT_EQ(GETMARKER(firstMarkerRow()->position), 1);
 }
 
 // Rows one representable value apart: a step either lands exactly on its row or passes

@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every stored result is unsaved work until a save, load or Draw; a result that stores
-// nothing (full tables, no tangent) leaves the flag as it was.
+// nothing (full tables, no tangent) leaves the file that Save would write as it was.
 struct UnsavedCase {
     const char* name;
     EvalOutcome (*evaluate)();
@@ -321,6 +321,8 @@ TEST_P(UnsavedWork, AStoredResultIsUnsavedUntilTheNextLoad)
     G.INDEX2 = 15;
     G.FILENAME = "indium.dat";
     if (GetParam().tablesFull) G.TEXTSP = G.MARKERSP = G.LINESP = kTableSize;
+    G.FILELOADED = true;    // as the load of this run leaves it
+    noteEvaluationSafe();
     EXPECT_FALSE(evaluationUnsaved());
     GetParam().evaluate();
     EXPECT_EQ(evaluationUnsaved(), GetParam().unsaved);

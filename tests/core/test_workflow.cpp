@@ -328,7 +328,7 @@ public:
                        v.baselineSetEscShown, v.textOutSetEscShown, v.captionShown,
                        v.captionToolEnabled})
             val(f);
-        val(v.marker1.position), val(v.marker2.position);
+        val(v.marker1.position), val(v.marker2.position), val(v.marker1.row), val(v.marker2.row);
         val(wf.undoDepth()), val(wf.redoDepth());
         val(trail.evaluation), val(trail.evaluationMarker1), val(trail.baselinePoint1),
             val(trail.baselinePoint2);
@@ -382,6 +382,10 @@ public:
         if (G.BASELINEINDEX2B && !G.BASELINESETREADY && !v.marker2.toolEnabled)
             fail("second baseline point without its marker");
         if (resultFlagsWithoutStep()) fail("an evaluation is armed without its marker step");
+        // A fixed marker stands on its row, drawn at that row's x.
+        for (const WorkflowView::Marker* m : {&v.marker1, &v.marker2})
+            if (m->shown && !m->toolEnabled && (m->row < 1 || m->position != rowXc(m->row)))
+                fail("a fixed marker off its row");
         if (G.FILELOADED && G.DATANUM1 > 0) {
             const auto inRows = [&](int32_t r) { return r >= 1 && r <= G.DATANUM1; };
             if (!inRows(G.BIMIN) || !inRows(G.BIMAX) || !inRows(G.LINEINDEX))
@@ -443,6 +447,13 @@ public:
                                   b.state.UPPERLIMITB;
             if (!release && !armOrEnd) fail(std::string("BIMIN/BIMAX changed by ") + kActionNames[a]);
         }
+        // Filter lets a pending limit or result step go on.
+        if (a == kFilter && (G.LOWERLIMITB != b.state.LOWERLIMITB || G.UPPERLIMITB != b.state.UPPERLIMITB ||
+                             G.AREAPROCB != b.state.AREAPROCB || G.ONSETPROCB != b.state.ONSETPROCB ||
+                             G.TMAXPROCB != b.state.TMAXPROCB ||
+                             G.INTEGRATIONINDEX1B != b.state.INTEGRATIONINDEX1B ||
+                             G.INTEGRATIONINDEX2B != b.state.INTEGRATIONINDEX2B))
+            fail("Filter ended a pending step");
         // No refused press is silent: a press that changed nothing said why, except before
         // the first load.
         const bool asksForFolder = a == kSave && saveWentOn;
@@ -468,8 +479,9 @@ public:
         // The step began at the press that armed it for limits and results.
         const bool armedStep = release1(a, b) || release2(a, b);
         const Snapshot after = save();
-        // A press ends a pending limit or result step first: the step then begins from
-        // the state that the Esc key leaves.
+        // A press ends a pending limit or result step first, and the step then begins from
+        // the state that the Esc key leaves. Filter lets the step go on, but is a step of
+        // its own from that same state.
         Snapshot from = b;
         if (!armedStep && (b.state.LOWERLIMITB || b.state.UPPERLIMITB || b.state.AREAPROCB ||
                            b.state.ONSETPROCB || b.state.TMAXPROCB)) {
@@ -483,7 +495,7 @@ public:
         const std::vector<double>& wantA2 = armedStep ? armedA2 : from.a2;
         const WorkflowView wantView = withoutMessage(armedStep ? armedView : from.workflow.view);
         const bool armedPress = a == kArea || a == kOnset || a == kTmax;
-        wf.undo();
+        undoPastPending();
         if (armedPress) {
             // The press applied the difference: undo ends the evaluation and takes it back.
             if (!(static_cast<const EvaluationState&>(G) == from.state) ||
@@ -503,7 +515,7 @@ public:
         wf.escapeKey();
         const Snapshot outcome = save();
         restore(after);
-        wf.undo();
+        undoPastPending();
         wf.redo();
         if (!(static_cast<const EvaluationState&>(G) == outcome.state) ||
             !sameBits(rows(G.A1), outcome.a1) || !sameBits(rows(G.A2), outcome.a2) ||
@@ -511,6 +523,18 @@ public:
             fail(std::string("redo after undoing ") + kActionNames[a] +
                  " does not give the step again (" + difference(G, outcome.state) + ")");
         restore(after);
+    }
+
+    // Ctrl+Z during a pending step only ends that step; the next one undoes.
+    void undoPastPending()
+    {
+        const std::size_t depth = wf.undoDepth();
+        if (wf.anyPending()) {
+            wf.undo();
+            if (wf.anyPending()) fail("Ctrl+Z did not end the pending step");
+            if (wf.undoDepth() != depth) fail("Ctrl+Z ended a step and undid another");
+        }
+        wf.undo();
     }
 
     void noteTrail(int a, const Snapshot& b)
@@ -526,6 +550,11 @@ public:
             trail.baselinePoint1 = G.BASELINEINDEX2B;
             trail.baselinePoint2 = G.BASELINESETREADY;
             return;
+        }
+        // A filter during a limit or result step: undoing the step keeps the filter.
+        if (a == kFilter && (wf.limitPending() || wf.resultPending())) {
+            armedA1 = rows(G.A1);
+            armedA2 = rows(G.A2);
         }
         const bool armed = (G.LOWERLIMITB && !b.state.LOWERLIMITB) ||
                            (G.UPPERLIMITB && !b.state.UPPERLIMITB) ||
@@ -680,7 +709,7 @@ TEST_P(MarkerKeys, EnterAfterKeyStepsEqualsADragReleasedOnTheSameRow)
             const WorkflowView::Marker& m = k == 0 ? wf.view.marker1 : wf.view.marker2;
             wf.markerKeyStep(k == 0 ? 7 : 12);
             wf.markerKeyStep(-1);
-            at[k] = GETMARKER(m.position);
+            at[k] = Workflow::markerRow(m);
             if (keys) {
                 wf.markerEnterKey();
             } else if (k == 0) {

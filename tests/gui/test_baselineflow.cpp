@@ -20,7 +20,8 @@ const std::string kLower = "Set lower baseline point by dragging the line";
 const std::string kUpper = "Set upper baseline point by dragging the line";
 const std::string kPressSet = "Press \"set\" to set the baseline";
 const std::string kMassZero = "The sample mass is 0: the difference cannot be formed";
-const std::string kSetNeedsPoints = Workflow::kSetNeedsPoints;
+const std::string kSetNeedsPoint1 = Workflow::kSetNeedsPoint1;
+const std::string kSetNeedsPoint2 = Workflow::kSetNeedsPoint2;
 const std::string kFinishBaseline = Workflow::kFinishBaseline;
 
 }  // namespace
@@ -241,7 +242,7 @@ void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
     QCOMPARE(line(), std::string(Workflow::kCurveTooShort));
     QVERIFY(m().marker2DataPointDragTool->Enabled);
     click(m().SetBaselinebutton);
-    QCOMPARE(line(), kSetNeedsPoints);
+    QCOMPARE(line(), kSetNeedsPoint2);
     click(m().EscBaselinebutton);
     expectIdle();
     QVERIFY(G.NOBASELINESET);
@@ -291,7 +292,7 @@ void TestBaselineFlow::setNeedsBothPointsOfThisBaseline()
     click(m().SetBaselinebutton);
     QVERIFY(m().SetBaselinebutton->isVisible());
     QVERIFY(G.NOBASELINESET);
-    QCOMPARE(line(), kSetNeedsPoints);
+    QCOMPARE(line(), kSetNeedsPoint1);
 
     dragMarker(m().marker1ConstantLine, 40);
     dragMarker(m().marker2ConstantLine, 60);
@@ -306,7 +307,7 @@ void TestBaselineFlow::setNeedsBothPointsOfThisBaseline()
     QVERIFY(m().SetBaselinebutton->isVisible());
     QVERIFY(G.NOBASELINESET);
     QCOMPARE(G.A2[10], 99.0);
-    QCOMPARE(line(), kSetNeedsPoints);
+    QCOMPARE(line(), kSetNeedsPoint1);
     dragMarker(m().marker1ConstantLine, 6);
     dragMarker(m().marker2ConstantLine, 16);
     click(m().SetBaselinebutton);

@@ -44,14 +44,6 @@ void putRun(bool wobble, bool cool)
     G.MONOTONB = !cool;
 }
 
-// The row a readout names.
-int32_t readoutRow(const chart::TextBox* box)
-{
-    const std::string& text = box->text;
-    if (text.rfind("row ", 0) != 0) return -1;
-    return std::atoi(text.c_str() + 4);
-}
-
 // Whether GETMARKER can give row r in the current view: its x lies right of every x
 // before it (or it is the last row GETMARKER gives).
 bool reachable(int32_t r)
@@ -92,7 +84,8 @@ private:
         m().REDRAW();
     }
     // Keys as typed: "R" Right, "L" Left, "r"/"l" Shift+Right/Left, digits repeat the
-    // next key. Each step must show the readout of the row GETMARKER gives at the marker.
+    // next key. Each step puts the marker on a reachable row, at that row's x, and the
+    // readout names it.
     void type(const QString& keys, chart::ConstantLine* marker)
     {
         int repeat = 0;
@@ -107,7 +100,7 @@ private:
                 QTest::keyClick(chart(), key, mods);
                 QVERIFY(m().markerReadoutBox->Active);
                 const int32_t row = readoutRow(m().markerReadoutBox);
-                QCOMPARE(row, GETMARKER(marker->Position));
+                QCOMPARE(marker->Position, rowXc(row));   // standing on its row
                 QVERIFY2(reachable(row), qPrintable(QString("row %1 cannot be reached").arg(row)));
                 QCOMPARE(m().markerReadoutBox->x, marker->Position);
                 QCOMPARE(m().markerReadoutBox->text, markerReadout(row));
@@ -160,6 +153,9 @@ void TestMarkerKeys::evaluationPlacedByKeys()
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(G.XAXISPOINTER, view);
     QVERIFY(m().marker1DataPointDragTool->Enabled);
+    // The readout shows before the first key, naming the row marker 1 starts on.
+    QVERIFY(m().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX1);
     // What the result is computed from: the state after the press.
     const auto pressed = std::make_unique<SharedState>(G);
 
@@ -169,7 +165,9 @@ void TestMarkerKeys::evaluationPlacedByKeys()
     int32_t row2 = 0;
     if (!tmax) {
         QVERIFY(m().marker2DataPointDragTool->Enabled);
-        QVERIFY(!m().markerReadoutBox->Active);   // marker 2 has not moved yet
+        // The readout shows from the moment marker 2 is shown, naming the row it stands on.
+        QVERIFY(m().markerReadoutBox->Active);
+        QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX2);
         type(keys2, m().marker2ConstantLine);
         row2 = readoutRow(m().markerReadoutBox);
         QTest::keyClick(chart(), Qt::Key_Enter);
@@ -202,7 +200,8 @@ void TestMarkerKeys::readoutFollowsAMouseDrag()
 {
     setUp(true, false, 2);
     m().Areabutton->click();
-    QVERIFY(!m().markerReadoutBox->Active);
+    QVERIFY(m().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX1);
     const QPoint from = chartPx(chart(), m().marker1ConstantLine->Position, 0.5);
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     for (int dx : {40, 90, 150}) {
@@ -213,7 +212,9 @@ void TestMarkerKeys::readoutFollowsAMouseDrag()
     const int32_t shown = readoutRow(m().markerReadoutBox);
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, from + QPoint(150, 0));
     QCOMPARE(G.INDEX1, shown);
-    QVERIFY(!m().markerReadoutBox->Active);
+    // Marker 2 is being placed now: the readout is its.
+    QVERIFY(m().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX2);
 }
 
 void TestMarkerKeys::limitPlacedByKeys()

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/state.h"
+#include "app/unsaved.h"
 #include "chart/scale.h"
 #include "testplatform.h"
 
@@ -88,6 +89,7 @@ void TestWorkflowSequences::init()
     putRun();
     m().MINMAX();
     m().REDRAW();
+    noteEvaluationSafe();   // what Save would write is safe, as after a load
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
 }
@@ -231,7 +233,7 @@ void TestWorkflowSequences::sequences()
             const X_VECTOR a2 = G.A2;
             click(m().SetBaselinebutton);
             QVERIFY(G.A2 == a2);
-            QCOMPARE(line(), std::string(Workflow::kSetNeedsPoints));
+            QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint1));
         }
         QVERIFY(m().SetBaselinebutton->isVisible());
         break;
@@ -243,7 +245,7 @@ void TestWorkflowSequences::sequences()
         QCOMPARE(line(), std::string(Workflow::kOneRow));
         QVERIFY(m().marker2DataPointDragTool->Enabled);
         click(m().SetBaselinebutton);
-        QCOMPARE(line(), std::string(Workflow::kSetNeedsPoints));
+        QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint2));
         QVERIFY(G.NOBASELINESET);
         dragMarker(m().marker2ConstantLine, 70);   // marker 2 moved off: now Set takes it
         click(m().SetBaselinebutton);
@@ -364,8 +366,11 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     click(m().SetTextoutbutton);
     QCOMPARE(m().workflow.undoDepth(), 6u);
 
-    const std::vector<std::string> steps = {"caption placed", "filter", "peak temperature",
-                                            "difference", "lower limit", "baseline"};
+    // Ctrl+Z during Text Out only ends it; undoing a caption placed brings Text Out back
+    // on that caption, which the next Ctrl+Z ends again.
+    const std::vector<std::string> steps = {"Text Out", "caption placed", "Text Out", "filter",
+                                            "peak temperature", "difference", "lower limit",
+                                            "baseline"};
     for (const auto& step : steps) {
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(line(), "Undone: " + step);

@@ -102,6 +102,14 @@ inline void dropMarkerOnRow(chart::TChart* chart, chart::ConstantLine* marker, i
     dragOnChart(chart, chartPx(chart, marker->Position, 0.5), chartPx(chart, target, 0.5));
 }
 
+// The row a marker readout names; -1 for no readout.
+inline int32_t readoutRow(const chart::TextBox* box)
+{
+    const std::string& text = box->text;
+    if (text.rfind("row ", 0) != 0) return -1;
+    return std::atoi(text.c_str() + 4);
+}
+
 // Types `text` into a range edit as a user would, replacing its text: one key at a time,
 // with the whole window repainted after every key (the axes and the edits are painted
 // from what is in force, and nothing may read a half-typed value meanwhile). `afterKey`

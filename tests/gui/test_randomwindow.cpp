@@ -1,0 +1,358 @@
+// The real main window under seeded random input: button presses, chart presses, drags
+// and releases (Shift or not), keys on the chart, Esc, undo and redo, typed ranges,
+// resizes and Text Out. After every event what the window shows must be what the
+// workflow holds: marker lines on their rows' x, the curve preview only while the view
+// has it, Set and Esc as the view says, the readout beside the marker being placed, and
+// never a readout in an exported image.
+//
+// CALORVEX_RANDOM_SEEDS (default "1,2,3") and CALORVEX_RANDOM_SECONDS (time per seed,
+// default 40, 15 in the sanitizer build) set the run; scripts/random-window.sh runs it longer. A failure names the
+// seed and the events that led to it, so that the run can be repeated.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QtTest>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "baseline/baseline.h"
+#include "chart/scale.h"
+#include "testplatform.h"
+
+#ifndef CALORVEX_RANDOM_DEFAULT_SECONDS
+#define CALORVEX_RANDOM_DEFAULT_SECONDS 40
+#endif
+
+namespace {
+
+std::vector<unsigned> seedsFromEnvironment()
+{
+    std::vector<unsigned> seeds;
+    const QByteArray text = qgetenv("CALORVEX_RANDOM_SEEDS");
+    for (const QByteArray& s : (text.isEmpty() ? QByteArray("1,2,3") : text).split(','))
+        if (!s.trimmed().isEmpty()) seeds.push_back(s.trimmed().toUInt());
+    return seeds;
+}
+
+double secondsFromEnvironment()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("CALORVEX_RANDOM_SECONDS").toDouble(&ok);
+    return ok && s > 0 ? s : CALORVEX_RANDOM_DEFAULT_SECONDS;
+}
+
+// The run the window evaluates: 400 rows, heating then cooling in its last quarter, with
+// a peak on a sloping baseline.
+void putRun()
+{
+    constexpr int32_t n = 400;
+    G.DATANUM1 = n;
+    G.MASS1 = 2;
+    G.TEMPUNIT = "[°C]";
+    for (int32_t r = 1; r <= n; ++r) {
+        G.T1[r] = 10.0 + r;
+        G.TEMP2[r] = r <= 300 ? 30 + 0.5 * r : 180 - 0.3 * (r - 300);
+        G.TEMP1[r] = G.TEMP2[r] - 1;
+        G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 150) / 12.0, 2));
+    }
+    G.A2 = G.A1;
+    G.FILELOADED = true;
+    G.BIMIN = 1;
+    G.BIMAX = n;
+    G.FILENAME = "random.dat";
+    // The curve counts as its own baseline, so that results can be stored from the start.
+    G.NOBASELINESET = false;
+}
+
+}  // namespace
+
+class TestRandomWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void shownEqualsHeld_data();
+    void shownEqualsHeld();
+
+private:
+    std::unique_ptr<Windows> w;
+    std::mt19937 rng;
+    std::vector<std::string> trail;   // the last events, for the failure message
+    long events = 0;
+    long stored = 0;      // results stored, a sign that the steps are gone through
+    bool failed = false;
+
+    TmainForm& m() { return *w->main; }
+    chart::TChart* chart() { return m().Chart1; }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    void note(const std::string& e)
+    {
+        trail.push_back(e);
+        if (trail.size() > 40) trail.erase(trail.begin());
+        ++events;
+    }
+    QPoint randomChartPoint()
+    {
+        const QRectF plot = chart()->plotRect();
+        return QPoint(qRound(plot.left() - 20 + pick(qRound(plot.width()) + 40)),
+                      qRound(plot.top() + pick(qMax(1, qRound(plot.height())))));
+    }
+    QPoint markerPoint(const chart::ConstantLine* line)
+    {
+        return QPoint(qRound(chart()->xPx(line->Position)), qRound(chart()->plotRect().center().y()));
+    }
+    void clickIfShown(QPushButton* b, const char* name)
+    {
+        if (!b->isVisible()) return;
+        note(std::string("click ") + name);
+        b->click();
+    }
+
+    void randomEvent();
+    void check();
+};
+
+void TestRandomWindow::shownEqualsHeld_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned s : seedsFromEnvironment()) QTest::addRow("seed %u", s) << s;
+}
+
+void TestRandomWindow::shownEqualsHeld()
+{
+    QFETCH(unsigned, seed);
+    QTemporaryDir dir;
+    w = std::make_unique<Windows>(dir.path().toStdString());
+    m().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m()));
+    putRun();
+    m().MINMAX();
+    m().REDRAW();
+    rng.seed(seed);
+    trail.clear();
+    events = 0;
+    stored = 0;
+    failed = false;
+    const auto start = std::chrono::steady_clock::now();
+    const double budget = secondsFromEnvironment();
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budget) {
+        for (int k = 0; k < 20 && !failed; ++k) {
+            const int32_t results = G.TEXTSP;
+            randomEvent();
+            if (G.TEXTSP > results) ++stored;
+            check();
+        }
+        if (failed) break;
+        QCoreApplication::processEvents();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ random ] seed %u: %ld events in %.1f s (%.0f per second), %ld results stored\n",
+                seed, events, seconds, events / seconds, stored);
+    w.reset();
+}
+
+void TestRandomWindow::randomEvent()
+{
+    switch (pick(20)) {
+    case 0: {
+        const struct { QPushButton* b; const char* name; } buttons[] = {
+            {m().Lowerlimitbutton, "Lower Limit"}, {m().Upperlimitbutton, "Upper Limit"},
+            {m().Baselinebutton, "Baseline"}, {m().SetBaselinebutton, "Set"},
+            {m().EscBaselinebutton, "Esc"}, {m().Filterbutton, "Filter"},
+            {m().Diferencebutton, "Difference"}, {m().Areabutton, "Area"},
+            {m().onsetbutton, "Onset"}, {m().Tmaxbutton, "Temp"}, {m().Textoutbutton, "Text Out"},
+            {m().SetTextoutbutton, "Set caption"}, {m().EscTextoutbutton, "Esc caption"},
+            {m().Xaxisbutton, "Time/Temp"}, {m().Savebutton, "Save"}, {m().Yaxisbutton, "Y axis"}};
+        const auto& b = buttons[pick(std::size(buttons))];
+        clickIfShown(b.b, b.name);
+        break;
+    }
+    case 1:
+        if (w->chooser->isVisible()) {
+            const bool curved = pick(2);
+            note(curved ? "CurvedBaseline" : "StraightBaseline");
+            QTest::mouseClick(curved ? w->chooser->curvedBaselinebutton : w->chooser->StraightBaselinebutton,
+                              Qt::LeftButton);
+        } else {
+            clickIfShown(m().Baselinebutton, "Baseline");
+        }
+        break;
+    case 2: case 3: case 4: {
+        // A drag of a marker, a handle or anything, possibly with keys in between.
+        const chart::ConstantLine* line = pick(2) ? m().marker1ConstantLine : m().marker2ConstantLine;
+        QPoint from = pick(3) ? markerPoint(line) : randomChartPoint();
+        auto* handles = m().curvedbaselinedraggLineSeries;
+        if (handles->Active && handles->Count() == 3 && pick(2)) {
+            const int k = pick(3);
+            from = chartPx(chart(), handles->GetXValue(k), handles->GetYValue(k));
+        }
+        const QPoint to = randomChartPoint();
+        const bool shift = pick(4) == 0;
+        note("drag from " + std::to_string(from.x()) + "," + std::to_string(from.y()) + " to " +
+             std::to_string(to.x()) + (shift ? " with Shift" : ""));
+        QTest::mousePress(chart(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart(), (from + to) / 2);
+        if (pick(6) == 0) {
+            const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Right};
+            const Qt::Key k = keys[pick(3)];
+            note(k == Qt::Key_Escape ? "  Esc during the drag" : "  key during the drag");
+            if (k == Qt::Key_Escape) QTest::keyClick(&m(), k);
+            else QTest::keyClick(chart(), k);
+        }
+        if (pick(8) == 0) {
+            note("  Ctrl+Z during the drag");
+            QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        QTest::mouseMove(chart(), to);
+        QTest::mouseRelease(chart(), Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::KeyboardModifiers{}, to);
+        break;
+    }
+    case 5: case 6: case 7: {
+        const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char* name; } keys[] = {
+            {Qt::Key_Left, {}, "Left"}, {Qt::Key_Right, {}, "Right"},
+            {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"}, {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
+            {Qt::Key_PageUp, {}, "PageUp"}, {Qt::Key_PageDown, {}, "PageDown"},
+            {Qt::Key_Home, {}, "Home"}, {Qt::Key_End, {}, "End"}, {Qt::Key_Return, {}, "Enter"},
+            {Qt::Key_Up, {}, "Up"}, {Qt::Key_Tab, {}, "Tab"}};
+        const auto& k = keys[pick(std::size(keys))];
+        note(k.name);
+        chart()->setFocus();
+        QTest::keyClick(chart(), k.key, k.mods);
+        break;
+    }
+    case 8:
+        note("typed value");
+        chart()->setFocus();
+        QTest::keyClick(chart(), Qt::Key_1);
+        if (m().markerValueField->isVisible()) {
+            QTest::keyClicks(m().markerValueField, QString::number(pick(300)));
+            QTest::keyClick(m().markerValueField, Qt::Key_Return);
+        }
+        break;
+    case 9:
+        note("Esc key");
+        QTest::keyClick(&m(), Qt::Key_Escape);
+        break;
+    case 10: case 11:
+        note("Ctrl+Z");
+        QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
+        break;
+    case 12:
+        note("Ctrl+Y");
+        QTest::keyClick(&m(), Qt::Key_Y, Qt::ControlModifier);
+        break;
+    case 13: case 14: {
+        // A typed time or temperature bound.
+        TFloatSpinEdit* edits[] = {m().TimeminEdit, m().TimemaxEdit, m().TempminEdit, m().TempmaxEdit};
+        const int k = pick(4);
+        const double value = k < 2 ? 20 + pick(400) : 30 + pick(160);
+        note("range edit " + std::to_string(k) + " = " + std::to_string(value));
+        typeWithRepaints(&m(), edits[k], QString::number(value));
+        auto* lineEdit = edits[k]->findChild<QLineEdit*>();
+        if (k < 2) {
+            QTest::keyClick(lineEdit, Qt::Key_Return);
+        } else {
+            QTest::keyPress(lineEdit, Qt::Key_Return);
+            QTest::keyRelease(lineEdit, Qt::Key_Return);
+        }
+        break;
+    }
+    case 15: {
+        const QSize sizes[] = {{1191, 804}, {961, 736}, {560, 380}, {800, 560}, {1400, 900}};
+        const QSize s = sizes[pick(std::size(sizes))];
+        note("resize " + std::to_string(s.width()) + "x" + std::to_string(s.height()));
+        m().resize(s);
+        break;
+    }
+    case 16:
+        clickIfShown(pick(2) ? m().SetTextoutbutton : m().Textoutbutton, "Text Out or Set caption");
+        break;
+    case 17: {
+        note("click on the chart");
+        const QPoint p = randomChartPoint();
+        QTest::mouseClick(chart(), Qt::LeftButton, {}, p);
+        break;
+    }
+    case 18:
+        if (w->chooser->isVisible() && pick(2)) {
+            note("close chooser");
+            w->chooser->close();
+        } else {
+            clickIfShown(m().SetBaselinebutton, "Set");
+        }
+        break;
+    default: {
+        // The exported image and print never show the readout.
+        note("export");
+        QImage a(516, 272, QImage::Format_RGB32), b(516, 272, QImage::Format_RGB32);
+        {
+            QPainter p(&a);
+            chart()->Draw(p, a.rect());
+        }
+        const bool shown = m().markerReadoutBox->Active;
+        m().markerReadoutBox->Active = false;
+        {
+            QPainter p(&b);
+            chart()->Draw(p, b.rect());
+        }
+        m().markerReadoutBox->Active = shown;
+        if (a != b) {
+            failed = true;
+            QFAIL("the readout is drawn into an exported image");
+        }
+        break;
+    }
+    }
+}
+
+void TestRandomWindow::check()
+{
+    if (failed) return;
+    const WorkflowView& v = m().workflow.view;
+    std::ostringstream why;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok && why.str().empty()) why << what;
+    };
+    const chart::ConstantLine* lines[2] = {m().marker1ConstantLine, m().marker2ConstantLine};
+    const chart::DragTool* tools[2] = {m().marker1DataPointDragTool, m().marker2DataPointDragTool};
+    const WorkflowView::Marker* held[2] = {&v.marker1, &v.marker2};
+    for (int k = 0; k < 2; ++k) {
+        const std::string n = "marker " + std::to_string(k + 1);
+        expect(lines[k]->Active == (held[k]->shown && !held[k]->offPlot), n + " shown otherwise than held");
+        expect(tools[k]->Enabled == held[k]->toolEnabled, n + "'s drag tool otherwise than held");
+        if (lines[k]->Active) {
+            expect(lines[k]->Position == held[k]->position, n + " drawn off its held position");
+            if (held[k]->row > 0)
+                expect(held[k]->position == rowXc(held[k]->row), n + " not on its row's x");
+        }
+    }
+    expect(m().CurvedbaselineLineSeries->Active == v.curveShown, "the curve preview otherwise than held");
+    expect(m().curvedbaselinedraggLineSeries->Active == v.curveShown, "the handles otherwise than held");
+    expect(m().CurvedbaselineDataPointDragTool->Enabled == v.handleToolEnabled, "the handle tool otherwise than held");
+    expect(m().SetBaselinebutton->isVisible() == v.baselineSetEscShown, "Set/Esc otherwise than held");
+    expect(m().Baselinebutton->isVisible() == !v.baselineSetEscShown, "Baseline otherwise than held");
+    expect(m().SetTextoutbutton->isVisible() == v.textOutSetEscShown, "Text Out's Set/Esc otherwise than held");
+    expect(w->chooser->isVisible() == v.chooserShown, "the chooser otherwise than held");
+    const int placing = m().workflow.markerBeingPlaced();
+    const WorkflowView::Marker& p = placing == 2 ? v.marker2 : v.marker1;
+    const bool readout = placing != 0 && p.shown;
+    expect(m().markerReadoutBox->Active == readout, "the readout otherwise than held");
+    if (readout)
+        expect(m().markerReadoutBox->text == markerReadout(Workflow::markerRow(p)),
+               "the readout names another row than the marker gives");
+    expect(m().resultlabel->text().toStdString() == v.message, "the message line otherwise than held");
+    if (why.str().empty()) return;
+    failed = true;
+    std::string steps;
+    for (const auto& e : trail) steps += "\n  " + e;
+    QFAIL(qPrintable(QString::fromStdString(why.str() + " after event " + std::to_string(events) + ":" + steps)));
+}
+
+QTEST_MAIN(TestRandomWindow)
+#include "test_randomwindow.moc"
