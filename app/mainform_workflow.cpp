@@ -235,7 +235,13 @@ void TmainForm::rangesRestored()
     REDRAW();
 }
 
-void TmainForm::focusChart() { Chart1->setFocus(Qt::OtherFocusReason); }
+// The main window is made active as well: after the baseline chooser hides, no window may
+// hold the keyboard, and the Esc key and the marker keys must reach the chart.
+void TmainForm::focusChart()
+{
+    activateWindow();
+    Chart1->setFocus(Qt::OtherFocusReason);
+}
 
 void TmainForm::escapeKeyPressed() { forward(&Workflow::escapeKey); }
 void TmainForm::undoKeyPressed() { forward(&Workflow::undo); }

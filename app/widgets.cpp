@@ -163,6 +163,21 @@ bool TFloatSpinEdit::event(QEvent* e)
     return QAbstractSpinBox::event(e);
 }
 
+bool TValueField::event(QEvent* e)
+{
+    // Undo and redo belong to the window, as everywhere while a marker is placed: Ctrl+Z
+    // ends the step rather than taking back the typed digits.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
 void TValueField::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

@@ -44,6 +44,7 @@ public:
 signals:
     void entered();
 protected:
+    bool event(QEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 };

@@ -726,6 +726,9 @@ void Workflow::escapeKey()
         endLimitOrResult();
     } else if (textOutRunning()) {
         CLEARTEXTOUTSET();
+        // Captions this pass had not reached yet were taken off the chart when it began;
+        // those still placed come back, so the chart, the image and the file agree.
+        host_->REDRAW();
     }
 }
 

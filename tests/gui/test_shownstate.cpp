@@ -52,6 +52,8 @@ private slots:
     void messagesSayWhatToDo();
     void keysReachFarRows();
     void typedValueMovesTheMarker();
+    void undoInTheTypedFieldEndsTheStep();
+    void placedCaptionsStayWhenTextOutEndsEarly();
     void shiftAtAReleaseKeepsTheStepForKeys();
     void eicosaneEvaluatedByKeys();
 
@@ -497,6 +499,38 @@ void TestShownState::typedValueMovesTheMarker()
     QTest::keyClick(chart(), Qt::Key_Return);
     QVERIFY(!G.TMAXPROCB);
     QCOMPARE(G.MARKERS[G.MARKERSP], 48);
+}
+
+// The typed-value field does not keep Ctrl+Z for its own text: the key ends the step.
+void TestShownState::undoInTheTypedFieldEndsTheStep()
+{
+    loadPeakRun();
+    baselineSet();
+    m().Lowerlimitbutton->click();
+    QVERIFY(G.LOWERLIMITB);
+    QTest::keyClick(chart(), Qt::Key_3);
+    QVERIFY(m().markerValueField->isVisible());
+    QTest::keyClick(m().markerValueField, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!G.LOWERLIMITB);
+    QCOMPARE(line(), std::string("Undone: lower limit"));
+}
+
+// Text Out pressed again and ended by the Esc key before it reached every caption: the
+// captions still placed are on the chart again, as the saved file and the image hold them.
+void TestShownState::placedCaptionsStayWhenTextOutEndsEarly()
+{
+    loadPeakRun();
+    baselineSet();
+    storeTmaxAt(100);
+    m().Textoutbutton->click();
+    m().SetTextoutbutton->click();
+    m().SetTextoutbutton->click();
+    QCOMPARE(m().Text2LineSeries->Count(), 2);
+    m().Textoutbutton->click();
+    QCOMPARE(m().Text2LineSeries->Count(), 0);   // the pass shows one caption at a time
+    QTest::keyClick(&m(), Qt::Key_Escape);
+    QVERIFY(m().Textoutbutton->isVisible());
+    QCOMPARE(m().Text2LineSeries->Count(), 2);
 }
 
 // Shift held at a drag's release keeps the step open: keys refine, Enter takes the row.
