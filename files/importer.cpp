@@ -244,7 +244,7 @@ HeaderFacts readHeaderAndNames(const std::vector<std::string_view>& lines, const
     return facts;
 }
 
-// "time column 1 "Time (min)", signal column 3 ...", for the header and the summary.
+// "time column 1 "Time (min)", signal column 3 ...", for the header.
 std::string describeColumns(const std::vector<ColumnName>& names, const std::array<int, 4>& column)
 {
     std::string text;
@@ -390,12 +390,6 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                        "temperatures without a unit taken as \xc2\xb0" "C (kelvin? give --temp-unit K)";
     result.rows = static_cast<int32_t>(count);
     result.sentinels = rows.sentinels;
-    result.summary = std::string(encodingName(reader.encoding())) + ", " + lineBreakName(reader.lineBreak()) + ", " +
-                     delimiterName(layout->delimiter) + ", decimal " + (decimal == '.' ? "point" : "comma") +
-                     ", " + std::to_string(layout->start) + " header lines; " + columnsText + "; time in " +
-                     timeUnitName(units.time) + (units.timeAssumed ? " (no unit given)" : "") +
-                     ", temperatures in " + temperatureUnitName(units.temperature) +
-                     (units.temperatureAssumed ? " (no unit given)" : "") + "; sample mass " + mass + " mg";
     return result;
 }
 

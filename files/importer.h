@@ -55,7 +55,6 @@ struct ImportResult {
     std::string station;  // the whole station file
     int32_t rows = 0;     // rows written
     int32_t sentinels = 0;  // rows dropped for their time of -1
-    std::string summary;  // how the export was read, for the user
     std::string note;     // what was taken without the export saying it, and how to change it
 };
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "app/state.h"
-#include "app/unsaved.h"
 
 void RESETPARAM()
 {
@@ -33,8 +32,9 @@ void RESETPARAM()
     // BY was computed on the previous curve's rows: it must never be set as a baseline of
     // this one.
     G.CURVEVALID = false;
-    // A fresh load or Draw replaces the evaluation: nothing of it is left to lose.
-    noteEvaluationSafe();
+    // A fresh load or Draw replaces the evaluation: nothing of it is left to lose until the
+    // load or Draw records what it leaves as saved.
+    G.SAVEDDIGEST.reset();
 }
 
 Ranges dataRanges()

@@ -74,25 +74,6 @@ std::optional<SignalUnit> parseSignalUnit(std::string_view text)
     return std::nullopt;
 }
 
-const char* timeUnitName(TimeUnit u)
-{
-    switch (u) {
-    case TimeUnit::Minutes: return "min";
-    case TimeUnit::Hours: return "h";
-    case TimeUnit::Milliseconds: return "ms";
-    default: return "s";
-    }
-}
-
-const char* temperatureUnitName(TemperatureUnit u)
-{
-    switch (u) {
-    case TemperatureUnit::Kelvin: return "K";
-    case TemperatureUnit::Fahrenheit: return "\xc2\xb0" "F";
-    default: return "\xc2\xb0" "C";
-    }
-}
-
 const char* signalUnitName(SignalUnit u)
 {
     switch (u) {

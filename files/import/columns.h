@@ -67,6 +67,4 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
                                  const std::array<int, 4>& column, const ImportOptions& options,
                                  Units& units);
 
-const char* timeUnitName(TimeUnit u);
-const char* temperatureUnitName(TemperatureUnit u);
 const char* signalUnitName(SignalUnit u);  // as the station file's column title gives it

@@ -124,19 +124,6 @@ TextEncoding detectEncoding(std::string_view head, bool whole)
 
 }  // namespace
 
-const char* encodingName(TextEncoding e)
-{
-    switch (e) {
-    case TextEncoding::Utf8: return "UTF-8";
-    case TextEncoding::Utf16LE: return "UTF-16LE";
-    case TextEncoding::Utf16BE: return "UTF-16BE";
-    case TextEncoding::Cp437: return "CP437";
-    case TextEncoding::Windows1252: return "Windows-1252";
-    case TextEncoding::Automatic: break;
-    }
-    return "automatic";
-}
-
 const char* lineBreakName(LineBreak b)
 {
     return b == LineBreak::CRLF ? "CR LF" : b == LineBreak::CR ? "CR" : "LF";

@@ -72,5 +72,4 @@ private:
     std::size_t lineNumber_ = 0;
 };
 
-const char* encodingName(TextEncoding e);
 const char* lineBreakName(LineBreak b);
