@@ -61,12 +61,6 @@ namespace {
 // The x column of the current view.
 const X_VECTOR& viewColumn() { return G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2; }
 
-// Chart x of data x v in the current view, not clamped to the plot.
-double unclampedXc(double v)
-{
-    return G.XAXISPOINTER == 1 ? G.TIMESCALE * v + G.TIMEOFFSET : G.TEMPSCALE * v + G.TEMPOFFSET;
-}
-
 // The largest x among rows 1..r-1 for each row r (NaN rows left out; -inf before the
 // first); filled on every key step, allocated once.
 X_VECTOR xBefore;
@@ -90,9 +84,9 @@ std::optional<double> positionInStretch(int32_t r, double before)
     // A row that does not lie right of every row before it is never a key's row, the last
     // one included: a cooling row after the hottest is reached only by a drop at the edge.
     if (!(xr > before)) return std::nullopt;
-    const double lo = std::isfinite(before) ? std::max(0.0, unclampedXc(before)) : 0.0;
+    const double lo = std::isfinite(before) ? std::max(0.0, dataToXc(before)) : 0.0;
     // The last row's stretch runs on to the right: its middle is taken up to the row's x.
-    double hi = xr > before ? std::min(1.0, unclampedXc(xr)) : lo;
+    double hi = xr > before ? std::min(1.0, dataToXc(xr)) : lo;
     if (!std::isfinite(hi)) hi = lo;
     if (lo <= hi) {
         const double p = lo + (hi - lo) / 2;
@@ -153,7 +147,7 @@ std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
 std::optional<MarkerStep> rowOneOnEdge()
 {
     if (G.DATANUM1 < 2) return std::nullopt;
-    const double xc = unclampedXc(viewColumn()[1]);
+    const double xc = dataToXc(viewColumn()[1]);
     if (!(xc >= 0 && xc <= 1)) return std::nullopt;
     if (markerPositionOfRow(1)) return std::nullopt;   // reached through its stretch
     return MarkerStep{1, xc};
