@@ -1,7 +1,6 @@
 // Numbers as the user reads and types them, the parameter file and the start-up folder.
 #include "app/numconv.h"
 
-#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "app/state.h"
+#include "files/atomicwrite.h"
 
 std::string decimalSeparator()
 {
@@ -72,22 +72,14 @@ std::optional<double> parseTypedNumber(std::string_view text)
 
 int32_t SAVEPARAM(const std::string& path)
 {
-    std::error_code ec;
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     // Written beside its final name and moved over it only when complete, so a full disk
-    // at exit leaves the previous file as it was.
-    const std::string temporary = path + ".tmp";
-    errno = 0;
-    FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) return errno ? errno : EIO;
-    int32_t code = 0;
-    if (std::fputs(G.LOADDIRECTORY.c_str(), f) == EOF || std::fputc('\n', f) == EOF)
-        code = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
-    if (code == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) code = errno ? errno : EIO;
-    if (code != 0) std::remove(temporary.c_str());
-    return code;
+    // at exit leaves the previous file as it was. It only remembers a folder: Quit does not
+    // wait for the disk.
+    AtomicWrite how;
+    how.sync = false;
+    how.createFolder = true;
+    how.removeLeftovers = true;
+    return writeFileAtomically(path, G.LOADDIRECTORY + '\n', how);
 }
 
 std::optional<std::string> READPARAM(const std::string& path)

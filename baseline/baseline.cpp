@@ -3,9 +3,11 @@
 #include "baseline/baseline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "app/vectorstate.h"
 #include "chart/scale.h"
@@ -61,12 +63,6 @@ namespace {
 // The x column of the current view.
 const X_VECTOR& viewColumn() { return G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2; }
 
-// Chart x of data x v in the current view, not clamped to the plot.
-double unclampedXc(double v)
-{
-    return G.XAXISPOINTER == 1 ? G.TIMESCALE * v + G.TIMEOFFSET : G.TEMPSCALE * v + G.TEMPOFFSET;
-}
-
 // The largest x among rows 1..r-1 for each row r (NaN rows left out; -inf before the
 // first); filled on every key step, allocated once.
 X_VECTOR xBefore;
@@ -90,9 +86,9 @@ std::optional<double> positionInStretch(int32_t r, double before)
     // A row that does not lie right of every row before it is never a key's row, the last
     // one included: a cooling row after the hottest is reached only by a drop at the edge.
     if (!(xr > before)) return std::nullopt;
-    const double lo = std::isfinite(before) ? std::max(0.0, unclampedXc(before)) : 0.0;
+    const double lo = std::isfinite(before) ? std::max(0.0, dataToXc(before)) : 0.0;
     // The last row's stretch runs on to the right: its middle is taken up to the row's x.
-    double hi = xr > before ? std::min(1.0, unclampedXc(xr)) : lo;
+    double hi = xr > before ? std::min(1.0, dataToXc(xr)) : lo;
     if (!std::isfinite(hi)) hi = lo;
     if (lo <= hi) {
         const double p = lo + (hi - lo) / 2;
@@ -153,7 +149,7 @@ std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
 std::optional<MarkerStep> rowOneOnEdge()
 {
     if (G.DATANUM1 < 2) return std::nullopt;
-    const double xc = unclampedXc(viewColumn()[1]);
+    const double xc = dataToXc(viewColumn()[1]);
     if (!(xc >= 0 && xc <= 1)) return std::nullopt;
     if (markerPositionOfRow(1)) return std::nullopt;   // reached through its stretch
     return MarkerStep{1, xc};
@@ -216,38 +212,141 @@ bool straightBaseline()
 
 namespace {
 
-// The subdivision itself into BA (positions 0..D at indices 1..D+1, plus the guard
-// entries 0 and D+1). Every write is read by the later ones; BA keeps whatever positions
-// a call does not reach, and later calls may read them.
-void subdivide(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12, double Y34)
+// The grid of one subdivision of d = X1 - X0 rows: positions 0..D at indices 1..D+1,
+// plus the guard entries 0 and D+1. Seeds the seven starting values through `seed`, then
+// gives every step of every halving in the order they are made:
+//   mid(t, a, b):  BA[t] := (BA[a] + BA[b]) * 0.5                  new midpoints
+//   node(t, a, b): BA[t] := (BA[a] + BA[b]) * 0.25 + BA[t] * 0.5   interior old nodes
+// Every write is read by the later steps, so they run in this order.
+template <class Seed, class Mid, class Node>
+void subdivisionSteps(int32_t d, Seed seed, Mid mid, Node node)
 {
-    X_VECTOR& BA = G.BA;
-    const int32_t d = X1 - X0;
     const double D = d;
     double h = D * 0.25;
-    BA[0] = Y0;
-    BA[1] = Y0;
-    BA[d] = Y1;
-    BA[d + 1] = Y1;
-    BA[cell(h) + 1] = Y14;
-    BA[cell(3 * h) + 1] = Y34;
-    BA[cell(2 * h) + 1] = Y12;
+    seed(0, 0);
+    seed(1, 0);
+    seed(d, 1);
+    seed(d + 1, 1);
+    seed(cell(h) + 1, 2);
+    seed(cell(3 * h) + 1, 4);
+    seed(cell(2 * h) + 1, 3);
     while (h > 1.0) {
         const int32_t n = cell((D + 1) / h);
         const double half = h * 0.5;
-        // New midpoints of every interval.
         for (int32_t i = 1; i <= n; ++i) {
             const double r = i * h;
-            BA[cell(r - half) + 1] = (BA[cell(r - h) + 1] + BA[cell(r) + 1]) * 0.5;
+            mid(cell(r - half) + 1, cell(r - h) + 1, cell(r) + 1);
         }
-        // Every interior old node: a quarter of each neighbouring midpoint, half itself.
+        // A quarter of each neighbouring midpoint, half the node itself.
         for (int32_t i = 1; i <= n - 1; ++i) {
             const double r = i * h;
-            BA[cell(r) + 1] = (BA[cell(r - half) + 1] + BA[cell(r + half) + 1]) * 0.25
-                              + BA[cell(r) + 1] * 0.5;
+            node(cell(r) + 1, cell(r - half) + 1, cell(r + half) + 1);
         }
         h = h * 0.5;
     }
+}
+
+// The five values a subdivision starts from, by the number subdivisionSteps seeds with:
+// Y0, Y1, Y14, Y12, Y34.
+using SeedValues = std::array<double, 5>;
+
+inline void midStep(double* BA, int32_t t, int32_t a, int32_t b) { BA[t] = (BA[a] + BA[b]) * 0.5; }
+inline void nodeStep(double* BA, int32_t t, int32_t a, int32_t b)
+{
+    BA[t] = (BA[a] + BA[b]) * 0.25 + BA[t] * 0.5;
+}
+
+// The whole subdivision into BA. BA keeps whatever positions a call does not reach, and
+// later calls may read them.
+void subdivide(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12, double Y34)
+{
+    double* BA = G.BA.data();
+    const SeedValues y{Y0, Y1, Y14, Y12, Y34};
+    subdivisionSteps(
+        X1 - X0, [&](int32_t t, int k) { BA[t] = y[k]; },
+        [&](int32_t t, int32_t a, int32_t b) { midStep(BA, t, a, b); },
+        [&](int32_t t, int32_t a, int32_t b) { nodeStep(BA, t, a, b); });
+}
+
+// COURVELINE reads only the middle value between its passes. The steps that value
+// depends on are a small cone of the whole subdivision (73 of 65,522 over 20,000 rows):
+// the passes before the last run only those, the last one runs whole. The cone holds the
+// same steps in the same order, so every value it gives is the whole pass's to the bit.
+// It is kept for the grid of one length, which a drag keeps from event to event.
+struct MiddleCone {
+    int32_t d = -1;
+    int32_t mid = -1;
+    // False where a pass reads a position it has not written itself (a value of the pass
+    // before): then every pass runs whole.
+    bool usable = false;
+    struct Step {
+        int32_t t, a, b;
+        int8_t kind;   // -1 mid, -2 node, 0..4 a seed with that value
+    };
+    std::vector<Step> steps;
+};
+
+MiddleCone middleCone;
+
+const MiddleCone& middleConeOf(int32_t d, int32_t mid)
+{
+    MiddleCone& cone = middleCone;
+    if (cone.d == d && cone.mid == mid) return cone;
+    cone.d = d;
+    cone.mid = mid;
+    cone.usable = false;
+    cone.steps.clear();
+    std::vector<MiddleCone::Step> all;
+    subdivisionSteps(
+        d, [&](int32_t t, int k) { all.push_back({t, t, t, static_cast<int8_t>(k)}); },
+        [&](int32_t t, int32_t a, int32_t b) { all.push_back({t, a, b, -1}); },
+        [&](int32_t t, int32_t a, int32_t b) { all.push_back({t, a, b, -2}); });
+    int32_t lowest = mid, top = mid;
+    for (const auto& s : all) {
+        lowest = std::min({lowest, s.t, s.a, s.b});
+        top = std::max({top, s.t, s.a, s.b});
+    }
+    if (lowest < 0) return cone;   // no grid for a length below zero
+    // Does any step read a position before the pass has written it?
+    std::vector<char> written(static_cast<std::size_t>(top) + 1, 0);
+    cone.usable = true;
+    for (const auto& s : all) {
+        if (s.kind < 0 && !(written[s.a] && written[s.b] && (s.kind == -1 || written[s.t])))
+            cone.usable = false;
+        written[s.t] = 1;
+    }
+    if (!cone.usable || !written[mid]) {
+        cone.usable = false;
+        return cone;
+    }
+    // Backwards from the middle value: a step stays when the position it writes is still
+    // needed; it then needs what it reads instead (a node step also its own old value).
+    std::vector<char> needed(written.size(), 0);
+    needed[mid] = 1;
+    for (std::size_t k = all.size(); k-- > 0;) {
+        const auto& s = all[k];
+        if (!needed[s.t]) continue;
+        cone.steps.push_back(s);
+        needed[s.t] = s.kind == -2;
+        if (s.kind < 0) needed[s.a] = needed[s.b] = 1;
+    }
+    std::reverse(cone.steps.begin(), cone.steps.end());
+    return cone;
+}
+
+// The middle value BA[mid] of a whole subdivision, computed by its cone alone.
+double subdivideMiddle(const MiddleCone& cone, const SeedValues& y)
+{
+    double* BA = G.BA.data();
+    for (const auto& s : cone.steps) {
+        if (s.kind == -1)
+            midStep(BA, s.t, s.a, s.b);
+        else if (s.kind == -2)
+            nodeStep(BA, s.t, s.a, s.b);
+        else
+            BA[s.t] = y[s.kind];
+    }
+    return BA[cone.mid];
 }
 
 // BY[X0 + i] := BA[i] for i = 0..D: element i, not i + 1, so BY[X0] = Y0 and BY[X1]
@@ -277,13 +376,19 @@ int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double 
     // Only the middle value BY[(X0 + X1) div 2] = BA[(X0 + X1) div 2 - X0] is read between
     // passes, so the curve is copied into BY once, after the last pass.
     const int32_t mid = (X0 + X1) / 2 - X0;
+    const MiddleCone& cone = middleConeOf(X1 - X0, mid);
     double m = Y12;
     int passes = 0;
     while (passes < 20) {
         ++passes;
-        subdivide(X0, X1, Y0, Y1, Y14, m, Y34);
-        const double s = G.BA[mid];
-        if (std::fabs(Y12 - s) < 0.01) break;
+        // A pass depends on nothing but its five values: the last one, known only by its
+        // middle value, runs again whole.
+        const double s = cone.usable ? subdivideMiddle(cone, {Y0, Y1, Y14, m, Y34})
+                                     : (subdivide(X0, X1, Y0, Y1, Y14, m, Y34), G.BA[mid]);
+        if (std::fabs(Y12 - s) < 0.01 || passes == 20) {
+            if (cone.usable) subdivide(X0, X1, Y0, Y1, Y14, m, Y34);
+            break;
+        }
         m = m + (Y12 - s) * 0.2;
     }
     copyCurve(X0, X1);

@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/state.h"
+#include "app/vectorstate.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
 #include "evaluation/fit.h"
@@ -224,6 +226,47 @@ void BM_CurvedBaselineDrag(benchmark::State& state)
     endCurve(m);
 }
 BENCHMARK(BM_CurvedBaselineDrag)->Unit(benchmark::kMillisecond);
+
+// The floor of a worst-case handle drag: the bare recurrence of 20 whole in-place
+// subdivision passes over 20,000 rows (positions 0..19,999), each pass seeded with the
+// previous pass's middle value, without the copy into BY or any preview.
+void BM_SubdivisionFloor(benchmark::State& state)
+{
+    constexpr int32_t d = kCapacity - 1;
+    std::vector<double> BA(kCapacity + 2);
+    const auto cell = [](double v) { return static_cast<int32_t>(v); };
+    for (auto _ : state) {
+        clearUpperVectorState();   // as the routine does before its loops
+        double m = 1.0;
+        for (int pass = 0; pass < 20; ++pass) {
+            const double D = d;
+            double h = D * 0.25;
+            BA[0] = BA[1] = 0.25;
+            BA[d] = BA[d + 1] = 0.75;
+            BA[cell(h) + 1] = 0.5;
+            BA[cell(3 * h) + 1] = 0.6;
+            BA[cell(2 * h) + 1] = m;
+            while (h > 1.0) {
+                const int32_t n = cell((D + 1) / h);
+                const double half = h * 0.5;
+                for (int32_t i = 1; i <= n; ++i) {
+                    const double r = i * h;
+                    BA[cell(r - half) + 1] = (BA[cell(r - h) + 1] + BA[cell(r) + 1]) * 0.5;
+                }
+                for (int32_t i = 1; i <= n - 1; ++i) {
+                    const double r = i * h;
+                    BA[cell(r) + 1] = (BA[cell(r - half) + 1] + BA[cell(r + half) + 1]) * 0.25
+                                      + BA[cell(r) + 1] * 0.5;
+                }
+                h = h * 0.5;
+            }
+            m = m + (1.0 - BA[d / 2]) * 0.2;
+        }
+        benchmark::DoNotOptimize(BA.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SubdivisionFloor)->Unit(benchmark::kMillisecond);
 
 // One press of Filter on 20,000 rows: both columns smoothed, the ranges rescanned and
 // the chart rebuilt.

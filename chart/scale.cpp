@@ -37,6 +37,10 @@ bool rangeUsable(double min, double max)
 double rowXc(int32_t r) { return G.XAXISPOINTER == 1 ? TIME2_01(G.T1[r]) : TEMP2_01(G.TEMP2[r]); }
 double rowX(int32_t r) { return G.XAXISPOINTER == 1 ? G.T1[r] : G.TEMP2[r]; }
 double xcToData(double c) { return G.XAXISPOINTER == 1 ? T01_TIME(c) : T01_TEMP(c); }
+double dataToXc(double x)
+{
+    return G.XAXISPOINTER == 1 ? G.TIMESCALE * x + G.TIMEOFFSET : G.TEMPSCALE * x + G.TEMPOFFSET;
+}
 
 void GETYAXISPOINTER()
 {

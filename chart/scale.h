@@ -26,6 +26,9 @@ double rowXc(int32_t r);
 double rowX(int32_t r);
 // Inverse map of the current view's x: T01_TIME or T01_TEMP.
 double xcToData(double c);
+// Chart x of data x `x` in the current view, not clamped to the plot: the map of
+// TIME2_01 or TEMP2_01 before it clamps, so a value off the plot says how far off it lies.
+double dataToXc(double x);
 
 // Moves YAXISPOINTER off a vertical axis that may not be shown.
 void GETYAXISPOINTER();

@@ -7,6 +7,7 @@ set(CALORVEX_CORE_SOURCES
   chart/scale.cpp
   files/measfile.cpp
   files/prepare.cpp
+  files/atomicwrite.cpp
   files/savedfile.cpp
   files/importer.cpp
   files/import/textstream.cpp

@@ -24,6 +24,7 @@
 
 #include "app/state.h"
 #include "evaluation/ramp.h"
+#include "files/atomicwrite.h"
 #include "files/import/columns.h"
 #include "files/import/layout.h"
 #include "files/import/textstream.h"
@@ -402,19 +403,6 @@ const char* fileKind(mode_t mode)
     return "a special file";
 }
 
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string stationFileName(const std::string& exportPath, const ImportOptions& options)
@@ -486,38 +474,14 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
 
     // The file is written under a temporary name beside its own and takes its name only
     // when complete, so a failed import leaves no partial station file behind. The
-    // temporary name is short, so it fits wherever the station file's name fits.
-    std::string temporary = (fs::path(dir) / ".calorvex-import-XXXXXX").string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return fail(shownTarget + ": cannot write: " + std::strerror(errno));
-    // mkstemp creates the file for its owner only; a station file is an ordinary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    bool ok = writeAll(fd, r.station) && ::fsync(fd) == 0;
-    int writeError = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        writeError = errno;
-    }
-    if (ok) {
-        // Without --force the name is taken only if it is still free: link() refuses an
-        // existing name, where rename() would replace it.
-        if (force) {
-            ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-        } else {
-            ok = ::link(temporary.c_str(), target.c_str()) == 0;
-            // A file system without hard links: the name was free a moment ago.
-            if (!ok && (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) &&
-                !fs::exists(fs::symlink_status(target, ec)))
-                ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-        }
-        if (!ok) writeError = errno;
-    }
-    ::unlink(temporary.c_str());
-    if (!ok) {
-        if (writeError == EEXIST) return fail(shownTarget + ": exists; give --force to replace it");
-        return fail(shownTarget + ": cannot write: " + std::strerror(writeError));
+    // temporary name is short, so it fits wherever the station file's name fits. Without
+    // --force the name is taken only if it is still free.
+    AtomicWrite how;
+    how.existing = force ? ExistingFile::Replace : ExistingFile::Refuse;
+    how.hiddenPrefix = ".calorvex-import-";
+    if (const int error = writeFileAtomically(target, r.station, how); error != 0) {
+        if (error == EEXIST) return fail(shownTarget + ": exists; give --force to replace it");
+        return fail(shownTarget + ": cannot write: " + std::strerror(error));
     }
     r.message = shownExport + " -> " + shownTarget + ": " + std::to_string(r.rows) + " rows" +
                 (r.sentinels ? ", " + std::to_string(r.sentinels) + " rows with time -1 dropped" : std::string()) +

@@ -2,9 +2,7 @@
 // after a complete write, and the reader that turns damage into zeros and empty texts.
 #include "files/savedfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +11,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <string_view>
-#include <vector>
 
 #include "app/state.h"
 #include "app/vectorstate.h"
+#include "files/atomicwrite.h"
 
 std::string savedFileName(const std::string& filename)
 {
@@ -92,84 +89,6 @@ struct Writer {
 };
 
 int32_t clampCount(int32_t n, int32_t capacity) { return n < 0 ? 0 : (n > capacity ? capacity : n); }
-
-// Writes every byte of `text` to `fd`, resuming after short writes and interrupts.
-bool writeAll(int fd, const std::string& text)
-{
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a failure here no longer endangers any file.
-void syncFolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Eight letters or digits from the system's random source: the part of a temporary's
-// name that makes it this save's own.
-std::string randomPart()
-{
-    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char raw[8] = {};
-    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
-        std::random_device device;
-        for (unsigned char& b : raw) b = static_cast<unsigned char>(device());
-    }
-    std::string part;
-    for (unsigned char b : raw) part += kDigits[b % 36];
-    return part;
-}
-
-// The name of a temporary of a save of `finalName`: finalName.<8 of [a-z0-9]>.calorvex-tmp
-bool isSaveTemporaryOf(const std::string& name, const std::string& finalName)
-{
-    const std::string suffix = kSaveTemporarySuffix;
-    if (name.size() != finalName.size() + 1 + 8 + suffix.size()) return false;
-    if (name.compare(0, finalName.size(), finalName) != 0 || name[finalName.size()] != '.')
-        return false;
-    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    for (std::size_t i = finalName.size() + 1; i < finalName.size() + 9; ++i)
-        if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= '0' && name[i] <= '9')))
-            return false;
-    return true;
-}
-
-// Removes the temporaries that saves of `path` killed before their end have left beside
-// it. Only regular files of exactly that name pattern are touched.
-void removeLeftoverTemporaries(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string finalName = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = ::readdir(dir))
-        if (isSaveTemporaryOf(entry->d_name, finalName)) leftovers.emplace_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : leftovers) {
-        const std::string leftover = folder + name;
-        struct stat info {};
-        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(leftover.c_str());
-    }
-}
 
 // An error number as the end of "File ... could not be saved: ", in lower case.
 std::string reasonOf(int error)
@@ -395,38 +314,11 @@ SaveOutcome writeSavedFile(const std::string& path)
                       ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
         return {false, "the file is write-protected"};
 
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = path + "." + randomPart() + kSaveTemporarySuffix;
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return {false, reasonOf(errno)};
-    }
-    if (fd < 0) return {false, reasonOf(EEXIST)};
-
-    int error = 0;
-    const auto check = [&error](bool ok) {
-        if (!ok && error == 0) error = errno != 0 ? errno : EIO;
-    };
-    if (replacing) {
-        // The new file takes the place of the old one with its permissions and, where
-        // this process may give them, its owner and group.
-        // Another user's file in a shared folder, which only the superuser may give
-        // away, becomes this user's.
-        if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid())
-            static_cast<void>(::fchown(fd, earlier.st_uid, earlier.st_gid) == 0);
-        check(::fchmod(fd, earlier.st_mode & 07777) == 0);
-    }
-    check(error == 0 && writeAll(fd, text));
-    check(error == 0 && ::fsync(fd) == 0);
-    check(::close(fd) == 0);
-    check(error == 0 && ::rename(temporary.c_str(), path.c_str()) == 0);
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return {false, reasonOf(error)};
-    }
-    syncFolderOf(path);
-    removeLeftoverTemporaries(path);
+    AtomicWrite how;
+    how.existing = ExistingFile::ReplaceKeepingModes;
+    how.removeLeftovers = true;
+    const int error = writeFileAtomically(path, text, how);
+    if (error != 0) return {false, reasonOf(error)};
     return {true, {}};
 }
 

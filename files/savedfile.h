@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/atomicwrite.h"
+
 // The measurement's name with its last character replaced by "$" (run07.dat -> run07.da$).
 std::string savedFileName(const std::string& filename);
 
@@ -28,7 +30,7 @@ struct SaveOutcome {
 //   <final name>.<8 letters or digits>.calorvex-tmp
 // are never a user's; one left by a save that was killed is removed by the next
 // successful save of the same final name.
-inline constexpr const char* kSaveTemporarySuffix = ".calorvex-tmp";
+inline constexpr const char* kSaveTemporarySuffix = kTemporarySuffix;
 
 // Writes the current evaluation to `path`. The bytes go to a temporary file created
 // exclusively beside it, which replaces `path` only when everything was written, flushed

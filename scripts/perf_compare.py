@@ -40,6 +40,7 @@ TARGETS = {
     "BM_RedrawAndPaint": "< 5 ms",
     "BM_SaveToFile/3": "< 5 ms",
     "BM_MarkerDragEvent": "< 4 ms",
+    "BM_CurvedBaselineDrag": "within 1.3 x of the 20-pass subdivision floor",
     "BM_HandleDragEventAndPaint": "< 4 ms",
     "BM_HandleDragMouseEvent/0": "< 4 ms",
     "BM_Filterp": "< 1 ms",
@@ -65,6 +66,7 @@ WHAT = {
     "BM_SaveToFile/50": "Image: paint + JPEG encode + write, full tables",
     "BM_MarkerDragEvent": "one marker drag event + repaint",
     "BM_CurvedBaselineDrag": "one handle drag event, whole run (20 passes, preview refilled)",
+    "BM_SubdivisionFloor": "bare recurrence of 20 whole subdivision passes over 20,000 rows (floor)",
     "BM_HandleDragEventAndPaint": "one handle drag event + repaint, whole run (20 passes)",
     "BM_HandleDragEventAndPaintTypical": "one handle drag event + repaint, typical curve",
     "BM_HandleDragMouseEvent/0": "handle drag by mouse events on the shown window, whole run",
@@ -84,10 +86,12 @@ WHAT = {
 # The side-by-side pairs: (work, our bench row, alternative, what the alternative is).
 READ_ROWS = ["BM_READDATA", "BM_FromCharsBare"]
 PLOT_ROWS = ["BM_RedrawAndPaint", "BM_SaveToFile/0"]
+DRAG_ROWS = ["BM_CurvedBaselineDrag", "BM_SubdivisionFloor"]
 PAIRS = [
     ("read 20,000 rows", "BM_READDATA", "numpy.loadtxt"),
     ("read 20,000 rows", "BM_READDATA", "pandas.read_csv"),
     ("read 20,000 rows", "BM_READDATA", "BM_FromCharsBare"),
+    ("handle drag event, whole run, no repaint", "BM_CurvedBaselineDrag", "BM_SubdivisionFloor"),
     ("plot 7 curves of 20,000 points", "BM_RedrawAndPaint", "matplotlib plot + JPEG"),
     ("chart as JPEG", "BM_SaveToFile/0", "matplotlib plot + JPEG"),
 ]
@@ -95,6 +99,7 @@ ALT_NAME = {
     "numpy.loadtxt": "numpy.loadtxt",
     "pandas.read_csv": "pandas.read_csv",
     "BM_FromCharsBare": "bare read() + from_chars loop (floor)",
+    "BM_SubdivisionFloor": "bare 20-pass subdivision recurrence (floor)",
     "matplotlib plot + JPEG": "matplotlib (Agg), plot + JPEG",
 }
 
@@ -251,7 +256,7 @@ def main():
     py = PythonSide(SAMPLE)
     ours = {}                                  # row -> [(wall, cpu) per round]
     other = {}                                 # the other build's rows, likewise
-    pair_ours = {r: [] for r in READ_ROWS + PLOT_ROWS}
+    pair_ours = {r: [] for r in READ_ROWS + PLOT_ROWS + DRAG_ROWS}
     pair_alt = {a: [] for _, _, a in PAIRS if not a.startswith("BM_")}
     ratios = {(w, o, a): [] for w, o, a in PAIRS}
     cpu_ratios = {(w, o, a): [] for w, o, a in PAIRS}
@@ -283,8 +288,10 @@ def main():
         round_alt["pandas.read_csv"] = py.read_csv()
         plots, _ = run_bench(args.build, PLOT_ROWS, args.min_time, repetitions=3)
         round_alt["matplotlib plot + JPEG"] = py.plot()
-        round_ours = {**reads, **plots}
+        drags, _ = run_bench(args.build, DRAG_ROWS, args.min_time, repetitions=3)
+        round_ours = {**reads, **plots, **drags}
         round_alt["BM_FromCharsBare"] = round_ours.get("BM_FromCharsBare")
+        round_alt["BM_SubdivisionFloor"] = round_ours.get("BM_SubdivisionFloor")
         for row, t in round_ours.items():
             pair_ours[row].append(t)
         for alt, t in round_alt.items():
@@ -357,6 +364,13 @@ def main():
         per_round = [1 / x for x in ratios[floor_key]]
         lines += ["", f"READDATA takes {med(per_round):.2f} x the time of the bare floor "
                   f"(rounds {spread(per_round, 2)}; target: within 2 x)."]
+    drag_key = ("handle drag event, whole run, no repaint", "BM_CurvedBaselineDrag",
+                "BM_SubdivisionFloor")
+    if ratios[drag_key]:
+        per_round = [1 / x for x in ratios[drag_key]]
+        lines += ["", f"The whole-run handle drag event without its repaint takes "
+                  f"{med(per_round):.2f} x the time of the bare 20-pass subdivision "
+                  f"(rounds {spread(per_round, 2)}; target: within 1.3 x)."]
     if args.compare_with:
         lines += ["", "## Against another build", "",
                   f"Every row of the build in `{args.compare_with}` timed in the "
@@ -405,6 +419,17 @@ def main():
               "The mouse-event rows press the middle handle on the shown main window and send "
               "it mouse moves; the event loop delivers the window's own repaint through its "
               "backing store, and the row fails unless every move was painted.",
+              "- The subdivision floor is the bare recurrence a worst-case drag would run "
+              "as written: 20 whole in-place passes over 20,000 rows, each seeded with the "
+              "middle value of the pass before, without the copy into BY and the preview. The "
+              "drag runs below it: between its passes COURVELINE reads only the middle value, "
+              "and that value depends on a small cone of a pass's steps (73 of 65,522 over "
+              "20,000 rows). So the passes before the last run only that cone, and the last "
+              "one runs whole; the cone makes the same steps in the same order, so every "
+              "value is the same to the bit. The cone is largest on spans just above a power "
+              "of two (about half a pass), so no drag does more than about half the work of "
+              "the passes as written. What remains of the drag is one whole pass, the copy "
+              "into BY and the refill of the 20,000-point preview.",
               "- The pandas target (8 x) was derived from an anchor of 20.6 ms for "
               f"pandas.read_csv; pandas reads this file in about {pandas_ms:.0f} ms here, so "
               f"with READDATA at {floor_ratio:.1f} x the floor the ratio is about "

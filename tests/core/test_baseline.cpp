@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -384,6 +386,43 @@ TEST(Courveline, KeepsTheLastOfTwentyPasses)
     EXPECT_EQ(COURVELINE(X0, X1, 0, 0, 0, 100, 0), 20);
     EXPECT_GT(std::fabs(G.BY[mid] - 100), 0.01);
     EXPECT_LT(std::fabs(G.BY[mid] - 100), std::fabs(onePass - 100));
+}
+
+// COURVELINE gives what its passes give when each runs whole, one after another, each
+// from the middle value of the one before: the same passes, curve and working array to
+// the bit, on spans whose middle value depends on a few steps of a pass and on spans just
+// above a power of two, where it depends on about half of them.
+TEST(Courveline, IsItsPassesRunWholeOneAfterAnother)
+{
+    struct Span {
+        int32_t X0, X1;
+    };
+    for (const Span span : {Span{100, 104}, Span{3, 12}, Span{10, 210}, Span{1, 1026},
+                            Span{7, 2056}, Span{1, 2050}, Span{1, kCapacity}}) {
+        for (const double Y12 : {0.2, 0.65, 100.0}) {
+            SCOPED_TRACE(std::to_string(span.X0) + ".." + std::to_string(span.X1) +
+                         ", Y12 = " + std::to_string(Y12));
+            const auto [X0, X1] = span;
+            freshState();
+            const double Y0 = 0.1, Y1 = 0.7, Y14 = -0.3, Y34 = 0.37;
+            int passes = 0;
+            for (double m = Y12; passes < 20;) {
+                ++passes;
+                COURVELINE_0(X0, X1, Y0, Y1, Y14, m, Y34);
+                const double s = G.BY[(X0 + X1) / 2];
+                if (std::fabs(Y12 - s) < 0.01) break;
+                m = m + (Y12 - s) * 0.2;
+            }
+            const auto passByPass = std::make_unique<SharedState>(G);
+            freshState();
+            EXPECT_EQ(COURVELINE(X0, X1, Y0, Y1, Y14, Y12, Y34), passes);
+            const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+            for (int32_t i = 0; i <= kCapacity; ++i) {
+                ASSERT_EQ(bits(G.BY[i]), bits(passByPass->BY[i])) << "BY row " << i;
+                ASSERT_EQ(bits(G.BA[i]), bits(passByPass->BA[i])) << "BA entry " << i;
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------- the longest span, 20 passes

@@ -294,6 +294,7 @@ void TestDiskFaults::parameterFileOnAFullDiskAtQuit()
     // The earlier file is left as it was, and no temporary stays beside it.
     QCOMPARE(readBytes(paramFile), std::string("/earlier/dir\n"));
     QVERIFY(!std::filesystem::exists(paramFile + ".tmp"));
+    QCOMPARE(folderEntries(QString::fromStdString(folder() + "/etc")), QStringList{"Calorvex.dat"});
 }
 
 QTEST_MAIN(TestDiskFaults)
