@@ -4,12 +4,10 @@
 set -euo pipefail
 # poppler-utils renders the printed page for its test; locales gives the comma locale;
 # scdoc builds the manual page; bash-completion is the folder the completion goes to and
-# lets the test try it; numpy, pandas and matplotlib are the alternatives
-# scripts/perf_compare.py times beside the bench.
+# lets the test try it.
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg62-turbo-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool imagemagick python3
-          poppler-utils locales scdoc bash-completion pkg-config
-          python3-numpy python3-pandas python3-matplotlib)
+          poppler-utils locales scdoc bash-completion pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
