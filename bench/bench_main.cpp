@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
@@ -661,7 +662,10 @@ void markerKeySteps(benchmark::State& state, Qt::Key forward, Qt::Key back, int 
     G.BIMIN = 1;
     G.BIMAX = kCapacity;
     m.workflow.measurementLoaded();
-    if (G.XAXISPOINTER != 1) m.XXSET();
+    if (G.XAXISPOINTER != 1) {
+        XXSET();
+        m.render();
+    }
     m.LowerlimitbuttonClick();
     auto* chart = m.Chart1;
     m.workflow.markerToValue(G.T1[kCapacity / 2]);
