@@ -217,6 +217,8 @@ private:
 
     // Runs `action` and shows the outcome.
     void forward(void (Workflow::*action)());
+    // A range edit's value to the core's bound routine, and the outcome shown.
+    void enterRange(double value, void (*routine)(double));
 
     void ENDPROGRAM();
 

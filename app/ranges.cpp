@@ -107,41 +107,22 @@ void SETTEMPMAX() { applyBound(RangeId::Temp, Bound::Max); }
 void SETQMIN() { applyBound(RangeId::Q, Bound::Min); }
 void SETQMAX() { applyBound(RangeId::Q, Bound::Max); }
 
-void SETTIMEMIN(double value)
+namespace {
+
+void enter(RangeEdit& edit, double value, void (*apply)())
 {
-    G.CHARTVIEW.TimeminEdit.setValue(value);
-    SETTIMEMIN();
+    edit.setValue(value);
+    apply();
 }
 
-void SETTIMEMAX(double value)
-{
-    G.CHARTVIEW.TimemaxEdit.setValue(value);
-    SETTIMEMAX();
-}
+}  // namespace
 
-void SETTEMPMIN(double value)
-{
-    G.CHARTVIEW.TempminEdit.setValue(value);
-    SETTEMPMIN();
-}
-
-void SETTEMPMAX(double value)
-{
-    G.CHARTVIEW.TempmaxEdit.setValue(value);
-    SETTEMPMAX();
-}
-
-void SETQMIN(double value)
-{
-    G.CHARTVIEW.QminEdit.setValue(value);
-    SETQMIN();
-}
-
-void SETQMAX(double value)
-{
-    G.CHARTVIEW.QmaxEdit.setValue(value);
-    SETQMAX();
-}
+void SETTIMEMIN(double value) { enter(G.CHARTVIEW.TimeminEdit, value, SETTIMEMIN); }
+void SETTIMEMAX(double value) { enter(G.CHARTVIEW.TimemaxEdit, value, SETTIMEMAX); }
+void SETTEMPMIN(double value) { enter(G.CHARTVIEW.TempminEdit, value, SETTEMPMIN); }
+void SETTEMPMAX(double value) { enter(G.CHARTVIEW.TempmaxEdit, value, SETTEMPMAX); }
+void SETQMIN(double value) { enter(G.CHARTVIEW.QminEdit, value, SETQMIN); }
+void SETQMAX(double value) { enter(G.CHARTVIEW.QmaxEdit, value, SETQMAX); }
 
 void MINMAX()
 {

@@ -10,41 +10,18 @@
 #include "chart/scale.h"
 
 // The edits hold what the core decided; what is typed or stepped there goes to the core.
-void TmainForm::SETTIMEMIN()
+void TmainForm::enterRange(double value, void (*routine)(double))
 {
-    ::SETTIMEMIN(TimeminEdit->Value());
+    routine(value);
     render();
 }
 
-void TmainForm::SETTIMEMAX()
-{
-    ::SETTIMEMAX(TimemaxEdit->Value());
-    render();
-}
-
-void TmainForm::SETTEMPMIN()
-{
-    ::SETTEMPMIN(TempminEdit->Value());
-    render();
-}
-
-void TmainForm::SETTEMPMAX()
-{
-    ::SETTEMPMAX(TempmaxEdit->Value());
-    render();
-}
-
-void TmainForm::SETQMIN()
-{
-    ::SETQMIN(QminEdit->Value());
-    render();
-}
-
-void TmainForm::SETQMAX()
-{
-    ::SETQMAX(QmaxEdit->Value());
-    render();
-}
+void TmainForm::SETTIMEMIN() { enterRange(TimeminEdit->Value(), ::SETTIMEMIN); }
+void TmainForm::SETTIMEMAX() { enterRange(TimemaxEdit->Value(), ::SETTIMEMAX); }
+void TmainForm::SETTEMPMIN() { enterRange(TempminEdit->Value(), ::SETTEMPMIN); }
+void TmainForm::SETTEMPMAX() { enterRange(TempmaxEdit->Value(), ::SETTEMPMAX); }
+void TmainForm::SETQMIN() { enterRange(QminEdit->Value(), ::SETQMIN); }
+void TmainForm::SETQMAX() { enterRange(QmaxEdit->Value(), ::SETQMAX); }
 
 void TmainForm::showRanges()
 {
