@@ -34,7 +34,8 @@ struct LINESTYPE {
 };
 
 // One range edit under the chart as the core keeps it: the value in force and the limits it
-// is kept within. The window shows it and sends what is typed or stepped there back.
+// is kept within. The window shows it and sends what is typed or stepped there back. Its
+// member functions are defined with the range routines (app/ranges.cpp).
 struct RangeEdit {
     double Value = 0;       // the value in force
     double MinValue = 0;    // lower limit: a smaller value is taken as this one
