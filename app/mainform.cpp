@@ -16,6 +16,7 @@
 
 #include "app/numconv.h"
 #include "app/platform.h"
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "app/widgets.h"
@@ -67,10 +68,10 @@ void TmainForm::createControls()
         layout_.place(b, QRect(x, y, w, h));
         return b;
     };
-    // decimals, step, lower and upper limit of each range edit
-    const auto edit = [this](const char* name, int decimals, double step, double lo, double hi,
+    // decimals and step of each range edit; its limits are the core's
+    const auto edit = [this](const char* name, int decimals, double step, const RangeEdit& r,
                              int x, int y, int w, int h) {
-        auto* e = new TFloatSpinEdit(decimals, step, lo, hi, this);
+        auto* e = new TFloatSpinEdit(decimals, step, r.MinValue, r.MaxValue, this);
         e->setObjectName(name);
         e->setFont(pixelFont("Sans", 15));
         layout_.place(e, QRect(x, y, w, h));
@@ -99,16 +100,15 @@ void TmainForm::createControls()
     Newbutton = button("Newbutton", "New", kAqua, 16, 8, 100, 40);
     Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
     Timebutton = button("Timebutton", "Time", QColor(0xFF, 0xFF, 0x00), 64, 712, 100, 40);
-    TimeminEdit = edit("TimeminEdit", 1, 1, 0, 1000000, 16, 760, 96, 34);
-    TimemaxEdit = edit("TimemaxEdit", 1, 1, 0, 1000000000, 120, 760, 104, 34);
+    const ChartView& ranges = G.CHARTVIEW;
+    TimeminEdit = edit("TimeminEdit", 1, 1, ranges.TimeminEdit, 16, 760, 96, 34);
+    TimemaxEdit = edit("TimemaxEdit", 1, 1, ranges.TimemaxEdit, 120, 760, 104, 34);
     Qbutton = button("Qbutton", "dT", QColor(0x00, 0xCA, 0x00), 280, 712, 100, 40);
-    // dT: a heat-flux signal may run to many thousands (mW); temperatures from cryogenic
-    // runs to high-temperature furnaces.
-    QminEdit = edit("QminEdit", 3, 0.01, -100000, 100000, 232, 760, 96, 34);
-    QmaxEdit = edit("QmaxEdit", 3, 0.01, -100000, 100000, 336, 760, 88, 34);
+    QminEdit = edit("QminEdit", 3, 0.01, ranges.QminEdit, 232, 760, 96, 34);
+    QmaxEdit = edit("QmaxEdit", 3, 0.01, ranges.QmaxEdit, 336, 760, 88, 34);
     Tempbutton = button("Tempbutton", "Temp", QColor(0xFF, 0x00, 0x00), 480, 712, 100, 40);
-    TempminEdit = edit("TempminEdit", 1, 0.1, -200, 2000, 432, 760, 96, 34);
-    TempmaxEdit = edit("TempmaxEdit", 1, 0.1, -200, 2000, 536, 760, 92, 34);
+    TempminEdit = edit("TempminEdit", 1, 0.1, ranges.TempminEdit, 432, 760, 96, 34);
+    TempmaxEdit = edit("TempmaxEdit", 1, 0.1, ranges.TempmaxEdit, 536, 760, 92, 34);
     Lowerlimitbutton = button("Lowerlimitbutton", "Lower Limit", kAqua, 664, 712, 100, 40);
     Upperlimitbutton = button("Upperlimitbutton", "Upper Limit", kAqua, 816, 712, 100, 40);
     Xaxisbutton = button("Xaxisbutton", "Time/Temp", kGreyGreen, 960, 712, 88, 40);
@@ -197,7 +197,7 @@ void TmainForm::createChart()
     using chart::LineSeries;
     using chart::PointerStyle;
     auto& axes = Chart1->Axes;
-    const auto axis = [&](Axis::Side side, bool visible, const char* title, int angle,
+    const auto axis = [&](Axis::Side side, bool visible, const std::string& title, int angle,
                           QColor color, bool transform) {
         Axis a;
         a.side = side;
@@ -208,12 +208,15 @@ void TmainForm::createChart()
         a.hasTransform = transform;
         axes.push_back(a);
     };
-    axis(Axis::Side::Left, false, "", 0, Qt::black, false);                        // 0
-    axis(Axis::Side::Bottom, false, "", 0, Qt::black, false);                      // 1
-    axis(Axis::Side::Bottom, true, "Time [s]", 0, Qt::black, true);               // 2 time
-    axis(Axis::Side::Bottom, false, "T [°C]", 0, QColor(0xFF, 0x00, 0xFF), true); // 3 temp
-    axis(Axis::Side::Left, true, "dT [°C]", 88, QColor(0x00, 0x80, 0x00), true);  // 4 dT
-    axis(Axis::Side::Left, false, "T [°C]", 89, QColor(0xFF, 0x00, 0x00), true);  // 5 temp
+    // Visibility and titles start as the core holds them.
+    const auto& shown = G.CHARTVIEW.axisVisible;
+    const std::string& temp = G.CHARTVIEW.tempTitle;
+    axis(Axis::Side::Left, shown[0], "", 0, Qt::black, false);                         // 0
+    axis(Axis::Side::Bottom, shown[1], "", 0, Qt::black, false);                       // 1
+    axis(Axis::Side::Bottom, shown[2], "Time [s]", 0, Qt::black, true);                // 2 time
+    axis(Axis::Side::Bottom, shown[3], temp, 0, QColor(0xFF, 0x00, 0xFF), true);       // 3 temp
+    axis(Axis::Side::Left, shown[4], G.CHARTVIEW.dTTitle, 88, QColor(0x00, 0x80, 0x00), true); // 4 dT
+    axis(Axis::Side::Left, shown[5], temp, 89, QColor(0xFF, 0x00, 0x00), true);        // 5 temp
 
     const auto line = [this](const char* name, QColor color, bool active) {
         auto* s = Chart1->addSeries<LineSeries>(name);
@@ -477,33 +480,9 @@ void TmainForm::INITS()
     G.LOADDIRECTORY = G.STUDENTPATH;
     G.IMAGEDIRECTORY = G.STUDENTPATH;
     Memo->clear();
-    G.TEMPMIN = 0;
-    G.TEMPMAX = 1000;
-    G.TIMEMIN = 0;
-    G.TIMEMAX = 100;
-    G.QMIN = -10;
-    G.QMAX = 10;
-    TimemaxEdit->setValue(100);
-    TimeminEdit->setValue(G.TIMEMIN);
-    TempmaxEdit->setValue(G.TEMPMAX);
-    TempminEdit->setValue(G.TEMPMIN);
-    QmaxEdit->setValue(G.QMAX);
-    QminEdit->setValue(G.QMIN);
-    G.YAXIS[1] = true;
-    G.YAXIS[2] = true;
-    G.XAXISPOINTER = 2;
-    G.YAXISPOINTER = 1;
-    RedrawBatch batch(*this);
-    SETTIMEMIN();
-    SETTIMEMAX();
-    SETTEMPMIN();
-    SETTEMPMAX();
-    SETQMIN();
-    SETQMAX();
-    XXSET();
-    SETXAXIS();
-    SETYAXIS();
+    initRanges();
     RESULTOUT("Load new file");
+    render();
 }
 
 void TmainForm::RESULTOUT(const std::string& S)

@@ -13,7 +13,6 @@
 #include "chart/chartwidget.h"
 
 class QLabel;
-struct Ranges;
 class QPlainTextEdit;
 class TColorButton;
 class TFloatSpinEdit;
@@ -95,20 +94,25 @@ public:
     void redoKeyPressed();
 
     // Chart view (chart/).
+    // A range edit's value (typed, stepped or put in by a test) goes to the core's routine
+    // of the same name, and the window shows what it decided.
     void SETTIMEMIN();
     void SETTIMEMAX();
     void SETTEMPMIN();
     void SETTEMPMAX();
     void SETQMIN();
     void SETQMAX();
-    void SETXAXIS();
-    void SETYAXIS();
-    void SETDRAW();
-    void XXSET() override;
     void ADD_DRAW1(int32_t I);
     void ADD_DRAW2(int32_t I);
     void CLEARDRAW();
-    void REDRAW() override;
+    // Every series rebuilt from the state, with the ranges, axes and workflow view shown.
+    void REDRAW();
+    // The one render after an event: REDRAW when the core asked for it
+    // (G.CHARTVIEW.redrawDue), else the ranges, axes and the workflow's view.
+    void render();
+    // The range edits, the axes' transformations, visibility and titles, and which view's
+    // series are active, as G and G.CHARTVIEW hold them.
+    void showRanges();
     void QbuttonMouseUp(Qt::MouseButton button);
     void TimebuttonClick();
     void TempbuttonMouseUp();
@@ -118,8 +122,6 @@ public:
     // Measurement files (files/).
     // False when the file was refused (count out of range); nothing was changed then.
     bool LOADFILES();
-    void MINMAX() override;
-    void SETAXISLABELS() override;
     void NewbuttonClick();
     void drawbuttonClick();
     void SavebuttonClick();
@@ -194,7 +196,6 @@ public:
 
     // What the workflow asks of the window.
     void messageBox(const std::string& text) override;
-    void rangesRestored() override;
     void captionPlaced(int32_t g, int32_t k) override;
     void hidePlacedCaptions() override;
     void focusChart() override;
@@ -203,23 +204,8 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
-    // While a batch is open, REDRAW only notes that it is due, and the batch's end redraws
-    // once. Every REDRAW rebuilds the series from the shared state alone, so routines that
-    // apply several ranges in a row end with exactly the chart that the single redraws
-    // would leave, without rebuilding 140,000 points six or thirteen times.
-    class RedrawBatch {
-    public:
-        explicit RedrawBatch(TmainForm& form) : form_(form) { ++form_.redrawHold_; }
-        ~RedrawBatch();
-        RedrawBatch(const RedrawBatch&) = delete;
-        RedrawBatch& operator=(const RedrawBatch&) = delete;
-    private:
-        TmainForm& form_;
-    };
-
 private:
     DesignLayout layout_;
-    int redrawHold_ = 0;
     int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
 
     void moveHandleByKey(int rows, int pixelsUp);
@@ -228,25 +214,13 @@ private:
     // A release of marker 1 or 2; Shift held keeps its step open for the keys.
     void markerReleased(int marker);
     void moveCaptionByKey(int rows, int pixelsUp);
-    bool redrawPending_ = false;
-
-    // The range last put in force for time, dT and temperature; a pair whose maximum does
-    // not exceed its minimum is never applied, and the edits return to this one.
-    struct AppliedRange {
-        double min = 0, max = 1;
-    };
-    enum class RangeId { Time, Q, Temp };
-    enum class Bound { Min, Max };
-    void applyBound(RangeId id, Bound bound);
-    AppliedRange appliedTime_, appliedQ_, appliedTemp_;
 
     // Runs `action` and shows the outcome.
     void forward(void (Workflow::*action)());
+    // A range edit's value to the core's bound routine, and the outcome shown.
+    void enterRange(double value, void (*routine)(double));
 
     void ENDPROGRAM();
-    // The six bounds put into force through their edits, as if typed there: each edit
-    // takes its value within its limits, then the range routines apply them.
-    void applyRangeEdits(const Ranges& r);
 
     void createControls();
     void createChart();

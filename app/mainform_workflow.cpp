@@ -13,7 +13,6 @@
 #include "baseline/baseline.h"
 #include "baseline/baselineform.h"
 #include "chart/scale.h"
-#include "files/prepare.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr uint32_t kRed = 0x0000FF;  // colours are 0x00BBGGRR
 void TmainForm::forward(void (Workflow::*action)())
 {
     (workflow.*action)();
-    renderWorkflow();
+    render();
 }
 
 void TmainForm::renderWorkflow()
@@ -84,7 +83,7 @@ bool TmainForm::chartKeyPressed(int key, Qt::KeyboardModifiers modifiers)
         } else {
             return openMarkerValueField(key);
         }
-        renderWorkflow();
+        render();
         return true;
     }
     if (v.handleToolEnabled && curvedbaselinedraggLineSeries->Count() == 3) {
@@ -139,7 +138,7 @@ void TmainForm::markerDragged(int marker, double xc)
 {
     // The chart moves the line to xc after this event, as the workflow now holds it.
     workflow.markerDragged(marker, xc);
-    renderWorkflow();
+    render();
 }
 
 void TmainForm::markerReleased(int marker)
@@ -152,7 +151,7 @@ void TmainForm::markerReleased(int marker)
     } else {
         workflow.marker1Released(xc);
     }
-    renderWorkflow();
+    render();
 }
 
 bool TmainForm::openMarkerValueField(int key)
@@ -190,7 +189,7 @@ void TmainForm::markerValueEntered()
     markerValueField->hide();
     Chart1->setFocus(Qt::OtherFocusReason);
     if (value) workflow.markerToValue(*value);
-    renderWorkflow();
+    render();
 }
 
 void TmainForm::showMarkerReadout()
@@ -218,22 +217,6 @@ void TmainForm::drawCaptionBeingPlaced()
 }
 
 void TmainForm::messageBox(const std::string& text) { platform.message(this, text); }
-
-void TmainForm::rangesRestored()
-{
-    // The ranges in G are put into force through the edits, as MINMAX does. The partner
-    // edits limit each other with the ranges shown before: the first pass can leave a
-    // bound clamped, the second applies it under the new limits.
-    const Ranges wanted{G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX, true};
-    RedrawBatch batch(*this);
-    applyRangeEdits(wanted);
-    applyRangeEdits(wanted);
-    SETAXISLABELS();
-    SETXAXIS();
-    SETYAXIS();
-    SETDRAW();
-    REDRAW();
-}
 
 // The main window is made active as well: after the baseline chooser hides, no window may
 // hold the keyboard, and the Esc key and the marker keys must reach the chart.

@@ -33,6 +33,53 @@ struct LINESTYPE {
     bool operator==(const LINESTYPE&) const = default;
 };
 
+// One range edit under the chart as the core keeps it: the value in force and the limits it
+// is kept within. The window shows it and sends what is typed or stepped there back. Its
+// member functions are defined with the range routines (app/ranges.cpp).
+struct RangeEdit {
+    double Value = 0;       // the value in force
+    double MinValue = 0;    // lower limit: a smaller value is taken as this one
+    double MaxValue = 0;    // upper limit
+    uint32_t valueSets = 0; // values put in so far; a new one replaces text being typed
+
+    void setValue(double v);     // kept within the limits; a NaN changes nothing
+    void setMinValue(double v);  // the value in force moves within the new limits
+    void setMaxValue(double v);
+    double clamp(double v) const;
+    bool operator==(const RangeEdit&) const = default;
+};
+
+// The range last put in force for time, dT or temperature: a pair whose maximum does not
+// exceed its minimum is never applied, and the edits return to this one.
+struct AppliedRange {
+    double min = 0, max = 1;
+    bool operator==(const AppliedRange&) const = default;
+};
+
+// What the chart's frame shows of the ranges: the range edits, the axes, their titles and
+// which view's series are active. Kept outside the evaluation state: undo puts the ranges
+// back through the edits as they stand, as a user typing them would.
+struct ChartView {
+    // Time 0 s and more; dT to many thousands, as a heat-flux signal (mW) may run;
+    // temperatures from cryogenic runs to high-temperature furnaces.
+    RangeEdit TimeminEdit{0, 0, 1000000}, TimemaxEdit{0, 0, 1000000000};
+    RangeEdit QminEdit{0, -100000, 100000}, QmaxEdit{0, -100000, 100000};
+    RangeEdit TempminEdit{0, -200, 2000}, TempmaxEdit{0, -200, 2000};
+    AppliedRange appliedTime, appliedQ, appliedTemp;
+    // The chart's axes 0..5: (unused left, unused bottom,) time, temperature below, dT and
+    // temperature on the left.
+    std::array<bool, 6> axisVisible{false, false, true, false, true, false};
+    bool timeSeriesShown = true;   // the four series over time
+    bool tempSeriesShown = true;   // the three series over the reference temperature
+    std::string dTTitle = "dT [°C]";   // title of the dT axis
+    std::string tempTitle = "T [°C]";  // title of both temperature axes
+    // The series must be rebuilt from the state at the next render (the ranges, the data
+    // or the annotations changed); the render clears it.
+    bool redrawDue = false;
+
+    bool operator==(const ChartView&) const = default;
+};
+
 // What the evaluation steps change besides the data columns: the ranges and axes in
 // force, the workflow's flags and rows, the curved baseline's rows and handles, and the
 // annotation tables. Undo keeps whole copies of it.
@@ -135,6 +182,9 @@ struct SharedState : EvaluationState {
     // before the first); outside the evaluation state, so that undo and redo never put
     // back an older one.
     std::optional<uint64_t> SAVEDDIGEST;
+
+    // The range edits, axes and titles the chart shows (app/ranges.h).
+    ChartView CHARTVIEW;
 };
 
 // The one process-wide instance.

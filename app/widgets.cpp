@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/numconv.h"
 
@@ -107,6 +108,17 @@ void TFloatSpinEdit::setMaxValue(double v)
     max_ = v;
     value_ = clamp_(value_);
     if (!edited_) show_();
+}
+
+void TFloatSpinEdit::showCore(double value, double minValue, double maxValue, uint32_t valueSets)
+{
+    const auto differs = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) != 0; };
+    if (differs(minValue, min_)) setMinValue(minValue);
+    if (differs(maxValue, max_)) setMaxValue(maxValue);
+    if (valueSets != coreValueSets_) {
+        coreValueSets_ = valueSets;
+        setValue(value);
+    }
 }
 
 void TFloatSpinEdit::show_()

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRect>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ public:
     // The typed text's number, within the limits, when the text is a whole number; else
     // the value in force. Changes nothing.
     double typedValue() const;
+    // Shows what the core holds for this edit: limits that changed are put in force (the
+    // value kept within them, typed text left standing), and a value the core put in since
+    // the last call (`valueSets` counts them) replaces the value and any typed text. Else
+    // the edit keeps what the user is typing or stepping until it is applied.
+    void showCore(double value, double minValue, double maxValue, uint32_t valueSets);
 signals:
     void keyPressed(int key);    // a key pressed in the edit (Qt key code)
     void keyReleased(int key);   // a key released in the edit
@@ -92,6 +98,7 @@ private:
     double step_, min_, max_;
     double value_ = 0;
     bool edited_ = false;  // the text was typed since the value was last shown
+    uint32_t coreValueSets_ = 0;  // the core's count of values put in, as last shown
 };
 
 // A window drawn to a fixed design: every control has its rectangle in design pixels, the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/numconv.h"
+#include "app/ranges.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
 #include "evaluation/results.h"
@@ -121,7 +122,7 @@ void Workflow::startLimit(bool lower)
     pending_ = capture(lower ? "lower limit" : "upper limit", false);
     // Markers map to rows by searching x upwards: a temperature view of a run that does
     // not only heat is switched to time first.
-    if (G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
+    if (G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
     if (lower) {
         G.BIMIN = 1;
         G.INDEX1 = G.BIMIN + 2;
@@ -129,7 +130,7 @@ void Workflow::startLimit(bool lower)
         G.BIMAX = G.DATANUM1;
         G.INDEX2 = G.BIMIN + 2;
     }
-    host_->MINMAX();
+    MINMAX();
     G.MARKER1DRAGGED = false;
     G.UPALLOWED = false;
     showMarker(view.marker1, lower ? 1 : G.DATANUM1 - 1);
@@ -168,7 +169,7 @@ void Workflow::baselineButton()
     }
     if (refusedWhileBusy(false)) return;
     endLimitOrResult();
-    if (G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
+    if (G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
     G.MARKER1DRAGGED = false;
     G.MARKER2DRAGGED = false;
     G.STRAIGHTBASELINEB = false;
@@ -226,7 +227,7 @@ void Workflow::setBaseline()
         G.STRAIGHTBASELINEB ? straightBaseline() : G.CURVEDBASELINEB && curvedBaselineFinish();
     if (written) {
         G.NOBASELINESET = false;
-        host_->REDRAW();
+        requestRedraw();
     }
     CLEARBASELINESET();
     if (written) commit(std::move(before));
@@ -261,12 +262,12 @@ bool Workflow::DIFFERENCEP()
         return false;
     }
     subtractBaseline();
-    host_->SETAXISLABELS();
-    host_->MINMAX();
+    SETAXISLABELS();
+    MINMAX();
     G.INDEX1 = G.BIMIN;
     G.INDEX2 = G.BIMIN;
-    host_->MINMAX();
-    host_->REDRAW();
+    MINMAX();
+    requestRedraw();
     return true;
 }
 
@@ -305,8 +306,8 @@ void Workflow::filterButton()
     Record before = pending_ ? *pending_ : capture("filter", view.curveShown);
     before.step = "filter";
     FILTERP();
-    host_->MINMAX();
-    host_->REDRAW();
+    MINMAX();
+    requestRedraw();
     placeMarkersOnRows();
     commit(std::move(before));
     if (pending_) pending_->rows = capture(pending_->step, false).rows;
@@ -352,7 +353,7 @@ void Workflow::startEvaluation(int kind)
     Record before = capture(names[kind], false);
     // The area and the onset work over time rows in x order; the peak temperature is read
     // at the marker's row, so a temperature axis may stay.
-    if (kind != kTmax && G.XAXISPOINTER == 2 && !G.MONOTONB) host_->XXSET();
+    if (kind != kTmax && G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
     if (!G.BASELINEB) {
         if (!differenceStep(std::move(before))) return;
         before = capture(names[kind], false);
@@ -393,7 +394,7 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome)
     hideMarker(view.marker2);
     std::optional<Record> before = std::move(pending_);
     pending_.reset();
-    host_->REDRAW();
+    requestRedraw();
     if (s == EvalOutcome::Status::Stored && before) commit(std::move(*before));
 }
 
@@ -444,7 +445,7 @@ void Workflow::takeMarker1(int32_t row)
         const bool lower = G.LOWERLIMITB;
         (lower ? G.BIMIN : G.BIMAX) = G.LINEINDEX;
         G.LOWERLIMITB = G.UPPERLIMITB = false;
-        host_->MINMAX();
+        MINMAX();
         hideMarker(view.marker1);
         G.MARKER1DRAGGED = false;
         say("");
@@ -530,7 +531,7 @@ void Workflow::takeMarker2(int32_t row)
         }
         view.curveShown = true;
         view.handleToolEnabled = true;
-        host_->REDRAW();
+        requestRedraw();
         G.BASELINESETREADY = true;
         say(kBendCurve);
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
@@ -713,7 +714,7 @@ void Workflow::xAxisButton()
         say(kFinishMarkerStep);
         return;
     }
-    host_->XXSET();
+    XXSET();
 }
 
 void Workflow::escapeKey()
@@ -728,7 +729,7 @@ void Workflow::escapeKey()
         CLEARTEXTOUTSET();
         // Captions this pass had not reached yet were taken off the chart when it began;
         // those still placed come back, so the chart, the image and the file agree.
-        host_->REDRAW();
+        requestRedraw();
     }
 }
 
@@ -834,7 +835,7 @@ void Workflow::restore(const Record& record)
     for (const auto& r : record.rows)
         std::copy(r.values.begin(), r.values.end(), (G.*r.column).begin() + r.first);
     view = record.view;
-    host_->rangesRestored();
+    rangesRestored();
 }
 
 // Ctrl+Z during a step only ends that step, and names it.

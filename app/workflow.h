@@ -19,18 +19,13 @@ struct EvalOutcome;
 // temperatures and dT, one per line, in fixed notation.
 std::string markerReadout(int32_t r);
 
-// What only the windows can do for the workflow.
+// What only the windows can do for the workflow. The ranges, axes and series are the
+// core's (app/ranges.h); the window shows them after each event.
 class WorkflowHost {
 public:
     virtual ~WorkflowHost() = default;
     virtual void RESULTOUT(const std::string& text) = 0;  // the message line
     virtual void messageBox(const std::string& text) = 0; // a modal message
-    virtual void MINMAX() = 0;         // ranges of rows BIMIN..BIMAX onto the axes and edits
-    virtual void XXSET() = 0;          // the x axis switched between time and temperature
-    virtual void REDRAW() = 0;         // every series rebuilt from the state and the view
-    virtual void SETAXISLABELS() = 0;  // axis titles for the current BASELINEB
-    // The ranges, axes and axis titles in G were put back by undo or redo: show them.
-    virtual void rangesRestored() = 0;
     // Caption `k` of group `g` was placed: draw it among the placed captions.
     virtual void captionPlaced(int32_t g, int32_t k) = 0;
     // Text Out began: the placed captions leave the chart until placed again or redrawn.

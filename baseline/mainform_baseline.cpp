@@ -96,7 +96,7 @@ void TmainForm::CurvedbaselineDataPointDragToolAfterMouseDown() {}
 bool TmainForm::DIFFERENCEP()
 {
     const bool applied = workflow.DIFFERENCEP();
-    renderWorkflow();
+    render();
     return applied;
 }
 

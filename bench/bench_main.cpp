@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/vectorstate.h"
 #include "baseline/baseline.h"
@@ -704,7 +705,10 @@ void markerKeySteps(benchmark::State& state, Qt::Key forward, Qt::Key back, int 
     G.BIMIN = 1;
     G.BIMAX = kCapacity;
     m.workflow.measurementLoaded();
-    if (G.XAXISPOINTER != 1) m.XXSET();
+    if (G.XAXISPOINTER != 1) {
+        XXSET();
+        m.render();
+    }
     m.LowerlimitbuttonClick();
     auto* chart = m.Chart1;
     m.workflow.markerToValue(G.T1[kCapacity / 2]);

@@ -1,136 +1,67 @@
-// The range routines, the visible axes and series, and the rebuilding of the data series
-// from the shared state.
+// The ranges, axes and series as the core decided them, shown on the chart and the range
+// edits, and the rebuilding of the data series from the shared state.
 #include <cmath>
 
 #include "app/mainform.h"
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/vectorstate.h"
 #include "app/widgets.h"
 #include "chart/scale.h"
 
-namespace {
-
-constexpr double kLimitGap = 0.000001;  // partner edits may cross by this much
-
-}  // namespace
-
-// One bound of one range from its spin edit: the partner edit's limit moves, the scale and
-// offset follow, the axes take the same transformation, and the chart is re-plotted.
-void TmainForm::applyBound(RangeId id, Bound bound)
+// The edits hold what the core decided; what is typed or stepped there goes to the core.
+void TmainForm::enterRange(double value, void (*routine)(double))
 {
-    double* min = nullptr;
-    double* max = nullptr;
-    double* scale = nullptr;
-    double* offset = nullptr;
-    TFloatSpinEdit* minEdit = nullptr;
-    TFloatSpinEdit* maxEdit = nullptr;
-    AppliedRange* applied = nullptr;
-    double maxEditLowerGap = -kLimitGap;   // dT keeps its maximum above the minimum
-    int axes[2] = {-1, -1};               // the axes that carry this transformation
-    switch (id) {
-    case RangeId::Time:
-        min = &G.TIMEMIN, max = &G.TIMEMAX, scale = &G.TIMESCALE, offset = &G.TIMEOFFSET;
-        minEdit = TimeminEdit, maxEdit = TimemaxEdit, applied = &appliedTime_;
-        axes[0] = 2;
-        break;
-    case RangeId::Q:
-        min = &G.QMIN, max = &G.QMAX, scale = &G.QSCALE, offset = &G.QOFFSET;
-        minEdit = QminEdit, maxEdit = QmaxEdit, applied = &appliedQ_;
-        maxEditLowerGap = kLimitGap;
-        axes[0] = 4;
-        break;
-    case RangeId::Temp:
-        min = &G.TEMPMIN, max = &G.TEMPMAX, scale = &G.TEMPSCALE, offset = &G.TEMPOFFSET;
-        minEdit = TempminEdit, maxEdit = TempmaxEdit, applied = &appliedTemp_;
-        axes[0] = 3, axes[1] = 5;
-        break;
-    }
+    routine(value);
+    render();
+}
 
-    if (bound == Bound::Min)
-        *min = minEdit->Value();
-    else
-        *max = maxEdit->Value();
+void TmainForm::SETTIMEMIN() { enterRange(TimeminEdit->Value(), ::SETTIMEMIN); }
+void TmainForm::SETTIMEMAX() { enterRange(TimemaxEdit->Value(), ::SETTIMEMAX); }
+void TmainForm::SETTEMPMIN() { enterRange(TempminEdit->Value(), ::SETTEMPMIN); }
+void TmainForm::SETTEMPMAX() { enterRange(TempmaxEdit->Value(), ::SETTEMPMAX); }
+void TmainForm::SETQMIN() { enterRange(QminEdit->Value(), ::SETQMIN); }
+void TmainForm::SETQMAX() { enterRange(QmaxEdit->Value(), ::SETQMAX); }
 
-    if (!rangeUsable(*min, *max)) {
-        // An empty or inverted range would make the scale infinite: the range in force
-        // stays, and the edits show it again.
-        *min = applied->min;
-        *max = applied->max;
-        if (bound == Bound::Min)
-            minEdit->setValue(*min);
-        else
-            maxEdit->setValue(*max);
+void TmainForm::showRanges()
+{
+    const ChartView& v = G.CHARTVIEW;
+    const auto edit = [](TFloatSpinEdit* e, const RangeEdit& r) {
+        e->showCore(r.Value, r.MinValue, r.MaxValue, r.valueSets);
+    };
+    edit(TimeminEdit, v.TimeminEdit);
+    edit(TimemaxEdit, v.TimemaxEdit);
+    edit(QminEdit, v.QminEdit);
+    edit(QmaxEdit, v.QmaxEdit);
+    edit(TempminEdit, v.TempminEdit);
+    edit(TempmaxEdit, v.TempmaxEdit);
+
+    auto& axes = Chart1->Axes;
+    for (std::size_t a = 0; a < v.axisVisible.size() && a < axes.size(); ++a)
+        axes[a].Visible = v.axisVisible[a];
+    axes[2].Scale = G.TIMESCALE, axes[2].Offset = G.TIMEOFFSET;
+    axes[4].Scale = G.QSCALE, axes[4].Offset = G.QOFFSET;
+    for (int a : {3, 5}) axes[a].Scale = G.TEMPSCALE, axes[a].Offset = G.TEMPOFFSET;
+    axes[4].title = v.dTTitle;
+    axes[3].title = v.tempTitle;
+    axes[5].title = v.tempTitle;
+
+    for (auto* s : {time_q0LineSeries, time_q1LineSeries, time_tempLineSeries,
+                    time_tempmLineSeries})
+        s->Active = v.timeSeriesShown;
+    for (auto* s : {temp_q0LineSeries, temp_q1LineSeries, temp_tempmLineSeries})
+        s->Active = v.tempSeriesShown;
+    Chart1->changed();
+}
+
+void TmainForm::render()
+{
+    if (G.CHARTVIEW.redrawDue) {
+        REDRAW();
         return;
     }
-
-    if (bound == Bound::Min)
-        maxEdit->setMinValue(*min + maxEditLowerGap);
-    else
-        minEdit->setMaxValue(*max + kLimitGap);
-    *scale = 1 / (*max - *min);
-    *offset = -*scale * *min;
-    applied->min = *min;
-    applied->max = *max;
-    for (int a : axes) {
-        if (a < 0) continue;
-        Chart1->Axes[a].Offset = *offset;
-        Chart1->Axes[a].Scale = *scale;
-    }
-    REDRAW();
-}
-
-void TmainForm::SETTIMEMIN() { applyBound(RangeId::Time, Bound::Min); }
-void TmainForm::SETTIMEMAX() { applyBound(RangeId::Time, Bound::Max); }
-void TmainForm::SETTEMPMIN() { applyBound(RangeId::Temp, Bound::Min); }
-void TmainForm::SETTEMPMAX() { applyBound(RangeId::Temp, Bound::Max); }
-void TmainForm::SETQMIN() { applyBound(RangeId::Q, Bound::Min); }
-void TmainForm::SETQMAX() { applyBound(RangeId::Q, Bound::Max); }
-
-void TmainForm::SETXAXIS()
-{
-    Chart1->Axes[2].Visible = false;
-    Chart1->Axes[3].Visible = false;
-    if (G.XAXISPOINTER == 1) Chart1->Axes[2].Visible = true;
-    if (G.XAXISPOINTER == 2) Chart1->Axes[3].Visible = true;
-    Chart1->changed();
-}
-
-void TmainForm::SETYAXIS()
-{
-    GETYAXISPOINTER();
-    Chart1->Axes[4].Visible = false;
-    Chart1->Axes[5].Visible = false;
-    if (G.YAXISPOINTER == 1) Chart1->Axes[4].Visible = true;
-    if (G.YAXISPOINTER == 2) Chart1->Axes[5].Visible = true;
-    Chart1->changed();
-}
-
-void TmainForm::SETDRAW()
-{
-    for (auto* s : {time_q0LineSeries, time_q1LineSeries, time_tempLineSeries,
-                    time_tempmLineSeries, temp_q0LineSeries, temp_q1LineSeries,
-                    temp_tempmLineSeries})
-        s->Active = false;
-    if (G.XAXISPOINTER == 1) {
-        for (auto* s : {time_q0LineSeries, time_q1LineSeries, time_tempLineSeries,
-                        time_tempmLineSeries})
-            s->Active = true;
-    } else if (G.XAXISPOINTER == 2) {
-        for (auto* s : {temp_q0LineSeries, temp_q1LineSeries, temp_tempmLineSeries})
-            s->Active = true;
-    }
-    Chart1->changed();
-}
-
-void TmainForm::XXSET()
-{
-    G.XAXISPOINTER += 1;
-    if (G.XAXISPOINTER > 2) G.XAXISPOINTER = 1;
-    SETXAXIS();
-    if (G.XAXISPOINTER == 1) G.YAXIS[2] = true;
-    if (G.XAXISPOINTER == 2) G.YAXIS[2] = false;
-    SETYAXIS();
-    SETDRAW();
+    showRanges();
+    renderWorkflow();
 }
 
 void TmainForm::ADD_DRAW1(int32_t I)
@@ -168,20 +99,10 @@ void TmainForm::CLEARDRAW()
         s->Clear();
 }
 
-TmainForm::RedrawBatch::~RedrawBatch()
-{
-    if (--form_.redrawHold_ == 0 && form_.redrawPending_) {
-        form_.redrawPending_ = false;
-        form_.REDRAW();
-    }
-}
-
 void TmainForm::REDRAW()
 {
-    if (redrawHold_ > 0) {
-        redrawPending_ = true;
-        return;
-    }
+    G.CHARTVIEW.redrawDue = false;
+    showRanges();
     clearUpperVectorState();
     // The preview and the caption being placed are drawn as the workflow shows them.
     renderWorkflow();

@@ -3,6 +3,7 @@ set(CALORVEX_CORE_SOURCES
   app/state.cpp
   app/numconv.cpp
   app/workflow.cpp
+  app/ranges.cpp
   app/unsaved.cpp
   chart/scale.cpp
   files/measfile.cpp

@@ -1,9 +1,10 @@
-// Loading a measurement into the main window: the load itself, the ranges taken from the
-// data, the axis titles, and the New and Draw buttons that open the load window.
+// Loading a measurement into the main window: the load itself with its ranges and axis
+// titles, and the New and Draw buttons that open the load window.
 #include <QPlainTextEdit>
 
 #include "app/mainform.h"
 #include "app/platform.h"
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "app/widgets.h"
@@ -45,7 +46,6 @@ bool TmainForm::LOADFILES()
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
-    RedrawBatch batch(*this);
     // The range edits limit each other with the previous ranges: the first pass can leave
     // a bound clamped, the second applies it under the new limits.
     MINMAX();
@@ -57,50 +57,6 @@ bool TmainForm::LOADFILES()
     // depends on it.
     RESULTOUT(massWarning(details, G.MASS1));
     return true;
-}
-
-void TmainForm::MINMAX()
-{
-    if (!G.FILELOADED) return;
-    const Ranges r = dataRanges();
-    // Without a single row only the start values remain (an inverted dT range among them):
-    // the ranges in force stay.
-    if (!r.anyRow) return;
-    RedrawBatch batch(*this);
-    G.TIMEMIN = r.TIMEMIN;
-    G.TIMEMAX = r.TIMEMAX;
-    G.QMIN = r.QMIN;
-    G.QMAX = r.QMAX;
-    G.TEMPMIN = r.TEMPMIN;
-    G.TEMPMAX = r.TEMPMAX;
-    applyRangeEdits(r);
-}
-
-void TmainForm::applyRangeEdits(const Ranges& r)
-{
-    TimemaxEdit->setValue(r.TIMEMAX);
-    TimeminEdit->setValue(r.TIMEMIN);
-    TempmaxEdit->setValue(r.TEMPMAX);
-    TempminEdit->setValue(r.TEMPMIN);
-    QmaxEdit->setValue(r.QMAX);
-    QminEdit->setValue(r.QMIN);
-    SETTIMEMAX();
-    SETTIMEMIN();
-    SETTEMPMAX();
-    SETTEMPMIN();
-    SETQMAX();
-    SETQMIN();
-}
-
-void TmainForm::SETAXISLABELS()
-{
-    const AxisTitles titles = axisTitles();
-    Chart1->Axes[4].title = titles.dT;
-    Chart1->Axes[3].title = titles.temp;
-    Chart1->Axes[5].title = titles.temp;
-    Chart1->changed();
-    Chart1->Axes[5].title = titles.temp;
-    Chart1->changed();
 }
 
 void TmainForm::NewbuttonClick()

@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/platform.h"
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "app/widgets.h"
@@ -13,7 +14,7 @@
 void TmainForm::SavebuttonClick()
 {
     const bool allowed = workflow.saveAllowed();
-    renderWorkflow();
+    render();
     if (!allowed) return;
     // The dialog starts in the measurement directory, not in the last save directory.
     const auto directory = platform.chooseDirectory(this, G.LOADDIRECTORY);
@@ -51,7 +52,6 @@ void TmainForm::DRAWP()
     SETAXISLABELS();
     showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
     G.FILELOADED = true;
-    RedrawBatch batch(*this);
     // Twice, as for a loaded measurement: one pass can leave a bound clamped by the
     // previous curve's ranges.
     MINMAX();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ranges.h"
 #include "app/workflow.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
@@ -24,43 +25,16 @@ namespace {
 
 constexpr int32_t kRows = 40;
 
-// What the windows would do, done on the shared state alone.
+// What the windows would do: count the messages; the ranges are the core's own.
 class FakeHost : public WorkflowHost {
 public:
     int said = 0;      // message line writes
     int boxes = 0;     // message boxes
     void RESULTOUT(const std::string&) override { ++said; }
     void messageBox(const std::string&) override { ++boxes; }
-    void MINMAX() override
-    {
-        if (!G.FILELOADED) return;
-        const Ranges r = dataRanges();
-        if (!r.anyRow) return;
-        apply(r.TIMEMIN, r.TIMEMAX, G.TIMEMIN, G.TIMEMAX, G.TIMESCALE, G.TIMEOFFSET);
-        apply(r.QMIN, r.QMAX, G.QMIN, G.QMAX, G.QSCALE, G.QOFFSET);
-        apply(r.TEMPMIN, r.TEMPMAX, G.TEMPMIN, G.TEMPMAX, G.TEMPSCALE, G.TEMPOFFSET);
-    }
-    void XXSET() override
-    {
-        G.XAXISPOINTER = G.XAXISPOINTER == 1 ? 2 : 1;
-        G.YAXIS[2] = G.XAXISPOINTER == 1;
-    }
-    void REDRAW() override {}
-    void SETAXISLABELS() override { axisTitles(); }
-    void rangesRestored() override {}
     void captionPlaced(int32_t, int32_t) override {}
     void hidePlacedCaptions() override {}
     void focusChart() override {}
-
-private:
-    static void apply(double lo, double hi, double& min, double& max, double& scale,
-                      double& offset)
-    {
-        if (!rangeUsable(lo, hi)) return;
-        min = lo, max = hi;
-        scale = 1 / (max - min);
-        offset = -scale * min;
-    }
 };
 
 // The measured run: one second a row, heating, a peak at row 20 on a sloping baseline.
@@ -76,28 +50,30 @@ void putMeasuredRun()
     }
 }
 
-void load(FakeHost& host, Workflow& wf)
+void load(FakeHost&, Workflow& wf)
 {
     putMeasuredRun();
     G.A2 = G.A1;
     RESETPARAM();
     wf.measurementLoaded();
+    SETAXISLABELS();
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
-    host.MINMAX();
+    MINMAX();
     MONOTONTEMP();
     wf.view.message.clear();
 }
 
 // A drawn evaluation: the subtracted curve with one stored peak-temperature group.
-void draw(FakeHost& host, Workflow& wf)
+void draw(FakeHost&, Workflow& wf)
 {
     putMeasuredRun();
     RESETPARAM();
     wf.measurementLoaded();
     for (int32_t r = 1; r <= kRows; ++r) G.A2[r] = 0;
     G.BASELINEB = true;
+    SETAXISLABELS();
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
@@ -107,7 +83,7 @@ void draw(FakeHost& host, Workflow& wf)
     G.TEXTS[1].INDEX = {0, 20, 20, 0, 0};
     G.MARKERSP = 1;
     G.MARKERS[1] = 20;
-    host.MINMAX();
+    MINMAX();
     MONOTONTEMP();
 }
 
@@ -147,6 +123,7 @@ struct Trail {
 // Everything that makes up a state, for saving and restoring around each branch.
 struct Snapshot {
     EvaluationState state;
+    ChartView chart;              // the range edits' values and limits
     std::vector<double> a1, a2, by;
     int32_t datanum = 0;
     Workflow workflow;
@@ -211,12 +188,13 @@ public:
 
     Snapshot save() const
     {
-        return {G, rows(G.A1), rows(G.A2), rows(G.BY), G.DATANUM1, wf, trail, armedFrom, armedA1,
-                armedA2, armedView};
+        return {G, G.CHARTVIEW, rows(G.A1), rows(G.A2), rows(G.BY), G.DATANUM1, wf, trail,
+                armedFrom, armedA1, armedA2, armedView};
     }
     void restore(const Snapshot& s)
     {
         static_cast<EvaluationState&>(G) = s.state;
+        G.CHARTVIEW = s.chart;
         putRows(G.A1, s.a1);
         putRows(G.A2, s.a2);
         putRows(G.BY, s.by);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
@@ -95,7 +96,7 @@ void TestBaselineFlow::init()
 {
     w = std::make_unique<Windows>("/tmp");
     putPeakRun();
-    m().MINMAX();
+    MINMAX();
     m().REDRAW();
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
@@ -428,7 +429,8 @@ void TestBaselineFlow::shortRunKeepsMarkersOnItsRows()
     G.DATANUM1 = 8;
     G.BIMIN = 1;
     G.BIMAX = 8;
-    m().MINMAX();
+    MINMAX();
+    m().render();
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
     QCOMPARE(G.INDEX2, 6);   // BIMIN + 5

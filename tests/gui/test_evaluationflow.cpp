@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
@@ -100,7 +101,7 @@ void TestEvaluationFlow::init()
 {
     w = std::make_unique<Windows>("/tmp");
     putRun();
-    m().MINMAX();
+    MINMAX();
     m().REDRAW();
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
@@ -227,7 +228,8 @@ void TestEvaluationFlow::temperatureViewOnANonMonotonicRun()
     QFETCH(QString, button);
     QFETCH(bool, monotonic);
     QFETCH(int, view);
-    m().XXSET();
+    XXSET();
+    m().render();
     QCOMPARE(G.XAXISPOINTER, 2);
     G.MONOTONB = monotonic;
     m().findChild<TColorButton*>(button)->click();
@@ -336,7 +338,7 @@ void TestEvaluationFlow::tangentIsDrawnAs499Dots()
 {
     QFETCH(bool, temperatureView);
     evaluate(m().onsetbutton, 102, 111);
-    if (temperatureView) m().XXSET();
+    if (temperatureView) XXSET();
     m().REDRAW();
     const LINESTYPE& L = G.LINES[1];
     const auto* dots = m().onsetLineSeries;

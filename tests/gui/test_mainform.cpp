@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ranges.h"
 #include "app/widgets.h"
 #include "chart/scale.h"
 #include "testplatform.h"
@@ -313,7 +314,8 @@ void TestMainForm::xxsetSwitchesAxesAndSeries()
     Windows w("/tmp");
     auto& m = *w.main;
     G.YAXISPOINTER = 2;
-    m.XXSET();  // to the temperature view: the temperature y axis is no longer allowed
+    XXSET();  // to the temperature view: the temperature y axis is no longer allowed
+    m.render();
     QCOMPARE(G.XAXISPOINTER, 2);
     QVERIFY(!G.YAXIS[2]);
     QCOMPARE(G.YAXISPOINTER, 1);
@@ -322,7 +324,8 @@ void TestMainForm::xxsetSwitchesAxesAndSeries()
     QVERIFY(m.temp_q0LineSeries->Active && m.temp_q1LineSeries->Active &&
             m.temp_tempmLineSeries->Active);
     QVERIFY(!m.time_q0LineSeries->Active && !m.time_tempLineSeries->Active);
-    m.XXSET();
+    XXSET();
+    m.render();
     QCOMPARE(G.XAXISPOINTER, 1);
     QVERIFY(G.YAXIS[2]);
     QVERIFY(m.time_q0LineSeries->Active && !m.temp_q0LineSeries->Active);
@@ -374,7 +377,8 @@ void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = 50;
-    m.MINMAX();  // six range routines, one redraw at the end
+    MINMAX();  // six range routines, one redraw at the render
+    m.render();
     QCOMPARE(G.TIMEMAX, 50.0);
     std::vector<std::pair<double, double>> batched;
     for (int i = 0; i < m.time_q0LineSeries->Count(); ++i)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
@@ -79,8 +80,8 @@ private:
     void setUp(bool wobble, bool cool, int view)
     {
         putRun(wobble, cool);
-        if (G.XAXISPOINTER != view) m().XXSET();
-        m().MINMAX();
+        if (G.XAXISPOINTER != view) XXSET();
+        MINMAX();
         m().REDRAW();
     }
     // Keys as typed: "R" Right, "L" Left, "r"/"l" Shift+Right/Left, digits repeat the

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "baseline/baseline.h"
 #include "chart/scale.h"
@@ -132,7 +133,7 @@ void TestRandomWindow::shownEqualsHeld()
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
     putRun();
-    m().MINMAX();
+    MINMAX();
     m().REDRAW();
     rng.seed(seed);
     trail.clear();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/ranges.h"
 #include "app/widgets.h"
 #include "files/prepare.h"
 #include "testplatform.h"
@@ -253,7 +254,8 @@ void TestRangeControls::dataRangesAreShownUncut()
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
-    m.MINMAX();
+    MINMAX();
+    m.render();
     // The ranges are the data's, exactly, whatever the ranges shown before.
     const Ranges r = dataRanges();
     QCOMPARE(G.TEMPMIN, r.TEMPMIN);

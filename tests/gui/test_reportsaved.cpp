@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "files/report.h"
 #include "testplatform.h"
@@ -51,7 +52,7 @@ void TestReportSaved::markRowsSurviveTextOut()
     Windows w("/tmp");
     TmainForm& m = *w.main;
     putRun();
-    m.MINMAX();
+    MINMAX();
     m.REDRAW();
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));

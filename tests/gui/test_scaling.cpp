@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "app/ranges.h"
 #include "testplatform.h"
 
 namespace {
@@ -186,7 +187,8 @@ void TestScaling::markerDragLandsOnTheRowUnderThePointer()
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = 300;
-    m.MINMAX();
+    MINMAX();
+    m.render();
     showAt(m, size);
     // Lower Limit shows marker 1; dropping it between two rows cuts the range there.
     QTest::mouseClick(m.Lowerlimitbutton, Qt::LeftButton);
@@ -205,7 +207,8 @@ void TestScaling::imageIsTheDesignChartAtAnyWindowSize()
         G.FILELOADED = true;
         G.BIMIN = 1;
         G.BIMAX = 600;
-        w.main->MINMAX();
+        MINMAX();
+        w.main->render();
         showAt(*w.main, windowSize);
         QTest::mouseClick(w.main->Image, Qt::LeftButton);
         const QStringList files = QDir(folder).entryList({"*_image.jpg"});
@@ -231,7 +234,8 @@ void TestScaling::printedPageIsTheDesignChartAtAnyWindowSize()
         G.FILELOADED = true;
         G.BIMIN = 1;
         G.BIMAX = 600;
-        w.main->MINMAX();
+        MINMAX();
+        w.main->render();
         showAt(*w.main, windowSize);
         const QString path = folder.filePath(name);
         w.platform.printAnswer = true;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "baseline/baseline.h"
@@ -66,8 +67,8 @@ private:
     // The run in G shown on axis `view` (1 time, 2 temperature).
     void showRun(int view)
     {
-        if (G.XAXISPOINTER != view) m().XXSET();
-        m().MINMAX();
+        if (G.XAXISPOINTER != view) XXSET();
+        MINMAX();
         m().REDRAW();
     }
     void loadPeakRun()

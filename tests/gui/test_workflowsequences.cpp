@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/ranges.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "chart/scale.h"
@@ -87,7 +88,7 @@ void TestWorkflowSequences::init()
 {
     w = std::make_unique<Windows>("/tmp");
     putRun();
-    m().MINMAX();
+    MINMAX();
     m().REDRAW();
     noteEvaluationSafe();   // what Save would write is safe, as after a load
     m().show();
