@@ -14,6 +14,16 @@
 
 namespace {
 
+// The ranges of rows BIMIN..BIMAX put into force. The range edits limit each other with
+// the ranges shown before, so one pass can leave a bound clamped at the old range (the time
+// range of rows 1..5 moved to rows 30..40 would start just above row 5's time); the second
+// applies it under the new limits, as a load does.
+void rangesOfRows()
+{
+    MINMAX();
+    MINMAX();
+}
+
 const char* const kLowerLimitPrompt = "Set lower limit by dragging the line";
 const char* const kUpperLimitPrompt = "Set upper limit by dragging the line";
 const char* const kLowerBaselinePrompt = "Set lower baseline point by dragging the line";
@@ -130,7 +140,7 @@ void Workflow::startLimit(bool lower)
         G.BIMAX = G.DATANUM1;
         G.INDEX2 = G.BIMIN + 2;
     }
-    MINMAX();
+    rangesOfRows();
     G.MARKER1DRAGGED = false;
     G.UPALLOWED = false;
     showMarker(view.marker1, lower ? 1 : G.DATANUM1 - 1);
@@ -306,7 +316,7 @@ void Workflow::filterButton()
     Record before = pending_ ? *pending_ : capture("filter", view.curveShown);
     before.step = "filter";
     FILTERP();
-    MINMAX();
+    rangesOfRows();
     requestRedraw();
     placeMarkersOnRows();
     commit(std::move(before));
@@ -445,7 +455,7 @@ void Workflow::takeMarker1(int32_t row)
         const bool lower = G.LOWERLIMITB;
         (lower ? G.BIMIN : G.BIMAX) = G.LINEINDEX;
         G.LOWERLIMITB = G.UPPERLIMITB = false;
-        MINMAX();
+        rangesOfRows();
         hideMarker(view.marker1);
         G.MARKER1DRAGGED = false;
         say("");

@@ -61,6 +61,7 @@ void load(FakeHost&, Workflow& wf)
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
     MINMAX();
+    MINMAX();
     MONOTONTEMP();
     wf.view.message.clear();
 }
@@ -83,6 +84,7 @@ void draw(FakeHost&, Workflow& wf)
     G.TEXTS[1].INDEX = {0, 20, 20, 0, 0};
     G.MARKERSP = 1;
     G.MARKERS[1] = 20;
+    MINMAX();
     MINMAX();
     MONOTONTEMP();
 }
@@ -753,3 +755,29 @@ INSTANTIATE_TEST_SUITE_P(FromEachStart, WorkflowExploration,
                          });
 
 }  // namespace
+
+// A limit step puts the ranges of its rows into force whatever range was shown before: the
+// time range of rows 1..5, left in force by a lower limit above the upper one, moves whole
+// to rows 30..40 when Upper Limit is pressed.
+TEST(WorkflowRanges, ALimitStepShowsItsRowsWhateverRangeWasShownBefore)
+{
+    resetSharedState();
+    FakeHost host;
+    Workflow wf(host);
+    load(host, wf);
+    wf.upperLimit();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(5));
+    ASSERT_EQ(G.BIMAX, 5);
+    wf.lowerLimit();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(30));
+    ASSERT_GT(G.BIMIN, 5);  // beyond the upper limit: the range shown stays
+    EXPECT_EQ(G.TIMEMAX, G.T1[5]);
+    wf.upperLimit();
+    EXPECT_EQ(G.TIMEMIN, G.T1[G.BIMIN]);
+    EXPECT_EQ(G.TIMEMAX, G.T1[kRows]);
+    EXPECT_EQ(G.CHARTVIEW.TimeminEdit.Value, G.T1[G.BIMIN]);
+}
