@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/run.h"
 #include "app/workflow.h"
 #include "app/widgets.h"
 #include "chart/chartwidget.h"
@@ -219,6 +220,9 @@ protected:
 
 private:
     DesignLayout layout_;
+    // The run a load or Draw reads its file into before making it active; its columns'
+    // memory serves the next file.
+    Run readRun_;
     int redrawHold_ = 0;
     int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
 

@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/platform.h"
+#include "app/run.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "app/widgets.h"
@@ -22,7 +23,7 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 bool TmainForm::LOADFILES()
 {
     ReadDetails details;
-    switch (READDATA(G.FILENAME1, G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1, &details)) {
+    switch (readMeasurement(G.FILENAME1, readRun_, &details)) {
     case ReadResult::Read:
         break;
     case ReadResult::CountOutOfRange:
@@ -36,7 +37,8 @@ bool TmainForm::LOADFILES()
                                                      : std::string("it could not be opened")));
         return false;
     }
-    G.A2 = G.A1;
+    readRun_.listName = G.MEASFILE;
+    activate(readRun_);
     RESETPARAM();
     workflow.measurementLoaded();
     renderWorkflow();
