@@ -49,8 +49,13 @@ public:
     Platform& platform;
     // The evaluation workflow; the handlers forward their events to it and show its view.
     Workflow workflow{*this};
-    TLoadForm* LoadForm = nullptr;   // set by the program after creating the windows
+    // The load window and the baseline chooser, set by attachWindows.
+    TLoadForm* LoadForm = nullptr;
     Tbaseline* baseline = nullptr;
+    // Takes the load window and the chooser, created after this window, as its own: what
+    // they tell (an entry taken, Exit, a baseline kind chosen, the chooser closed) reaches
+    // this window's handlers, and this window shows the outcome.
+    void attachWindows(TLoadForm& load, Tbaseline& chooser);
 
     // Controls.
     chart::TChart* Chart1;
@@ -123,6 +128,11 @@ public:
     void SETAXISLABELS() override;
     void NewbuttonClick();
     void drawbuttonClick();
+    // An entry taken in the load window: unless the user keeps unsaved results, the window
+    // hides and the measurement is loaded (a refused file keeps the names of the one that
+    // stays) or the saved evaluation drawn.
+    void takeMeasurement(int row, const std::string& name, const std::string& path);
+    void takeSavedEvaluation(int row, const std::string& name, const std::string& path);
     void SavebuttonClick();
     void SAVEP();
     void DRAWP();

@@ -133,3 +133,32 @@ void TmainForm::drawbuttonClick()
     drawbutton->setColor(kRed);
     LoadForm->CLEARINDEXES();
 }
+
+void TmainForm::takeMeasurement(int row, const std::string& name, const std::string& path)
+{
+    // Results not saved are lost only when the user agrees; else the list stays open.
+    if (!CONFIRMDISCARD()) return;
+    // A refused file must not lend its name to the measurement that stays.
+    const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
+    G.FILENAME = name;
+    G.FILENAME1 = path;
+    G.MEASFILE = G.FILENAME;
+    LoadForm->hideTaken(row);
+    Newbutton->setColor(kAqua);
+    if (!LOADFILES()) {
+        G.FILENAME = previous[0];
+        G.FILENAME1 = previous[1];
+        G.MEASFILE = previous[2];
+    }
+}
+
+void TmainForm::takeSavedEvaluation(int row, const std::string& name, const std::string& path)
+{
+    if (!CONFIRMDISCARD()) return;
+    G.DRAWFILE = path;
+    G.MEASFILE = name;
+    G.FILENAME = G.MEASFILE;
+    LoadForm->hideTaken(row);
+    drawbutton->setColor(kAqua);
+    DRAWP();
+}
