@@ -55,18 +55,29 @@ bool readBytes(const std::string& path, std::size_t limit, std::string& out)
     out.resize(expected);
     std::size_t have = 0;
     for (;;) {
-        if (have == out.size()) {
+        char* into = out.data() + have;
+        std::size_t room = out.size() - have;
+        // Once the size fstat gave is read, the end of the file is looked for with a small
+        // read of its own, so that the buffer grows only when the file grew since fstat
+        // (or reports no size).
+        char probe[4096];
+        if (room == 0) {
             if (have >= limit) break;
-            // The file grew since fstat (or reports no size): keep reading.
-            out.resize(std::min(limit, std::max<std::size_t>(have * 2, 4096)));
+            into = probe;
+            room = std::min(sizeof probe, limit - have);
         }
-        const ssize_t n = ::read(file.fd, out.data() + have, out.size() - have);
+        const ssize_t n = ::read(file.fd, into, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             out.clear();
             return false;
         }
         if (n == 0) break;
+        if (into == probe) {
+            const std::size_t got = have + static_cast<std::size_t>(n);
+            out.resize(std::min(limit, std::max({have * 2, got, std::size_t{4096}})));
+            std::memcpy(out.data() + have, probe, static_cast<std::size_t>(n));
+        }
         have += static_cast<std::size_t>(n);
     }
     out.resize(have);
