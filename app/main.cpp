@@ -30,8 +30,7 @@ int main(int argc, char* argv[])
     TmainForm main(platform);
     TLoadForm load(main);
     Tbaseline chooser(main);
-    main.LoadForm = &load;
-    main.baseline = &chooser;
+    main.attachWindows(load, chooser);
     // The whole window on the screen, however small the screen or large its scaling.
     main.fitToScreen();
     main.show();

@@ -59,6 +59,19 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
 
 TmainForm::~TmainForm() = default;
 
+void TmainForm::attachWindows(TLoadForm& load, Tbaseline& chooser)
+{
+    LoadForm = &load;
+    baseline = &chooser;
+    connect(&load, &TLoadForm::measurementChosen, this, &TmainForm::takeMeasurement);
+    connect(&load, &TLoadForm::savedEvaluationChosen, this, &TmainForm::takeSavedEvaluation);
+    // Exit leaves New aqua whichever list was shown.
+    connect(&load, &TLoadForm::exited, this, [this] { Newbutton->setColor(kAqua); });
+    connect(&chooser, &Tbaseline::curvedChosen, this, [this] { curvedBaselinebuttonClick(); });
+    connect(&chooser, &Tbaseline::straightChosen, this, [this] { StraightBaselinebuttonClick(); });
+    connect(&chooser, &Tbaseline::closed, this, [this] { forward(&Workflow::chooserClosed); });
+}
+
 void TmainForm::createControls()
 {
     const auto button = [this](const char* name, const char* caption, const QColor& fill,

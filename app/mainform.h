@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/run.h"
 #include "app/workflow.h"
 #include "app/widgets.h"
 #include "chart/chartwidget.h"
@@ -47,8 +48,13 @@ public:
     Platform& platform;
     // The evaluation workflow; the handlers forward their events to it and show its view.
     Workflow workflow{*this};
-    TLoadForm* LoadForm = nullptr;   // set by the program after creating the windows
+    // The load window and the baseline chooser, set by attachWindows.
+    TLoadForm* LoadForm = nullptr;
     Tbaseline* baseline = nullptr;
+    // Takes the load window and the chooser, created after this window, as its own: what
+    // they tell (an entry taken, Exit, a baseline kind chosen, the chooser closed) reaches
+    // this window's handlers, and this window shows the outcome.
+    void attachWindows(TLoadForm& load, Tbaseline& chooser);
 
     // Controls.
     chart::TChart* Chart1;
@@ -124,6 +130,11 @@ public:
     bool LOADFILES();
     void NewbuttonClick();
     void drawbuttonClick();
+    // An entry taken in the load window: unless the user keeps unsaved results, the window
+    // hides and the measurement is loaded (a refused file keeps the names of the one that
+    // stays) or the saved evaluation drawn.
+    void takeMeasurement(int row, const std::string& name, const std::string& path);
+    void takeSavedEvaluation(int row, const std::string& name, const std::string& path);
     void SavebuttonClick();
     void SAVEP();
     void DRAWP();
@@ -206,6 +217,9 @@ protected:
 
 private:
     DesignLayout layout_;
+    // The run a load or Draw reads its file into before making it active; its columns'
+    // memory serves the next file.
+    Run readRun_;
     int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
 
     void moveHandleByKey(int rows, int pixelsUp);

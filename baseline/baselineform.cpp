@@ -22,17 +22,14 @@ Tbaseline::Tbaseline(TmainForm& main) : QWidget(&main, Qt::Tool), main_(main)
     layout_.place(StraightBaselinebutton, QRect(16, 84, 140, 48));
     curvedBaselinebutton->setToolTip("A curved baseline, bent with three handles");
     StraightBaselinebutton->setToolTip("A straight baseline between the two markers");
-    connect(curvedBaselinebutton, &QPushButton::clicked, this,
-            [this] { main_.curvedBaselinebuttonClick(); });
-    connect(StraightBaselinebutton, &QPushButton::clicked, this,
-            [this] { main_.StraightBaselinebuttonClick(); });
+    connect(curvedBaselinebutton, &QPushButton::clicked, this, &Tbaseline::curvedChosen);
+    connect(StraightBaselinebutton, &QPushButton::clicked, this, &Tbaseline::straightChosen);
 }
 
 void Tbaseline::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    main_.workflow.chooserClosed();
-    main_.renderWorkflow();
+    emit closed();
 }
 
 void Tbaseline::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }

@@ -1,5 +1,6 @@
 // The chooser of the baseline kind: "CurvedBaseline" above "StraightBaseline"; not
-// modal, hidden until Baseline shows it, on top of the main window.
+// modal, hidden until Baseline shows it, on top of the main window. Its buttons only
+// tell the main window what was chosen.
 #pragma once
 
 #include <QWidget>
@@ -21,12 +22,17 @@ public:
     TColorButton* curvedBaselinebutton;
     TColorButton* StraightBaselinebutton;
 
-protected:
+signals:
+    void curvedChosen();     // CurvedBaseline pressed
+    void straightChosen();   // StraightBaseline pressed
     // Closed by the window manager: the choice ends, as with the Esc key.
+    void closed();
+
+protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    TmainForm& main_;
+    TmainForm& main_;  // places this window within its design
     DesignLayout layout_;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/ranges.h"
+#include "app/run.h"
 #include "app/state.h"
 #include "app/vectorstate.h"
 #include "baseline/baseline.h"
@@ -358,6 +359,32 @@ void BM_FromCharsBare(benchmark::State& state)
     G = *kept;
 }
 BENCHMARK(BM_FromCharsBare)->Unit(benchmark::kMillisecond);
+
+// The 20,000-row sample read into a run of its own, the shared state untouched: what a
+// load reads before it makes the run active.
+void BM_ReadMeasurementRun(benchmark::State& state)
+{
+    Run run;
+    for (auto _ : state) readMeasurement(kLongRun, run);
+    if (run.rows != kCapacity) state.SkipWithError("the sample run did not load");
+}
+BENCHMARK(BM_ReadMeasurementRun)->Unit(benchmark::kMillisecond);
+
+// Making the 20,000-row sample the active run: its copy into the shared state, the cost a
+// load pays for reading into a value.
+void BM_ActivateRun(benchmark::State& state)
+{
+    windows();
+    const auto kept = std::make_unique<SharedState>(G);
+    Run run;
+    if (readMeasurement(kLongRun, run) != ReadResult::Read) state.SkipWithError("the sample run did not load");
+    for (auto _ : state) {
+        activate(run);
+        benchmark::DoNotOptimize(G.A2[kCapacity]);
+    }
+    G = *kept;
+}
+BENCHMARK(BM_ActivateRun)->Unit(benchmark::kMillisecond);
 
 // LOADFILES end to end on the 20,000-row sample run: read, reset, ranges applied through
 // the edits twice (each range routine redraws), redraw.

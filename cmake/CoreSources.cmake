@@ -1,6 +1,7 @@
 # The sources of the Qt-free core, shared by the program's build and the fuzzing build.
 set(CALORVEX_CORE_SOURCES
   app/state.cpp
+  app/run.cpp
   app/numconv.cpp
   app/workflow.cpp
   app/ranges.cpp

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kCream(0xFF, 0xFB, 0xF0);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -58,7 +57,8 @@ QFont pixelFont(const char* family, int px)
 }  // namespace
 
 // A window of the main window, so it stays on top of it; placed and scaled with it.
-TLoadForm::TLoadForm(TmainForm& main) : QWidget(&main, Qt::Tool), main_(main)
+TLoadForm::TLoadForm(TmainForm& main)
+    : QWidget(&main, Qt::Tool), main_(main), platform_(main.platform)
 {
     setObjectName("LoadForm");
     setWindowTitle("Load");
@@ -190,22 +190,7 @@ void TLoadForm::NEWMEASURESET()
 {
     const int selected = ListBox->currentRow();
     if (!G.MEASSET && selected == G.CLICKINDEX) {
-        // Results not saved are lost only when the user agrees; else the list stays open.
-        if (!main_.CONFIRMDISCARD()) return;
-        G.MEASSET = true;
-        G.MEASINDEX = selected;
-        // A refused file must not lend its name to the measurement that stays.
-        const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
-        G.FILENAME = entryName(selected);
-        G.FILENAME1 = fullPath(selected);
-        G.MEASFILE = G.FILENAME;
-        hide();
-        main_.Newbutton->setColor(kAqua);
-        if (!main_.LOADFILES()) {
-            G.FILENAME = previous[0];
-            G.FILENAME1 = previous[1];
-            G.MEASFILE = previous[2];
-        }
+        emit measurementChosen(selected, entryName(selected), fullPath(selected));
         return;
     }
     previewEntry(selected);
@@ -215,18 +200,17 @@ void TLoadForm::DRAWFILESET()
 {
     const int selected = ListBox->currentRow();
     if (!G.MEASSET && selected == G.CLICKINDEX) {
-        if (!main_.CONFIRMDISCARD()) return;
-        G.MEASSET = true;
-        G.MEASINDEX = selected;
-        G.DRAWFILE = fullPath(selected);
-        G.MEASFILE = entryName(selected);
-        G.FILENAME = G.MEASFILE;
-        hide();
-        main_.drawbutton->setColor(kAqua);
-        main_.DRAWP();
+        emit savedEvaluationChosen(selected, entryName(selected), fullPath(selected));
         return;
     }
     previewEntry(selected);
+}
+
+void TLoadForm::hideTaken(int row)
+{
+    G.MEASSET = true;
+    G.MEASINDEX = row;
+    hide();
 }
 
 // A click that does not take an entry: the list is refilled and the clicked entry previewed.
@@ -265,7 +249,7 @@ void TLoadForm::ListBoxDrawItem(QPainter& painter, int index, const QRect& rect)
 
 void TLoadForm::selectmeasdirectorybuttonClick()
 {
-    auto dir = main_.platform.chooseDirectory(this, G.LOADDIRECTORY);
+    auto dir = platform_.chooseDirectory(this, G.LOADDIRECTORY);
     if (!dir) return;
     // Without its trailing separator, so that LOADDIRECTORY + BS + name is a path; the
     // root stays "/".
@@ -282,5 +266,5 @@ void TLoadForm::extentionEditKeyPress(int key)
 void TLoadForm::exitbuttonClick()
 {
     hide();
-    main_.Newbutton->setColor(kAqua);
+    emit exited();
 }

@@ -1,5 +1,6 @@
 // The load window: lists the measurement files (New) or saved evaluations (Draw) of the
 // measurement directory; a first click previews, a second click on the same entry takes.
+// What a taken entry leads to is the main window's to decide: the window only tells it.
 #pragma once
 
 #include <QWidget>
@@ -14,6 +15,7 @@ class QPainter;
 class QPlainTextEdit;
 class QCloseEvent;
 class QRect;
+class Platform;
 class TColorButton;
 class TmainForm;
 
@@ -47,6 +49,19 @@ public:
     void ListBoxDrawItem(QPainter& painter, int index, const QRect& rect);
     void exitbuttonClick();
 
+signals:
+    // A second click on entry `row` took it, in New or in Draw mode: `name` as the folder
+    // holds it, `path` with the folder. The window stays open until the main window takes
+    // the entry (hideTaken); the user may still refuse to lose unsaved results.
+    void measurementChosen(int row, const std::string& name, const std::string& path);
+    void savedEvaluationChosen(int row, const std::string& name, const std::string& path);
+    // Exit, or closed by the window manager: the window is hidden.
+    void exited();
+
+public:
+    // Marks entry `row` as taken (drawn green) and hides the window.
+    void hideTaken(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -56,6 +71,7 @@ private:
     std::string entryName(int index) const;
     std::string fullPath(int index) const;
     void previewEntry(int selected);
-    TmainForm& main_;
+    TmainForm& main_;     // places this window within its design
+    Platform& platform_;  // the folder dialog
     DesignLayout layout_;
 };

@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/ranges.h"
+#include "app/run.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "app/widgets.h"
@@ -23,7 +24,7 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 bool TmainForm::LOADFILES()
 {
     ReadDetails details;
-    switch (READDATA(G.FILENAME1, G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1, &details)) {
+    switch (readMeasurement(G.FILENAME1, readRun_, &details)) {
     case ReadResult::Read:
         break;
     case ReadResult::CountOutOfRange:
@@ -37,10 +38,10 @@ bool TmainForm::LOADFILES()
                                                      : std::string("it could not be opened")));
         return false;
     }
-    G.A2 = G.A1;
+    readRun_.listName = G.MEASFILE;
+    activate(readRun_);
     RESETPARAM();
     workflow.measurementLoaded();
-    renderWorkflow();
     SETAXISLABELS();
     showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21, massUsedLine(G.MASS1)});
     G.FILELOADED = true;
@@ -86,4 +87,33 @@ void TmainForm::drawbuttonClick()
     LoadForm->show();
     drawbutton->setColor(kRed);
     LoadForm->CLEARINDEXES();
+}
+
+void TmainForm::takeMeasurement(int row, const std::string& name, const std::string& path)
+{
+    // Results not saved are lost only when the user agrees; else the list stays open.
+    if (!CONFIRMDISCARD()) return;
+    // A refused file must not lend its name to the measurement that stays.
+    const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
+    G.FILENAME = name;
+    G.FILENAME1 = path;
+    G.MEASFILE = G.FILENAME;
+    LoadForm->hideTaken(row);
+    Newbutton->setColor(kAqua);
+    if (!LOADFILES()) {
+        G.FILENAME = previous[0];
+        G.FILENAME1 = previous[1];
+        G.MEASFILE = previous[2];
+    }
+}
+
+void TmainForm::takeSavedEvaluation(int row, const std::string& name, const std::string& path)
+{
+    if (!CONFIRMDISCARD()) return;
+    G.DRAWFILE = path;
+    G.MEASFILE = name;
+    G.FILENAME = G.MEASFILE;
+    LoadForm->hideTaken(row);
+    drawbutton->setColor(kAqua);
+    DRAWP();
 }

@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/platform.h"
 #include "app/ranges.h"
+#include "app/run.h"
 #include "app/state.h"
 #include "app/unsaved.h"
 #include "app/widgets.h"
@@ -40,12 +41,13 @@ void TmainForm::DRAWP()
     RESETPARAM();
     G.FILENAME1 = G.DRAWFILE;
     RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
-    const int32_t damagedFrom = readSavedFile(G.DRAWFILE);
+    const int32_t damagedFrom = readSavedRun(G.DRAWFILE, readRun_).line;
+    readRun_.listName = G.MEASFILE;
+    activate(readRun_);
     if (damagedFrom > 0)
         RESULTOUT("File " + G.FILENAME1 + " is damaged from line " + std::to_string(damagedFrom) +
                   " on: the values from there on read as 0");
     workflow.measurementLoaded();
-    renderWorkflow();
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
     G.BASELINEB = true;

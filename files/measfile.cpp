@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/run.h"
 #include "app/state.h"
 #include "app/vectorstate.h"
 
@@ -42,27 +43,41 @@ struct Descriptor {
 // block or never end.
 bool readBytes(const std::string& path, std::size_t limit, std::string& out)
 {
-    out.clear();
     Descriptor file(path);
-    if (file.fd < 0) return false;
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        out.clear();
+        return false;
+    }
     std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit);
+    // Bytes kept from the previous file are overwritten, not cleared first: a buffer of
+    // the same size is not filled twice.
     out.resize(expected);
     std::size_t have = 0;
     for (;;) {
-        if (have == out.size()) {
+        char* into = out.data() + have;
+        std::size_t room = out.size() - have;
+        // Once the size fstat gave is read, the end of the file is looked for with a small
+        // read of its own, so that the buffer grows only when the file grew since fstat
+        // (or reports no size).
+        char probe[4096];
+        if (room == 0) {
             if (have >= limit) break;
-            // The file grew since fstat (or reports no size): keep reading.
-            out.resize(std::min(limit, std::max<std::size_t>(have * 2, 4096)));
+            into = probe;
+            room = std::min(sizeof probe, limit - have);
         }
-        const ssize_t n = ::read(file.fd, out.data() + have, out.size() - have);
+        const ssize_t n = ::read(file.fd, into, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             out.clear();
             return false;
         }
         if (n == 0) break;
+        if (into == probe) {
+            const std::size_t got = have + static_cast<std::size_t>(n);
+            out.resize(std::min(limit, std::max({have * 2, got, std::size_t{4096}})));
+            std::memcpy(out.data() + have, probe, static_cast<std::size_t>(n));
+        }
         have += static_cast<std::size_t>(n);
     }
     out.resize(have);
@@ -221,7 +236,7 @@ std::string_view countText(std::string_view line)
     return line.substr(0, 255);
 }
 
-// The file held by READDATA between two calls, so that loading one measurement after
+// The file held by the reader between two calls, so that loading one measurement after
 // another reuses memory instead of touching fresh pages every time.
 std::string& readBuffer()
 {
@@ -229,12 +244,22 @@ std::string& readBuffer()
     return buffer;
 }
 
-// The rows as they are read: they reach the shared columns only when every row of the
-// file converted, so a refused file leaves the measurement on screen as it was.
-std::array<X_VECTOR, 5>& rowBuffer()
+// The run READDATA reads into: its rows reach the shared columns only when every row of
+// the file converted, so a refused file leaves the measurement on screen as it was.
+Run& readDataRun()
 {
-    static std::array<X_VECTOR, 5> rows;
-    return rows;
+    static Run run;
+    return run;
+}
+
+// One value of a row: blanks and line breaks before it are skipped, and it must end where
+// its word ends ("1.5x" is no number). Returns the end of the value, or nullptr.
+inline const char* rowValue(const char*& p, const char* last, double& value)
+{
+    while (p != last && isSpace(*p)) ++p;
+    const char* end = scanNumber(p, last, value);
+    if (end == nullptr || (end != last && !isSpace(*end))) return nullptr;
+    return end;
 }
 
 // A run of 20,000 rows is about 1 MB. A file beyond this size (a sparse or runaway file
@@ -259,8 +284,7 @@ bool DSCFILE(const std::string& path)
            (G.DRAWFILES && first == "DTA measure, Saved");
 }
 
-ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
-                    std::string& IDEN2, int32_t& DATANUM, ReadDetails* details)
+ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* details)
 {
     clearUpperVectorState();
     ReadDetails found;
@@ -272,6 +296,24 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
             if (details) *details = std::move(found);
         }
     } report{found, details};
+    // A refused file leaves no rows and no header behind; the columns keep their memory.
+    struct Refusal {
+        Run& run;
+        bool read = false;
+        ~Refusal()
+        {
+            if (read) return;
+            run.rows = 0;
+            for (auto* column : {&run.time, &run.dT, &run.sampleTemp, &run.refTemp, &run.fifth})
+                column->clear();
+            run.ident.clear();
+            run.info.clear();
+            run.mass = 1;
+        }
+    } refusal{run};
+    run.source = Run::Source::MeasurementFile;
+    run.path = path;
+    run.evaluation = {};
 
     std::string& bytes = readBuffer();
     // Do not keep the memory of an oversized file beyond this call.
@@ -282,7 +324,7 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
             if (bytes.capacity() > (std::size_t{64} << 20)) std::string().swap(bytes);
         }
     } release{bytes};
-    if (!readBytes(FILENAME, kMeasurementBytes, bytes)) return ReadResult::Unreadable;
+    if (!readBytes(path, kMeasurementBytes, bytes)) return ReadResult::Unreadable;
 
     LineCursor lines(bytes);
     lines.next();
@@ -312,21 +354,28 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
     const char* p = first + std::min(lines.position(), bytes.size());
     const char* const last = first + bytes.size();
     const auto n = static_cast<int32_t>(count);
-    std::array<X_VECTOR, 5>& rows = rowBuffer();
-    for (int32_t k = 1; k <= n; ++k) {
+    // Columns that already hold n values (the previous file had as many rows) are only
+    // overwritten: their memory is not filled twice.
+    double* column[5];
+    std::vector<double>* const vectors[5] = {&run.time, &run.dT, &run.sampleTemp,
+                                             &run.refTemp, &run.fifth};
+    for (int c = 0; c < 5; ++c) {
+        vectors[c]->resize(static_cast<std::size_t>(n));
+        column[c] = vectors[c]->data();
+    }
+    for (int32_t k = 0; k < n; ++k) {
         const char* const rowStart = p;
-        for (X_VECTOR& column : rows) {
-            while (p != last && isSpace(*p)) ++p;
-            const char* end = scanNumber(p, last, column[k]);
-            // A value must end where its word ends: "1.5x" is no number.
-            if (end == nullptr || (end != last && !isSpace(*end))) {
+        for (double* values : column) {
+            const char* end = rowValue(p, last, values[k]);
+            if (end == nullptr) {
                 found.line = p != last ? lineNumberAt(bytes, p) : missingRowLine(bytes, rowStart);
                 return ReadResult::Unreadable;
             }
             p = end;
         }
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', last - p));
-        p = lineEnd == nullptr ? last : lineEnd + 1;
+        // The rest of the row's line is skipped; it is mostly just its line break.
+        while (p != last && *p != '\n') ++p;
+        if (p != last) ++p;
     }
 
     std::string info = "From ";
@@ -340,12 +389,28 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
     info += ", ";
     info += massLine;
 
-    X_VECTOR* const columns[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
-    for (int c = 0; c < 5; ++c)
-        std::copy(rows[c].begin() + 1, rows[c].begin() + 1 + n, columns[c]->begin() + 1);
-    IDEN1.assign(ident);
-    IDEN2 = std::move(info);
-    MASS = mass;
+    run.ident.assign(ident);
+    run.info = std::move(info);
+    run.mass = mass;
+    run.rows = n;
+    refusal.read = true;
+    return ReadResult::Read;
+}
+
+ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
+                    std::string& IDEN2, int32_t& DATANUM, ReadDetails* details)
+{
+    Run& run = readDataRun();
+    const ReadResult result = readMeasurement(FILENAME, run, details);
+    if (result != ReadResult::Read) return result;
+    const int32_t n = run.rows;
+    const std::vector<double>* const from[5] = {&run.time, &run.dT, &run.sampleTemp,
+                                                &run.refTemp, &run.fifth};
+    X_VECTOR* const to[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
+    for (int c = 0; c < 5; ++c) std::copy_n(from[c]->begin(), n, to[c]->begin() + 1);
+    IDEN1 = run.ident;
+    IDEN2 = run.info;
+    MASS = run.mass;
     DATANUM = n;
     return ReadResult::Read;
 }

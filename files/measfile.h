@@ -18,7 +18,7 @@ enum class ReadResult {
                       // missing or does not convert: nothing was changed
 };
 
-// What READDATA found beside the values it hands back.
+// What the reader found beside the values it hands back.
 struct ReadDetails {
     int32_t line = 0;         // Unreadable: the first line that could not be read (line 9
                               // for the count, or the row line); 0 when the file could not
@@ -26,6 +26,14 @@ struct ReadDetails {
     bool massRead = false;    // the mass text of line 8 converted; otherwise MASS is 1
     std::string massBetween;  // line 8 between its first "=" and its first "mg", blanks cut
 };
+
+struct Run;
+
+// Reads a measurement file into `run`: its header, mass, rows and path, as a measurement
+// file. The columns keep their memory from one read to the next. Unless the result is
+// Read, `run` holds no rows and no header. `details`, when given, is filled in on every
+// path.
+ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* details = nullptr);
 
 // Reads a measurement file: rows go into G.T1, G.A1, G.TEMP1, G.TEMP2, G.TEMPF; the header
 // into the reference parameters. Unless the result is Read, neither the columns nor the

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include "app/run.h"
 #include "app/state.h"
 #include "files/printable.h"
 #include "files/savedfile.h"
@@ -104,7 +105,8 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
                                                     : "is a device, not a regular file";
         return {fileRow(path, "unreadable", what)};
     }
-    const SavedFileCheck check = readSavedFileChecked(path);
+    Run run;
+    const SavedFileCheck check = readSavedRun(path, run);
     if (!check.opened)
         return {fileRow(path, "unreadable", std::string("cannot be read: ") + std::strerror(check.error))};
     if (!check.firstLineRight)
@@ -112,19 +114,21 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
     if (check.damaged) {
         ReportRow row = fileRow(path, "damaged",
                                 "line " + std::to_string(check.line) + ": " + check.damage);
-        row.identification = G.IDENT11;
-        row.info = G.IDENT21;
+        row.identification = run.ident;
+        row.info = run.info;
         return {row};
     }
 
     std::vector<ReportRow> rows;
     int32_t nextMark = 1;
     bool marksKnown = true;  // false after a group of a kind whose marks are unknown
-    for (int32_t g = 1; g <= G.TEXTSP; ++g) {
-        const TEXTSTYPE& t = G.TEXTS[g];
+    const RunEvaluation& evaluation = run.evaluation;
+    const auto markers = static_cast<int32_t>(evaluation.markers.size());
+    for (int32_t g = 1; g <= static_cast<int32_t>(evaluation.texts.size()); ++g) {
+        const TEXTSTYPE& t = evaluation.texts[g - 1];
         ReportRow row = fileRow(path, "ok", "");
-        row.identification = G.IDENT11;
-        row.info = G.IDENT21;
+        row.identification = run.ident;
+        row.info = run.info;
         row.result = g;
         const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
                                        [&](const Kind& k) { return t.HEAD[1] == k.head; });
@@ -132,8 +136,8 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
         if (kind == kKinds.end()) {
             marksKnown = false;
         } else if (marksKnown) {
-            for (int m = 0; m < kind->marks && nextMark <= G.MARKERSP; ++m)
-                row.marks.push_back(G.MARKERS[nextMark++]);
+            for (int m = 0; m < kind->marks && nextMark <= markers; ++m)
+                row.marks.push_back(evaluation.markers[nextMark++ - 1]);
         }
         const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
         for (int k = 1; k <= captions; ++k) {
@@ -153,8 +157,8 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
     }
     if (rows.empty()) {
         ReportRow row = fileRow(path, "ok", "");
-        row.identification = G.IDENT11;
-        row.info = G.IDENT21;
+        row.identification = run.ident;
+        row.info = run.info;
         row.kind = "none";
         rows.push_back(std::move(row));
     }

@@ -28,8 +28,8 @@ struct ReportRow {
 };
 
 // The rows of one saved file: one per result, one of its own (result 0) for a file
-// without results, a damaged file or one that cannot be read. Reads through the shared
-// state, as drawing the file would.
+// without results, a damaged file or one that cannot be read. The file is read into a
+// run of its own, as drawing it would read it; the shared state is not touched.
 std::vector<ReportRow> reportSavedFile(const std::string& path);
 
 // The rows of files and folders given on a command line: a folder stands for its saved

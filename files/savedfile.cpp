@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/run.h"
 #include "app/state.h"
 #include "app/vectorstate.h"
 #include "files/atomicwrite.h"
@@ -322,9 +323,16 @@ SaveOutcome writeSavedFile(const std::string& path)
     return {true, {}};
 }
 
-int32_t readSavedFile(const std::string& path) { return readSavedFileChecked(path).line; }
+int32_t readSavedFile(const std::string& path)
+{
+    // Its memory serves the next Draw: no fresh pages for the columns each time.
+    static Run run;
+    const int32_t damagedFrom = readSavedRun(path, run).line;
+    activate(run);
+    return damagedFrom;
+}
 
-SavedFileCheck readSavedFileChecked(const std::string& path)
+SavedFileCheck readSavedRun(const std::string& path, Run& run)
 {
     clearUpperVectorState();
     std::string bytes;
@@ -338,33 +346,39 @@ SavedFileCheck readSavedFileChecked(const std::string& path)
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     check.firstLineRight = opened && first == "DTA measure, Saved";
 
+    run.source = Run::Source::SavedEvaluation;
+    run.path = path;
+    run.mass = 0;
+    run.fifth.clear();
     r.skipLine();
-    G.IDENT11 = r.line();
-    G.IDENT21 = r.line();
+    run.ident = r.line();
+    run.info = r.line();
     r.skipLine();
     r.skipLine();
-    G.DATANUM1 = r.boundedLine(0, kCapacity);
+    const int32_t n = r.boundedLine(0, kCapacity);
+    run.rows = n;
+    for (auto* column : {&run.time, &run.dT, &run.sampleTemp, &run.refTemp})
+        column->resize(static_cast<size_t>(n));
     r.skipLine();
     r.skipLine();
-    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
-        G.T1[k] = r.real();
-        G.A1[k] = r.real();
-        G.TEMP1[k] = r.real();
-        G.TEMP2[k] = r.real();
-        G.A2[k] = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        run.time[k] = r.real();
+        run.dT[k] = r.real();
+        run.sampleTemp[k] = r.real();
+        run.refTemp[k] = r.real();
         if (!r.damaged) r.restOfLine();
     }
 
+    RunEvaluation& e = run.evaluation;
     r.skipLine();
     r.skipLine();
-    G.MARKERSP = r.boundedLine(0, kTableSize);
-    for (int32_t i = 1; i <= G.MARKERSP; ++i) G.MARKERS[i] = r.boundedLine(0, kCapacity);
+    e.markers.resize(static_cast<size_t>(r.boundedLine(0, kTableSize)));
+    for (int32_t& marker : e.markers) marker = r.boundedLine(0, kCapacity);
 
     r.skipLine();
     r.skipLine();
-    G.LINESP = r.boundedLine(0, kTableSize);
-    for (int32_t i = 1; i <= G.LINESP; ++i) {
-        LINESTYPE& s = G.LINES[i];
+    e.lines.resize(static_cast<size_t>(r.boundedLine(0, kTableSize)));
+    for (LINESTYPE& s : e.lines) {
         s.T0 = r.realLine();
         s.TEMP0 = r.realLine();
         s.A0 = r.realLine();
@@ -375,9 +389,8 @@ SavedFileCheck readSavedFileChecked(const std::string& path)
 
     r.skipLine();
     r.skipLine();
-    G.TEXTSP = r.boundedLine(0, kTableSize);
-    for (int32_t i = 1; i <= G.TEXTSP; ++i) {
-        TEXTSTYPE& t = G.TEXTS[i];
+    e.texts.resize(static_cast<size_t>(r.boundedLine(0, kTableSize)));
+    for (TEXTSTYPE& t : e.texts) {
         for (int j = 1; j <= 4; ++j) {
             t.HEAD[j] = r.line();
             t.STR[j] = r.line();

@@ -40,14 +40,9 @@ inline constexpr const char* kSaveTemporarySuffix = kTemporarySuffix;
 // passes its permissions on to the new one.
 SaveOutcome writeSavedFile(const std::string& path);
 
-// Reads a saved file into the shared state: IDENT11, IDENT21, DATANUM1, the four
-// columns, A2 := 0 on the read rows, MARKERS, LINES, TEXTS and their counts. From a
-// damaged value on, every further value reads as 0 and every text as empty; counts above
-// the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
-// count as damage. A file that cannot be opened is damaged from its first line.
-// Returns the line (from 1) where the damage starts, or 0 for a file read whole.
-int32_t readSavedFile(const std::string& path);
-// What readSavedFile met in a file.
+struct Run;
+
+// What a read of a saved file met in it.
 struct SavedFileCheck {
     bool opened = false;          // the file could be read
     int error = 0;                // errno when it could not
@@ -57,5 +52,16 @@ struct SavedFileCheck {
     std::string damage;           // what the damage is
 };
 
-// readSavedFile, telling whether and where the file was damaged.
-SavedFileCheck readSavedFileChecked(const std::string& path);
+// Reads a saved file into `run`, as a saved evaluation: the identification and info
+// lines, the rows of the four columns and the tables of markers, lines and texts. From a
+// damaged value on, every further value reads as 0 and every text as empty; counts above
+// the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
+// count as damage. A file that cannot be opened is damaged from its first line. The
+// columns keep their memory from one read to the next. The shared state is not touched.
+SavedFileCheck readSavedRun(const std::string& path, Run& run);
+
+// Reads a saved file into the shared state (readSavedRun, then activate): IDENT11,
+// IDENT21, DATANUM1, the four columns, A2 := 0 on the read rows, MARKERS, LINES, TEXTS and
+// their counts. Returns the line (from 1) where the damage starts, or 0 for a file read
+// whole.
+int32_t readSavedFile(const std::string& path);

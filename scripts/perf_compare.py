@@ -52,6 +52,8 @@ TARGETS = {
 WHAT = {
     "BM_READDATA": "READDATA, 20,000-row sample",
     "BM_FromCharsBare": "bare read() + from_chars loop over the same bytes (floor)",
+    "BM_ReadMeasurementRun": "the 20,000-row sample read into a Run (shared state untouched)",
+    "BM_ActivateRun": "a 20,000-row Run made active (its copy into the shared state)",
     "BM_READDATA_Real/0": "READDATA, eicosane (19,000 rows)",
     "BM_READDATA_Real/1": "READDATA, steel (13,002 rows)",
     "BM_LOADFILES": "LOADFILES end to end, 20,000-row sample",

@@ -200,6 +200,18 @@ TEST(MemoLines, AreLinesThreeToNineUnchanged)
     EXPECT_EQ(memoLines(fixture("missing.dat")), (std::array<std::string, 7>{}));
 }
 
+// A file whose size the system gives as 0 (as for the files of /proc) is read to its end
+// all the same.
+TEST(MemoLines, AreReadFromAFileOfUnknownSize)
+{
+    std::ifstream in("/proc/filesystems");
+    std::array<std::string, 9> expected;
+    for (auto& line : expected) std::getline(in, line);
+    if (expected[8].empty()) GTEST_SKIP() << "/proc/filesystems has fewer than 9 lines here";
+    const auto lines = memoLines("/proc/filesystems");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(lines[i], expected[i + 2]);
+}
+
 // Two measurement files (one hidden), a saved evaluation, a subdirectory whose name
 // matches, a dangling link that cannot be opened, a FIFO and a file with another first line.
 class Listing : public ::testing::Test {

@@ -179,7 +179,6 @@ struct Windows {
         main = std::make_unique<TmainForm>(platform);
         load = std::make_unique<TLoadForm>(*main);
         chooser = std::make_unique<Tbaseline>(*main);
-        main->LoadForm = load.get();
-        main->baseline = chooser.get();
+        main->attachWindows(*load, *chooser);
     }
 };
