@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/importer.h"
+#include "core/io/importer.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/commandline.h"
-#include "files/printable.h"
+#include "cli/commandline.h"
+#include "core/io/printable.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/importer.h"
+#include "core/io/importer.h"
 #include "fuzzfile.h"
 
 namespace {

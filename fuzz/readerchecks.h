@@ -11,9 +11,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/state.h"
-#include "files/measfile.h"
-#include "files/savedfile.h"
+#include "core/model/state.h"
+#include "core/io/measfile.h"
+#include "core/io/savedfile.h"
 
 namespace readerchecks {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/printable.h"
-#include "files/report.h"
+#include "core/io/printable.h"
+#include "core/io/report.h"
 
 namespace reportchecks {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/atomicwrite.h"
+#include "core/io/atomicwrite.h"
 #include "testutil.h"
 
 namespace {

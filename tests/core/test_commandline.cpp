@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/commandline.h"
+#include "cli/commandline.h"
 #include "testutil.h"
 
 namespace {

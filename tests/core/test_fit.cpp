@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "evaluation/fit.h"
+#include "core/analysis/fit.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state.h"
-#include "files/measfile.h"
-#include "files/savedfile.h"
+#include "core/model/state.h"
+#include "core/io/measfile.h"
+#include "core/io/savedfile.h"
 #include "fuzz/readerchecks.h"
 #include "fuzz/reportchecks.h"
 #include "testutil.h"

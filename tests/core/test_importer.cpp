@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "files/importer.h"
-#include "files/measfile.h"
+#include "core/model/state.h"
+#include "core/io/importer.h"
+#include "core/io/measfile.h"
 #include "testutil.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/state.h"
-#include "files/measfile.h"
+#include "core/model/state.h"
+#include "core/io/measfile.h"
 #include "testutil.h"
 
 namespace {

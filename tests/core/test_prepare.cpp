@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/state.h"
-#include "files/prepare.h"
+#include "core/model/state.h"
+#include "core/workflow/reset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "evaluation/ramp.h"
+#include "core/analysis/ramp.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "files/prepare.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/workflow/reset.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <limits>
 #include <memory>
 
-#include "app/state.h"
-#include "files/savedfile.h"
+#include "core/model/state.h"
+#include "core/io/savedfile.h"
 #include "testutil.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <optional>
 #include <tuple>
 
-#include "app/numconv.h"
-#include "app/state.h"
-#include "app/unsaved.h"
-#include "evaluation/results.h"
-#include "files/prepare.h"
-#include "chart/scale.h"
-#include "output/imagename.h"
+#include "core/model/numbers.h"
+#include "core/model/state.h"
+#include "core/workflow/unsaved.h"
+#include "core/analysis/results.h"
+#include "core/workflow/reset.h"
+#include "core/model/scale.h"
+#include "core/io/imagename.h"
 #include "testutil.h"
 
 TEST(SharedState, StartsFromTheInitialValuesAndResets)

@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ranges.h"
-#include "app/workflow.h"
-#include "baseline/baseline.h"
-#include "chart/scale.h"
-#include "evaluation/results.h"
-#include "files/prepare.h"
+#include "core/workflow/ranges.h"
+#include "core/workflow/workflow.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
+#include "core/analysis/results.h"
+#include "core/workflow/reset.h"
 
 namespace {
 

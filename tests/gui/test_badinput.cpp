@@ -19,7 +19,7 @@
 #include <fstream>
 #include <limits>
 
-#include "app/state.h"
+#include "core/model/state.h"
 #include "testplatform.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "baseline/baseline.h"
-#include "chart/scale.h"
-#include "files/prepare.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
+#include "core/workflow/reset.h"
 #include "testplatform.h"
 
 namespace {

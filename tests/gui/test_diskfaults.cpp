@@ -19,8 +19,8 @@
 #include <fstream>
 #include <functional>
 
-#include "app/numconv.h"
-#include "app/state.h"
+#include "core/model/numbers.h"
+#include "core/model/state.h"
 #include "testplatform.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "baseline/baseline.h"
-#include "chart/scale.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
 #include "testplatform.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/state.h"
-#include "files/measfile.h"
+#include "core/model/state.h"
+#include "core/io/measfile.h"
 #include "testplatform.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <regex>
 #include <sstream>
 
-#include "app/numconv.h"
+#include "core/model/numbers.h"
 #include "chart/axisticks.h"
-#include "evaluation/results.h"
-#include "output/imagename.h"
+#include "core/analysis/results.h"
+#include "core/io/imagename.h"
 #include "testplatform.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "baseline/baseline.h"
-#include "chart/scale.h"
-#include "evaluation/results.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
+#include "core/analysis/results.h"
 #include "testplatform.h"
 
 namespace {

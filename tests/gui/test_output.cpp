@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "app/widgets.h"
+#include "gui/widgets.h"
 #include "testplatform.h"
 
 namespace {

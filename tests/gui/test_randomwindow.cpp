@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "baseline/baseline.h"
-#include "chart/scale.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
 #include "testplatform.h"
 
 #ifndef CALORVEX_RANDOM_DEFAULT_SECONDS

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <map>
 
-#include "app/ranges.h"
-#include "app/widgets.h"
-#include "files/prepare.h"
+#include "core/workflow/ranges.h"
+#include "gui/widgets.h"
+#include "core/workflow/reset.h"
 #include "testplatform.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "files/report.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/io/report.h"
 #include "testplatform.h"
 
 namespace {

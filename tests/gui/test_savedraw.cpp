@@ -16,7 +16,7 @@
 #include <fstream>
 #include <memory>
 
-#include "files/savedfile.h"
+#include "core/io/savedfile.h"
 #include "testplatform.h"
 
 namespace {

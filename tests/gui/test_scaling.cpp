@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "app/ranges.h"
+#include "core/workflow/ranges.h"
 #include "testplatform.h"
 
 namespace {

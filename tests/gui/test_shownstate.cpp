@@ -11,11 +11,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "app/unsaved.h"
-#include "baseline/baseline.h"
-#include "chart/scale.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/workflow/unsaved.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
 #include "testplatform.h"
 
 namespace {

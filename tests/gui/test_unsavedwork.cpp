@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "app/unsaved.h"
-#include "evaluation/results.h"
+#include "core/workflow/unsaved.h"
+#include "core/analysis/results.h"
 #include "testplatform.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/ranges.h"
-#include "app/state.h"
-#include "app/unsaved.h"
-#include "chart/scale.h"
+#include "core/workflow/ranges.h"
+#include "core/model/state.h"
+#include "core/workflow/unsaved.h"
+#include "core/model/scale.h"
 #include "testplatform.h"
 
 namespace {

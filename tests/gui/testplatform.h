@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "app/mainform.h"
-#include "app/widgets.h"
-#include "app/platform.h"
-#include "app/state.h"
-#include "baseline/baselineform.h"
-#include "chart/scale.h"
-#include "files/loadform.h"
+#include "gui/mainform.h"
+#include "gui/widgets.h"
+#include "gui/platform.h"
+#include "core/model/state.h"
+#include "gui/baselineform.h"
+#include "core/model/scale.h"
+#include "gui/loadform.h"
 
 class TestPlatform : public Platform {
 public:

@@ -1,0 +1,26 @@
+# Fails when a file below ROOT/core or ROOT/cli includes a Qt header: those layers are
+# Qt-free, so that the core's routines run in tests, the fuzzers and the command line
+# without a display. Run as: cmake -DROOT=<src folder> -P NoQtInCore.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "NoQtInCore.cmake needs -DROOT=<the src folder>")
+endif()
+set(found "")
+foreach(layer core cli)
+  file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  list(SORT files)
+  foreach(file ${files})
+    file(STRINGS ${file} lines)
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/[^>\"]*)[>\"]")
+        file(RELATIVE_PATH name ${ROOT} ${file})
+        string(APPEND found "\n  src/${name}:${number}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "src/core and src/cli must not include Qt; move this code to src/gui "
+                      "or src/chart:${found}")
+endif()

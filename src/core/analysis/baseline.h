@@ -1,0 +1,87 @@
+// Marker rows, straight and curved baselines, the baseline difference and the filter.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/model/state.h"
+
+// The first row among 1..DATANUM1-1 whose x lies strictly right of chart position X;
+// DATANUM1-1 when none does; row 1 for fewer than two rows.
+int32_t GETMARKER(double X);
+
+// Keeps a row on which a step places a marker within 1..DATANUM1 (1 for an empty run).
+int32_t clampRow(int32_t r);
+
+// Rows for the keys. GETMARKER gives row r for the data x in [before(r), x[r]), where
+// before(r) is the largest x among rows 1..r-1 (NaN rows left out); the last row it gives,
+// DATANUM1-1, takes every x from before(DATANUM1-1) on. A key step counts only the rows
+// whose x lies strictly right of every x before it, on the plot (0..1); on a view whose
+// rows run back now and then, the rows that fall back never are (a drop at the right edge
+// still gives DATANUM1-1 by GETMARKER's rule):
+//
+//   row:   1   2   3   4   5   6   7       (DATANUM1 = 7)
+//   x:    10  20  15  30  25  40  45
+//   GETMARKER gives rows 1, 2, 4 and 6; never 3 and 5 (they fall back), never 7.
+//
+// A chart position within the plot at which GETMARKER gives exactly row r, if any; it lies
+// inside r's stretch (midway where rounding allows), so a marker there stands left of r.
+std::optional<double> markerPositionOfRow(int32_t r);
+
+// Where a marker key step lands: the row GETMARKER gives and the position that gives it.
+struct MarkerStep {
+    int32_t row = 1;
+    double position = 0;
+};
+// From the row GETMARKER gives at `position`, |steps| reachable rows to the right
+// (steps > 0) or to the left, stopping at the last one on the plot; nullopt when the
+// marker cannot move that way.
+std::optional<MarkerStep> stepMarker(double position, int32_t steps);
+// The same from row `row` (0: from left of every row).
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps);
+// Row 1 where its x lies on the plot's left edge, so that no position on the plot gives it
+// (a range narrowed to start at row 1): the keys may still set it; its position is its x.
+std::optional<MarkerStep> rowOneOnEdge();
+// The first and the last row the keys reach on the plot (Home and End).
+std::optional<MarkerStep> firstMarkerRow();
+std::optional<MarkerStep> lastMarkerRow();
+// The reachable row whose x (time or reference temperature, as the view shows) lies
+// nearest to data x `x`; the leftmost of equally near ones.
+std::optional<MarkerStep> nearestMarkerRow(double x);
+
+// Keeps INDEX1 and INDEX2 within the data rows, orders them and writes the straight line
+// over time between them into A2 (slope 0 for equal times). False (nothing written) when
+// the two rows are equal.
+bool straightBaseline();
+
+// One cubic B-spline subdivision from row X0 to row X1 into BY; BINDEX1/2 := X0/X1.
+void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+                  double Y34);
+// Repeats COURVELINE_0 until BY passes within 0.01 of Y12 at the middle row (20 at most);
+// the number of passes run.
+int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+               double Y34);
+
+// Builds the curved baseline between INDEX1 and INDEX2 (kept within the data rows and
+// ordered first) with its handle rows and values; CURVEVALID tells whether it did. False
+// when the rows are fewer than four apart: no curve, and Set writes nothing.
+bool curvedBaseline();
+
+// Recomputes the curve (COURVELINE) from the three handle points, in chart units, of a
+// drag: the outer handles turn the end tangents, the middle one sets the middle value.
+// The number of subdivision passes run.
+int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
+                       double p2y);
+
+// Copies BY into A2 on rows BINDEX1+1..BINDEX2. False (nothing copied) when no curve was
+// computed for the current measurement.
+bool curvedBaselineFinish();
+
+// A1 := (A1 - A2) / MASS1 and A2 := 0 on every row, BASELINEB := true; nothing when
+// BASELINEB is already set. The caller checks the mass first.
+void subtractBaseline();
+
+// The 11-point moving mean of Y over rows 1..N into Y1, ends clamped.
+void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1);
+// Smooths A1, then A2, over rows 1..DATANUM1.
+void FILTERP();

@@ -1,0 +1,104 @@
+// The steady ramp of a run and its least-squares heating rate.
+#include "core/analysis/ramp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std::size_t first,
+                   std::size_t last)
+{
+    SteadyRamp r;
+    r.first = first;
+    r.last = last;
+    const double n = static_cast<double>(last - first + 1);
+    // Sums about the means, so that times of 10^4 s do not cancel the slope's digits.
+    double tMean = 0, yMean = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+        tMean += t[k];
+        yMean += temp[k];
+    }
+    tMean /= n;
+    yMean /= n;
+    double stt = 0, sty = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+        const double dt = t[k] - tMean;
+        stt += dt * dt;
+        sty += dt * (temp[k] - yMean);
+    }
+    r.rate = stt > 0 ? sty / stt : 0;
+    r.intercept = yMean - r.rate * tMean;
+    double squares = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+        const double e = temp[k] - (r.intercept + r.rate * t[k]);
+        squares += e * e;
+    }
+    r.rmsResidual = std::sqrt(squares / n);
+    return r;
+}
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    const std::size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
+    if (v.size() % 2 == 1) return v[mid];
+    const double below = *std::max_element(v.begin(), v.begin() + static_cast<long>(mid));
+    return (below + v[mid]) / 2;
+}
+
+struct Stretch {
+    std::size_t first = 0, length = 0;  // in windows
+};
+
+// The longest stretch of consecutive windows whose slopes lie within kRampTolerance of
+// `centre`; on a tie the earlier one.
+Stretch longestNear(const std::vector<double>& slopes, double centre)
+{
+    const double allowed = kRampTolerance * std::fabs(centre);
+    Stretch best;
+    for (std::size_t i = 0; i < slopes.size();) {
+        if (!(std::fabs(slopes[i] - centre) <= allowed)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < slopes.size() && std::fabs(slopes[j + 1] - centre) <= allowed) ++j;
+        if (j - i + 1 > best.length) best = {i, j - i + 1};
+        i = j + 1;
+    }
+    return best;
+}
+
+}  // namespace
+
+SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp)
+{
+    const std::size_t n = std::min(t.size(), temp.size());
+    if (n == 0) return {};
+    if (n <= kRampWindow) return fitLine(t, temp, 0, n - 1);
+    const std::size_t windows = n - kRampWindow + 1;
+    std::vector<double> slopes(windows);
+    for (std::size_t i = 0; i < windows; ++i)
+        slopes[i] = fitLine(t, temp, i, i + kRampWindow - 1).rate;
+    Stretch best = longestNear(slopes, median(slopes));
+    if (best.length < kRampWindow) {
+        // Heating and cooling of about equal length: the median lies between the two
+        // rates and hardly a window is near it. The median of the direction that holds
+        // more windows is taken instead.
+        std::vector<double> rising, falling;
+        for (const double s : slopes) {
+            if (s > 0) rising.push_back(s);
+            if (s < 0) falling.push_back(s);
+        }
+        const std::vector<double>& more = rising.size() >= falling.size() ? rising : falling;
+        if (!more.empty()) {
+            const Stretch other = longestNear(slopes, median(more));
+            if (other.length > best.length) best = other;
+        }
+    }
+    // No window near the median (slopes spread evenly about it): the whole run.
+    if (best.length == 0) return fitLine(t, temp, 0, n - 1);
+    return fitLine(t, temp, best.first, best.first + best.length - 1 + kRampWindow - 1);
+}

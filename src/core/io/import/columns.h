@@ -1,0 +1,70 @@
+// The header of an export and its columns: names split from their units in any of the
+// common styles, the units read, the sample mass and identification from keyword lines,
+// and which column plays which role.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/io/importer.h"
+
+std::string lower(std::string_view s);
+bool startsWith(std::string_view s, std::string_view prefix);
+
+// A column name split into its base and its unit:
+//   "Time (min)", "Time [min]", "Time/min", "Time in min"  ->  "time", "min"
+//   "DSC/(mW/mg)"  ->  "dsc", "mW/mg"
+struct ColumnName {
+    std::string full;  // as the export writes it
+    std::string base;  // lower case, without the unit
+    std::string unit;  // as written, without brackets
+};
+
+ColumnName splitName(std::string_view name);
+
+struct HeaderFacts {
+    std::string mass;            // mg, "." text
+    std::string identification;  // free text
+    std::vector<std::string> sigNames;  // from "SigN<TAB>name" lines, 1-based in the key
+};
+
+// The header above the data rows, without the column-name line `namesLine`.
+HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t headerEnd,
+                       std::size_t namesLine);
+
+enum Role { kTime, kSample, kReference, kSignal };
+constexpr std::array<const char*, 4> kRoleNames = {"time", "sample temperature",
+                                                   "reference temperature", "signal"};
+constexpr std::array<const char*, 4> kRoleOptions = {"--time", "--sample", "--reference",
+                                                     "--signal"};
+
+// A refusal: `code` 1 for the export, 2 for the command line; the text follows the
+// export's name.
+struct Refusal {
+    int code = 1;
+    std::string message;
+};
+
+// The column of each role (index from 0): given on the command line or found from the
+// names. Without a reference temperature the sample's column stands for it.
+std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::size_t width,
+                                   const ImportOptions& options, std::array<int, 4>& column);
+
+// The units of the chosen columns, from the options or the names.
+struct Units {
+    TimeUnit time = TimeUnit::Seconds;
+    TemperatureUnit temperature = TemperatureUnit::Celsius;
+    SignalUnit signal = SignalUnit::MilliWatt;
+    bool timeAssumed = false;         // the export gives the time no unit
+    bool temperatureAssumed = false;  // nor the temperatures
+};
+
+std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
+                                 const std::array<int, 4>& column, const ImportOptions& options,
+                                 Units& units);
+
+const char* signalUnitName(SignalUnit u);  // as the station file's column title gives it

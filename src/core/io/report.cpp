@@ -1,0 +1,417 @@
+// The results held by saved evaluation files, one row per result, as CSV or JSON.
+//
+// A saved file keeps each result as a caption group and its marks in the mark table:
+// an area adds two marks (its limits), an onset two (the fitted stretch), a peak
+// temperature one (the peak). The mark rows are taken from that table, because Text Out
+// moves the captions and with them the rows they are anchored at.
+#include "core/io/report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include <sys/stat.h>
+
+#include "core/model/run.h"
+#include "core/model/state.h"
+#include "core/io/printable.h"
+#include "core/io/savedfile.h"
+
+namespace {
+
+struct Kind {
+    std::string_view head;  // HEAD[1] of the caption group
+    const char* name;
+    int marks;
+    std::array<const char*, 4> captions;
+};
+
+constexpr std::array<Kind, 3> kKinds = {{
+    {"From ", "area", 2, {"from", "to", "area", "duration"}},
+    {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
+    {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
+}};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
+// under a comma locale) -> "-2.85", "°Cs/mg". The number keeps the digits as shown.
+void splitCaption(const std::string& text, ReportCaption& c)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string number;
+    if (i < text.size() && text[i] == '-') number += text[i++];
+    const std::size_t digitsStart = i;
+    while (i < text.size() && isDigit(text[i])) number += text[i++];
+    bool ok = i > digitsStart;
+    if (ok && i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) {
+        number += '.';
+        ++i;
+        while (i < text.size() && isDigit(text[i])) number += text[i++];
+    }
+    // JSON and spreadsheets want no leading zeros: "007.5" -> "7.5".
+    if (ok) {
+        const std::size_t sign = number[0] == '-' ? 1 : 0;
+        while (number.size() > sign + 1 && number[sign] == '0' && isDigit(number[sign + 1]))
+            number.erase(sign, 1);
+    }
+    c.value = ok ? number : std::string();
+    std::string unit = trimmed(std::string_view(text).substr(ok ? i : 0));
+    if (ok && unit.size() >= 2 && unit.front() == '[' && unit.back() == ']')
+        unit = trimmed(std::string_view(unit).substr(1, unit.size() - 2));
+    c.unit = ok ? unit : std::string();
+}
+
+ReportRow fileRow(const std::string& path, const char* status, std::string problem)
+{
+    ReportRow row;
+    row.file = path;
+    row.status = status;
+    row.problem = std::move(problem);
+    return row;
+}
+
+bool firstLineIsSaved(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    if (!in || !std::getline(in, first)) return false;
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == "DTA measure, Saved";
+}
+
+}  // namespace
+
+std::vector<ReportRow> reportSavedFile(const std::string& path)
+{
+    // A FIFO or a device would block the read or never end: refused before it is opened.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        const char* what = S_ISDIR(info.st_mode)    ? "is a folder"
+                           : S_ISFIFO(info.st_mode) ? "is a FIFO, not a regular file"
+                           : S_ISSOCK(info.st_mode) ? "is a socket, not a regular file"
+                                                    : "is a device, not a regular file";
+        return {fileRow(path, "unreadable", what)};
+    }
+    Run run;
+    const SavedFileCheck check = readSavedRun(path, run);
+    if (!check.opened)
+        return {fileRow(path, "unreadable", std::string("cannot be read: ") + std::strerror(check.error))};
+    if (!check.firstLineRight)
+        return {fileRow(path, "damaged", "line 1: not \"DTA measure, Saved\": no saved evaluation")};
+    if (check.damaged) {
+        ReportRow row = fileRow(path, "damaged",
+                                "line " + std::to_string(check.line) + ": " + check.damage);
+        row.identification = run.ident;
+        row.info = run.info;
+        return {row};
+    }
+
+    std::vector<ReportRow> rows;
+    int32_t nextMark = 1;
+    bool marksKnown = true;  // false after a group of a kind whose marks are unknown
+    const RunEvaluation& evaluation = run.evaluation;
+    const auto markers = static_cast<int32_t>(evaluation.markers.size());
+    for (int32_t g = 1; g <= static_cast<int32_t>(evaluation.texts.size()); ++g) {
+        const TEXTSTYPE& t = evaluation.texts[g - 1];
+        ReportRow row = fileRow(path, "ok", "");
+        row.identification = run.ident;
+        row.info = run.info;
+        row.result = g;
+        const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
+                                       [&](const Kind& k) { return t.HEAD[1] == k.head; });
+        row.kind = kind == kKinds.end() ? "unknown" : kind->name;
+        if (kind == kKinds.end()) {
+            marksKnown = false;
+        } else if (marksKnown) {
+            for (int m = 0; m < kind->marks && nextMark <= markers; ++m)
+                row.marks.push_back(evaluation.markers[nextMark++ - 1]);
+        }
+        const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
+        for (int k = 1; k <= captions; ++k) {
+            ReportCaption c;
+            c.name = kind != kKinds.end() && kind->captions[k - 1][0]
+                         ? kind->captions[k - 1]
+                         : trimmed(std::string_view(t.HEAD[k]));
+            if (kind == kKinds.end()) {
+                while (!c.name.empty() && (c.name.back() == '=' || c.name.back() == ' ')) c.name.pop_back();
+            }
+            c.text = t.STR[k];
+            splitCaption(c.text, c);
+            c.placed = t.B[k];
+            row.captions.push_back(std::move(c));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        ReportRow row = fileRow(path, "ok", "");
+        row.identification = run.ident;
+        row.info = run.info;
+        row.kind = "none";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
+                                   std::vector<std::string>* emptyFolders)
+{
+    namespace fs = std::filesystem;
+    std::vector<ReportRow> rows;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (!fs::is_directory(path, ec)) {
+            auto more = reportSavedFile(path);
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+            continue;
+        }
+        std::vector<std::string> names;
+        fs::directory_iterator it(path, ec);
+        if (ec) {
+            rows.push_back(fileRow(path, "unreadable", "cannot be read: " + ec.message()));
+            continue;
+        }
+        for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+            if (ec) break;
+            std::error_code typeError;
+            if (it->is_regular_file(typeError) && firstLineIsSaved(it->path().string()))
+                names.push_back(it->path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        if (names.empty() && emptyFolders) emptyFolders->push_back(path);
+        for (const auto& name : names) {
+            auto more = reportSavedFile((fs::path(path) / name).string());
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// A number, possibly followed by a unit: "-283.48°Cs/mg", "+5", "-1.5E+003 [°C]",
+// "12,5 s". The unit holds letters, blanks, "/", "%", ".", brackets and any non-ASCII
+// character, never an operator a spreadsheet would compute with ("-1+2", "-2*A1").
+bool numberWithUnit(std::string_view s)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && isDigit(s[i])) ++i;
+        return i > from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits()) return false;
+    if (i + 1 < s.size() && (s[i] == '.' || s[i] == ',') && isDigit(s[i + 1])) {
+        ++i;
+        digits();
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        const std::size_t mantissaEnd = i++;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) i = mantissaEnd;  // "5 Eh" reads as 5 with the unit "Eh"
+    }
+    for (; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && c < 0x80 && c != ' ' && c != '/' && c != '%' && c != '.' && c != '[' &&
+            c != ']')
+            return false;
+    }
+    return true;
+}
+
+// A text that a spreadsheet would take for a formula (it begins with "=", "+", "-", "@",
+// a tab or a carriage return) gets a leading "'", which shows it as text; numbers with
+// their units stay as they are.
+bool formulaLike(std::string_view s)
+{
+    if (s.empty() || std::string_view("=+-@\t\r").find(s[0]) == std::string_view::npos) return false;
+    return !numberWithUnit(s);
+}
+
+void csvField(std::string& out, std::string_view s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += s;
+        return;
+    }
+    out += '"';
+    for (const char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A text field of a file's contents or name: guarded against formulas unless `raw`.
+void csvText(std::string& out, std::string_view s, bool raw)
+{
+    if (raw || !formulaLike(s)) {
+        csvField(out, s);
+        return;
+    }
+    csvField(out, "'" + std::string(s));
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; bytes that are no
+// UTF-8 (a saved file may hold text of another code page) become U+FFFD.
+void jsonString(std::string& out, std::string_view s)
+{
+    out += '"';
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++p;
+            continue;
+        }
+        const std::size_t n = utf8SequenceLength(
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+        if (n == 0) {
+            out += "\\ufffd";
+            ++p;
+            continue;
+        }
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
+    }
+    out += '"';
+}
+
+// The bytes of `s` in base64 (RFC 4648, with "=" padding).
+std::string base64(std::string_view s)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, s.size() - i);
+        uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(s[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string reportCsv(const std::vector<ReportRow>& rows, bool raw)
+{
+    std::string out = "file,status,problem,identification,info,result,kind,mark_row_1,mark_row_2";
+    for (int k = 1; k <= 4; ++k) {
+        const std::string c = ",caption_" + std::to_string(k);
+        out += c + "_name" + c + "_text" + c + "_value" + c + "_unit" + c + "_placed";
+    }
+    out += "\r\n";
+    for (const ReportRow& r : rows) {
+        csvText(out, r.file, raw);
+        out += ',';
+        csvField(out, r.status);
+        out += ',';
+        csvText(out, r.problem, raw);
+        out += ',';
+        csvText(out, r.identification, raw);
+        out += ',';
+        csvText(out, r.info, raw);
+        out += ',';
+        if (r.result > 0) out += std::to_string(r.result);
+        out += ',';
+        csvField(out, r.kind);
+        for (std::size_t m = 0; m < 2; ++m) {
+            out += ',';
+            if (m < r.marks.size()) out += std::to_string(r.marks[m]);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k < r.captions.size()) {
+                const ReportCaption& c = r.captions[k];
+                out += ',';
+                csvText(out, c.name, raw);
+                out += ',';
+                csvText(out, c.text, raw);
+                out += ',';
+                out += c.value;
+                out += ',';
+                csvText(out, c.unit, raw);
+                out += c.placed ? ",yes" : ",no";
+            } else {
+                out += ",,,,,";
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string reportJson(const std::vector<ReportRow>& rows)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ReportRow& r = rows[i];
+        out += i ? ",\n  {" : "\n  {";
+        out += "\"file\": ";
+        jsonString(out, r.file);
+        // A name that is no UTF-8 shows U+FFFD in "file"; its bytes reopen the file.
+        out += ", \"file_bytes\": ";
+        out += isUtf8(r.file) ? "null" : '"' + base64(r.file) + '"';
+        out += ", \"status\": ";
+        jsonString(out, r.status);
+        out += ", \"problem\": ";
+        jsonString(out, r.problem);
+        out += ", \"identification\": ";
+        jsonString(out, r.identification);
+        out += ", \"info\": ";
+        jsonString(out, r.info);
+        out += ", \"result\": ";
+        out += r.result > 0 ? std::to_string(r.result) : "null";
+        out += ", \"kind\": ";
+        if (r.kind.empty()) out += "null";
+        else jsonString(out, r.kind);
+        out += ", \"marks\": [";
+        for (std::size_t m = 0; m < r.marks.size(); ++m)
+            out += (m ? ", " : "") + std::to_string(r.marks[m]);
+        out += "], \"captions\": [";
+        for (std::size_t k = 0; k < r.captions.size(); ++k) {
+            const ReportCaption& c = r.captions[k];
+            out += k ? ", {\"name\": " : "{\"name\": ";
+            jsonString(out, c.name);
+            out += ", \"text\": ";
+            jsonString(out, c.text);
+            out += ", \"value\": ";
+            out += c.value.empty() ? "null" : c.value;
+            out += ", \"unit\": ";
+            jsonString(out, c.unit);
+            out += c.placed ? ", \"placed\": true}" : ", \"placed\": false}";
+        }
+        out += "]}";
+    }
+    out += rows.empty() ? "]\n" : "\n]\n";
+    return out;
+}

@@ -1,0 +1,67 @@
+// The saved evaluation file: the corrected curve with its temperatures and every
+// annotation, written by Save and read back by Draw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/io/atomicwrite.h"
+
+// The measurement's name with its last character replaced by "$" (run07.dat -> run07.da$).
+std::string savedFileName(const std::string& filename);
+
+// A real as 24 characters: " 2.5000000000000000E+001", "-1.2300000000000000E-002".
+// 17 significant digits, so every finite double reads back to the bit; -0.0 keeps its
+// "-". NaN and infinities are right-aligned in the same width ("NaN", "Inf", "-Inf").
+std::string formatReal(double v);
+
+// The whole file for the current evaluation, as it is written to disk.
+std::string savedFileText();
+
+// The outcome of a save: true when written; otherwise why not, in words for the message
+// line ("file too large", "the file is write-protected").
+struct SaveOutcome {
+    bool saved = false;
+    std::string reason;
+    explicit operator bool() const { return saved; }
+};
+
+// The suffix of the temporary files of a save. Their names,
+//   <final name>.<8 letters or digits>.calorvex-tmp
+// are never a user's; one left by a save that was killed is removed by the next
+// successful save of the same final name.
+inline constexpr const char* kSaveTemporarySuffix = kTemporarySuffix;
+
+// Writes the current evaluation to `path`. The bytes go to a temporary file created
+// exclusively beside it, which replaces `path` only when everything was written, flushed
+// to disk and closed; on failure an earlier file of that name is left untouched and the
+// temporary file is removed. An earlier file that has no write permission (none of its
+// write bits set, or not writable for this process) is refused and kept; a replaced file
+// passes its permissions on to the new one.
+SaveOutcome writeSavedFile(const std::string& path);
+
+struct Run;
+
+// What a read of a saved file met in it.
+struct SavedFileCheck {
+    bool opened = false;          // the file could be read
+    int error = 0;                // errno when it could not
+    bool firstLineRight = false;  // its first line is "DTA measure, Saved"
+    bool damaged = false;         // a value that is not a number, a count out of range, an early end
+    int32_t line = 0;             // the line of the first damage, counted from 1
+    std::string damage;           // what the damage is
+};
+
+// Reads a saved file into `run`, as a saved evaluation: the identification and info
+// lines, the rows of the four columns and the tables of markers, lines and texts. From a
+// damaged value on, every further value reads as 0 and every text as empty; counts above
+// the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
+// count as damage. A file that cannot be opened is damaged from its first line. The
+// columns keep their memory from one read to the next. The shared state is not touched.
+SavedFileCheck readSavedRun(const std::string& path, Run& run);
+
+// Reads a saved file into the shared state (readSavedRun, then activate): IDENT11,
+// IDENT21, DATANUM1, the four columns, A2 := 0 on the read rows, MARKERS, LINES, TEXTS and
+// their counts. Returns the line (from 1) where the damage starts, or 0 for a file read
+// whole.
+int32_t readSavedFile(const std::string& path);

@@ -1,0 +1,123 @@
+// Numbers as the user reads and types them, the parameter file and the start-up folder.
+#include "core/model/numbers.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/model/state.h"
+#include "core/io/atomicwrite.h"
+
+std::string decimalSeparator()
+{
+    const char* sep = std::localeconv()->decimal_point;
+    if (!sep || !sep[0]) return ".";
+    return sep;
+}
+
+std::string NUMCONV(double X, int32_t I)
+{
+    // Fixed notation however large or small, correctly rounded from the binary value.
+    char buf[512];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, X, std::chars_format::fixed, I);
+    if (ec != std::errc()) return {};
+    std::string s(buf, end);
+    const std::string sep = decimalSeparator();
+    if (sep != ".") {
+        if (auto dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, sep);
+    }
+    return s;
+}
+
+std::optional<double> parseTypedNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+
+    // sign? digits* (separator digits*)? (e sign? digits+)?, with a digit in the mantissa
+    std::string plain;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') plain += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < text.size() && digit(text[i])) plain += text[i++], ++mantissaDigits;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        plain += '.';
+        ++i;
+        while (i < text.size() && digit(text[i])) plain += text[i++], ++mantissaDigits;
+    }
+    if (mantissaDigits == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        plain += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+        int exponentDigits = 0;
+        while (i < text.size() && digit(text[i])) plain += text[i++], ++exponentDigits;
+        if (exponentDigits == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+
+    double v = 0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int32_t SAVEPARAM(const std::string& path)
+{
+    // Written beside its final name and moved over it only when complete, so a full disk
+    // at exit leaves the previous file as it was. It only remembers a folder: Quit does not
+    // wait for the disk.
+    AtomicWrite how;
+    how.sync = false;
+    how.createFolder = true;
+    how.removeLeftovers = true;
+    return writeFileAtomically(path, G.LOADDIRECTORY + '\n', how);
+}
+
+std::optional<std::string> READPARAM(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return std::nullopt;
+    std::string line;
+    // A directory name is short; a runaway first line is cut rather than read whole.
+    constexpr std::size_t kLongest = 4096;
+    for (int c = std::fgetc(f); c != EOF && c != '\n' && line.size() < kLongest; c = std::fgetc(f))
+        line += static_cast<char>(c);
+    std::fclose(f);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return std::nullopt;
+    return line;
+}
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+std::string startDirectory(const std::optional<std::string>& lastChosen, const std::string& mainPath,
+                           const std::string& home)
+{
+    if (lastChosen && isDirectory(*lastChosen)) return *lastChosen;
+    if (isDirectory(mainPath)) return mainPath;
+    return home;
+}
+
+std::string startDialogTitle(bool chosenBefore, const std::string& examplesPath)
+{
+    const std::string title = "Select directory";
+    if (chosenBefore || !isDirectory(examplesPath)) return title;
+    return title + " (examples: " + examplesPath + ")";
+}

@@ -1,0 +1,46 @@
+// Making a run the active one: its copy into the shared state.
+#include "core/model/run.h"
+
+#include <algorithm>
+
+#include "core/analysis/vectorstate.h"
+
+namespace {
+
+void copyColumn(const std::vector<double>& from, int32_t rows, X_VECTOR& to)
+{
+    std::copy_n(from.begin(), rows, to.begin() + 1);
+}
+
+template <typename T, std::size_t N>
+int32_t copyTable(const std::vector<T>& from, std::array<T, N>& to)
+{
+    std::copy(from.begin(), from.end(), to.begin() + 1);
+    return static_cast<int32_t>(from.size());
+}
+
+}  // namespace
+
+void activate(const Run& run)
+{
+    clearUpperVectorState();
+    const int32_t n = run.rows;
+    G.IDENT11 = run.ident;
+    G.IDENT21 = run.info;
+    copyColumn(run.time, n, G.T1);
+    copyColumn(run.dT, n, G.A1);
+    copyColumn(run.sampleTemp, n, G.TEMP1);
+    copyColumn(run.refTemp, n, G.TEMP2);
+    G.DATANUM1 = n;
+    if (run.source == Run::Source::MeasurementFile) {
+        copyColumn(run.fifth, n, G.TEMPF);
+        G.MASS1 = run.mass;
+        // The baseline starts as the curve itself, on every row.
+        G.A2 = G.A1;
+        return;
+    }
+    std::fill_n(G.A2.begin() + 1, n, 0.0);
+    G.MARKERSP = copyTable(run.evaluation.markers, G.MARKERS);
+    G.LINESP = copyTable(run.evaluation.lines, G.LINES);
+    G.TEXTSP = copyTable(run.evaluation.texts, G.TEXTS);
+}

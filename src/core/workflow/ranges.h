@@ -1,0 +1,75 @@
+// The ranges under the chart: the six range edits with the limits they put on each other,
+// the scale and offset of each conversion, the x axis switch, the labelled y axis and the
+// axis titles. Qt-free routines over the shared state; the main window shows
+// G.CHARTVIEW and the ranges in G after each event, and rebuilds its series when
+// G.CHARTVIEW.redrawDue says so.
+#pragma once
+
+#include "core/model/state.h"
+
+struct Ranges;
+
+// The partner edits may cross by this much: the minimum edit accepts up to the maximum
+// plus kLimitGap, the maximum edit down to the minimum minus kLimitGap (time and
+// temperature) or plus kLimitGap (dT, whose maximum stays above its minimum).
+constexpr double kLimitGap = 0.000001;
+
+// The scale and offset that map min..max onto the chart's 0..1: c = scale * v + offset.
+// The one place where a range becomes a conversion.
+void rangeConversion(double min, double max, double& scale, double& offset);
+
+// One bound of a range taken from its edit's value in force: the partner edit's limit
+// moves, and the scale and offset follow. A range that is not usable (rangeUsable) is
+// not applied: the range in force stays and the edit shows it again.
+void SETTIMEMIN();
+void SETTIMEMAX();
+void SETTEMPMIN();
+void SETTEMPMAX();
+void SETQMIN();
+void SETQMAX();
+// The same after `value` was entered into the edit: the edit takes it within its limits
+// (a NaN leaves the edit as it is), then the bound is applied.
+void SETTIMEMIN(double value);
+void SETTIMEMAX(double value);
+void SETTEMPMIN(double value);
+void SETTEMPMAX(double value);
+void SETQMIN(double value);
+void SETQMAX(double value);
+
+// The ranges of rows BIMIN..BIMAX put into force through the edits; nothing before a load
+// or when the rows are empty.
+void MINMAX();
+// The six bounds put into force through their edits, as if typed there: each edit takes
+// its value within its limits, then the range routines apply them.
+void applyRangeEdits(const Ranges& r);
+// The ranges, axes and axis titles in G were put back by undo or redo: they are put into
+// force through the edits again, and the series are rebuilt.
+void rangesRestored();
+
+// The axes and the series shown for XAXISPOINTER and YAXISPOINTER.
+void SETXAXIS();
+void SETYAXIS();
+void SETDRAW();
+// The x axis switched between time and temperature, with the vertical axes it allows.
+void XXSET();
+// The axis titles for the current BASELINEB.
+void SETAXISLABELS();
+
+// The start-up ranges and axes: time 0..100 s, temperature 0..1000 °C, dT -10..10 and the
+// time view with the dT axis labelled.
+void initRanges();
+
+// The dT button: the dT range about the centre of `qmin`..`qmax` (what the edits hold,
+// typed text included), its half-width halved (zoomIn) or doubled (zoomOut) or kept. A
+// range that begins or ends exactly at 0 keeps that end at 0. The series are rebuilt.
+enum class DTZoom { In, Out, Keep };
+void zoomDT(DTZoom zoom, double qmin, double qmax);
+
+// The Y axis button: the labelled vertical axis moves on to the next one allowed. False
+// when it stayed (the temperature view labels only the dT axis).
+bool switchYAxis();
+constexpr const char* kTemperatureAxisInTimeViewOnly =
+    "The temperature axis is labelled in the time view only";
+
+// The series must be rebuilt from the state when the window next renders.
+inline void requestRedraw() { G.CHARTVIEW.redrawDue = true; }

@@ -1,0 +1,229 @@
+// The evaluation workflow in one place: which press, release or key is taken in which
+// state, which flags it sets, what the chart and the buttons show, what the message line
+// says, and the undo history. Qt-free; the windows forward their events here and show
+// `view` afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/state.h"
+
+struct EvalOutcome;
+
+// The readout beside a marker being placed: row r and its time, sample and reference
+// temperatures and dT, one per line, in fixed notation.
+std::string markerReadout(int32_t r);
+
+// What only the windows can do for the workflow. The ranges, axes and series are the
+// core's (app/ranges.h); the window shows them after each event.
+class WorkflowHost {
+public:
+    virtual ~WorkflowHost() = default;
+    virtual void RESULTOUT(const std::string& text) = 0;  // the message line
+    virtual void messageBox(const std::string& text) = 0; // a modal message
+    // Caption `k` of group `g` was placed: draw it among the placed captions.
+    virtual void captionPlaced(int32_t g, int32_t k) = 0;
+    // Text Out began: the placed captions leave the chart until placed again or redrawn.
+    virtual void hidePlacedCaptions() = 0;
+    // A step that waits for the chart began: the chart takes the keyboard focus.
+    virtual void focusChart() = 0;
+};
+
+// What the chart and the buttons show of the workflow.
+struct WorkflowView {
+    struct Marker {
+        bool shown = false;        // the line is on the chart
+        bool toolEnabled = false;  // its drag tool takes the mouse
+        double position = 0;       // chart x of the line
+        // The row the marker stands on: placed there by a step or a key, or taken by its
+        // release; 0 while a drag holds it between rows (GETMARKER of position decides).
+        // A marker on a row is always drawn at that row's chart x.
+        int32_t row = 0;
+        bool offPlot = false;      // its row lies beyond the x range shown: not drawn
+        bool operator==(const Marker&) const = default;
+    };
+    Marker marker1, marker2;
+    bool curveShown = false;          // the curved baseline, its handles and direction lines
+    bool handleToolEnabled = false;   // the handles can be dragged
+    bool chooserShown = false;        // the window that asks for the kind of baseline
+    bool baselineSetEscShown = false; // Set and Esc stand in place of Baseline
+    bool textOutSetEscShown = false;  // Set and Esc stand in place of Text Out
+    bool captionShown = false;        // the caption being placed, at TEXTXPOS, TEXTYPOS
+    bool captionToolEnabled = false;  // the caption being placed can be dragged
+    std::string message;              // the message line as the workflow left it
+
+    bool operator==(const WorkflowView&) const = default;
+};
+
+class Workflow {
+public:
+    explicit Workflow(WorkflowHost& host) : host_(&host) {}
+
+    WorkflowView view;
+
+    // What the message line and the message boxes say when a press is refused.
+    static constexpr const char* kFinishBaseline =
+        "Set or Esc the baseline first";
+    static constexpr const char* kFinishTextOut =
+        "Text Out is running: place its captions with Set, or end it with the Esc key";
+    static constexpr const char* kFinishMarkerStep =
+        "Place the marker or press the Esc key first";
+    static constexpr const char* kChooseKind =
+        "Choose a straight or a curved baseline in the baseline window; closing it or the "
+        "Esc key cancels";
+    static constexpr const char* kBaselineSubtracted =
+        "The baseline has been subtracted: load the measurement again to set another baseline";
+    static constexpr const char* kDifferenceDone = "The baseline has already been subtracted";
+    // Set before both points were taken: the point still to place, by mouse or keys.
+    static constexpr const char* kSetNeedsPoint1 =
+        "Place marker 1 on the lower baseline point first (drag it, or arrow keys and Enter)";
+    static constexpr const char* kSetNeedsPoint2 =
+        "Place marker 2 on the upper baseline point first (drag it, or arrow keys and Enter)";
+    static constexpr const char* kOneRow =
+        "Both baseline points lie on one row: drag marker 2 to another row";
+    static constexpr const char* kCurveTooShort =
+        "A curved baseline needs its points at least four rows apart: drag marker 2 further";
+    static constexpr const char* kBendCurve =
+        "Drag a handle, or move the red one by the arrow keys (Tab: the next one); "
+        "press \"set\" to set the baseline";
+    static constexpr const char* kNoResults = "There are no results to place";
+    static constexpr const char* kNoBaseline = "Baseline was not selected";
+    static constexpr const char* kTablesFull =
+        "The result tables are full: no further result can be stored for this measurement";
+    static constexpr const char* kNoTangent =
+        "The marked stretch holds too few points for a tangent: place the markers further apart";
+    static constexpr const char* kFlat =
+        "The marked stretch is level: its tangent never meets the baseline";
+    static constexpr const char* kMassZero =
+        "The sample mass is 0: the difference cannot be formed";
+
+    // Buttons of the main window and of the chooser.
+    void lowerLimit();
+    void upperLimit();
+    void baselineButton();
+    void chooseStraight();
+    void chooseCurved();
+    void chooserClosed();
+    void setBaseline();
+    void escBaseline();
+    void differenceButton();
+    void filterButton();
+    void areaButton();
+    void onsetButton();
+    void tmaxButton();
+    void textOutButton();
+    void setCaption();
+    void escCaption();
+    void xAxisButton();
+    // Save's guards and its difference: true when Save may go on and ask for a folder.
+    bool saveAllowed();
+
+    // Events of the chart's drag tools; positions in chart units.
+    void marker1Pressed();
+    void marker1DragStarted();
+    void marker1Released(double position);
+    // A release of marker 1 or 2 that keeps the step open for the keys (Shift held): the
+    // marker stays draggable on the row under it.
+    void markerReleasedKeepingStep(int marker, double position);
+    void marker2DragStarted();
+    void marker2Dragged();
+    void marker2Released(double position);
+    void captionDragged(double xc, double yc);
+
+    // A drag moves marker 1 or 2 to chart x `xc`: it no longer stands on a row.
+    void markerDragged(int marker, double xc);
+
+    // Keys on the chart while a marker is being placed (marker 2 while its step is under
+    // way, else marker 1). A step moves it `rows` reachable rows to the right (rows > 0) or
+    // to the left; Home and End put it on the first or last reachable row; a typed value
+    // (time, or reference temperature on the temperature axis) on the reachable row
+    // nearest to it. Enter ends the step as a release there would, taking the row the
+    // marker stands on. False when no marker is being placed.
+    bool markerKeyStep(int32_t rows);
+    bool markerToEnd(bool last);
+    bool markerToValue(double x);
+    bool markerEnterKey();
+    // The marker being placed: 2, 1, or 0 for none.
+    int markerBeingPlaced() const;
+    // The row a marker gives: the one it stands on, else GETMARKER of its position.
+    static int32_t markerRow(const WorkflowView::Marker& m);
+    // The ranges or the x axis changed: markers standing on rows move to those rows' new
+    // chart x, or leave the chart while their row lies beyond the range.
+    void placeMarkersOnRows();
+
+    // Keys.
+    void escapeKey();
+    void undo();
+    void redo();
+
+    // A measurement was loaded or a saved evaluation drawn (after RESETPARAM): every step
+    // ends and the history starts anew.
+    void measurementLoaded();
+
+    // The baseline difference, once per measurement; false when it was refused.
+    bool DIFFERENCEP();
+    // Routines that the windows' handlers of the same names call.
+    void CLEARBASELINESET();
+    void CLEARTEXTOUTSET();
+    void NEXTTEXT();
+
+    // What is pending.
+    bool baselinePending() const;   // the kind is being chosen or a baseline is being placed
+    bool limitPending() const { return G.LOWERLIMITB || G.UPPERLIMITB; }
+    bool resultPending() const { return G.AREAPROCB || G.ONSETPROCB || G.TMAXPROCB; }
+    bool textOutRunning() const { return view.textOutSetEscShown; }
+    bool anyPending() const;
+
+    // The history: steps that can be undone and redone, and the memory they hold.
+    std::size_t undoDepth() const { return undo_.size(); }
+    std::size_t redoDepth() const { return redo_.size(); }
+    std::size_t historyBytes() const;
+    static constexpr std::size_t kHistorySteps = 50;
+    static constexpr std::size_t kHistoryBytes = 20u << 20;
+
+    // One step's "before": the evaluation state, the view and the data rows it changed.
+    struct Record {
+        std::string step;  // what the step was, for the message line
+        EvaluationState state;
+        WorkflowView view;
+        struct Rows {
+            X_VECTOR SharedState::*column = nullptr;
+            int32_t first = 0;             // row of values[0]
+            std::vector<double> values;
+        };
+        std::vector<Rows> rows;
+        std::size_t bytes() const;
+    };
+
+private:
+    WorkflowHost* host_;
+    std::deque<Record> undo_, redo_;
+    std::optional<Record> pending_;  // the "before" of the limit or result step under way
+
+    void say(const std::string& text);
+    bool refusedWhileBusy(bool allowDuringTextOut);
+    void endLimitOrResult();
+    void startLimit(bool lower);
+    void startEvaluation(int kind);
+    void startBaseline(bool curved);
+    void takeResultOutcome(const EvalOutcome& outcome);
+    bool differenceStep(Record before);
+    std::string pendingStepName() const;
+    void takeMarker1(int32_t row);
+    void takeMarker2(int32_t row);
+    WorkflowView::Marker* markerForKeys();
+    void showMarker(WorkflowView::Marker& m, int32_t row);
+    static void hideMarker(WorkflowView::Marker& m);
+    static Record::Rows rowsNow(X_VECTOR SharedState::*column, int32_t first, std::size_t count);
+    Record capture(const std::string& step, bool withCurve) const;
+    void commit(Record record);
+    void restore(const Record& record);
+    void keepChangedRows(Record& record) const;
+    void stepThroughHistory(std::deque<Record>& from, std::deque<Record>& to, const char* done,
+                            const char* nothing);
+};

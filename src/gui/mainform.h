@@ -1,0 +1,243 @@
+// The main window: the chart, the range edits, the memo, the message line and every
+// button. Its handlers and the upper-case routines that touch controls are defined in the
+// folder of the feature that owns them (files/, chart/, baseline/, evaluation/, output/).
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/run.h"
+#include "core/workflow/workflow.h"
+#include "gui/widgets.h"
+#include "chart/chartwidget.h"
+
+class QLabel;
+class QPlainTextEdit;
+class TColorButton;
+class TFloatSpinEdit;
+class TLoadForm;
+class Tbaseline;
+class Platform;
+
+class TmainForm : public QWidget, public WorkflowHost {
+    Q_OBJECT
+public:
+    // Creating the window runs FormCreate (INITS, with its directory dialog).
+    explicit TmainForm(Platform& platform);
+    ~TmainForm() override;
+
+    // The window's design: every control has its place in these 1191 x 804 pixels. A window
+    // of another size draws the design at the layout factor, the smaller of width / 1191
+    // and height / 804, fonts included, centred: the spare room of the other direction is
+    // shared evenly on both sides.
+    static constexpr QSize kDesignSize{1191, 804};
+    double layoutFactor() const;
+    QPointF layoutOrigin() const;          // the design's top left corner in the window
+    QRect designGeometry(const QWidget* control) const;
+    // The window's size at start on a screen whose free area is `available`: the design
+    // where it fits with the window's frame, else as much of it as fits.
+    static QSize startSize(const QSize& available);
+    // Gives the window its start size on its screen.
+    void fitToScreen();
+    // Puts a window of this one at its `design` place (in this window's design) on the
+    // screen, at this window's layout factor, its controls laid out by `layout`.
+    void placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const;
+
+    Platform& platform;
+    // The evaluation workflow; the handlers forward their events to it and show its view.
+    Workflow workflow{*this};
+    // The load window and the baseline chooser, set by attachWindows.
+    TLoadForm* LoadForm = nullptr;
+    Tbaseline* baseline = nullptr;
+    // Takes the load window and the chooser, created after this window, as its own: what
+    // they tell (an entry taken, Exit, a baseline kind chosen, the chooser closed) reaches
+    // this window's handlers, and this window shows the outcome.
+    void attachWindows(TLoadForm& load, Tbaseline& chooser);
+
+    // Controls.
+    chart::TChart* Chart1;
+    QPlainTextEdit* Memo;
+    QLabel* resultlabel;
+    TColorButton *Newbutton, *Yaxisbutton, *Timebutton, *Qbutton, *Tempbutton;
+    TFloatSpinEdit *TimeminEdit, *TimemaxEdit, *QminEdit, *QmaxEdit, *TempminEdit, *TempmaxEdit;
+    TColorButton *Lowerlimitbutton, *Upperlimitbutton, *Xaxisbutton, *Baselinebutton;
+    TColorButton *SetBaselinebutton, *EscBaselinebutton, *Filterbutton, *Diferencebutton;
+    TColorButton *Areabutton, *onsetbutton, *Tmaxbutton, *Textoutbutton;
+    TColorButton *SetTextoutbutton, *EscTextoutbutton, *Savebutton, *Image, *Print;
+    TColorButton *drawbutton, *Quit;
+
+    // Chart axes (indices into Chart1->Axes) and series, in the chart's order.
+    chart::ConstantLine *marker1ConstantLine, *marker2ConstantLine;
+    chart::LineSeries *curvedbaselinedraggLineSeries, *Text1LineSeries;
+    chart::LineSeries *CurvedbaselinemarkerLineSeries;
+    chart::LineSeries *time_q0LineSeries, *time_q1LineSeries, *time_tempLineSeries;
+    chart::LineSeries *time_tempmLineSeries, *temp_q0LineSeries, *temp_q1LineSeries;
+    chart::LineSeries *temp_tempmLineSeries, *CurvedbaselineLineSeries;
+    chart::LineSeries *CurvedbaselinedirectionLineSeries1, *CurvedbaselinedirectionLineSeries2;
+    chart::LineSeries *Text2LineSeries, *markersLineSeries, *onsetLineSeries;
+    chart::DragTool *marker1DataPointDragTool, *marker2DataPointDragTool;
+    chart::DragTool *CurvedbaselineDataPointDragTool, *TextDataPointDragTool;
+    // The readout beside the marker being placed; shown on the screen only.
+    chart::TextBox* markerReadoutBox;
+    // The field that a number typed on the chart opens at the marker being placed: a time,
+    // or a reference temperature on the temperature axis; Enter moves the marker there.
+    TValueField* markerValueField;
+
+    // Application core (app/).
+    void FormCreate();
+    void INITS();
+    void RESULTOUT(const std::string& S) override;
+    // True when no stored result would be lost, or the user agreed to lose them: asked
+    // before another measurement or a saved evaluation replaces the curve, and at Quit.
+    bool CONFIRMDISCARD();
+    void QuitClick();
+    // The window-wide keys: Esc ends the step under way, Ctrl+Z undoes the last step,
+    // Ctrl+Shift+Z and Ctrl+Y redo it.
+    void escapeKeyPressed();
+    void undoKeyPressed();
+    void redoKeyPressed();
+
+    // Chart view (chart/).
+    // A range edit's value (typed, stepped or put in by a test) goes to the core's routine
+    // of the same name, and the window shows what it decided.
+    void SETTIMEMIN();
+    void SETTIMEMAX();
+    void SETTEMPMIN();
+    void SETTEMPMAX();
+    void SETQMIN();
+    void SETQMAX();
+    void ADD_DRAW1(int32_t I);
+    void ADD_DRAW2(int32_t I);
+    void CLEARDRAW();
+    // Every series rebuilt from the state, with the ranges, axes and workflow view shown.
+    void REDRAW();
+    // The one render after an event: REDRAW when the core asked for it
+    // (G.CHARTVIEW.redrawDue), else the ranges, axes and the workflow's view.
+    void render();
+    // The range edits, the axes' transformations, visibility and titles, and which view's
+    // series are active, as G and G.CHARTVIEW hold them.
+    void showRanges();
+    void QbuttonMouseUp(Qt::MouseButton button);
+    void TimebuttonClick();
+    void TempbuttonMouseUp();
+    void XaxisbuttonClick();
+    void YaxisbuttonClick();
+
+    // Measurement files (files/).
+    // False when the file was refused (count out of range); nothing was changed then.
+    bool LOADFILES();
+    void NewbuttonClick();
+    void drawbuttonClick();
+    // An entry taken in the load window: unless the user keeps unsaved results, the window
+    // hides and the measurement is loaded (a refused file keeps the names of the one that
+    // stays) or the saved evaluation drawn.
+    void takeMeasurement(int row, const std::string& name, const std::string& path);
+    void takeSavedEvaluation(int row, const std::string& name, const std::string& path);
+    void SavebuttonClick();
+    void SAVEP();
+    void DRAWP();
+
+    // Baseline and markers (baseline/).
+    void LowerlimitbuttonClick();
+    void UpperlimitbuttonClick();
+    void BaselinebuttonClick();
+    void SetBaselinebuttonClick();
+    void EscBaselinebuttonClick();
+    void curvedBaselinebuttonClick();
+    void StraightBaselinebuttonClick();
+    void marker1DataPointDragToolAfterMouseDown();
+    void marker1DataPointDragToolDragStart();
+    void marker1DataPointDragToolDrag();
+    void marker1DataPointDragToolAfterMouseUp();
+    void marker2DataPointDragToolDragStart();
+    void marker2DataPointDragToolDrag(chart::DragTool& sender);
+    void marker2DataPointDragToolAfterMouseUp();
+    void DRAWCURVEDBASELINE();
+    void BASELINEREDRAW();
+    void CurvedbaselineDataPointDragToolDrag();
+    void CurvedbaselineDataPointDragToolAfterMouseUp();
+    void CurvedbaselineDataPointDragToolAfterMouseDown();
+    // True when the difference was applied (or had been); false when it was refused.
+    bool DIFFERENCEP();
+    void DiferencebuttonClick();
+    void FilterbuttonClick();
+
+    // Peak evaluation (evaluation/).
+    void AreabuttonClick();
+    void onsetbuttonClick();
+    void TmaxbuttonClick();
+    void MARKERSDRAW();
+    void LINESDRAW();
+    void TEXTREDRAW();
+    void ONETEXTDRAW(int32_t TEXTI, int32_t I);
+    void TextoutbuttonClick();
+    void SetTextoutbuttonClick();
+    void EscTextoutbuttonClick();
+    void TextDataPointDragToolDrag(chart::DragTool& sender, double x, double y);
+    void TextDataPointDragToolAfterMouseUp();
+
+    // Output (output/).
+    void ImageClick();
+    void PrintClick();
+
+    // Shows the workflow's view: markers, drag tools, the curve preview, the chooser, the
+    // caption being placed and which of Baseline/Text Out or their Set and Esc stand.
+    void renderWorkflow();
+    // The caption being placed, alone in its series at TEXTXPOS, TEXTYPOS, while Text Out
+    // runs.
+    void drawCaptionBeingPlaced();
+
+    // Keys on the chart: Left/Right move the marker being placed by a reachable row (Shift:
+    // ten, Ctrl: a thousand), PageUp/PageDown by a hundred to the right or left, Home/End
+    // to the first or last reachable row, a typed number opens markerValueField; Enter
+    // ends its step as a release there; the picked handle of a curved baseline and
+    // the caption being placed move a row sideways or a pixel up or down (Shift: ten), Tab
+    // and Shift+Tab pick the next or previous handle. True for a key taken.
+    bool chartKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // A marker's line is being dragged to chart x `xc`: the workflow holds it there.
+    void markerDragged(int marker, double xc);
+    // Enter in markerValueField: the marker to the reachable row nearest the value typed.
+    void markerValueEntered();
+    // Shows the readout beside the marker being moved, or hides it when none is.
+    void showMarkerReadout();
+    // The handle that the keys move: 0 left, 1 middle, 2 right.
+    int keyHandle() const { return keyHandle_; }
+
+    // What the workflow asks of the window.
+    void messageBox(const std::string& text) override;
+    void captionPlaced(int32_t g, int32_t k) override;
+    void hidePlacedCaptions() override;
+    void focusChart() override;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    DesignLayout layout_;
+    // The run a load or Draw reads its file into before making it active; its columns'
+    // memory serves the next file.
+    Run readRun_;
+    int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
+
+    void moveHandleByKey(int rows, int pixelsUp);
+    // Opens markerValueField for a key that starts a number; false for any other key.
+    bool openMarkerValueField(int key);
+    // A release of marker 1 or 2; Shift held keeps its step open for the keys.
+    void markerReleased(int marker);
+    void moveCaptionByKey(int rows, int pixelsUp);
+
+    // Runs `action` and shows the outcome.
+    void forward(void (Workflow::*action)());
+    // A range edit's value to the core's bound routine, and the outcome shown.
+    void enterRange(double value, void (*routine)(double));
+
+    void ENDPROGRAM();
+
+    void createControls();
+    void createChart();
+    void connectHandlers();
+    void createShortcuts();
+};

@@ -1,0 +1,88 @@
+// The peak evaluation in the main window: the Area, Onset/Melt, Temp and Text Out buttons
+// forwarded to the workflow, and the ticks, tangents and captions on the chart.
+#include "gui/mainform.h"
+#include "core/model/state.h"
+#include "gui/widgets.h"
+#include "core/analysis/baseline.h"
+#include "core/model/scale.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;  // colours are 0x00BBGGRR
+
+// Chart position of caption k of group g.
+double captionXc(const TEXTSTYPE& group, int k) { return rowXc(group.INDEX[k]); }
+double captionYc(const TEXTSTYPE& group, int k) { return Q2_01(group.Y[k]); }
+
+}  // namespace
+
+// ---- The three evaluations and Text Out, forwarded to the workflow -------------------
+
+void TmainForm::AreabuttonClick() { forward(&Workflow::areaButton); }
+void TmainForm::onsetbuttonClick() { forward(&Workflow::onsetButton); }
+void TmainForm::TmaxbuttonClick() { forward(&Workflow::tmaxButton); }
+void TmainForm::TextoutbuttonClick() { forward(&Workflow::textOutButton); }
+void TmainForm::SetTextoutbuttonClick() { forward(&Workflow::setCaption); }
+void TmainForm::EscTextoutbuttonClick() { forward(&Workflow::escCaption); }
+
+void TmainForm::TextDataPointDragToolDrag(chart::DragTool& sender, double x, double y)
+{
+    if (&sender == TextDataPointDragTool) workflow.captionDragged(x, y);
+}
+
+void TmainForm::TextDataPointDragToolAfterMouseUp() {}
+
+// ---- Annotations ---------------------------------------------------------------------
+
+void TmainForm::MARKERSDRAW()
+{
+    markersLineSeries->Clear();
+    for (int32_t i = 1; i <= G.MARKERSP; ++i) {
+        const int32_t r = G.MARKERS[i];
+        markersLineSeries->Add(rowXc(r), Q2_01(G.A1[r]), {}, chart::kSeriesColor);
+    }
+}
+
+void TmainForm::LINESDRAW()
+{
+    onsetLineSeries->Clear();
+    const bool timeAxis = G.XAXISPOINTER == 1;
+    for (int32_t i = 1; i <= G.LINESP; ++i) {
+        const LINESTYPE& L = G.LINES[i];
+        // 499 dots at steps of 1/500, the two end points left out.
+        const double dy = (L.A1 - L.A0) / 500;
+        const double dx = timeAxis ? (L.T1 - L.T0) / 500 : (L.TEMP1 - L.TEMP0) / 500;
+        double x = timeAxis ? L.T0 : L.TEMP0;
+        double y = L.A0;
+        for (int n = 1; n <= 499; ++n) {
+            x = x + dx;
+            y = y + dy;
+            onsetLineSeries->Add(timeAxis ? TIME2_01(x) : TEMP2_01(x), Q2_01(y), {},
+                                 chart::kSeriesColor);
+        }
+    }
+}
+
+void TmainForm::ONETEXTDRAW(int32_t TEXTI, int32_t I)
+{
+    const TEXTSTYPE& group = G.TEXTS[TEXTI];
+    if (!group.B[I]) return;
+    Text2LineSeries->Add(captionXc(group, I), captionYc(group, I), group.STR[I], kBlack);
+}
+
+void TmainForm::TEXTREDRAW()
+{
+    Text2LineSeries->Clear();
+    for (int32_t g = 1; g <= G.TEXTSP; ++g)
+        for (int32_t k = 1; k <= 4; ++k) ONETEXTDRAW(g, k);
+    Chart1->changed();
+}
+
+void TmainForm::captionPlaced(int32_t g, int32_t k) { ONETEXTDRAW(g, k); }
+
+void TmainForm::hidePlacedCaptions()
+{
+    // They return when placed again or when the chart is redrawn.
+    Text2LineSeries->Clear();
+    Chart1->changed();
+}

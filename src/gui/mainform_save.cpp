@@ -1,0 +1,64 @@
+// Save and Draw of saved evaluations: the Save button, the writing of the file with its
+// report in the message line, and the drawing of a saved file as the current curve.
+#include <QPlainTextEdit>
+
+#include "gui/mainform.h"
+#include "gui/platform.h"
+#include "core/workflow/ranges.h"
+#include "core/model/run.h"
+#include "core/model/state.h"
+#include "core/workflow/unsaved.h"
+#include "gui/widgets.h"
+#include "core/workflow/reset.h"
+#include "core/io/savedfile.h"
+
+void TmainForm::SavebuttonClick()
+{
+    const bool allowed = workflow.saveAllowed();
+    render();
+    if (!allowed) return;
+    // The dialog starts in the measurement directory, not in the last save directory.
+    const auto directory = platform.chooseDirectory(this, G.LOADDIRECTORY);
+    if (!directory) return;
+    G.SAVEDIRECTORY = *directory + G.BS;
+    SAVEP();
+}
+
+void TmainForm::SAVEP()
+{
+    const std::string path = G.SAVEDIRECTORY + savedFileName(G.FILENAME);
+    const SaveOutcome outcome = writeSavedFile(path);
+    if (outcome) {
+        noteEvaluationSafe();
+        RESULTOUT("File " + path + " saved");
+    } else {
+        RESULTOUT("File " + path + " could not be saved: " + outcome.reason);
+    }
+}
+
+void TmainForm::DRAWP()
+{
+    RESETPARAM();
+    G.FILENAME1 = G.DRAWFILE;
+    RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
+    const int32_t damagedFrom = readSavedRun(G.DRAWFILE, readRun_).line;
+    readRun_.listName = G.MEASFILE;
+    activate(readRun_);
+    if (damagedFrom > 0)
+        RESULTOUT("File " + G.FILENAME1 + " is damaged from line " + std::to_string(damagedFrom) +
+                  " on: the values from there on read as 0");
+    workflow.measurementLoaded();
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    G.BASELINEB = true;
+    SETAXISLABELS();
+    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
+    G.FILELOADED = true;
+    // Twice, as for a loaded measurement: one pass can leave a bound clamped by the
+    // previous curve's ranges.
+    MINMAX();
+    MINMAX();
+    MONOTONTEMP();
+    REDRAW();
+    noteEvaluationSafe();   // the file as it was read is what is safe
+}

@@ -1,0 +1,68 @@
+// The desktop's dialogs, clock, configuration folder, exit and file creation.
+#include "gui/platform.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+#include <fcntl.h>
+
+std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, const std::string& start,
+                                                          const std::string& title)
+{
+    const QString dir = QFileDialog::getExistingDirectory(parent, QString::fromStdString(title),
+                                                          QString::fromStdString(start));
+    if (dir.isEmpty()) return std::nullopt;
+    return dir.toStdString();
+}
+
+void DesktopPlatform::message(QWidget* parent, const std::string& text)
+{
+    QMessageBox::information(parent, "Calorvex", QString::fromStdString(text));
+}
+
+bool DesktopPlatform::question(QWidget* parent, const std::string& text)
+{
+    return QMessageBox::question(parent, "Calorvex", QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool DesktopPlatform::printDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ClockTime DesktopPlatform::now()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute()};
+}
+
+std::string DesktopPlatform::parameterFilePath()
+{
+    // ~/.config/Calorvex/Calorvex.dat with the application name set to Calorvex.
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString() +
+           "/Calorvex.dat";
+}
+
+std::string DesktopPlatform::examplesPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/calorvex/examples")
+        .toStdString();
+}
+
+void DesktopPlatform::exitProcess(int code) { QCoreApplication::exit(code); }
+
+int Platform::createNewFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 ? fd : -errno;
+}
