@@ -18,16 +18,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/workflow/ranges.h"
-#include "core/model/run.h"
-#include "core/model/state.h"
-#include "core/analysis/vectorstate.h"
 #include "core/analysis/baseline.h"
-#include "core/model/scale.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
+#include "core/analysis/vectorstate.h"
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
+#include "core/model/run.h"
+#include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/ranges.h"
 #include "testplatform.h"
 
 namespace {

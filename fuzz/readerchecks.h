@@ -11,9 +11,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/model/state.h"
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
+#include "core/model/state.h"
 
 namespace readerchecks {
 

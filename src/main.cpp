@@ -5,11 +5,11 @@
 #include <csignal>
 #include <iostream>
 
+#include "cli/commandline.h"
+#include "gui/baselineform.h"
+#include "gui/loadform.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
-#include "gui/baselineform.h"
-#include "cli/commandline.h"
-#include "gui/loadform.h"
 
 int main(int argc, char* argv[])
 {

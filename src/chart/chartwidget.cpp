@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-#include "core/analysis/vectorstate.h"
 #include "chart/axisticks.h"
 #include "chart/jpegwriter.h"
+#include "core/analysis/vectorstate.h"
 
 namespace chart {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/version.h"
 #include "core/io/importer.h"
 #include "core/io/printable.h"
 #include "core/io/report.h"
-#include "cli/version.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // measurement directory; a first click previews, a second click on the same entry takes.
 #include "gui/loadform.h"
 
+#include "gui/colours.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,17 +13,14 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "core/io/measfile.h"
+#include "core/model/state.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
-#include "core/model/state.h"
 #include "gui/widgets.h"
-#include "core/io/measfile.h"
 
 namespace {
 
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kCream(0xFF, 0xFB, 0xF0);
-const QColor kGreen(0x00, 0x80, 0x00);
 
 // Hands the painting of every list entry to ListBoxDrawItem, at one fixed height.
 class ListBoxDelegate : public QStyledItemDelegate {

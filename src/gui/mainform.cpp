@@ -1,6 +1,8 @@
 // The main window: its controls at their places, the chart's axes, series and drag tools,
 // start-up (INITS), the message line and the way out.
 #include "gui/mainform.h"
+#include "core/workflow/messages.h"
+#include "gui/colours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,20 +16,18 @@
 
 #include <cmath>
 
+#include "core/io/paramfile.h"
 #include "core/model/numbers.h"
-#include "gui/platform.h"
-#include "core/workflow/ranges.h"
 #include "core/model/state.h"
+#include "core/workflow/ranges.h"
 #include "core/workflow/unsaved.h"
-#include "gui/widgets.h"
 #include "gui/baselineform.h"
 #include "gui/loadform.h"
+#include "gui/platform.h"
+#include "gui/widgets.h"
 
 namespace {
 
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kGreyGreen(0xC0, 0xDC, 0xC0);
-const QColor kCream(0xFF, 0xFB, 0xF0);
 
 QFont pixelFont(const char* family, int px)
 {
@@ -494,7 +494,7 @@ void TmainForm::INITS()
     G.IMAGEDIRECTORY = G.STUDENTPATH;
     Memo->clear();
     initRanges();
-    RESULTOUT("Load new file");
+    RESULTOUT(msg::kLoadNewFile);
     render();
 }
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/chartwidget.h"
 #include "core/model/run.h"
 #include "core/workflow/workflow.h"
 #include "gui/widgets.h"
-#include "chart/chartwidget.h"
 
 class QLabel;
 class QPlainTextEdit;

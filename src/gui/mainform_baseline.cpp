@@ -1,10 +1,10 @@
 // The marker workflow's buttons and drag events of the main window, forwarded to the
 // workflow; the curved-baseline preview and its handles; Difference and Filter.
-#include "gui/mainform.h"
-#include "core/model/state.h"
-#include "gui/widgets.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
+#include "gui/mainform.h"
+#include "gui/widgets.h"
 
 void TmainForm::LowerlimitbuttonClick() { forward(&Workflow::lowerLimit); }
 void TmainForm::UpperlimitbuttonClick() { forward(&Workflow::upperLimit); }

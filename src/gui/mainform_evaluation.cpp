@@ -1,14 +1,14 @@
 // The peak evaluation in the main window: the Area, Onset/Melt, Temp and Text Out buttons
 // forwarded to the workflow, and the ticks, tangents and captions on the chart.
-#include "gui/mainform.h"
-#include "core/model/state.h"
-#include "gui/widgets.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
+#include "gui/colours.h"
+#include "gui/mainform.h"
+#include "gui/widgets.h"
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;  // colours are 0x00BBGGRR
 
 // Chart position of caption k of group g.
 double captionXc(const TEXTSTYPE& group, int k) { return rowXc(group.INDEX[k]); }
@@ -67,7 +67,7 @@ void TmainForm::ONETEXTDRAW(int32_t TEXTI, int32_t I)
 {
     const TEXTSTYPE& group = G.TEXTS[TEXTI];
     if (!group.B[I]) return;
-    Text2LineSeries->Add(captionXc(group, I), captionYc(group, I), group.STR[I], kBlack);
+    Text2LineSeries->Add(captionXc(group, I), captionYc(group, I), group.STR[I], chartColour(kBlack));
 }
 
 void TmainForm::TEXTREDRAW()

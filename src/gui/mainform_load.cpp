@@ -2,24 +2,18 @@
 // titles, and the New and Draw buttons that open the load window.
 #include <QPlainTextEdit>
 
-#include "gui/mainform.h"
-#include "gui/platform.h"
-#include "core/workflow/ranges.h"
+#include "core/io/measfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
-#include "core/workflow/unsaved.h"
-#include "gui/widgets.h"
-#include "gui/loadform.h"
-#include "core/io/measfile.h"
+#include "core/workflow/messages.h"
+#include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
-
-namespace {
-
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-
-}  // namespace
+#include "core/workflow/unsaved.h"
+#include "gui/colours.h"
+#include "gui/loadform.h"
+#include "gui/mainform.h"
+#include "gui/platform.h"
+#include "gui/widgets.h"
 
 bool TmainForm::LOADFILES()
 {
@@ -28,14 +22,10 @@ bool TmainForm::LOADFILES()
     case ReadResult::Read:
         break;
     case ReadResult::CountOutOfRange:
-        platform.message(this, "File " + G.FILENAME1 + " cannot be loaded: its number of points"
-                               " is not between 0 and " + std::to_string(kCapacity));
+        platform.message(this, msg::notLoadedCount(G.FILENAME1, kCapacity));
         return false;
     case ReadResult::Unreadable:
-        platform.message(this, "File " + G.FILENAME1 + " cannot be loaded: " +
-                                   (details.line > 0 ? "line " + std::to_string(details.line) +
-                                                           " could not be read"
-                                                     : std::string("it could not be opened")));
+        platform.message(this, msg::notLoadedLine(G.FILENAME1, details.line));
         return false;
     }
     readRun_.listName = G.MEASFILE;

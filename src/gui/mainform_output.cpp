@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/io/imagename.h"
+#include "core/model/state.h"
+#include "core/workflow/messages.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
-#include "core/model/state.h"
-#include "core/io/imagename.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ void TmainForm::ImageClick()
     if (fd < 0) {
         error = std::strerror(-fd);
     } else if (Chart1->SaveToNewFile(fd, name, &error, 90, designGeometry(Chart1).size())) {
-        RESULTOUT("Image is saved");
+        RESULTOUT(msg::kImageSaved);
         return;
     }
-    platform.message(this, "The image " + name + " could not be saved: " + error);
+    platform.message(this, msg::imageNotSaved(name, error));
 }
 
 void TmainForm::PrintClick()
@@ -63,7 +64,7 @@ void TmainForm::PrintClick()
         const QString where = toFile                          ? "into the file " + printer.outputFileName()
                               : printer.printerName().isEmpty() ? QString("on the default printer")
                                                                 : "on the printer " + printer.printerName();
-        platform.message(this, ("The print " + where + " could not start.").toStdString());
+        platform.message(this, msg::printNotStarted(where.toStdString()));
         return;
     }
     // The chart covers the upper half of the page, from the left edge to half an inch

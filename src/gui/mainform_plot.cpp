@@ -2,12 +2,14 @@
 // edits, and the rebuilding of the data series from the shared state.
 #include <cmath>
 
-#include "gui/mainform.h"
-#include "core/workflow/ranges.h"
-#include "core/model/state.h"
 #include "core/analysis/vectorstate.h"
-#include "gui/widgets.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/ranges.h"
+#include "gui/colours.h"
+#include "gui/baselineform.h"
+#include "gui/mainform.h"
+#include "gui/widgets.h"
 
 // The edits hold what the core decided; what is typed or stepped there goes to the core.
 void TmainForm::enterRange(double value, void (*routine)(double))
@@ -115,4 +117,63 @@ void TmainForm::REDRAW()
     TEXTREDRAW();
     drawCaptionBeingPlaced();
     Chart1->changed();
+}
+
+void TmainForm::renderWorkflow()
+{
+    // Markers that stand on rows follow the ranges and the axis in force.
+    workflow.placeMarkersOnRows();
+    const WorkflowView& v = workflow.view;
+    marker1ConstantLine->Active = v.marker1.shown && !v.marker1.offPlot;
+    marker1ConstantLine->Position = v.marker1.position;
+    marker1DataPointDragTool->Enabled = v.marker1.toolEnabled;
+    marker2ConstantLine->Active = v.marker2.shown && !v.marker2.offPlot;
+    marker2ConstantLine->Position = v.marker2.position;
+    marker2DataPointDragTool->Enabled = v.marker2.toolEnabled;
+
+    CurvedbaselineLineSeries->Active = v.curveShown;
+    curvedbaselinedraggLineSeries->Active = v.curveShown;
+    CurvedbaselinedirectionLineSeries1->Active = v.curveShown;
+    CurvedbaselinedirectionLineSeries2->Active = v.curveShown;
+    CurvedbaselineDataPointDragTool->Enabled = v.handleToolEnabled;
+    if (baseline && baseline->isVisible() != v.chooserShown) baseline->setVisible(v.chooserShown);
+
+    Baselinebutton->setVisible(!v.baselineSetEscShown);
+    SetBaselinebutton->setVisible(v.baselineSetEscShown);
+    EscBaselinebutton->setVisible(v.baselineSetEscShown);
+    Textoutbutton->setVisible(!v.textOutSetEscShown);
+    SetTextoutbutton->setVisible(v.textOutSetEscShown);
+    EscTextoutbutton->setVisible(v.textOutSetEscShown);
+
+    if (!workflow.markerBeingPlaced() && markerValueField->isVisible()) markerValueField->hide();
+    Text1LineSeries->Active = v.captionShown;
+    TextDataPointDragTool->Enabled = v.captionToolEnabled;
+    drawCaptionBeingPlaced();
+    if (!v.curveShown) keyHandle_ = 1;
+    showMarkerReadout();
+    Chart1->changed();
+}
+
+void TmainForm::showMarkerReadout()
+{
+    const WorkflowView& v = workflow.view;
+    const int placing = workflow.markerBeingPlaced();
+    const WorkflowView::Marker& m = placing == 2 ? v.marker2 : v.marker1;
+    if (!placing || !m.shown) {
+        markerReadoutBox->Active = false;
+        return;
+    }
+    markerReadoutBox->Active = true;
+    markerReadoutBox->x = m.position;
+    markerReadoutBox->text = markerReadout(Workflow::markerRow(m));
+    Chart1->changed();
+}
+
+void TmainForm::drawCaptionBeingPlaced()
+{
+    Text1LineSeries->Clear();
+    if (!workflow.view.captionShown) return;
+    if (G.TEXTSPINDEX < 1 || G.TEXTSPINDEX > G.TEXTSP || G.TEXTINDEX < 1 || G.TEXTINDEX > 4)
+        return;
+    Text1LineSeries->Add(G.TEXTXPOS, G.TEXTYPOS, G.TEXTS[G.TEXTSPINDEX].STR[G.TEXTINDEX], chartColour(kRed));
 }

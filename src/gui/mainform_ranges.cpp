@@ -1,7 +1,8 @@
 // The controls under the chart: the dT zoom, the view switch and the labelled y axis.
-#include "gui/mainform.h"
-#include "core/workflow/ranges.h"
 #include "core/model/state.h"
+#include "core/workflow/messages.h"
+#include "core/workflow/ranges.h"
+#include "gui/mainform.h"
 #include "gui/widgets.h"
 
 void TmainForm::QbuttonMouseUp(Qt::MouseButton button)
@@ -24,6 +25,6 @@ void TmainForm::XaxisbuttonClick() { forward(&Workflow::xAxisButton); }
 void TmainForm::YaxisbuttonClick()
 {
     // The temperature view labels only the dT axis: the press changes nothing there.
-    if (!switchYAxis() && G.FILELOADED) RESULTOUT(kTemperatureAxisInTimeViewOnly);
+    if (!switchYAxis() && G.FILELOADED) RESULTOUT(msg::kTemperatureAxisInTimeViewOnly);
     render();
 }

@@ -2,15 +2,16 @@
 // report in the message line, and the drawing of a saved file as the current curve.
 #include <QPlainTextEdit>
 
-#include "gui/mainform.h"
-#include "gui/platform.h"
-#include "core/workflow/ranges.h"
+#include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
-#include "core/workflow/unsaved.h"
-#include "gui/widgets.h"
+#include "core/workflow/messages.h"
+#include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
-#include "core/io/savedfile.h"
+#include "core/workflow/unsaved.h"
+#include "gui/mainform.h"
+#include "gui/platform.h"
+#include "gui/widgets.h"
 
 void TmainForm::SavebuttonClick()
 {
@@ -30,9 +31,9 @@ void TmainForm::SAVEP()
     const SaveOutcome outcome = writeSavedFile(path);
     if (outcome) {
         noteEvaluationSafe();
-        RESULTOUT("File " + path + " saved");
+        RESULTOUT(msg::saved(path));
     } else {
-        RESULTOUT("File " + path + " could not be saved: " + outcome.reason);
+        RESULTOUT(msg::notSaved(path, outcome.reason));
     }
 }
 
@@ -45,8 +46,7 @@ void TmainForm::DRAWP()
     readRun_.listName = G.MEASFILE;
     activate(readRun_);
     if (damagedFrom > 0)
-        RESULTOUT("File " + G.FILENAME1 + " is damaged from line " + std::to_string(damagedFrom) +
-                  " on: the values from there on read as 0");
+        RESULTOUT(msg::damagedFrom(G.FILENAME1, damagedFrom));
     workflow.measurementLoaded();
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;

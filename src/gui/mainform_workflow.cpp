@@ -1,137 +1,13 @@
-// The main window's side of the workflow: events forwarded to it, its view shown on the
-// chart and the buttons, what it asks of the window, and the window-wide keys.
-#include <QLabel>
-#include <QLineEdit>
-
-#include <algorithm>
-
-#include "gui/mainform.h"
-#include "core/model/numbers.h"
-#include "gui/platform.h"
+// The main window's side of the workflow: the chart's drag events forwarded to it, and
+// what the workflow asks of the window (a message box, the keyboard for the chart).
 #include "core/model/state.h"
-#include "gui/widgets.h"
-#include "core/analysis/baseline.h"
-#include "gui/baselineform.h"
-#include "core/model/scale.h"
-
-namespace {
-
-constexpr uint32_t kRed = 0x0000FF;  // colours are 0x00BBGGRR
-
-}  // namespace
+#include "gui/mainform.h"
+#include "gui/platform.h"
 
 void TmainForm::forward(void (Workflow::*action)())
 {
     (workflow.*action)();
     render();
-}
-
-void TmainForm::renderWorkflow()
-{
-    // Markers that stand on rows follow the ranges and the axis in force.
-    workflow.placeMarkersOnRows();
-    const WorkflowView& v = workflow.view;
-    marker1ConstantLine->Active = v.marker1.shown && !v.marker1.offPlot;
-    marker1ConstantLine->Position = v.marker1.position;
-    marker1DataPointDragTool->Enabled = v.marker1.toolEnabled;
-    marker2ConstantLine->Active = v.marker2.shown && !v.marker2.offPlot;
-    marker2ConstantLine->Position = v.marker2.position;
-    marker2DataPointDragTool->Enabled = v.marker2.toolEnabled;
-
-    CurvedbaselineLineSeries->Active = v.curveShown;
-    curvedbaselinedraggLineSeries->Active = v.curveShown;
-    CurvedbaselinedirectionLineSeries1->Active = v.curveShown;
-    CurvedbaselinedirectionLineSeries2->Active = v.curveShown;
-    CurvedbaselineDataPointDragTool->Enabled = v.handleToolEnabled;
-    if (baseline && baseline->isVisible() != v.chooserShown) baseline->setVisible(v.chooserShown);
-
-    Baselinebutton->setVisible(!v.baselineSetEscShown);
-    SetBaselinebutton->setVisible(v.baselineSetEscShown);
-    EscBaselinebutton->setVisible(v.baselineSetEscShown);
-    Textoutbutton->setVisible(!v.textOutSetEscShown);
-    SetTextoutbutton->setVisible(v.textOutSetEscShown);
-    EscTextoutbutton->setVisible(v.textOutSetEscShown);
-
-    if (!workflow.markerBeingPlaced() && markerValueField->isVisible()) markerValueField->hide();
-    Text1LineSeries->Active = v.captionShown;
-    TextDataPointDragTool->Enabled = v.captionToolEnabled;
-    drawCaptionBeingPlaced();
-    if (!v.curveShown) keyHandle_ = 1;
-    showMarkerReadout();
-    Chart1->changed();
-}
-
-// ---- Keys on the chart and the marker readout ---------------------------------------------
-
-bool TmainForm::chartKeyPressed(int key, Qt::KeyboardModifiers modifiers)
-{
-    const int by = modifiers & Qt::ControlModifier ? 1000 : modifiers & Qt::ShiftModifier ? 10 : 1;
-    const int sideways = key == Qt::Key_Left ? -by : key == Qt::Key_Right ? by : 0;
-    const int upwards = key == Qt::Key_Up ? by : key == Qt::Key_Down ? -by : 0;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    const WorkflowView& v = workflow.view;
-    if (workflow.markerBeingPlaced()) {
-        // A key ends a drag under way: the marker is the keys' from now on.
-        const int page = key == Qt::Key_PageUp ? 100 : key == Qt::Key_PageDown ? -100 : 0;
-        const bool home = key == Qt::Key_Home, end = key == Qt::Key_End;
-        if (sideways || page) {
-            workflow.markerKeyStep(sideways + page);
-        } else if (home || end) {
-            workflow.markerToEnd(end);
-        } else if (enter) {
-            workflow.markerEnterKey();
-        } else {
-            return openMarkerValueField(key);
-        }
-        render();
-        return true;
-    }
-    if (v.handleToolEnabled && curvedbaselinedraggLineSeries->Count() == 3) {
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            keyHandle_ = (keyHandle_ + (key == Qt::Key_Tab ? 1 : 2)) % 3;
-            BASELINEREDRAW();
-            Chart1->changed();
-            return true;
-        }
-        if (!sideways && !upwards) return false;
-        moveHandleByKey(sideways, upwards);
-        return true;
-    }
-    if (v.captionToolEnabled && (sideways || upwards)) {
-        moveCaptionByKey(sideways, upwards);
-        return true;
-    }
-    return false;
-}
-
-void TmainForm::moveHandleByKey(int rows, int pixelsUp)
-{
-    // As a drag of the handle to its new place followed by its release: the curve is
-    // recomputed from the moved handle at once, then the handles return to their rows.
-    auto* handles = curvedbaselinedraggLineSeries;
-    const int32_t handleRows[3] = {G.X0DRAG, G.X1DRAG, G.X2DRAG};
-    const int k = keyHandle_;
-    double x = handles->GetXValue(k);
-    if (rows != 0) x = rowXc(clampRow(handleRows[k] + rows));
-    const double y = std::clamp(handles->GetYValue(k) + pixelsUp / Chart1->plotRect().height(), 0.0, 1.0);
-    handles->SetXValue(k, x);
-    handles->SetYValue(k, y);
-    CurvedbaselineDataPointDragToolDrag();
-    CurvedbaselineDataPointDragToolAfterMouseUp();
-    Chart1->changed();
-}
-
-void TmainForm::moveCaptionByKey(int rows, int pixelsUp)
-{
-    // Sideways through the rows that Set can take the caption to.
-    double xc = G.TEXTXPOS;
-    if (rows != 0) {
-        if (const std::optional<MarkerStep> step = stepMarker(xc, rows)) xc = step->position;
-    }
-    const double yc = std::clamp(G.TEXTYPOS + pixelsUp / Chart1->plotRect().height(), 0.0, 1.0);
-    workflow.captionDragged(xc, yc);
-    drawCaptionBeingPlaced();
-    Chart1->changed();
 }
 
 void TmainForm::markerDragged(int marker, double xc)
@@ -154,68 +30,6 @@ void TmainForm::markerReleased(int marker)
     render();
 }
 
-bool TmainForm::openMarkerValueField(int key)
-{
-    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
-    const bool startsNumber = digit || key == Qt::Key_Minus || key == Qt::Key_Period ||
-                              key == Qt::Key_Comma;
-    const int placing = workflow.markerBeingPlaced();
-    if (!startsNumber || !placing) return false;
-    const WorkflowView::Marker& m = placing == 2 ? workflow.view.marker2 : workflow.view.marker1;
-    const int32_t row = Workflow::markerRow(m);
-    if (row < 1 || row > G.DATANUM1) return false;
-    // Prefilled with the readout's value, all selected: the typed key replaces it.
-    markerValueField->setText(QString::fromStdString(NUMCONV(rowX(row), 3)));
-    markerValueField->selectAll();
-    const QFontMetrics fm(markerValueField->font());
-    const int w = fm.horizontalAdvance(QStringLiteral("-00000.000")) + 12;
-    const int h = fm.height() + 8;
-    const double xPx = Chart1->xPx(m.position);
-    const QRectF plot = Chart1->plotRect();
-    const int left = static_cast<int>(std::clamp(xPx + 6, plot.left(), std::max(plot.left(), plot.right() - w)));
-    markerValueField->setGeometry(left, static_cast<int>(plot.bottom()) - h - 6, w, h);
-    markerValueField->show();
-    markerValueField->setFocus(Qt::OtherFocusReason);
-    const QString text = key == Qt::Key_Minus ? QStringLiteral("-")
-                         : digit              ? QString(QChar('0' + (key - Qt::Key_0)))
-                                              : QString::fromStdString(decimalSeparator());
-    markerValueField->insert(text);
-    return true;
-}
-
-void TmainForm::markerValueEntered()
-{
-    const std::optional<double> value = parseTypedNumber(markerValueField->text().toStdString());
-    markerValueField->hide();
-    Chart1->setFocus(Qt::OtherFocusReason);
-    if (value) workflow.markerToValue(*value);
-    render();
-}
-
-void TmainForm::showMarkerReadout()
-{
-    const WorkflowView& v = workflow.view;
-    const int placing = workflow.markerBeingPlaced();
-    const WorkflowView::Marker& m = placing == 2 ? v.marker2 : v.marker1;
-    if (!placing || !m.shown) {
-        markerReadoutBox->Active = false;
-        return;
-    }
-    markerReadoutBox->Active = true;
-    markerReadoutBox->x = m.position;
-    markerReadoutBox->text = markerReadout(Workflow::markerRow(m));
-    Chart1->changed();
-}
-
-void TmainForm::drawCaptionBeingPlaced()
-{
-    Text1LineSeries->Clear();
-    if (!workflow.view.captionShown) return;
-    if (G.TEXTSPINDEX < 1 || G.TEXTSPINDEX > G.TEXTSP || G.TEXTINDEX < 1 || G.TEXTINDEX > 4)
-        return;
-    Text1LineSeries->Add(G.TEXTXPOS, G.TEXTYPOS, G.TEXTS[G.TEXTSPINDEX].STR[G.TEXTINDEX], kRed);
-}
-
 void TmainForm::messageBox(const std::string& text) { platform.message(this, text); }
 
 // The main window is made active as well: after the baseline chooser hides, no window may
@@ -225,7 +39,3 @@ void TmainForm::focusChart()
     activateWindow();
     Chart1->setFocus(Qt::OtherFocusReason);
 }
-
-void TmainForm::escapeKeyPressed() { forward(&Workflow::escapeKey); }
-void TmainForm::undoKeyPressed() { forward(&Workflow::undo); }
-void TmainForm::redoKeyPressed() { forward(&Workflow::redo); }

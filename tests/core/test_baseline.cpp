@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/model/state.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/model/state.h"
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
+#include "core/model/state.h"
 #include "fuzz/readerchecks.h"
 #include "fuzz/reportchecks.h"
 #include "testutil.h"

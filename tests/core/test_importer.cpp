@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/model/state.h"
 #include "core/io/importer.h"
 #include "core/io/measfile.h"
+#include "core/model/state.h"
 #include "testutil.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/model/state.h"
 #include "core/io/measfile.h"
+#include "core/model/state.h"
 #include "testutil.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/state.h"
+#include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
 
 namespace {

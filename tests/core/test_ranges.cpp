@@ -6,9 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/workflow/ranges.h"
 #include "core/model/state.h"
-#include "core/workflow/reset.h"
+#include "core/workflow/ranges.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/model/state.h"
 #include "core/io/report.h"
+#include "core/model/state.h"
 #include "fuzz/reportchecks.h"
 #include "testutil.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/model/state.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
 #include "core/io/measfile.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "core/model/run.h"
-#include "core/model/state.h"
 #include "core/io/measfile.h"
 #include "core/io/report.h"
 #include "core/io/savedfile.h"
+#include "core/model/run.h"
+#include "core/model/state.h"
 #include "testutil.h"
 
 // Inside a test body `Run` names the test's own member function: the type is ::Run.

@@ -15,8 +15,8 @@
 #include <limits>
 #include <memory>
 
-#include "core/model/state.h"
 #include "core/io/savedfile.h"
+#include "core/model/state.h"
 #include "testutil.h"
 
 namespace {

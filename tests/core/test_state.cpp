@@ -7,13 +7,15 @@
 #include <optional>
 #include <tuple>
 
-#include "core/model/numbers.h"
-#include "core/model/state.h"
-#include "core/workflow/unsaved.h"
 #include "core/analysis/results.h"
-#include "core/workflow/reset.h"
-#include "core/model/scale.h"
 #include "core/io/imagename.h"
+#include "core/io/paramfile.h"
+#include "core/model/numbers.h"
+#include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/ranges.h"
+#include "core/workflow/reset.h"
+#include "core/workflow/unsaved.h"
 #include "testutil.h"
 
 TEST(SharedState, StartsFromTheInitialValuesAndResets)

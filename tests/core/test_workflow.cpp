@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/workflow/ranges.h"
-#include "core/workflow/workflow.h"
 #include "core/analysis/baseline.h"
-#include "core/model/scale.h"
 #include "core/analysis/results.h"
+#include "core/model/scale.h"
+#include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
+#include "core/workflow/workflow.h"
 
 namespace {
 

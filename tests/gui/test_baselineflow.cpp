@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/model/state.h"
 #include "core/analysis/baseline.h"
@@ -21,9 +22,9 @@ const std::string kLower = "Set lower baseline point by dragging the line";
 const std::string kUpper = "Set upper baseline point by dragging the line";
 const std::string kPressSet = "Press \"set\" to set the baseline";
 const std::string kMassZero = "The sample mass is 0: the difference cannot be formed";
-const std::string kSetNeedsPoint1 = Workflow::kSetNeedsPoint1;
-const std::string kSetNeedsPoint2 = Workflow::kSetNeedsPoint2;
-const std::string kFinishBaseline = Workflow::kFinishBaseline;
+const std::string kSetNeedsPoint1 = msg::kSetNeedsPoint1;
+const std::string kSetNeedsPoint2 = msg::kSetNeedsPoint2;
+const std::string kFinishBaseline = msg::kFinishBaseline;
 
 }  // namespace
 
@@ -161,7 +162,7 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
 {
     placeBaseline(true, 40, 160);
     // The message line says how to bend the curve, by mouse or by keys.
-    QCOMPARE(line(), std::string(Workflow::kBendCurve));
+    QCOMPARE(line(), std::string(msg::kBendCurve));
     QVERIFY(G.BASELINESETREADY && G.CURVEVALID);
     auto* handles = m().curvedbaselinedraggLineSeries;
     QVERIFY(handles->Active && m().CurvedbaselineLineSeries->Active);
@@ -240,7 +241,7 @@ void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
     QVERIFY(!m().CurvedbaselineLineSeries->Active);
     QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
     QVERIFY(!G.BASELINESETREADY);
-    QCOMPARE(line(), std::string(Workflow::kCurveTooShort));
+    QCOMPARE(line(), std::string(msg::kCurveTooShort));
     QVERIFY(m().marker2DataPointDragTool->Enabled);
     click(m().SetBaselinebutton);
     QCOMPARE(line(), kSetNeedsPoint2);

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/model/numbers.h"
+#include "core/io/paramfile.h"
 #include "core/model/state.h"
 #include "testplatform.h"
 

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/model/state.h"
 #include "core/io/measfile.h"
+#include "core/model/state.h"
 #include "testplatform.h"
 
 namespace {

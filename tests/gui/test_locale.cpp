@@ -17,10 +17,10 @@
 #include <regex>
 #include <sstream>
 
-#include "core/model/numbers.h"
 #include "chart/axisticks.h"
 #include "core/analysis/results.h"
 #include "core/io/imagename.h"
+#include "core/model/numbers.h"
 #include "testplatform.h"
 
 namespace {

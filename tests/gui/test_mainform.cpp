@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/model/scale.h"
 #include "core/workflow/ranges.h"
 #include "gui/widgets.h"
-#include "core/model/scale.h"
 #include "testplatform.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/model/state.h"
 #include "core/analysis/baseline.h"
@@ -256,7 +257,7 @@ void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve()
     auto* handles = m().curvedbaselinedraggLineSeries;
     QCOMPARE(handles->Count(), 3);
     QVERIFY(m().CurvedbaselineDataPointDragTool->Enabled);
-    QCOMPARE(m().resultlabel->text().toStdString(), std::string(Workflow::kBendCurve));
+    QCOMPARE(m().resultlabel->text().toStdString(), std::string(msg::kBendCurve));
     QCOMPARE(m().keyHandle(), 1);
 
     for (int i = 0; i < tabs; ++i) QTest::keyClick(chart(), Qt::Key_Tab);

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "core/workflow/ranges.h"
-#include "core/model/state.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/ranges.h"
 #include "testplatform.h"
 
 #ifndef CALORVEX_RANDOM_DEFAULT_SECONDS

@@ -11,7 +11,6 @@
 
 #include "core/workflow/ranges.h"
 #include "gui/widgets.h"
-#include "core/workflow/reset.h"
 #include "testplatform.h"
 
 namespace {

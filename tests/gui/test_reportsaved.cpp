@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "core/workflow/ranges.h"
-#include "core/model/state.h"
 #include "core/io/report.h"
+#include "core/model/state.h"
+#include "core/workflow/ranges.h"
 #include "testplatform.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/model/state.h"
 #include "core/workflow/unsaved.h"
@@ -433,10 +434,10 @@ void TestShownState::messagesSayWhatToDo()
     QVERIFY(line().find("closing it") != std::string::npos);
     QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
     m().SetBaselinebutton->click();
-    QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint1));
+    QCOMPARE(line(), std::string(msg::kSetNeedsPoint1));
     QTest::keyClick(chart(), Qt::Key_Return);
     m().SetBaselinebutton->click();
-    QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint2));
+    QCOMPARE(line(), std::string(msg::kSetNeedsPoint2));
     QVERIFY(line().find("Enter") != std::string::npos);
     QTest::keyClick(&m(), Qt::Key_Escape);
 
@@ -445,7 +446,7 @@ void TestShownState::messagesSayWhatToDo()
     storeTmaxAt(100);
     m().Textoutbutton->click();
     m().Areabutton->click();
-    QCOMPARE(line(), std::string(Workflow::kFinishTextOut));
+    QCOMPARE(line(), std::string(msg::kFinishTextOut));
     QCOMPARE(QString::fromStdString(line()).count("Esc"), 1);
 }
 

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "core/workflow/unsaved.h"
 #include "core/analysis/results.h"
+#include "core/workflow/unsaved.h"
 #include "testplatform.h"
 
 namespace {

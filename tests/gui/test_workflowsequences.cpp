@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/model/state.h"
 #include "core/workflow/unsaved.h"
@@ -124,7 +125,7 @@ void TestWorkflowSequences::sequences()
         QCOMPARE(line(), std::string("Press \"set\" to set the baseline"));
         const X_VECTOR a1 = G.A1;
         click(m().Areabutton);
-        QCOMPARE(line(), std::string(Workflow::kFinishBaseline));
+        QCOMPARE(line(), std::string(msg::kFinishBaseline));
         QVERIFY(!G.BASELINEB && G.A1 == a1);
         QVERIFY(m().SetBaselinebutton->isVisible());
         click(m().SetBaselinebutton);   // the second baseline is written where it was placed
@@ -143,7 +144,7 @@ void TestWorkflowSequences::sequences()
         click(m().Baselinebutton);
         QVERIFY(w->chooser->isVisible());
         click(m().Diferencebutton);
-        QCOMPARE(line(), std::string(Workflow::kChooseKind));
+        QCOMPARE(line(), std::string(msg::kChooseKind));
         QVERIFY(!G.BASELINEB && w->chooser->isVisible());
         break;
     case 12:
@@ -154,7 +155,7 @@ void TestWorkflowSequences::sequences()
         QVERIFY(m().CurvedbaselineLineSeries->Active);
         G.NOBASELINESET = false;   // an earlier baseline of this run was set
         click(m().Areabutton);
-        QCOMPARE(line(), std::string(Workflow::kFinishBaseline));
+        QCOMPARE(line(), std::string(msg::kFinishBaseline));
         QVERIFY(!G.BASELINEB && !G.AREAPROCB && m().CurvedbaselineLineSeries->Active);
         break;
     case 3:
@@ -206,7 +207,7 @@ void TestWorkflowSequences::sequences()
         QCOMPARE(G.BIMIN, 1);
         const int32_t axis = G.XAXISPOINTER;
         click(m().Xaxisbutton);
-        QCOMPARE(line(), std::string(Workflow::kFinishMarkerStep));
+        QCOMPARE(line(), std::string(msg::kFinishMarkerStep));
         key(Qt::Key_Escape);
         expectIdle();
         click(m().Xaxisbutton);
@@ -234,7 +235,7 @@ void TestWorkflowSequences::sequences()
             const X_VECTOR a2 = G.A2;
             click(m().SetBaselinebutton);
             QVERIFY(G.A2 == a2);
-            QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint1));
+            QCOMPARE(line(), std::string(msg::kSetNeedsPoint1));
         }
         QVERIFY(m().SetBaselinebutton->isVisible());
         break;
@@ -243,10 +244,10 @@ void TestWorkflowSequences::sequences()
         click(w->chooser->StraightBaselinebutton);
         dragMarker(m().marker1ConstantLine, 50);
         dragMarker(m().marker2ConstantLine, 50);
-        QCOMPARE(line(), std::string(Workflow::kOneRow));
+        QCOMPARE(line(), std::string(msg::kOneRow));
         QVERIFY(m().marker2DataPointDragTool->Enabled);
         click(m().SetBaselinebutton);
-        QCOMPARE(line(), std::string(Workflow::kSetNeedsPoint2));
+        QCOMPARE(line(), std::string(msg::kSetNeedsPoint2));
         QVERIFY(G.NOBASELINESET);
         dragMarker(m().marker2ConstantLine, 70);   // marker 2 moved off: now Set takes it
         click(m().SetBaselinebutton);
@@ -258,7 +259,7 @@ void TestWorkflowSequences::sequences()
         click(m().onsetbutton);
         dragMarker(m().marker1ConstantLine, 20);
         dragMarker(m().marker2ConstantLine, 40);
-        QCOMPARE(w->platform.messages, std::vector<std::string>{Workflow::kFlat});
+        QCOMPARE(w->platform.messages, std::vector<std::string>{msg::kFlat});
         QCOMPARE(G.TEXTSP, 0);
         expectIdle();
         break;

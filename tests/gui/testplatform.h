@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/mainform.h"
-#include "gui/widgets.h"
-#include "gui/platform.h"
+#include "core/model/scale.h"
 #include "core/model/state.h"
 #include "gui/baselineform.h"
-#include "core/model/scale.h"
 #include "gui/loadform.h"
+#include "gui/mainform.h"
+#include "gui/platform.h"
+#include "gui/widgets.h"
 
 class TestPlatform : public Platform {
 public:

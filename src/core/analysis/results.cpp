@@ -5,10 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/analysis/fit.h"
+#include "core/analysis/vectorstate.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
-#include "core/analysis/vectorstate.h"
-#include "core/analysis/fit.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/model/state.h"
 #include "core/analysis/ramp.h"
 #include "core/io/atomicwrite.h"
 #include "core/io/import/columns.h"
 #include "core/io/import/layout.h"
 #include "core/io/import/textstream.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include <sys/stat.h>
 
-#include "core/model/run.h"
-#include "core/model/state.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
+#include "core/model/run.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/model/scale.h"
-#include "core/workflow/reset.h"
 
 void RangeEdit::setValue(double v)
 {
@@ -276,4 +275,58 @@ bool switchYAxis()
     if (G.YAXISPOINTER > 2) G.YAXISPOINTER = 1;
     SETYAXIS();
     return G.YAXISPOINTER != before;
+}
+
+Ranges dataRanges()
+{
+    // Start values that any row replaces; they survive where no row passes them.
+    Ranges r{10000000, 0, 500, -500, 1100, 0, G.BIMIN <= G.BIMAX};
+    // Strict comparisons: a NaN compares false and never changes a range.
+    const auto lower = [](double& bound, double v) {
+        if (v < bound) bound = v;
+    };
+    const auto raise = [](double& bound, double v) {
+        if (v > bound) bound = v;
+    };
+    for (int32_t i = G.BIMIN; i <= G.BIMAX; ++i) {
+        raise(r.TIMEMAX, G.T1[i]);
+        lower(r.TIMEMIN, G.T1[i]);
+        lower(r.QMIN, G.A1[i]);
+        raise(r.QMAX, G.A1[i]);
+        lower(r.TEMPMIN, G.TEMP2[i]);
+        raise(r.TEMPMAX, G.TEMP2[i]);
+        lower(r.TEMPMIN, G.TEMP1[i]);
+        raise(r.TEMPMAX, G.TEMP1[i]);
+    }
+    for (int32_t i = G.BIMIN; i <= G.BIMAX; ++i) {
+        lower(r.QMIN, G.A2[i]);
+        raise(r.QMAX, G.A2[i]);
+    }
+    double h = (r.QMAX - r.QMIN) * 0.5 * 1.2;
+    if (std::fabs(h) < 0.01) h = 0.01;
+    const double c = (r.QMAX + r.QMIN) * 0.5;
+    r.QMIN = c - h;
+    r.QMAX = c + h;
+    return r;
+}
+
+void MONOTONTEMP()
+{
+    G.MONOTONB = true;
+    double highest = 0;
+    int32_t imax = 1;
+    // The last row is not examined; ties keep the earlier row.
+    for (int32_t i = 1; i <= G.DATANUM1 - 1; ++i) {
+        if (G.TEMP2[i] > highest) {
+            highest = G.TEMP2[i];
+            imax = i;
+        }
+    }
+    if (imax < G.DATANUM1 - 1) G.MONOTONB = false;
+}
+
+AxisTitles axisTitles()
+{
+    G.TEMPUNIT = "[°C]";
+    return {G.BASELINEB ? "dT/m  [°C/mg]" : "dT  [°C]", "T  " + G.TEMPUNIT};
 }

@@ -1,13 +1,35 @@
-// The ranges under the chart: the six range edits with the limits they put on each other,
+// The ranges under the chart: the ranges of the data, the six range edits with the limits they put on each other,
 // the scale and offset of each conversion, the x axis switch, the labelled y axis and the
 // axis titles. Qt-free routines over the shared state; the main window shows
 // G.CHARTVIEW and the ranges in G after each event, and rebuilds its series when
 // G.CHARTVIEW.redrawDue says so.
 #pragma once
 
+#include <string>
+
 #include "core/model/state.h"
 
-struct Ranges;
+struct Ranges {
+    double TIMEMIN, TIMEMAX, QMIN, QMAX, TEMPMIN, TEMPMAX;
+    bool anyRow;  // BIMIN..BIMAX held at least one row; otherwise only start values
+};
+
+// The ranges of rows BIMIN..BIMAX: strict comparisons, NaN never changes a range, the
+// temperature range covers both temperatures, the dT range covers A1 and A2 and is
+// widened by 20 % about its centre with a half-width of at least 0.01.
+Ranges dataRanges();
+
+// MONOTONB := the reference temperature reaches its first maximum at the end of the run.
+void MONOTONTEMP();
+
+struct AxisTitles {
+    std::string dT;    // title of the dT axis
+    std::string temp;  // title of both temperature axes
+};
+
+// Sets TEMPUNIT and returns the axis titles for the current BASELINEB.
+AxisTitles axisTitles();
+
 
 // The partner edits may cross by this much: the minimum edit accepts up to the maximum
 // plus kLimitGap, the maximum edit down to the minimum minus kLimitGap (time and
@@ -68,8 +90,6 @@ void zoomDT(DTZoom zoom, double qmin, double qmax);
 // The Y axis button: the labelled vertical axis moves on to the next one allowed. False
 // when it stayed (the temperature view labels only the dT axis).
 bool switchYAxis();
-constexpr const char* kTemperatureAxisInTimeViewOnly =
-    "The temperature axis is labelled in the time view only";
 
 // The series must be rebuilt from the state when the window next renders.
 inline void requestRedraw() { G.CHARTVIEW.redrawDue = true; }

@@ -1,9 +1,10 @@
 // The digest of what Save would write, and the question asked before it is lost.
 #include "core/workflow/unsaved.h"
 
-#include "core/model/state.h"
 #include "core/analysis/baseline.h"
 #include "core/io/savedfile.h"
+#include "core/model/state.h"
+#include "core/workflow/messages.h"
 
 namespace {
 
@@ -41,5 +42,5 @@ bool evaluationUnsaved()
 
 std::string discardQuestion()
 {
-    return "The evaluation of " + G.FILENAME + " is not saved. Discard it?";
+    return msg::discardQuestion(G.FILENAME);
 }

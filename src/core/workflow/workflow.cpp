@@ -6,11 +6,12 @@
 #include <cstring>
 #include <utility>
 
-#include "core/model/numbers.h"
-#include "core/workflow/ranges.h"
 #include "core/analysis/baseline.h"
-#include "core/model/scale.h"
 #include "core/analysis/results.h"
+#include "core/model/numbers.h"
+#include "core/model/scale.h"
+#include "core/workflow/messages.h"
+#include "core/workflow/ranges.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ void rangesOfRows()
     MINMAX();
     MINMAX();
 }
-
-const char* const kLowerLimitPrompt = "Set lower limit by dragging the line";
-const char* const kUpperLimitPrompt = "Set upper limit by dragging the line";
-const char* const kLowerBaselinePrompt = "Set lower baseline point by dragging the line";
-const char* const kUpperBaselinePrompt = "Set upper baseline point by dragging the line";
-const char* const kPressSet = "Press \"set\" to set the baseline";
-const char* const kTextOutPrompt = "Dragg text and press \"set\" or \"Esc\"";
 
 enum Evaluation { kArea, kOnset, kTmax };
 
@@ -77,11 +71,11 @@ bool Workflow::refusedWhileBusy(bool allowDuringTextOut)
 {
     if (baselinePending()) {
         const bool choosing = view.chooserShown && !G.BASELINEINDEX1B && !G.BASELINEINDEX2B;
-        say(choosing ? kChooseKind : kFinishBaseline);
+        say(choosing ? msg::kChooseKind : msg::kFinishBaseline);
         return true;
     }
     if (textOutRunning() && !allowDuringTextOut) {
-        say(kFinishTextOut);
+        say(msg::kFinishTextOut);
         return true;
     }
     return false;
@@ -146,7 +140,7 @@ void Workflow::startLimit(bool lower)
     showMarker(view.marker1, lower ? 1 : G.DATANUM1 - 1);
     view.marker1.toolEnabled = true;
     (lower ? G.LOWERLIMITB : G.UPPERLIMITB) = true;
-    say(lower ? kLowerLimitPrompt : kUpperLimitPrompt);
+    say(lower ? msg::kLowerLimitPrompt : msg::kUpperLimitPrompt);
     host_->focusChart();
 }
 
@@ -170,11 +164,11 @@ void Workflow::baselineButton()
 {
     if (!G.FILELOADED) return;
     if (G.BASELINEB && G.NOBASELINESET) {
-        host_->messageBox(kNoBaseline);
+        host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (G.BASELINEB) {
-        say(kBaselineSubtracted);
+        say(msg::kBaselineSubtracted);
         return;
     }
     if (refusedWhileBusy(false)) return;
@@ -201,11 +195,11 @@ void Workflow::startBaseline(bool curved)
 {
     if (!G.FILELOADED || !view.chooserShown) return;
     if (G.BASELINEB) {
-        say(kBaselineSubtracted);
+        say(msg::kBaselineSubtracted);
         return;
     }
     if (G.BASELINEINDEX1B || G.BASELINEINDEX2B) {
-        say(kFinishBaseline);
+        say(msg::kFinishBaseline);
         return;
     }
     // STARTBASELINESET
@@ -217,7 +211,7 @@ void Workflow::startBaseline(bool curved)
     showMarker(view.marker1, G.INDEX1);
     view.marker1.toolEnabled = true;
     G.BASELINEINDEX1B = true;
-    say(kLowerBaselinePrompt);
+    say(msg::kLowerBaselinePrompt);
     G.UPALLOWED = false;
     G.BASELINESETREADY = false;
     host_->focusChart();
@@ -229,7 +223,7 @@ void Workflow::setBaseline()
 {
     if (!view.baselineSetEscShown) return;
     if (!G.BASELINESETREADY) {
-        say(G.BASELINEINDEX1B ? kSetNeedsPoint1 : kSetNeedsPoint2);
+        say(G.BASELINEINDEX1B ? msg::kSetNeedsPoint1 : msg::kSetNeedsPoint2);
         return;
     }
     Record before = capture("baseline", view.curveShown);
@@ -268,7 +262,7 @@ bool Workflow::DIFFERENCEP()
 {
     if (G.BASELINEB) return true;
     if (G.MASS1 == 0) {
-        host_->messageBox(kMassZero);
+        host_->messageBox(msg::kMassZero);
         return false;
     }
     subtractBaseline();
@@ -284,12 +278,12 @@ bool Workflow::DIFFERENCEP()
 void Workflow::differenceButton()
 {
     if (G.NOBASELINESET) {
-        host_->messageBox(kNoBaseline);
+        host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (refusedWhileBusy(true)) return;
     if (G.BASELINEB) {
-        say(kDifferenceDone);
+        say(msg::kDifferenceDone);
         return;
     }
     endLimitOrResult();
@@ -327,7 +321,7 @@ bool Workflow::saveAllowed()
 {
     if (!G.FILELOADED) return false;
     if (G.NOBASELINESET) {
-        host_->messageBox(kNoBaseline);
+        host_->messageBox(msg::kNoBaseline);
         return false;
     }
     if (refusedWhileBusy(true)) return false;
@@ -348,14 +342,14 @@ void Workflow::startEvaluation(int kind)
 {
     if (!G.FILELOADED) return;
     if (G.NOBASELINESET) {
-        host_->messageBox(kNoBaseline);
+        host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (refusedWhileBusy(false)) return;
     const bool room = kind == kArea ? roomForArea() : kind == kOnset ? roomForOnset()
                                                                       : roomForTmax();
     if (!room) {
-        host_->messageBox(kTablesFull);
+        host_->messageBox(msg::kTablesFull);
         return;
     }
     endLimitOrResult();
@@ -377,9 +371,9 @@ void Workflow::startEvaluation(int kind)
     }
     showMarker(view.marker1, G.INDEX1);
     G.INTEGRATIONINDEX1B = true;
-    const char* const prompts[] = {"Set lower integration point by dragging the line",
-                                   "Set lower fitting point by dragging the line",
-                                   "Set T_max by dragging the line"};
+    const char* const prompts[] = {msg::kLowerIntegrationPrompt,
+                                   msg::kLowerFittingPrompt,
+                                   msg::kTmaxPrompt};
     say(prompts[kind]);
     view.marker1.toolEnabled = true;
     G.UPALLOWED = false;
@@ -396,9 +390,9 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome)
         say(outcome.message);
     } else {
         if (isStepPrompt(view.message)) say("");
-        host_->messageBox(s == EvalOutcome::Status::NoTangent ? kNoTangent
-                          : s == EvalOutcome::Status::Flat    ? kFlat
-                                                              : kTablesFull);
+        host_->messageBox(s == EvalOutcome::Status::NoTangent ? msg::kNoTangent
+                          : s == EvalOutcome::Status::Flat    ? msg::kFlat
+                                                              : msg::kTablesFull);
     }
     hideMarker(view.marker1);
     hideMarker(view.marker2);
@@ -480,13 +474,13 @@ void Workflow::takeMarker1(int32_t row)
         showMarker(view.marker1, G.INDEX1);   // fixed on its row
         showMarker(view.marker2, G.INDEX2);
         if (G.BASELINEINDEX1B) {
-            say(kUpperBaselinePrompt);
+            say(msg::kUpperBaselinePrompt);
             G.BASELINEINDEX1B = false;
             G.BASELINEINDEX2B = true;
         }
         if (G.INTEGRATIONINDEX1B) {
-            if (G.AREAPROCB) say("Set upper integration point by dragging the line");
-            if (G.ONSETPROCB) say("Set upper fitting point by dragging the line");
+            if (G.AREAPROCB) say(msg::kUpperIntegrationPrompt);
+            if (G.ONSETPROCB) say(msg::kUpperFittingPrompt);
             G.INTEGRATIONINDEX1B = false;
             G.INTEGRATIONINDEX2B = true;
         }
@@ -524,17 +518,17 @@ void Workflow::takeMarker2(int32_t row)
     if (G.BASELINEINDEX2B && G.STRAIGHTBASELINEB) {
         if (G.INDEX2 == G.INDEX1) {
             // A line through one point is no baseline: marker 2 stays to be moved.
-            say(kOneRow);
+            say(msg::kOneRow);
             view.marker2.toolEnabled = true;
             G.MARKER2DRAGGED = false;
             return;
         }
         G.BASELINESETREADY = true;
-        say(kPressSet);
+        say(msg::kPressSet);
     } else if (G.BASELINEINDEX2B && G.CURVEDBASELINEB) {
         say("");
         if (!curvedBaseline()) {
-            say(kCurveTooShort);
+            say(msg::kCurveTooShort);
             view.marker2.toolEnabled = true;
             G.MARKER2DRAGGED = false;
             return;
@@ -543,7 +537,7 @@ void Workflow::takeMarker2(int32_t row)
         view.handleToolEnabled = true;
         requestRedraw();
         G.BASELINESETREADY = true;
-        say(kBendCurve);
+        say(msg::kBendCurve);
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
         takeResultOutcome(areaResult());
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
@@ -636,12 +630,12 @@ void Workflow::textOutButton()
 {
     if (!G.FILELOADED || textOutRunning()) return;
     if (G.NOBASELINESET) {
-        host_->messageBox(kNoBaseline);
+        host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (refusedWhileBusy(false)) return;
     if (G.TEXTSP == 0) {
-        say(kNoResults);
+        say(msg::kNoResults);
         return;
     }
     endLimitOrResult();
@@ -649,7 +643,7 @@ void Workflow::textOutButton()
     view.textOutSetEscShown = true;
     view.captionShown = true;
     view.captionToolEnabled = true;
-    say(kTextOutPrompt);
+    say(msg::kTextOutPrompt);
     G.TEXTINDEX = 0;
     G.TEXTSPINDEX = 1;
     NEXTTEXT();
@@ -713,15 +707,15 @@ void Workflow::xAxisButton()
 {
     // A marker or caption stands at a chart position of the view it was placed in.
     if (G.BASELINEINDEX1B || G.BASELINEINDEX2B) {
-        say(kFinishBaseline);
+        say(msg::kFinishBaseline);
         return;
     }
     if (textOutRunning()) {
-        say(kFinishTextOut);
+        say(msg::kFinishTextOut);
         return;
     }
     if (limitPending() || resultPending() || G.INTEGRATIONINDEX1B || G.INTEGRATIONINDEX2B) {
-        say(kFinishMarkerStep);
+        say(msg::kFinishMarkerStep);
         return;
     }
     XXSET();
@@ -854,10 +848,10 @@ void Workflow::undo()
     if (anyPending()) {
         const std::string step = pendingStepName();
         escapeKey();
-        say("Undone: " + step);
+        say(msg::kUndone + step);
         return;
     }
-    stepThroughHistory(undo_, redo_, "Undone: ", "Nothing to undo");
+    stepThroughHistory(undo_, redo_, msg::kUndone, msg::kNothingToUndo);
 }
 
 std::string Workflow::pendingStepName() const
@@ -868,7 +862,7 @@ std::string Workflow::pendingStepName() const
     return "step";
 }
 
-void Workflow::redo() { stepThroughHistory(redo_, undo_, "Redone: ", "Nothing to redo"); }
+void Workflow::redo() { stepThroughHistory(redo_, undo_, msg::kRedone, msg::kNothingToRedo); }
 
 // Takes the last record of `from` into force and keeps what it replaces, the same rows, in
 // `to`. What is pending ends first, as with the Esc key.

@@ -66,41 +66,6 @@ public:
 
     WorkflowView view;
 
-    // What the message line and the message boxes say when a press is refused.
-    static constexpr const char* kFinishBaseline =
-        "Set or Esc the baseline first";
-    static constexpr const char* kFinishTextOut =
-        "Text Out is running: place its captions with Set, or end it with the Esc key";
-    static constexpr const char* kFinishMarkerStep =
-        "Place the marker or press the Esc key first";
-    static constexpr const char* kChooseKind =
-        "Choose a straight or a curved baseline in the baseline window; closing it or the "
-        "Esc key cancels";
-    static constexpr const char* kBaselineSubtracted =
-        "The baseline has been subtracted: load the measurement again to set another baseline";
-    static constexpr const char* kDifferenceDone = "The baseline has already been subtracted";
-    // Set before both points were taken: the point still to place, by mouse or keys.
-    static constexpr const char* kSetNeedsPoint1 =
-        "Place marker 1 on the lower baseline point first (drag it, or arrow keys and Enter)";
-    static constexpr const char* kSetNeedsPoint2 =
-        "Place marker 2 on the upper baseline point first (drag it, or arrow keys and Enter)";
-    static constexpr const char* kOneRow =
-        "Both baseline points lie on one row: drag marker 2 to another row";
-    static constexpr const char* kCurveTooShort =
-        "A curved baseline needs its points at least four rows apart: drag marker 2 further";
-    static constexpr const char* kBendCurve =
-        "Drag a handle, or move the red one by the arrow keys (Tab: the next one); "
-        "press \"set\" to set the baseline";
-    static constexpr const char* kNoResults = "There are no results to place";
-    static constexpr const char* kNoBaseline = "Baseline was not selected";
-    static constexpr const char* kTablesFull =
-        "The result tables are full: no further result can be stored for this measurement";
-    static constexpr const char* kNoTangent =
-        "The marked stretch holds too few points for a tangent: place the markers further apart";
-    static constexpr const char* kFlat =
-        "The marked stretch is level: its tangent never meets the baseline";
-    static constexpr const char* kMassZero =
-        "The sample mass is 0: the difference cannot be formed";
 
     // Buttons of the main window and of the chooser.
     void lowerLimit();

@@ -1,0 +1,44 @@
+// The texts that name a file, a line or a reason.
+#include "core/workflow/messages.h"
+
+namespace msg {
+
+std::string notLoadedCount(const std::string& path, int32_t capacity)
+{
+    return "File " + path + " cannot be loaded: its number of points is not between 0 and " +
+           std::to_string(capacity);
+}
+
+std::string notLoadedLine(const std::string& path, int32_t line)
+{
+    return "File " + path + " cannot be loaded: " +
+           (line > 0 ? "line " + std::to_string(line) + " could not be read"
+                     : std::string("it could not be opened"));
+}
+
+std::string damagedFrom(const std::string& path, int32_t line)
+{
+    return "File " + path + " is damaged from line " + std::to_string(line) +
+           " on: the values from there on read as 0";
+}
+
+std::string saved(const std::string& path) { return "File " + path + " saved"; }
+
+std::string notSaved(const std::string& path, const std::string& reason)
+{
+    return "File " + path + " could not be saved: " + reason;
+}
+
+std::string discardQuestion(const std::string& measurement)
+{
+    return "The evaluation of " + measurement + " is not saved. Discard it?";
+}
+
+std::string imageNotSaved(const std::string& name, const std::string& error)
+{
+    return "The image " + name + " could not be saved: " + error;
+}
+
+std::string printNotStarted(const std::string& where) { return "The print " + where + " could not start."; }
+
+}  // namespace msg

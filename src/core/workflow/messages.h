@@ -1,0 +1,86 @@
+// Every text the windows show in the message line and in message boxes, in one place: the
+// prompts of the steps, the refusals, and what a load, Save, Draw, Image and Print report.
+// The command line's texts stay with its commands (src/cli), the import's with its
+// refusals (core/io/import), and the word on a sample mass that differs from the header's
+// with the reader that judges it (core/io/measfile).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace msg {
+
+// The prompts of the marker steps.
+inline constexpr const char* kLowerLimitPrompt = "Set lower limit by dragging the line";
+inline constexpr const char* kUpperLimitPrompt = "Set upper limit by dragging the line";
+inline constexpr const char* kLowerBaselinePrompt = "Set lower baseline point by dragging the line";
+inline constexpr const char* kUpperBaselinePrompt = "Set upper baseline point by dragging the line";
+inline constexpr const char* kPressSet = "Press \"set\" to set the baseline";
+inline constexpr const char* kTextOutPrompt = "Dragg text and press \"set\" or \"Esc\"";
+inline constexpr const char* kLowerIntegrationPrompt = "Set lower integration point by dragging the line";
+inline constexpr const char* kUpperIntegrationPrompt = "Set upper integration point by dragging the line";
+inline constexpr const char* kLowerFittingPrompt = "Set lower fitting point by dragging the line";
+inline constexpr const char* kUpperFittingPrompt = "Set upper fitting point by dragging the line";
+inline constexpr const char* kTmaxPrompt = "Set T_max by dragging the line";
+
+// What the message line and the message boxes say when a press is refused.
+inline constexpr const char* kFinishBaseline =
+    "Set or Esc the baseline first";
+inline constexpr const char* kFinishTextOut =
+    "Text Out is running: place its captions with Set, or end it with the Esc key";
+inline constexpr const char* kFinishMarkerStep =
+    "Place the marker or press the Esc key first";
+inline constexpr const char* kChooseKind =
+    "Choose a straight or a curved baseline in the baseline window; closing it or the "
+    "Esc key cancels";
+inline constexpr const char* kBaselineSubtracted =
+    "The baseline has been subtracted: load the measurement again to set another baseline";
+inline constexpr const char* kDifferenceDone = "The baseline has already been subtracted";
+// Set before both points were taken: the point still to place, by mouse or keys.
+inline constexpr const char* kSetNeedsPoint1 =
+    "Place marker 1 on the lower baseline point first (drag it, or arrow keys and Enter)";
+inline constexpr const char* kSetNeedsPoint2 =
+    "Place marker 2 on the upper baseline point first (drag it, or arrow keys and Enter)";
+inline constexpr const char* kOneRow =
+    "Both baseline points lie on one row: drag marker 2 to another row";
+inline constexpr const char* kCurveTooShort =
+    "A curved baseline needs its points at least four rows apart: drag marker 2 further";
+inline constexpr const char* kBendCurve =
+    "Drag a handle, or move the red one by the arrow keys (Tab: the next one); "
+    "press \"set\" to set the baseline";
+inline constexpr const char* kNoResults = "There are no results to place";
+inline constexpr const char* kNoBaseline = "Baseline was not selected";
+inline constexpr const char* kTablesFull =
+    "The result tables are full: no further result can be stored for this measurement";
+inline constexpr const char* kNoTangent =
+    "The marked stretch holds too few points for a tangent: place the markers further apart";
+inline constexpr const char* kFlat =
+    "The marked stretch is level: its tangent never meets the baseline";
+inline constexpr const char* kMassZero =
+    "The sample mass is 0: the difference cannot be formed";
+
+// Undo and redo.
+inline constexpr const char* kUndone = "Undone: ";
+inline constexpr const char* kRedone = "Redone: ";
+inline constexpr const char* kNothingToUndo = "Nothing to undo";
+inline constexpr const char* kNothingToRedo = "Nothing to redo";
+
+// The buttons under the chart and the start.
+inline constexpr const char* kTemperatureAxisInTimeViewOnly =
+    "The temperature axis is labelled in the time view only";
+inline constexpr const char* kLoadNewFile = "Load new file";
+
+// A load, a Draw and Save.
+std::string notLoadedCount(const std::string& path, int32_t capacity);
+std::string notLoadedLine(const std::string& path, int32_t line);  // line 0: not opened
+std::string damagedFrom(const std::string& path, int32_t line);
+std::string saved(const std::string& path);
+std::string notSaved(const std::string& path, const std::string& reason);
+std::string discardQuestion(const std::string& measurement);
+
+// Image and Print.
+inline constexpr const char* kImageSaved = "Image is saved";
+std::string imageNotSaved(const std::string& name, const std::string& error);
+std::string printNotStarted(const std::string& where);
+
+}  // namespace msg
