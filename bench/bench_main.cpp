@@ -21,12 +21,12 @@
 #include "core/analysis/baseline.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
-#include "core/analysis/vectorstate.h"
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/model/vectorstate.h"
 #include "core/workflow/ranges.h"
 #include "testplatform.h"
 

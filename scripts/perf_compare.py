@@ -411,7 +411,7 @@ def main():
               "- The long loops (the subdivision, the baselines, the difference, the filter, "
               "the fit, the evaluations, the file readers and writer, REDRAW) and the paint "
               "(after the fill, per series and at the end) start with one vzeroupper where "
-              "the processor has AVX (core/analysis/vectorstate.h). It touches no bit that SSE2 code "
+              "the processor has AVX (core/model/vectorstate.h). It touches no bit that SSE2 code "
               "uses, so every value stays the same; the 20-pass golden curves over 20,000 "
               "rows in the core tests pin that.",
               "- The handle drag rows: the worst case is the whole run as the span with the "

@@ -18,7 +18,7 @@
 
 #include "chart/axisticks.h"
 #include "chart/jpegwriter.h"
-#include "core/analysis/vectorstate.h"
+#include "core/model/vectorstate.h"
 
 namespace chart {
 

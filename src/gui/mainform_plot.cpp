@@ -2,12 +2,12 @@
 // edits, and the rebuilding of the data series from the shared state.
 #include <cmath>
 
-#include "core/analysis/vectorstate.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/model/vectorstate.h"
 #include "core/workflow/ranges.h"
-#include "gui/colours.h"
 #include "gui/baselineform.h"
+#include "gui/colours.h"
 #include "gui/mainform.h"
 #include "gui/widgets.h"
 

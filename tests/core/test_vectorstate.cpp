@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/analysis/vectorstate.h"
+#include "core/model/vectorstate.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/analysis/vectorstate.h"
 #include "core/model/scale.h"
+#include "core/model/vectorstate.h"
 
 namespace {
 

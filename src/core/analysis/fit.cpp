@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/analysis/vectorstate.h"
+#include "core/model/vectorstate.h"
 
 FitState FIT;
 

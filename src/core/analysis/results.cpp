@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/analysis/fit.h"
-#include "core/analysis/vectorstate.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
+#include "core/model/vectorstate.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/analysis/vectorstate.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/model/vectorstate.h"
 
 namespace {
 

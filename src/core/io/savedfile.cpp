@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/analysis/vectorstate.h"
 #include "core/io/atomicwrite.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/model/vectorstate.h"
 
 std::string savedFileName(const std::string& filename)
 {

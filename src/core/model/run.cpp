@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/analysis/vectorstate.h"
+#include "core/model/vectorstate.h"
 
 namespace {
 
