@@ -6,9 +6,6 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
-#include "core/workflow/ranges.h"
-#include "core/workflow/reset.h"
-#include "core/workflow/unsaved.h"
 #include "gui/colours.h"
 #include "gui/loadform.h"
 #include "gui/mainform.h"
@@ -29,21 +26,9 @@ bool TmainForm::LOADFILES()
         return false;
     }
     readRun_.listName = G.MEASFILE;
-    activate(readRun_);
-    RESETPARAM();
-    workflow.measurementLoaded();
-    SETAXISLABELS();
+    workflow.runLoaded(readRun_);
     showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21, massUsedLine(G.MASS1)});
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    // The range edits limit each other with the previous ranges: the first pass can leave
-    // a bound clamped, the second applies it under the new limits.
-    MINMAX();
-    MINMAX();
-    MONOTONTEMP();
-    REDRAW();
-    noteEvaluationSafe();
+    render();
     // A mass that is not what the header says is told at once: every result per mass
     // depends on it.
     RESULTOUT(massWarning(details, G.MASS1));

@@ -6,8 +6,6 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
-#include "core/workflow/ranges.h"
-#include "core/workflow/reset.h"
 #include "core/workflow/unsaved.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
@@ -39,26 +37,12 @@ void TmainForm::SAVEP()
 
 void TmainForm::DRAWP()
 {
-    RESETPARAM();
     G.FILENAME1 = G.DRAWFILE;
     RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
     const int32_t damagedFrom = readSavedRun(G.DRAWFILE, readRun_).line;
     readRun_.listName = G.MEASFILE;
-    activate(readRun_);
-    if (damagedFrom > 0)
-        RESULTOUT(msg::damagedFrom(G.FILENAME1, damagedFrom));
-    workflow.measurementLoaded();
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    G.BASELINEB = true;
-    SETAXISLABELS();
+    if (damagedFrom > 0) RESULTOUT(msg::damagedFrom(G.FILENAME1, damagedFrom));
+    workflow.runLoaded(readRun_);  // the file as it was read is what is safe
     showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
-    G.FILELOADED = true;
-    // Twice, as for a loaded measurement: one pass can leave a bound clamped by the
-    // previous curve's ranges.
-    MINMAX();
-    MINMAX();
-    MONOTONTEMP();
-    REDRAW();
-    noteEvaluationSafe();   // the file as it was read is what is safe
+    render();
 }

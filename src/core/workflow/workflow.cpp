@@ -9,9 +9,12 @@
 #include "core/analysis/baseline.h"
 #include "core/analysis/results.h"
 #include "core/model/numbers.h"
+#include "core/model/run.h"
 #include "core/model/scale.h"
 #include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
+#include "core/workflow/reset.h"
+#include "core/workflow/unsaved.h"
 
 namespace {
 
@@ -751,6 +754,25 @@ void Workflow::measurementLoaded()
     undo_.clear();
     redo_.clear();
     pending_.reset();
+}
+
+void Workflow::runLoaded(const Run& run)
+{
+    RESETPARAM();
+    activate(run);
+    measurementLoaded();
+    G.BIMIN = 1;
+    G.BIMAX = G.DATANUM1;
+    G.BASELINEB = run.source == Run::Source::SavedEvaluation;
+    SETAXISLABELS();
+    G.FILELOADED = true;
+    // The range edits limit each other with the previous curve's ranges: the first pass
+    // can leave a bound clamped, the second applies it under the new limits.
+    MINMAX();
+    MINMAX();
+    MONOTONTEMP();
+    requestRedraw();
+    noteEvaluationSafe();
 }
 
 // ---- Undo and redo -----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/model/state.h"
 
 struct EvalOutcome;
+struct Run;
 
 // The readout beside a marker being placed: row r and its time, sample and reference
 // temperatures and dT, one per line, in fixed notation.
@@ -129,6 +130,11 @@ public:
     // A measurement was loaded or a saved evaluation drawn (after RESETPARAM): every step
     // ends and the history starts anew.
     void measurementLoaded();
+    // A run read from a measurement file or a saved evaluation becomes the curve
+    // evaluated: RESETPARAM, the run made active, measurementLoaded, the evaluated range
+    // and the ranges over all its rows, and what it holds counts as saved. A saved
+    // evaluation comes with its baseline subtracted. The window shows it afterwards.
+    void runLoaded(const Run& run);
 
     // The baseline difference, once per measurement; false when it was refused.
     bool DIFFERENCEP();
