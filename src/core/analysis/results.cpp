@@ -85,7 +85,7 @@ EvalOutcome areaResult()
     TEXTSTYPE& group = appendGroup();
     setCaption(group, 1, "From ", temperatureText(G.TEMP2[i1]), i1, G.A2[i1]);
     setCaption(group, 2, "to ", temperatureText(G.TEMP2[i2]), i2, G.A2[i2]);
-    setCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + "°Cs/mg", mid, G.A1[mid]);
+    setCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(G.DTUNIT), mid, G.A1[mid]);
     setCaption(group, 4, "t=", timeText(G.T1[i2] - G.T1[i1]), mid, G.A2[mid]);
     return {EvalOutcome::Status::Stored, groupLine(group)};
 }

@@ -32,6 +32,7 @@ void activate(const Run& run)
     copyColumn(run.sampleTemp, n, G.TEMP1);
     copyColumn(run.refTemp, n, G.TEMP2);
     G.DATANUM1 = n;
+    G.DTUNIT = run.dtUnit;
     if (run.source == Run::Source::MeasurementFile) {
         copyColumn(run.fifth, n, G.TEMPF);
         G.MASS1 = run.mass;

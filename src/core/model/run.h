@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/signalunit.h"
 #include "core/model/state.h"
 
 // What a saved evaluation holds beside its curve, in table order: element 0 is
@@ -44,6 +45,8 @@ struct Run {
     std::vector<double> refTemp;     // reference temperature, °C
     std::vector<double> fifth;       // fifth column of a measurement row; kept, used nowhere.
                                      // Empty for a saved evaluation.
+
+    DtUnit dtUnit = DtUnit::Celsius;  // the signal's unit, from the column-name line
 
     RunEvaluation evaluation;  // a saved evaluation's tables; empty for a measurement
 

@@ -41,12 +41,23 @@ bool isStepPrompt(const std::string& text)
 
 }  // namespace
 
+namespace {
+
+// A station's dT in °C shows its number alone; another unit follows it.
+std::string readoutUnit()
+{
+    if (G.DTUNIT == DtUnit::Celsius) return {};
+    return std::string(" ") + dtUnitSymbol(G.DTUNIT) + (G.BASELINEB ? "/mg" : "");
+}
+
+}  // namespace
+
 std::string markerReadout(int32_t r)
 {
     if (r < 1 || r > G.DATANUM1) return {};
     return "row " + std::to_string(r) + "\nt " + NUMCONV(G.T1[r], 3) + " s\nTsample " +
            NUMCONV(G.TEMP1[r], 3) + " °C\nTref " + NUMCONV(G.TEMP2[r], 3) +
-           " °C\ndT " + NUMCONV(G.A1[r], 5);
+           " °C\ndT " + NUMCONV(G.A1[r], 5) + readoutUnit();
 }
 
 // ---- What is pending -------------------------------------------------------------------
