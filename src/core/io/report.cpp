@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include "core/io/json.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
@@ -45,6 +46,26 @@ std::string trimmed(std::string_view s)
     return std::string(s);
 }
 
+ReportRow fileRow(const std::string& path, const char* status, std::string problem)
+{
+    ReportRow row;
+    row.file = path;
+    row.status = status;
+    row.problem = std::move(problem);
+    return row;
+}
+
+bool firstLineIsSaved(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    if (!in || !std::getline(in, first)) return false;
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == "DTA measure, Saved";
+}
+
+}  // namespace
+
 // A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
 // under a comma locale) -> "-2.85", "°Cs/mg". The number keeps the digits as shown.
 void splitCaption(const std::string& text, ReportCaption& c)
@@ -73,26 +94,6 @@ void splitCaption(const std::string& text, ReportCaption& c)
         unit = trimmed(std::string_view(unit).substr(1, unit.size() - 2));
     c.unit = ok ? unit : std::string();
 }
-
-ReportRow fileRow(const std::string& path, const char* status, std::string problem)
-{
-    ReportRow row;
-    row.file = path;
-    row.status = status;
-    row.problem = std::move(problem);
-    return row;
-}
-
-bool firstLineIsSaved(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string first;
-    if (!in || !std::getline(in, first)) return false;
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first == "DTA measure, Saved";
-}
-
-}  // namespace
 
 std::vector<ReportRow> reportSavedFile(const std::string& path)
 {
@@ -266,43 +267,6 @@ void csvText(std::string& out, std::string_view s, bool raw)
         return;
     }
     csvField(out, "'" + std::string(s));
-}
-
-// A JSON string: quotes, backslashes and control characters escaped; bytes that are no
-// UTF-8 (a saved file may hold text of another code page) become U+FFFD.
-void jsonString(std::string& out, std::string_view s)
-{
-    out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p != end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
-            ++p;
-            continue;
-        }
-        const std::size_t n = utf8SequenceLength(
-            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-        if (n == 0) {
-            out += "\\ufffd";
-            ++p;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(p), n);
-        p += n;
-    }
-    out += '"';
 }
 
 // The bytes of `s` in base64 (RFC 4648, with "=" padding).

@@ -27,6 +27,10 @@ struct ReportRow {
     std::vector<ReportCaption> captions;  // 4 for an area, 2 otherwise
 };
 
+// A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
+// under a comma locale) -> "-2.85", "°Cs/mg". Sets `value` and `unit` of `c`.
+void splitCaption(const std::string& text, ReportCaption& c);
+
 // The rows of one saved file: one per result, one of its own (result 0) for a file
 // without results, a damaged file or one that cannot be read. The file is read into a
 // run of its own, as drawing it would read it; the shared state is not touched.
