@@ -3,10 +3,13 @@
 #include "core/workflow/workflow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <cstring>
 #include <utility>
 
 #include "core/analysis/baseline.h"
+#include "core/analysis/ramp.h"
 #include "core/analysis/results.h"
 #include "core/model/numbers.h"
 #include "core/model/run.h"
@@ -416,6 +419,30 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome)
     if (s == EvalOutcome::Status::Stored && before) commit(std::move(*before));
 }
 
+// A result, with its calibrated value while a calibration is in force.
+void Workflow::takeResult(ResultKind kind)
+{
+    const int extra = calibration_ ? 1 : 0;
+    EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(extra)
+                          : kind == ResultKind::Onset ? onsetResult(extra)
+                                                      : tmaxResult(extra);
+    if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
+        if (!runRate_) {
+            const std::size_t n = static_cast<std::size_t>(std::max(G.DATANUM1, 0));
+            runRate_ = n >= 2 ? steadyRamp(std::span(G.T1.data() + 1, n),
+                                           std::span(G.TEMP2.data() + 1, n)).rate * 60
+                              : std::nan("");
+        }
+        outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, *runRate_);
+    }
+    takeResultOutcome(outcome);
+}
+
+void Workflow::setCalibration(std::optional<ActiveCalibration> calibration)
+{
+    calibration_ = std::move(calibration);
+}
+
 // ---- Marker events -----------------------------------------------------------------------
 
 void Workflow::marker1Pressed()
@@ -476,7 +503,7 @@ void Workflow::takeMarker1(int32_t row)
         G.INDEX1 = G.LINEINDEX;
         G.INTEGRATIONINDEX1B = false;
         G.MARKER1DRAGGED = false;
-        takeResultOutcome(tmaxResult());
+        takeResult(ResultKind::PeakTemperature);
     } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
         G.INDEX1 = G.LINEINDEX;
         G.INDEX2 = G.INDEX1 + 5;
@@ -553,9 +580,9 @@ void Workflow::takeMarker2(int32_t row)
         G.BASELINESETREADY = true;
         say(msg::kBendCurve);
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
-        takeResultOutcome(areaResult());
+        takeResult(ResultKind::Area);
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
-        takeResultOutcome(onsetResult());
+        takeResult(ResultKind::Onset);
     }
 }
 
@@ -669,6 +696,8 @@ void Workflow::NEXTTEXT()
     G.TEXTINDEX += 1;
     // Two-caption groups have no captions 3 and 4.
     if (G.TEXTINDEX == 3 && G.TEXTS[G.TEXTSPINDEX].STR[3].empty()) G.TEXTINDEX = 5;
+    // A calibrated group with a warning has three.
+    if (G.TEXTINDEX == 4 && G.TEXTS[G.TEXTSPINDEX].STR[4].empty()) G.TEXTINDEX = 5;
     if (G.TEXTINDEX > 4) {
         G.TEXTINDEX = 1;
         G.TEXTSPINDEX += 1;
@@ -753,6 +782,7 @@ void Workflow::escapeKey()
 
 void Workflow::measurementLoaded()
 {
+    runRate_.reset();
     WorkflowView idle;
     idle.message = view.message;
     idle.marker1.position = view.marker1.position;   // hidden lines keep their place

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/model/state.h"
+#include "core/workflow/calibrated.h"
 
 struct EvalOutcome;
 struct Run;
@@ -136,6 +137,11 @@ public:
     // evaluation comes with its baseline subtracted. The window shows it afterwards.
     void runLoaded(const Run& run);
 
+    // The calibration in force: while one is, every result also stores its calibrated
+    // value in a caption group of its own. Results already stored keep theirs.
+    void setCalibration(std::optional<ActiveCalibration> calibration);
+    const std::optional<ActiveCalibration>& calibration() const { return calibration_; }
+
     // The baseline difference, once per measurement; false when it was refused.
     bool DIFFERENCEP();
     // Routines that the windows' handlers of the same names call.
@@ -175,6 +181,8 @@ private:
     WorkflowHost* host_;
     std::deque<Record> undo_, redo_;
     std::optional<Record> pending_;  // the "before" of the limit or result step under way
+    std::optional<ActiveCalibration> calibration_;
+    std::optional<double> runRate_;  // K/min of the run evaluated, once a result needs it
 
     void say(const std::string& text);
     bool refusedWhileBusy(bool allowDuringTextOut);
@@ -183,6 +191,7 @@ private:
     void startEvaluation(int kind);
     void startBaseline(bool curved);
     void takeResultOutcome(const EvalOutcome& outcome);
+    void takeResult(ResultKind kind);
     bool differenceStep(Record before);
     std::string pendingStepName() const;
     void takeMarker1(int32_t row);
