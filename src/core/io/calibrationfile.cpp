@@ -314,14 +314,23 @@ CalibrationPointRead calibrationPointFromSaved(const std::string& path,
         read.error = name + ": damaged at line " + std::to_string(check.line) + " (" + check.damage + ")";
         return read;
     }
+    read = calibrationPointFromRun(run, standard, path);
+    if (!read.point) read.error = name + ": " + read.error;
+    return read;
+}
+
+CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional<Standard>& standard,
+                                             const std::string& source)
+{
+    CalibrationPointRead read;
     const std::optional<Standard> metal = standard ? standard : standardNamedIn(run.ident);
     if (!metal) {
-        read.error = name + ": no reference metal is named in its identification line; name it "
-                            "with --standard (indium, tin, bismuth, lead, zinc or aluminium)";
+        read.error = "no reference metal is named in its identification line; name it with "
+                     "--standard (indium, tin, bismuth, lead, zinc or aluminium)";
         return read;
     }
 
-    const std::vector<ReportRow> rows = reportSavedFile(path);
+    const std::vector<ReportRow> rows = reportRowsOfRun(run, source);
     const ReportRow* area = nullptr;
     const ReportRow* onset = nullptr;
     const ReportRow* peak = nullptr;
@@ -331,7 +340,7 @@ CalibrationPointRead calibrationPointFromSaved(const std::string& path,
         if (r.kind == "peak temperature" && !r.captions.empty()) peak = &r;
     }
     if (!onset || !area) {
-        read.error = name + ": holds no " + std::string(!onset && !area ? "onset and no area" : !onset ? "onset" : "area") +
+        read.error = "holds no " + std::string(!onset && !area ? "onset and no area" : !onset ? "onset" : "area") +
                      "; evaluate Onset/Melt and Area on the " + std::string(metal->name) +
                      " peak and save again";
         return read;
@@ -343,7 +352,7 @@ CalibrationPointRead calibrationPointFromSaved(const std::string& path,
     p.onset = captionNumber(onset->captions[0]);
     p.areaPerMass = captionNumber(area->captions[2]);
     if (!std::isfinite(p.onset) || !std::isfinite(p.areaPerMass)) {
-        read.error = name + ": its onset or area caption holds no number";
+        read.error = "its onset or area caption holds no number";
         return read;
     }
     p.heatingRate = heatingRateOf(run.time, run.refTemp);
@@ -361,7 +370,7 @@ CalibrationPointRead calibrationPointFromSaved(const std::string& path,
             if (run.rows > 0) p.peakTemperature = run.sampleTemp[best - 1];
         }
     }
-    p.source = path;
+    p.source = source;
     read.point = std::move(p);
     read.signalUnit = run.dtUnit;
     return read;

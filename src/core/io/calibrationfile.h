@@ -70,6 +70,11 @@ struct CalibrationPointRead {
 CalibrationPointRead calibrationPointFromSaved(const std::string& path,
                                                const std::optional<Standard>& standard);
 
+// The same for a run in memory (the evaluation on screen, runOfState()); `source` names it.
+struct Run;
+CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional<Standard>& standard,
+                                             const std::string& source);
+
 // The heating rate of a run in K/min: the slope of its reference temperature against
 // time over the steady ramp; NaN for fewer than two rows.
 double heatingRateOf(const std::vector<double>& time, const std::vector<double>& refTemp);

@@ -128,6 +128,11 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
         return {row};
     }
 
+    return reportRowsOfRun(run, path);
+}
+
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path)
+{
     std::vector<ReportRow> rows;
     const double rate = heatingRateOf(run.time, run.refTemp);
     int32_t nextMark = 1;

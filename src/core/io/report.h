@@ -15,8 +15,8 @@ struct ReportCaption {
     bool placed = false;  // placed on the chart by Text Out
     // With a calibration: the calibrated value of a temperature or an area caption
     // ("156.60", "°C (ITS-90)"; "-28.57", "J/g"); empty for the others.
-    std::string calibratedValue;
-    std::string calibratedUnit;
+    std::string calibratedValue{};
+    std::string calibratedUnit{};
 };
 
 struct ReportRow {
@@ -48,6 +48,10 @@ void splitCaption(const std::string& text, ReportCaption& c);
 // without results, a damaged file or one that cannot be read. The file is read into a
 // run of its own, as drawing it would read it; the shared state is not touched.
 std::vector<ReportRow> reportSavedFile(const std::string& path);
+
+// The rows of a run read from a saved file at `path`, or of the evaluation on screen.
+struct Run;
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path);
 
 // The rows of files and folders given on a command line: a folder stands for its saved
 // evaluations (files whose first line is "DTA measure, Saved"), in name order.

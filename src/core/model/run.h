@@ -59,3 +59,8 @@ struct Run {
 // rows and its annotation tables with their counts. Rows beyond the run, the file names
 // and every flag are left as they are: the load window and the load or Draw set those.
 void activate(const Run& run);
+
+// The evaluation on screen as a run, as Save would write it: the rows 1..DATANUM1 of the
+// time, the curve, both temperatures, the annotation tables and the signal's unit. Its
+// source is a saved evaluation and its path empty.
+Run runOfState();
