@@ -47,6 +47,8 @@ assert len(rows) == 3 and rows[0]["identification"] == "Indium \"B\", 5.21 mg", 
 assert rows[0]["caption_3_value"] == "-2.85" and rows[2]["mark_row_1"] == "7"
 ' "$work/out" || { echo "FAIL: the CSV report"; failed=1; }
 fi
+# Calibrations built and used.
+bash "$(dirname "$0")/calibrate_cases.sh" "$exe" "$fixtures" "$work/calibrate_cases" || failed=1
 # The conventions' table of cases.
 bash "$(dirname "$0")/convention_cases.sh" "$exe" "$fixtures" "$work/conventions" || failed=1
 exit $failed

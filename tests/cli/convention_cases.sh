@@ -110,7 +110,7 @@ else
   else
     echo "skipped: rendering the manual page (man-db is not installed)"
   fi
-  for command in import report; do
+  for command in import report calibrate; do
     "$exe" "$command" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u >"$work/usage-$command"
     while read -r option; do
       grep -qF -- "*$option*" "$source_dir/data/calorvex.1.scd" || fail "the manual page lacks $command $option"

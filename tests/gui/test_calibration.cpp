@@ -166,6 +166,9 @@ void TestCalibration::standardsCalibrateTheUnknown()
 
     // Put in force: the memo names it, and the unknown's results carry their calibrated values.
     QVERIFY(form.loadCalibration(file));
+    // CALORVEX_SCREENS=folder keeps pictures of the window and of the calibrated unknown.
+    const QString screens = qEnvironmentVariable("CALORVEX_SCREENS");
+    if (!screens.isEmpty()) form.grab().save(screens + "/calibration-window.png");
     form.usebutton->click();
     QVERIFY(m().Memo->toPlainText().contains("Calibration: lab of "));
     evaluate(kUnknown, false);
@@ -181,6 +184,11 @@ void TestCalibration::standardsCalibrateTheUnknown()
     QVERIFY2(std::fabs(tm - 350) < 0.3, melting.STR[2].c_str());
     QCOMPARE(melting.STR[3], std::string());  // within the span and at the rate: no warning
     QVERIFY(m().resultlabel->text().contains(QString::fromStdString(" = " + melting.STR[2])));
+    if (!screens.isEmpty()) {
+        m().Textoutbutton->click();
+        for (int k = 0; k < 20 && m().workflow.textOutRunning(); ++k) m().SetTextoutbutton->click();
+        m().grab().save(screens + "/calibrated-unknown.png");
+    }
     w->platform.directoryAnswers.push_back(dir->path().toStdString());
     m().Savebutton->click();
 

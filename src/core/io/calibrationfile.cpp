@@ -314,7 +314,11 @@ CalibrationPointRead calibrationPointFromSaved(const std::string& path,
         read.error = name + ": damaged at line " + std::to_string(check.line) + " (" + check.damage + ")";
         return read;
     }
-    read = calibrationPointFromRun(run, standard, path);
+    // The point names its file by an absolute path, so the calibration says where it came
+    // from wherever it is read.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    read = calibrationPointFromRun(run, standard, ec ? path : absolute.lexically_normal().string());
     if (!read.point) read.error = name + ": " + read.error;
     return read;
 }
