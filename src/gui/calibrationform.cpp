@@ -117,8 +117,8 @@ void CalibrationPlot::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     p.drawText(QRect(margin, margin, width(), 14), Qt::AlignLeft, "K against T (ITS-90)");
     p.drawText(QRect(margin, height() / 2, width(), 14), Qt::AlignLeft, "temperature residuals [K]");
-    p.drawText(QRect(margin, upper.top(), 38, 14), Qt::AlignRight, fixed(k1, 2));
-    p.drawText(QRect(margin, upper.bottom() - 14, 38, 14), Qt::AlignRight, fixed(k0, 2));
+    p.drawText(QRect(0, upper.top(), 44, 14), Qt::AlignRight, fixed(k1, 2));
+    p.drawText(QRect(0, upper.bottom() - 14, 44, 14), Qt::AlignRight, fixed(k0, 2));
     if (sensitivityFit_) {
         p.setPen(QPen(QColor(0x00, 0x80, 0x00), 1.5));
         QPointF last;
@@ -143,8 +143,8 @@ void CalibrationPlot::paintEvent(QPaintEvent*)
     p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     p.drawLine(QPointF(lower.left(), yR(0)), QPointF(lower.right(), yR(0)));
     p.setPen(Qt::black);
-    p.drawText(QRect(margin, lower.top(), 38, 14), Qt::AlignRight, fixed(r, 3, true));
-    p.drawText(QRect(margin, lower.bottom() - 14, 38, 14), Qt::AlignRight, fixed(-r, 3));
+    p.drawText(QRect(0, lower.top(), 44, 14), Qt::AlignRight, fixed(r, 3, true));
+    p.drawText(QRect(0, lower.bottom() - 14, 44, 14), Qt::AlignRight, fixed(-r, 3));
     p.setBrush(Qt::blue);
     for (std::size_t i = 0; i < residuals_.size() && i < temperatures_.size(); ++i)
         p.drawEllipse(QPointF(xOf(lower, temperatures_[i]), yR(residuals_[i])), 3.5, 3.5);
@@ -227,8 +227,12 @@ TCalibrationForm::TCalibrationForm(TmainForm& main, Platform& platform)
     closebutton = button("closebutton", "Close", QRect(674, 510, 90, 40));
     addSavedbutton->setToolTip("Saved evaluations of standards, each with Onset/Melt and Area");
     addShownbutton->setToolTip("The run on screen, once its onset and area are evaluated");
+    removebutton->setToolTip("Takes the selected point out of the calibration");
+    loadbutton->setToolTip("Reads a calibration file into this window");
+    savebutton->setToolTip("Writes the calibration under its name to the data folder");
     usebutton->setToolTip("Every result then also shows its calibrated value");
     nonebutton->setToolTip("Results as measured, without a calibration");
+    closebutton->setToolTip("Hides this window; the calibration in force stays");
     layout_.takeFonts();
 
     connect(addSavedbutton, &QPushButton::clicked, this, [this] {
@@ -389,6 +393,7 @@ void TCalibrationForm::refresh()
     const CalibrationFitResult fitted = fitCalibration(draft_);
     fits_ = fitted.fits;
     const QString unit = dtUnitSymbol(draft_.signalUnit);
+    pointsTable->setHorizontalHeaderItem(5, new QTableWidgetItem("K mW/" + unit));
     pointsTable->setRowCount(static_cast<int>(draft_.points.size()));
     for (int r = 0; r < static_cast<int>(draft_.points.size()); ++r) {
         const CalibrationPoint& p = draft_.points[static_cast<std::size_t>(r)];
@@ -413,7 +418,7 @@ void TCalibrationForm::refresh()
             fits_ ? fixed(fits_->temperature.residuals[static_cast<std::size_t>(r)], 3, true) : "–",
             fixed(p.areaPerMass, 2) + " " + unit + "s/mg",
             fixed(k, 4),
-            fits_ ? fixed(fits_->sensitivity.residuals[static_cast<std::size_t>(r)], 4, true) : "–",
+            fits_ ? fixed(fits_->sensitivity.residuals[static_cast<std::size_t>(r)], 5, true) : "–",
             fixed(p.heatingRate, 1),
             QFileInfo(QString::fromStdString(p.source)).fileName(),
         };

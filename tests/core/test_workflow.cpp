@@ -825,7 +825,7 @@ TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
     const TEXTSTYPE& area = G.TEXTS[1];
     const TEXTSTYPE& cal = G.TEXTS[2];
     EXPECT_EQ(cal.HEAD[1], "calibrated ");
-    EXPECT_EQ(cal.STR[1], "In only");
+    EXPECT_EQ(cal.STR[1], "calibrated with In only");
     EXPECT_EQ(cal.HEAD[2], "\xce\x94H ");
     EXPECT_EQ(G.MARKERSP, 2);  // the calibrated group holds no marks
     // K = 10 mW/°C: the enthalpy is ten times the area per mass.

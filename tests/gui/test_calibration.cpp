@@ -166,9 +166,17 @@ void TestCalibration::standardsCalibrateTheUnknown()
 
     // Put in force: the memo names it, and the unknown's results carry their calibrated values.
     QVERIFY(form.loadCalibration(file));
-    // CALORVEX_SCREENS=folder keeps pictures of the window and of the calibrated unknown.
+    // CALORVEX_SCREENS=folder keeps pictures of the window and of the calibrated unknown,
+    // and the standards' saved evaluations.
     const QString screens = qEnvironmentVariable("CALORVEX_SCREENS");
-    if (!screens.isEmpty()) form.grab().save(screens + "/calibration-window.png");
+    if (!screens.isEmpty()) {
+        form.grab().save(screens + "/calibration-window.png");
+        for (const Example& e : {kIndium, kTin, kZinc}) {
+            const QString saved = QString::fromStdString(savedOf(e));
+            QFile::remove(screens + "/" + QFileInfo(saved).fileName());
+            QFile::copy(saved, screens + "/" + QFileInfo(saved).fileName());
+        }
+    }
     form.usebutton->click();
     QVERIFY(m().Memo->toPlainText().contains("Calibration: lab of "));
     evaluate(kUnknown, false);
@@ -176,10 +184,11 @@ void TestCalibration::standardsCalibrateTheUnknown()
     const TEXTSTYPE& enthalpy = G.TEXTS[2];
     const TEXTSTYPE& melting = G.TEXTS[4];
     QCOMPARE(enthalpy.HEAD[1], std::string("calibrated "));
-    QCOMPARE(enthalpy.STR[1], std::string("lab"));
+    QCOMPARE(enthalpy.STR[1], std::string("calibrated with lab"));
     const double dH = std::stod(enthalpy.STR[2]);
     const double tm = std::stod(melting.STR[2]);
-    qInfo("unknown: %.2f J/g (model -85), onset %.2f °C (model 350)", dH, tm);
+    qInfo("unknown: %.2f J/g (model -85), onset %.2f °C (model 350); area %s", dH, tm,
+          G.TEXTS[1].STR[3].c_str());
     QVERIFY2(std::fabs(dH + 85) < 0.85, enthalpy.STR[2].c_str());
     QVERIFY2(std::fabs(tm - 350) < 0.3, melting.STR[2].c_str());
     QCOMPARE(melting.STR[3], std::string());  // within the span and at the rate: no warning

@@ -53,9 +53,13 @@ std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind ki
         group.Y[k] = y;
         group.B[k] = false;
     };
-    caption(1, kCalibratedHeading, active.calibration.name, G.A1[row]);
-    caption(2, v.head, v.text, G.A2[row]);
-    if (!v.warnings.empty()) caption(3, "warning: ", v.warnings, G.A2[row]);
+    // The captions start one below the other under the result's value caption, a line of
+    // 6 % of the dT range apart, so that Text Out does not show them on top of it.
+    const double y = result.Y[shown];
+    const double gap = 0.06 * (G.QMAX - G.QMIN);
+    caption(1, kCalibratedHeading, "calibrated with " + active.calibration.name, y - gap);
+    caption(2, v.head, v.text, y - 2 * gap);
+    if (!v.warnings.empty()) caption(3, "warning: ", v.warnings, y - 3 * gap);
 
     std::string line = outcome.message;
     const std::size_t at = line.find(resultCaption);
