@@ -415,3 +415,18 @@ std::string reportJson(const std::vector<ReportRow>& rows)
     out += rows.empty() ? "]\n" : "\n]\n";
     return out;
 }
+
+// --- Text helpers shared with the series (kinetics and statistics) output ---
+std::string jsonText(std::string_view s)
+{
+    std::string out;
+    jsonString(out, s);
+    return out;
+}
+
+std::string csvCell(std::string_view s)
+{
+    std::string out;
+    csvText(out, s, false);
+    return out;
+}

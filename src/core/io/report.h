@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ReportCaption {
@@ -47,3 +48,10 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 // holds the name in base64 where it is no UTF-8 (null otherwise).
 std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false);
 std::string reportJson(const std::vector<ReportRow>& rows);
+
+// --- Text helpers shared with the series (kinetics and statistics) output ---
+// `s` as a JSON string (quoted and escaped, bytes that are no UTF-8 as U+FFFD), and as one
+// CSV field as reportCsv writes a text: quoted where it holds a comma, a quote or a line
+// break, and with a leading "'" where a spreadsheet would take it for a formula.
+std::string jsonText(std::string_view s);
+std::string csvCell(std::string_view s);
