@@ -24,6 +24,7 @@
 #include "gui/baselineform.h"
 #include "gui/loadform.h"
 #include "gui/platform.h"
+#include "gui/seriesform.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -142,6 +143,9 @@ void TmainForm::createControls()
     drawbutton = button("drawbutton", "Draw", kAqua, 1064, 632, 100, 40);
     Quit = button("Quit", "Quit", QColor(0x80, 0x80, 0x00), 1072, 744, 64, 40);
 
+    // The series window's button.
+    Seriesbutton = button("Seriesbutton", "Series", kAqua, 1064, 48, 100, 40);
+
     SetBaselinebutton->hide();
     EscBaselinebutton->hide();
     SetTextoutbutton->hide();
@@ -202,6 +206,7 @@ void TmainForm::resizeEvent(QResizeEvent* event)
     resultlabel->adjustSize();
     if (LoadForm && LoadForm->isVisible()) LoadForm->followMainWindow();
     if (baseline && baseline->isVisible()) baseline->followMainWindow();
+    if (SeriesForm && SeriesForm->isVisible()) SeriesForm->followMainWindow();
 }
 
 void TmainForm::createChart()
@@ -331,6 +336,7 @@ void TmainForm::connectHandlers()
     };
 
     click(Newbutton, &TmainForm::NewbuttonClick);
+    click(Seriesbutton, &TmainForm::SeriesbuttonClick);
     click(Yaxisbutton, &TmainForm::YaxisbuttonClick);
     click(Timebutton, &TmainForm::TimebuttonClick);
     connect(Qbutton, &TColorButton::mouseUp, this, [this](Qt::MouseButton b) { QbuttonMouseUp(b); });
@@ -462,6 +468,8 @@ void TmainForm::createShortcuts()
         {Textoutbutton, "Place the result captions on the chart one by one", {}},
         {SetTextoutbutton, "Set the caption here", {}},
         {EscTextoutbutton, "Leave the caption out", {}},
+        {Seriesbutton, "Open or close the series window: several runs overlaid, their statistics "
+                       "and kinetics", {}},
     };
     for (const auto& b : buttons) {
         QString tip = b.does;

@@ -13,6 +13,7 @@
 #include "core/io/savedfile.h"
 #include "core/io/series.h"
 #include "core/model/state.h"
+#include "core/workflow/seriesmodel.h"
 #include "testutil.h"
 
 namespace {
@@ -366,6 +367,82 @@ TEST(Series, ThreeReplicatesGiveMeanAndSdOfTheirAreas)
     EXPECT_NE(statisticsCsv(stats).find("area,\xc2\xb0" "Cs/mg,3,-2.86333333333333"),
               std::string::npos)
         << statisticsCsv(stats);
+}
+
+TEST(SeriesModel, AddsRunsRefusesOthersAndKeepsColours)
+{
+    ScratchDir dir;
+    const std::string a = writeSaved(dir, "a.da$", {.rate = 5, .peakK = 397.36, .area = "-2.84°Cs/mg"});
+    const std::string b = writeSaved(dir, "b.da$", {.rate = 10, .peakK = 408.14, .area = "-2.86°Cs/mg"});
+    const std::string junk = dir.write("junk.txt", "hello\n");
+    const std::string measurement = std::string(EXAMPLES_DIR) + "/indium.dat";
+    SeriesModel m;
+    const std::string refused = m.add({a, junk, b, measurement, a});
+    EXPECT_EQ(refused, "junk.txt: neither a measurement (\"DTA measure\") nor a saved evaluation (\"DTA measure, Saved\")");
+    ASSERT_EQ(m.members.size(), 3u);
+    EXPECT_EQ(m.members[2].name, "indium.dat");
+    EXPECT_EQ(m.members[1].colour, 1);
+    // A run that leaves frees its colour for the next; the others keep theirs.
+    m.remove(1);
+    EXPECT_EQ(m.members[1].colour, 2);
+    m.add({b});
+    EXPECT_EQ(m.members[2].colour, 1);
+    EXPECT_EQ(seriesFiles(dir.path.string()), (std::vector<std::string>{"a.da$", "b.da$"}));
+
+    // Axes: a measurement and saved evaluations mixed; the measurement hidden.
+    EXPECT_EQ(m.yTitle(), "dT [\xc2\xb0" "C], dT/m [\xc2\xb0" "C/mg]");
+    m.setShown(1, false);
+    EXPECT_EQ(m.yTitle(), "dT/m [\xc2\xb0" "C/mg]");
+    const SeriesRange r = m.range();
+    EXPECT_EQ(r.xMin, 50 + 5.0 / 60);  // reference temperature of row 1 at 5 K/min
+    EXPECT_EQ(r.xMax, 50 + 10.0 / 60 * 600);
+    EXPECT_EQ(r.yMin, -1);  // the saved curves are level at 0: a range of 1 on both sides
+    m.temperatureAxis = false;
+    EXPECT_EQ(m.range().xMax, 600);
+}
+
+TEST(SeriesModel, TableHoldsResultsStatisticsAndKinetics)
+{
+    ScratchDir dir;
+    std::vector<std::string> paths;
+    const char* areas[] = {"-2.84°Cs/mg", "-2.86°Cs/mg", "-2.89°Cs/mg"};
+    for (int i = 0; i < 3; ++i)
+        paths.push_back(writeSaved(dir, "r" + std::to_string(i) + ".da$",
+                                   {.rate = kIctac[i].rate, .peakK = kIctac[i].peak, .area = areas[i]}));
+    SeriesModel m;
+    EXPECT_EQ(m.add(paths), "");
+    const auto rows = m.tableRows();
+    const auto has = [&](const std::vector<std::string>& want) {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+            return std::equal(want.begin(), want.end(), row.begin());
+        });
+    };
+    EXPECT_TRUE(has({"r0.da$", "area", "-2.84", "\xc2\xb0" "Cs/mg", ""}));
+    EXPECT_TRUE(has({"shown runs", "area", "", "\xc2\xb0" "Cs/mg", "", "3", "-2.8633", "0.0252", "0.88"}));
+    EXPECT_TRUE(has({"r2.da$", "peak temperature", "408.140", "K"}));
+    EXPECT_TRUE(has({"kinetics", "Kissinger E"}));
+    EXPECT_NE(m.tableTsv().find("shown runs\tarea\t\t\xc2\xb0" "Cs/mg\t\t3\t-2.8633\t0.0252\t0.88\n"), std::string::npos);
+    EXPECT_NE(m.tableCsv().find("shown runs,area,,\xc2\xb0" "Cs/mg,,3,-2.8633,0.0252,0.88\r\n"), std::string::npos);
+    // The fit plot's line passes through the Kissinger fit.
+    const auto plot = m.kineticsPlot();
+    ASSERT_TRUE(plot.fitted);
+    EXPECT_EQ(plot.x.size(), 3u);
+    EXPECT_NEAR(plot.lineY0, m.kinetics.kissinger.intercept + m.kinetics.kissinger.slope / 1000 * plot.lineX0, 1e-12);
+
+    // A file removed from disk: named, its curve kept, left out of the kinetics.
+    std::filesystem::remove(paths[1]);
+    m.refresh();
+    ASSERT_EQ(m.problems.size(), 1u);
+    EXPECT_EQ(m.problems[0], "r1.da$: no longer on disk; its curve stays as it was read");
+    EXPECT_EQ(m.members.size(), 3u);
+    EXPECT_EQ(m.members[1].run.rows, 600);
+    EXPECT_EQ(m.kinetics.points.size(), 2u);
+    EXPECT_NE(m.kinetics.refusal, "");
+    std::string said;
+    EXPECT_TRUE(m.exportCsv(dir.path.string(), said));
+    EXPECT_EQ(said, "Table written to " + dir.file("series_results.csv"));
+    EXPECT_FALSE(m.exportCsv(dir.file("no/such/folder"), said));
+    EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -48,8 +48,6 @@ std::string fixedText(double v, int decimals)
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
 }
 
-namespace {
-
 std::string scientificText(double v, int decimals)
 {
     if (!std::isfinite(v)) return "";
@@ -57,6 +55,8 @@ std::string scientificText(double v, int decimals)
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, decimals);
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
 }
+
+namespace {
 
 // The shortest text that reads back to `v`, or null for NaN and infinities.
 std::string jsonNumber(double v)

@@ -63,5 +63,7 @@ std::vector<ReplicateValue> resultValues(const std::vector<ReportRow>& rows);
 // ends as the report's); sd and rsd are empty where they are undefined.
 std::string statisticsCsv(const std::vector<ReplicateStatistics>& stats);
 
-// A number in fixed notation with `decimals` decimals and "." ("" for NaN).
+// A number in fixed notation with `decimals` decimals and "." ("" for NaN), and in
+// scientific notation ("8.680e+09").
 std::string fixedText(double v, int decimals);
+std::string scientificText(double v, int decimals);
