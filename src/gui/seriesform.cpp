@@ -275,7 +275,6 @@ void TSeriesForm::showCurves()
     setAxes(c, r, model.xTitle(), model.yTitle());
     // One line series per run, reused while the series keeps its size.
     while (c.seriesCount() < static_cast<int>(model.members.size())) c.addSeries<chart::LineSeries>("run");
-    std::vector<double> x, y;
     for (int i = 0; i < c.seriesCount(); ++i) {
         auto* s = static_cast<chart::LineSeries*>(c.seriesAt(i));
         s->Clear();
@@ -288,7 +287,7 @@ void TSeriesForm::showCurves()
         s->color = runColour(m.colour);
         s->Active = m.shown;
         if (!m.shown) continue;
-        model.values(static_cast<std::size_t>(i), x, y);
+        const auto x = model.xValues(static_cast<std::size_t>(i)), y = model.yValues(static_cast<std::size_t>(i));
         s->reserve(x.size());
         for (std::size_t k = 0; k < x.size(); ++k) s->Add(r.xc(x[k]), r.yc(y[k]));
     }

@@ -106,22 +106,25 @@ void SeriesModel::setShown(std::size_t i, bool shown)
     refresh();
 }
 
-void SeriesModel::values(std::size_t i, std::vector<double>& x, std::vector<double>& y) const
+std::span<const double> SeriesModel::xValues(std::size_t i) const
 {
     const Run& r = members[i].run;
-    x.assign(temperatureAxis ? r.refTemp.begin() : r.time.begin(),
-             temperatureAxis ? r.refTemp.begin() + r.rows : r.time.begin() + r.rows);
-    y.assign(r.dT.begin(), r.dT.begin() + r.rows);
+    return std::span<const double>(temperatureAxis ? r.refTemp : r.time).first(static_cast<std::size_t>(r.rows));
+}
+
+std::span<const double> SeriesModel::yValues(std::size_t i) const
+{
+    const Run& r = members[i].run;
+    return std::span<const double>(r.dT).first(static_cast<std::size_t>(r.rows));
 }
 
 SeriesRange SeriesModel::range() const
 {
     SeriesRange r;
     bool any = false;
-    std::vector<double> x, y;
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (!members[i].shown) continue;
-        values(i, x, y);
+        const auto x = xValues(i), y = yValues(i);
         for (std::size_t k = 0; k < x.size(); ++k) {
             if (!std::isfinite(x[k]) || !std::isfinite(y[k])) continue;
             if (!any) {

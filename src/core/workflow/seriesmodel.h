@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
     SeriesRange range() const;
     // The x and y values of member i's rows on the current x axis: reference temperature or
     // time, and dT (a measurement) or dT per mass (a saved evaluation, as saved).
-    void values(std::size_t i, std::vector<double>& x, std::vector<double>& y) const;
+    std::span<const double> xValues(std::size_t i) const;
+    std::span<const double> yValues(std::size_t i) const;
     // The y axis's title: "dT [°C]", "dT/m [°C/mg]", or both where the shown runs mix them.
     std::string yTitle() const;
     std::string xTitle() const;
