@@ -95,6 +95,18 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     SeriesChart->setObjectName("SeriesChart");
     layout_.place(SeriesChart, QRect(232, 8, 600, 400));
     Axisbutton = button("Axisbutton", "Time/Temp", 232, 416, 100, 36);
+    const auto edit = [this](const char* name, int decimals, double step, int x) {
+        auto* e = new TFloatSpinEdit(decimals, step, -1e6, 1e6, this);
+        e->setObjectName(name);
+        e->setFont(pixelFont(14));
+        layout_.place(e, QRect(x, 418, 100, 32));
+        return e;
+    };
+    XminEdit = edit("XminEdit", 1, 1, 348);
+    XmaxEdit = edit("XmaxEdit", 1, 1, 452);
+    YminEdit = edit("YminEdit", 3, 0.01, 568);
+    YmaxEdit = edit("YmaxEdit", 3, 0.01, 672);
+    Fullbutton = button("Fullbutton", "Full", 780, 416, 52, 36);
 
     KineticsChart = new chart::TChart(this);
     KineticsChart->setObjectName("KineticsChart");
@@ -125,6 +137,11 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Addbutton->setToolTip("Add the files selected in the list above to the series");
     Removebutton->setToolTip("Remove the run selected in the legend from the series");
     Axisbutton->setToolTip("Draw the runs against time or against reference temperature");
+    XminEdit->setToolTip("Left end of the horizontal axis (Enter applies)");
+    XmaxEdit->setToolTip("Right end of the horizontal axis (Enter applies)");
+    YminEdit->setToolTip("Lower end of the vertical axis (Enter applies)");
+    YmaxEdit->setToolTip("Upper end of the vertical axis (Enter applies)");
+    Fullbutton->setToolTip("Show the whole of the shown runs again");
     Copybutton->setToolTip("Copy the table as tab-separated text");
     Exportbutton->setToolTip("Write the table as CSV into a folder you choose");
     Legend->setToolTip("Check box: show or hide a run. Click a name: evaluate that run in the main window");
@@ -132,6 +149,14 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     connect(Addbutton, &QPushButton::clicked, this, [this] { AddbuttonClick(); });
     connect(Removebutton, &QPushButton::clicked, this, [this] { RemovebuttonClick(); });
     connect(Axisbutton, &QPushButton::clicked, this, [this] { AxisbuttonClick(); });
+    connect(Fullbutton, &QPushButton::clicked, this, [this] { FullbuttonClick(); });
+    for (TFloatSpinEdit* e : {XminEdit, XmaxEdit, YminEdit, YmaxEdit}) {
+        const bool x = e == XminEdit || e == XmaxEdit;
+        connect(e, &TFloatSpinEdit::keyReleased, this, [this, x](int key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) RANGEEDITED(x);
+        });
+        connect(e, &TFloatSpinEdit::mouseUp, this, [this, x] { RANGEEDITED(x); });
+    }
     connect(Copybutton, &QPushButton::clicked, this, [this] { CopybuttonClick(); });
     connect(Exportbutton, &QPushButton::clicked, this, [this] { ExportbuttonClick(); });
     connect(Exitbutton, &QPushButton::clicked, this, [this] { hide(); });
@@ -201,7 +226,23 @@ void TSeriesForm::RemovebuttonClick()
 
 void TSeriesForm::AxisbuttonClick()
 {
-    model.temperatureAxis = !model.temperatureAxis;
+    model.toggleAxis();
+    showCurves();
+}
+
+void TSeriesForm::RANGEEDITED(bool x)
+{
+    TFloatSpinEdit* lo = x ? XminEdit : YminEdit;
+    TFloatSpinEdit* hi = x ? XmaxEdit : YmaxEdit;
+    const bool taken = x ? model.setXRange(lo->typedValue(), hi->typedValue())
+                         : model.setYRange(lo->typedValue(), hi->typedValue());
+    showMessage(taken ? "" : "The lower end must lie below the upper end");
+    showCurves();
+}
+
+void TSeriesForm::FullbuttonClick()
+{
+    model.clearZoom();
     showCurves();
 }
 
@@ -273,6 +314,10 @@ void TSeriesForm::showCurves()
     chart::TChart& c = *SeriesChart;
     const SeriesRange r = model.range();
     setAxes(c, r, model.xTitle(), model.yTitle());
+    XminEdit->setValue(r.xMin);
+    XmaxEdit->setValue(r.xMax);
+    YminEdit->setValue(r.yMin);
+    YmaxEdit->setValue(r.yMax);
     // One line series per run, reused while the series keeps its size.
     while (c.seriesCount() < static_cast<int>(model.members.size())) c.addSeries<chart::LineSeries>("run");
     for (int i = 0; i < c.seriesCount(); ++i) {

@@ -38,6 +38,10 @@ public:
     chart::TChart* SeriesChart;  // the runs overlaid
     chart::TChart* KineticsChart;  // ln(β/Tp²) against 1000/Tp with the Kissinger line
     QLabel* KineticsLabel;       // both fits' E and A, or why there is none
+    // The chart's ranges: typed values take effect on Enter or a release of the mouse over
+    // the edit, as the main window's range edits do; Full goes back to the data's range.
+    TFloatSpinEdit *XminEdit, *XmaxEdit, *YminEdit, *YmaxEdit;
+    TColorButton* Fullbutton;
     QTableWidget* ResultsTable;  // the model's table rows
     QLabel* MessageLabel;        // what the last press did or refused
 
@@ -46,6 +50,9 @@ public:
     void AddbuttonClick();
     void RemovebuttonClick();
     void AxisbuttonClick();
+    // A range edit's typed value applied: `x` for the x edits, else the y edits.
+    void RANGEEDITED(bool x);
+    void FullbuttonClick();
     void CopybuttonClick();
     void ExportbuttonClick();
     // A legend entry's check box: the run shown or hidden.

@@ -397,8 +397,17 @@ TEST(SeriesModel, AddsRunsRefusesOthersAndKeepsColours)
     EXPECT_EQ(r.xMin, 50 + 5.0 / 60);  // reference temperature of row 1 at 5 K/min
     EXPECT_EQ(r.xMax, 50 + 10.0 / 60 * 600);
     EXPECT_EQ(r.yMin, -1);  // the saved curves are level at 0: a range of 1 on both sides
-    m.temperatureAxis = false;
+    // Zoom: a range is taken only the right way round; the x zoom leaves with its axis.
+    EXPECT_FALSE(m.setXRange(120, 80));
+    EXPECT_TRUE(m.setXRange(80, 120));
+    EXPECT_TRUE(m.setYRange(-0.5, 0.5));
+    EXPECT_EQ(m.range().xMin, 80);
+    EXPECT_EQ(m.range().yMax, 0.5);
+    m.toggleAxis();
     EXPECT_EQ(m.range().xMax, 600);
+    EXPECT_EQ(m.range().yMax, 0.5);
+    m.clearZoom();
+    EXPECT_EQ(m.range().yMin, -1);
 }
 
 TEST(SeriesModel, TableHoldsResultsStatisticsAndKinetics)

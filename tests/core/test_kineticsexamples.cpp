@@ -14,6 +14,7 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/workflow.h"
+#include "peakrow.h"
 #include "testutil.h"
 
 namespace {
@@ -27,24 +28,6 @@ public:
     void hidePlacedCaptions() override {}
     void focusChart() override {}
 };
-
-// The row where the dT curve, averaged over ±30 rows (±1 K in these runs), is highest:
-// where the eye puts the top of the noisy exothermic peak.
-int32_t peakRow(const Run& run)
-{
-    const int32_t w = 30;
-    int32_t best = 0;
-    double bestSum = 0;
-    for (int32_t i = w; i + w < run.rows; ++i) {
-        double sum = 0;
-        for (int32_t j = i - w; j <= i + w; ++j) sum += run.dT[static_cast<std::size_t>(j)];
-        if (best == 0 || sum > bestSum) {
-            best = i + 1;  // element i is row i + 1
-            bestSum = sum;
-        }
-    }
-    return best;
-}
 
 // Evaluates the measurement at `path` with the workflow and saves it beside it.
 void evaluateAndSave(const std::string& path)
@@ -66,7 +49,7 @@ void evaluateAndSave(const std::string& path)
     wf.setBaseline();
     ASSERT_FALSE(G.NOBASELINESET) << path;
 
-    const int32_t peak = peakRow(run);
+    const int32_t peak = smoothedPeakRow(run);
     wf.tmaxButton();
     ASSERT_TRUE(wf.markerToValue(G.T1[peak]));
     ASSERT_TRUE(wf.markerEnterKey());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "gui/seriesform.h"
+#include "peakrow.h"
 #include "testplatform.h"
 
 namespace {
@@ -29,23 +31,11 @@ namespace {
 const char* const kRuns[] = {"reaction_02Kmin.dat", "reaction_05Kmin.dat", "reaction_10Kmin.dat",
                              "reaction_20Kmin.dat"};
 
-// The row where the dT curve averaged over ±30 rows (±1 K here) is highest.
+// The row a user takes Temp on (peakrow.h), for the file at `path`.
 int32_t peakRow(const std::string& path)
 {
     Run run;
-    if (readMeasurement(path, run) != ReadResult::Read) return 0;
-    const int32_t w = 30;
-    int32_t best = 0;
-    double bestSum = 0;
-    for (int32_t i = w; i + w < run.rows; ++i) {
-        double sum = 0;
-        for (int32_t j = i - w; j <= i + w; ++j) sum += run.dT[static_cast<std::size_t>(j)];
-        if (best == 0 || sum > bestSum) {
-            best = i + 1;
-            bestSum = sum;
-        }
-    }
-    return best;
+    return readMeasurement(path, run) == ReadResult::Read ? smoothedPeakRow(run) : 0;
 }
 
 double numberAfter(const QString& text, const QString& key)
@@ -170,6 +160,30 @@ private slots:
         s.Legend->item(3)->setCheckState(Qt::Checked);
         QVERIFY(s.SeriesChart->seriesAt(3)->Active);
         QCOMPARE(s.model.kinetics.points.size(), std::size_t(4));
+    }
+
+    void rangeEditsZoomAsTheMainChartsDo()
+    {
+        TSeriesForm& s = series();
+        const SeriesRange full = s.model.range();
+        const auto type = [](TFloatSpinEdit* e, const QString& text) {
+            e->findChild<QLineEdit*>()->selectAll();
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        type(s.XminEdit, "100");
+        QCOMPARE(s.model.range().xMin, 100.0);
+        QCOMPARE(s.SeriesChart->Axes[1].Offset, -100 * s.SeriesChart->Axes[1].Scale);
+        // A lower end above the upper one is refused; the edit shows the value in force.
+        type(s.XminEdit, "900");
+        QCOMPARE(s.model.range().xMin, 100.0);
+        QCOMPARE(s.XminEdit->Value(), 100.0);
+        QCOMPARE(s.MessageLabel->text(), QString("The lower end must lie below the upper end"));
+        type(s.YmaxEdit, "0.2");
+        QCOMPARE(s.model.range().yMax, 0.2);
+        QTest::mouseClick(s.Fullbutton, Qt::LeftButton);
+        QCOMPARE(s.model.range().xMin, full.xMin);
+        QCOMPARE(s.model.range().yMax, full.yMax);
     }
 
     void aClickOnALegendEntryEvaluatesThatRunAfterTheQuestion()

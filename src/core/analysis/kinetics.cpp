@@ -96,11 +96,24 @@ bool usable(std::span<const KineticsPoint> points)
     });
 }
 
-void copyLine(const Line& l, KineticsFit& f)
+// The line of y(point) against 1/T_p with its slope, intercept and r² copied into `f`;
+// not ok (and `f` untouched) for unusable points or a line that does not fall.
+template <class Y>
+Line fitAgainstInverseT(std::span<const KineticsPoint> points, Y y, KineticsFit& f)
 {
+    if (!usable(points)) return {};
+    std::vector<double> xs, ys;
+    for (const KineticsPoint& p : points) {
+        xs.push_back(1 / p.peak);
+        ys.push_back(y(p));
+    }
+    Line l = fitLine(xs, ys);
+    if (!(l.slope < 0)) l.ok = false;
+    if (!l.ok) return l;
     f.slope = l.slope;
     f.intercept = l.intercept;
     f.r2 = l.r2;
+    return l;
 }
 
 }  // namespace
@@ -108,15 +121,9 @@ void copyLine(const Line& l, KineticsFit& f)
 KineticsFit kissinger(std::span<const KineticsPoint> points)
 {
     KineticsFit f;
-    if (!usable(points)) return f;
-    std::vector<double> x, y;
-    for (const KineticsPoint& p : points) {
-        x.push_back(1 / p.peak);
-        y.push_back(std::log(p.rate / (p.peak * p.peak)));
-    }
-    const Line l = fitLine(x, y);
-    if (!l.ok || !(l.slope < 0)) return f;
-    copyLine(l, f);
+    const auto y = [](const KineticsPoint& p) { return std::log(p.rate / (p.peak * p.peak)); };
+    const Line l = fitAgainstInverseT(points, y, f);
+    if (!l.ok) return f;
     const double eJ = -kGasConstant * l.slope;  // J/mol
     f.E = eJ / 1000;
     f.seE = kGasConstant * l.seSlope / 1000;
@@ -141,15 +148,9 @@ double temperatureIntegralSlope(double x)
 KineticsFit astmE698(std::span<const KineticsPoint> points)
 {
     KineticsFit f;
-    if (!usable(points)) return f;
-    std::vector<double> x, y;
-    for (const KineticsPoint& p : points) {
-        x.push_back(1 / p.peak);
-        y.push_back(std::log10(p.rate));
-    }
-    const Line l = fitLine(x, y);
-    if (!l.ok || !(l.slope < 0)) return f;
-    copyLine(l, f);
+    const auto y = [](const KineticsPoint& p) { return std::log10(p.rate); };
+    const Line l = fitAgainstInverseT(points, y, f);
+    if (!l.ok) return f;
     const double tMean = 1 / l.xMean;  // K
     // Doyle: log10 p(x) ≈ −2.315 − 0.4567 x, so E ≈ −R/0.4567 · slope = −2.19 R · slope.
     double eJ = -2.19 * kGasConstant * l.slope;

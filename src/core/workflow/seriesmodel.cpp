@@ -120,6 +120,38 @@ std::span<const double> SeriesModel::yValues(std::size_t i) const
 
 SeriesRange SeriesModel::range() const
 {
+    SeriesRange r = dataRange();
+    if (xZoomed) r.xMin = zoom.xMin, r.xMax = zoom.xMax;
+    if (yZoomed) r.yMin = zoom.yMin, r.yMax = zoom.yMax;
+    return r;
+}
+
+bool SeriesModel::setXRange(double min, double max)
+{
+    if (!(min < max) || !std::isfinite(min) || !std::isfinite(max)) return false;
+    zoom.xMin = min, zoom.xMax = max;
+    xZoomed = true;
+    return true;
+}
+
+bool SeriesModel::setYRange(double min, double max)
+{
+    if (!(min < max) || !std::isfinite(min) || !std::isfinite(max)) return false;
+    zoom.yMin = min, zoom.yMax = max;
+    yZoomed = true;
+    return true;
+}
+
+void SeriesModel::clearZoom() { xZoomed = yZoomed = false; }
+
+void SeriesModel::toggleAxis()
+{
+    temperatureAxis = !temperatureAxis;
+    xZoomed = false;
+}
+
+SeriesRange SeriesModel::dataRange() const
+{
     SeriesRange r;
     bool any = false;
     for (std::size_t i = 0; i < members.size(); ++i) {

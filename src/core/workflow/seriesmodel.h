@@ -44,6 +44,8 @@ class SeriesModel {
 public:
     std::vector<SeriesMember> members;
     bool temperatureAxis = true;  // x: reference temperature (°C), else time (s)
+    bool xZoomed = false, yZoomed = false;  // the zoom below is in force
+    SeriesRange zoom;                       // the ranges the user typed
 
     // Reads each file and adds it; a file that is neither a measurement nor a saved
     // evaluation, or cannot be read, is refused. The reply for the window's message line:
@@ -54,8 +56,18 @@ public:
     void setShown(std::size_t i, bool shown);
 
     // The data range of the shown runs on the current x axis, y widened by a tenth on both
-    // sides so that no curve touches the frame; 0..1 when nothing is shown.
+    // sides so that no curve touches the frame; 0..1 when nothing is shown. A zoom set by
+    // setXRange or setYRange takes the place of the data's.
+    SeriesRange dataRange() const;
     SeriesRange range() const;
+    // Zoom as the main chart's range edits do it: a range is taken only when its minimum
+    // lies below its maximum (false, and nothing changed, otherwise); the x zoom belongs
+    // to the axis it was set on and is dropped when the axis changes. clearZoom goes back
+    // to the data's range.
+    bool setXRange(double min, double max);
+    bool setYRange(double min, double max);
+    void clearZoom();
+    void toggleAxis();
     // The x and y values of member i's rows on the current x axis: reference temperature or
     // time, and dT (a measurement) or dT per mass (a saved evaluation, as saved).
     std::span<const double> xValues(std::size_t i) const;
