@@ -15,18 +15,6 @@
 
 namespace {
 
-// The first line of a file without its line end; nullopt-like "" with `readable` false
-// when the file cannot be opened.
-std::string firstLineOf(const std::string& path, bool& readable)
-{
-    std::ifstream in(path, std::ios::binary);
-    readable = static_cast<bool>(in);
-    std::string first;
-    if (readable) std::getline(in, first);
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first;
-}
-
 std::string fileName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
@@ -39,6 +27,16 @@ void leaveOut(SeriesRun& r, std::string problem, bool fileFault)
 }
 
 }  // namespace
+
+std::string firstLineOf(const std::string& path, bool* readable)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (readable) *readable = static_cast<bool>(in);
+    std::string first;
+    if (in) std::getline(in, first);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first;
+}
 
 std::string fixedText(double v, int decimals)
 {
@@ -98,7 +96,7 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
         return r;
     }
     bool readable = false;
-    const std::string first = firstLineOf(path, readable);
+    const std::string first = firstLineOf(path, &readable);
     if (!readable) {
         leaveOut(r, std::string("cannot be read: ") + std::strerror(errno), true);
         return r;

@@ -63,6 +63,10 @@ std::vector<ReplicateValue> resultValues(const std::vector<ReportRow>& rows);
 // ends as the report's); sd and rsd are empty where they are undefined.
 std::string statisticsCsv(const std::vector<ReplicateStatistics>& stats);
 
+// The first line of a file without its line end ("" for an empty or unreadable file);
+// `readable`, when given, tells whether the file could be opened.
+std::string firstLineOf(const std::string& path, bool* readable = nullptr);
+
 // A number in fixed notation with `decimals` decimals and "." ("" for NaN), and in
 // scientific notation ("8.680e+09").
 std::string fixedText(double v, int decimals);

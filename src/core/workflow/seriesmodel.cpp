@@ -14,15 +14,6 @@
 
 namespace {
 
-std::string firstLine(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string first;
-    if (in) std::getline(in, first);
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first;
-}
-
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // The saved evaluation that holds a member's results: itself, or the one beside a
@@ -47,7 +38,7 @@ std::vector<std::string> seriesFiles(const std::string& folder)
         if (ec) break;
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        const std::string first = firstLine(it->path().string());
+        const std::string first = firstLineOf(it->path().string());
         if (first == "DTA measure" || first == "DTA measure, Saved") names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -63,7 +54,7 @@ std::string SeriesModel::add(const std::vector<std::string>& paths)
         SeriesMember m;
         m.path = path;
         m.name = fileName(path);
-        const std::string first = firstLine(path);
+        const std::string first = firstLineOf(path);
         std::string why;
         if (first == "DTA measure") {
             if (readMeasurement(path, m.run) != ReadResult::Read) why = "its rows cannot be read";
