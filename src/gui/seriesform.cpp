@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -89,7 +90,17 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     FolderList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Addbutton = button("Addbutton", "Add", 8, 308, 104, 36);
     Removebutton = button("Removebutton", "Remove", 120, 308, 104, 36);
-    Legend = list("Legend", QRect(8, 352, 216, 316));
+    Legend = list("Legend", QRect(8, 352, 216, 276));
+    auto* peakLabel = new QLabel("Temp result", this);
+    peakLabel->setFont(pixelFont(13));
+    layout_.place(peakLabel, QRect(8, 640, 96, 24));
+    PeakChoiceEdit = new QSpinBox(this);
+    PeakChoiceEdit->setObjectName("PeakChoiceEdit");
+    PeakChoiceEdit->setFont(pixelFont(13));
+    PeakChoiceEdit->setRange(0, 50);
+    PeakChoiceEdit->setSpecialValueText("last");
+    PeakChoiceEdit->setEnabled(false);
+    layout_.place(PeakChoiceEdit, QRect(112, 636, 112, 32));
 
     SeriesChart = new chart::TChart(this);
     SeriesChart->setObjectName("SeriesChart");
@@ -144,6 +155,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Fullbutton->setToolTip("Show the whole of the shown runs again");
     Copybutton->setToolTip("Copy the table as tab-separated text");
     Exportbutton->setToolTip("Write the table as CSV into a folder you choose");
+    PeakChoiceEdit->setToolTip("Which Temp result of the run selected in the legend gives its peak temperature");
     Legend->setToolTip("Check box: show or hide a run. Click a name: evaluate that run in the main window");
 
     connect(Addbutton, &QPushButton::clicked, this, [this] { AddbuttonClick(); });
@@ -162,6 +174,8 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     connect(Exitbutton, &QPushButton::clicked, this, [this] { hide(); });
     connect(Legend, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { LegendItemChanged(i); });
     Legend->viewport()->installEventFilter(this);
+    connect(Legend, &QListWidget::currentRowChanged, this, [this] { LegendCurrentChanged(); });
+    connect(PeakChoiceEdit, &QSpinBox::valueChanged, this, [this](int v) { PeakChoiceEdited(v); });
     connect(Legend, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { LegendItemClicked(i); });
     SHOWSERIES();
 }
@@ -240,6 +254,24 @@ void TSeriesForm::RANGEEDITED(bool x)
     showCurves();
 }
 
+void TSeriesForm::LegendCurrentChanged()
+{
+    const int row = Legend->currentRow();
+    const bool any = row >= 0 && row < static_cast<int>(model.members.size());
+    const QSignalBlocker quiet(PeakChoiceEdit);
+    PeakChoiceEdit->setEnabled(any);
+    PeakChoiceEdit->setValue(any ? model.members[static_cast<std::size_t>(row)].peakChoice : 0);
+}
+
+void TSeriesForm::PeakChoiceEdited(int choice)
+{
+    const int row = Legend->currentRow();
+    if (row < 0 || row >= static_cast<int>(model.members.size())) return;
+    model.setPeakChoice(static_cast<std::size_t>(row), choice);
+    showTable();
+    showKinetics();
+}
+
 void TSeriesForm::FullbuttonClick()
 {
     model.clearZoom();
@@ -307,6 +339,7 @@ void TSeriesForm::showLegend()
     }
     if (current >= 0 && current < Legend->count()) Legend->setCurrentRow(current);
     filling_ = false;
+    LegendCurrentChanged();
 }
 
 void TSeriesForm::showCurves()

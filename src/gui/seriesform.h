@@ -13,6 +13,7 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QSpinBox;
 class QTableWidget;
 class Platform;
 class TColorButton;
@@ -35,6 +36,8 @@ public:
     QListWidget* FolderList;     // the load window's folder: measurements and saved evaluations
     TColorButton *Addbutton, *Removebutton, *Axisbutton, *Copybutton, *Exportbutton, *Exitbutton;
     QListWidget* Legend;         // one entry per run, in its colour; checked = shown
+    QSpinBox* PeakChoiceEdit;    // which Temp result of the legend's current run the kinetics
+                                 // take: "last", or its number from 1
     chart::TChart* SeriesChart;  // the runs overlaid
     chart::TChart* KineticsChart;  // ln(β/Tp²) against 1000/Tp with the Kissinger line
     QLabel* KineticsLabel;       // both fits' E and A, or why there is none
@@ -53,6 +56,9 @@ public:
     // A range edit's typed value applied: `x` for the x edits, else the y edits.
     void RANGEEDITED(bool x);
     void FullbuttonClick();
+    // The legend's current run changed: PeakChoiceEdit shows its choice.
+    void LegendCurrentChanged();
+    void PeakChoiceEdited(int choice);
     void CopybuttonClick();
     void ExportbuttonClick();
     // A legend entry's check box: the run shown or hidden.

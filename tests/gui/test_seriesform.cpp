@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,7 +18,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sstream>
+
 #include "chart/chartwidget.h"
+#include "cli/commandline.h"
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
@@ -145,6 +149,33 @@ private slots:
         QCOMPARE(s.ResultsTable->findItems("peak temperature", Qt::MatchExactly).size(), 4 + 4 + 1);
 
         if (const char* shot = std::getenv("CALORVEX_SERIES_SHOT")) QVERIFY(s.grab().save(shot));
+
+        // The same saved evaluations through `calorvex kinetics`.
+        std::vector<std::string> paths;
+        for (const char* name : kRuns) paths.push_back(path(name));
+        std::vector<const char*> argv = {"calorvex", "kinetics"};
+        for (const auto& p : paths) argv.push_back(p.c_str());
+        std::ostringstream out, err;
+        QCOMPARE(runCommand(static_cast<int>(argv.size()), argv.data(), out, err), 0);
+        const QString text = QString::fromStdString(out.str());
+        QVERIFY2(std::abs(numberAfter(text, "against 1/Tp): E = ") - 80) < 0.03 * 80, qPrintable(text));
+        QVERIFY2(std::abs(numberAfter(text.mid(text.indexOf("ASTM")), "against 1/Tp): E = ") - 80) < 0.03 * 80,
+                 qPrintable(text));
+    }
+
+    void aRunsTempResultCanBeChosen()
+    {
+        TSeriesForm& s = series();
+        s.Legend->setCurrentRow(0);
+        QVERIFY(s.PeakChoiceEdit->isEnabled());
+        QCOMPARE(s.PeakChoiceEdit->text(), QString("last"));
+        s.PeakChoiceEdit->setValue(2);
+        QCOMPARE(s.model.kinetics.points.size(), std::size_t(3));
+        QCOMPARE(s.model.kinetics.runs[0].problem, std::string("it holds 1 Temp result, not a result 2"));
+        s.PeakChoiceEdit->setValue(1);
+        QCOMPARE(s.model.kinetics.points.size(), std::size_t(4));
+        s.PeakChoiceEdit->setValue(0);
+        QCOMPARE(s.model.members[0].peakChoice, 0);
     }
 
     void hidingARunTakesItOutOfChartAndStatistics()

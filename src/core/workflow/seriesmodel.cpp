@@ -97,6 +97,13 @@ void SeriesModel::setShown(std::size_t i, bool shown)
     refresh();
 }
 
+void SeriesModel::setPeakChoice(std::size_t i, int choice)
+{
+    if (i >= members.size() || choice < 0 || members[i].peakChoice == choice) return;
+    members[i].peakChoice = choice;
+    refresh();
+}
+
 std::span<const double> SeriesModel::xValues(std::size_t i) const
 {
     const Run& r = members[i].run;
@@ -191,7 +198,7 @@ void SeriesModel::refresh()
         std::error_code ec;
         if (!std::filesystem::exists(m.path, ec)) {
             problems.push_back(printable(m.name) + ": no longer on disk; its curve stays as it was read");
-            if (m.shown) runs.push_back(readSeriesRun(m.path));
+            if (m.shown) runs.push_back(readSeriesRun(m.path, m.peakChoice));
             continue;
         }
         const std::string saved = savedPathOf(m);
@@ -207,7 +214,7 @@ void SeriesModel::refresh()
             }
             if (m.shown) shownRows.insert(shownRows.end(), rows.begin(), rows.end());
         }
-        if (m.shown) runs.push_back(readSeriesRun(m.path));
+        if (m.shown) runs.push_back(readSeriesRun(m.path, m.peakChoice));
     }
     statistics = replicateStatistics(resultValues(shownRows));
     kinetics = kineticsOfRuns(std::move(runs));

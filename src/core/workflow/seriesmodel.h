@@ -38,6 +38,7 @@ struct SeriesMember {
     Run run;              // as read when it was added
     bool shown = true;    // drawn, and taken into the statistics
     int colour = 0;       // index into the window's palette, kept while the run stays
+    int peakChoice = 0;   // the Temp result the kinetics take, from 1; 0 for the last
 };
 
 class SeriesModel {
@@ -54,6 +55,8 @@ public:
     std::string add(const std::vector<std::string>& paths);
     void remove(std::size_t i);
     void setShown(std::size_t i, bool shown);
+    // Which Temp result of member i the kinetics take (from 1; 0 the last).
+    void setPeakChoice(std::size_t i, int choice);
 
     // The data range of the shown runs on the current x axis, y widened by a tenth on both
     // sides so that no curve touches the frame; 0..1 when nothing is shown. A zoom set by
