@@ -2,6 +2,7 @@
 // over them, their output, and the values for replicate statistics.
 #include "core/io/series.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
