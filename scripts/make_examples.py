@@ -253,6 +253,59 @@ def main():
     calibration_run("cal_tin.dat", "Tin", 7.48, 0.228, 231.928, 60.2, 175, 285, 6)
     calibration_run("cal_zinc.dat", "Zinc", 9.85, 0.388, 419.527, 107.5, 365, 475, 7)
     calibration_run("cal_unknown.dat", "Unknown sample", 8.30, 0.30, 350.0, 85.0, 295, 405, 8)
+    reaction_examples()
+
+
+# --- Heating-rate kinetics: a first-order reaction run at four heating rates ---
+#
+# The reaction  d(alpha)/dt = A exp(-E / (R T_s)) (1 - alpha),  E = 80 kJ/mol, A = 1e10 1/min
+# (the kinetics committee's reaction 1), releases Q = 300 J/g in a 10.00 mg sample:
+#   reference    C_r dT_r/dt = K_R (T_f - T_r)
+#   sample       C_s dT_s/dt = K_R (T_f - T_s) + m Q d(alpha)/dt,   C_s = C_r + m c_p
+# with K_R = C_r / 1 s: a cell time constant of 1 s rather than the 5 s of the runs above,
+# whose lag would shift the peaks by up to 2 K at 20 C/min and bias E by 4-7 %.
+# 60 -> 200 C at 2, 5, 10 and 20 C/min, 4,200 rows each (a row every 1/30 K).
+
+R_GAS = 8.314462618        # J/(mol K)
+REACTION_E = 80e3          # J/mol
+REACTION_A = 1e10 / 60.0   # 1/s
+REACTION_TAU = 1.0         # s, cell time constant C_r / K_R
+
+
+def simulate_reaction(m_mg, c_p, q, rate, start, end, seed):
+    k_r = C_PAN / REACTION_TAU
+    m = m_mg * 1e-3
+    c_s = C_PAN + m * c_p
+    dt_row = 2.0 / rate
+    rows = int(round((end - start) / rate * 60.0 / dt_row))
+    substeps = max(1, int(round(dt_row / 0.02)))
+    dt = dt_row / substeps
+    rnd = random.Random(seed)
+    T_r = T_s = start
+    alpha = 0.0
+    out = []
+    for k in range(rows):
+        t = k * dt_row
+        if k > 0:
+            for j in range(substeps):
+                tf = start + rate / 60.0 * (t - dt_row + j * dt)
+                speed = REACTION_A * math.exp(-REACTION_E / (R_GAS * (T_s + 273.15))) * (1 - alpha)
+                T_r += dt * k_r * (tf - T_r) / C_PAN
+                T_s += dt * (k_r * (tf - T_s) + m * q * speed) / c_s
+                alpha += dt * speed
+        dT = T_s - T_r + rnd.gauss(0.0, NOISE_DT)
+        out.append((t, dT, T_s, T_r, start + rate / 60.0 * t))
+    return out
+
+
+def reaction_examples():
+    for seed, rate in enumerate((2, 5, 10, 20), start=11):
+        rows = simulate_reaction(10.00, 1.5, 300.0, rate, 60.0, 200.0, seed)
+        write(f"reaction_{rate:02d}Kmin.dat", station_header(
+            f"Reaction 10.00 mg at {rate} C/min, model: first order, E = 80 kJ/mol, A = 1e10 1/min, "
+            "300 J/g released; cell time constant 1 s",
+            60, 200, rate, len(rows) * 2 // rate, "10.00", len(rows)), rows, 1)
+# --- end of the heating-rate kinetics ---
 
 
 if __name__ == "__main__":

@@ -47,6 +47,7 @@ TARGETS = {
     "BM_SubtractBaseline": "< 1 ms",
     "BM_AreaResult": "< 1 ms",
     "BM_Polifit20000": "< 1 ms",
+    "BM_SeriesRedrawAndPaint": "< 16.7 ms (one frame)",
 }
 
 WHAT = {
@@ -83,11 +84,14 @@ WHAT = {
     "BM_SavedFileText": "formatting the saved file alone",
     "BM_DRAWP": "DRAWP of a 20,000-row evaluation",
     "BM_RecognisedFiles10000": "listing a folder of 10,000 entries",
+    # The series window.
+    "BM_SeriesRedrawAndPaint": "series window: 20 runs of 20,000 rows rebuilt + paint 600 x 400",
+    "BM_SeriesPaint": "series window: paint alone, 20 runs of 20,000 rows",
 }
 
 # The side-by-side pairs: (work, our bench row, alternative, what the alternative is).
 READ_ROWS = ["BM_READDATA", "BM_FromCharsBare"]
-PLOT_ROWS = ["BM_RedrawAndPaint", "BM_SaveToFile/0"]
+PLOT_ROWS = ["BM_RedrawAndPaint", "BM_SaveToFile/0", "BM_SeriesRedrawAndPaint"]
 DRAG_ROWS = ["BM_CurvedBaselineDrag", "BM_SubdivisionFloor"]
 PAIRS = [
     ("read 20,000 rows", "BM_READDATA", "numpy.loadtxt"),
@@ -96,6 +100,7 @@ PAIRS = [
     ("handle drag event, whole run, no repaint", "BM_CurvedBaselineDrag", "BM_SubdivisionFloor"),
     ("plot 7 curves of 20,000 points", "BM_RedrawAndPaint", "matplotlib plot + JPEG"),
     ("chart as JPEG", "BM_SaveToFile/0", "matplotlib plot + JPEG"),
+    ("20 runs of 20,000 points overlaid", "BM_SeriesRedrawAndPaint", "matplotlib 20 curves"),
 ]
 ALT_NAME = {
     "numpy.loadtxt": "numpy.loadtxt",
@@ -103,6 +108,7 @@ ALT_NAME = {
     "BM_FromCharsBare": "bare read() + from_chars loop (floor)",
     "BM_SubdivisionFloor": "bare 20-pass subdivision recurrence (floor)",
     "matplotlib plot + JPEG": "matplotlib (Agg), plot + JPEG",
+    "matplotlib 20 curves": "matplotlib (Agg), 20 curves drawn to a 600 x 400 canvas",
 }
 
 
@@ -178,6 +184,26 @@ class PythonSide:
                 ax.plot(tr, y, linewidth=1)
             buf = io.BytesIO()
             fig.savefig(buf, format="jpg")
+            plt.close(fig)
+
+        return median_ms(once, 3)
+
+    def plot_series(self):
+        """The series window's work: 20 curves of 20,000 points overlaid, drawn once."""
+        plt, np = self.plt, self.np
+        t = np.arange(20000) * 0.5
+        curves = []
+        for k in range(20):
+            temp = 50 + (2.0 + k) / 60 * t
+            curves.append((temp, 0.01 * np.sin(np.arange(20000) * 0.37)
+                           + 0.3 * np.exp(-((temp - 150 - k) / 8) ** 2)))
+
+        def once():
+            fig = plt.figure(figsize=(6, 4), dpi=100)
+            ax = fig.add_subplot(111)
+            for x, y in curves:
+                ax.plot(x, y, linewidth=1)
+            fig.canvas.draw()
             plt.close(fig)
 
         return median_ms(once, 3)
@@ -290,6 +316,7 @@ def main():
         round_alt["pandas.read_csv"] = py.read_csv()
         plots, _ = run_bench(args.build, PLOT_ROWS, args.min_time, repetitions=3)
         round_alt["matplotlib plot + JPEG"] = py.plot()
+        round_alt["matplotlib 20 curves"] = py.plot_series()
         drags, _ = run_bench(args.build, DRAG_ROWS, args.min_time, repetitions=3)
         round_ours = {**reads, **plots, **drags}
         round_alt["BM_FromCharsBare"] = round_ours.get("BM_FromCharsBare")

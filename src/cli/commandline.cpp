@@ -1,5 +1,6 @@
 // The command-line modes of the program: `calorvex import`, `calorvex report`,
-// `calorvex calibrate` and the usage texts, with their option parsing and exit codes.
+// `calorvex calibrate`, `calorvex kinetics` and the usage texts, with their option parsing
+// and exit codes.
 #include "cli/commandline.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "core/io/importer.h"
 #include "core/io/printable.h"
 #include "core/io/report.h"
+#include "core/io/series.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ constexpr const char* kUsage =
     "       calorvex import [OPTIONS] EXPORT...\n"
     "       calorvex report [--json] [--raw] [--calibration FILE] SAVED...\n"
     "       calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
+    "       calorvex kinetics [--json] [--peak N] SAVED...\n"
     "       calorvex help [COMMAND]\n"
     "       calorvex --version | -V\n"
     "\n"
@@ -36,6 +39,8 @@ constexpr const char* kUsage =
     "             lists\n"
     "  report     writes the results of saved evaluations as CSV or JSON\n"
     "  calibrate  builds a temperature and heat calibration from evaluated standards\n"
+    "  kinetics   activation energy from the peak temperatures of runs at several\n"
+    "             heating rates (Kissinger, ASTM E698)\n"
     "  help       this text, or a command's options (as \"calorvex COMMAND --help\")\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be read, converted or written (standard\n"
@@ -43,7 +48,8 @@ constexpr const char* kUsage =
     "The manual: man calorvex.\n";
 
 // The commands a first word may name, in the order the usage lists them.
-constexpr std::array<std::string_view, 4> kCommands = {"import", "report", "calibrate", "help"};
+constexpr std::array<std::string_view, 5> kCommands = {"import", "report", "calibrate", "kinetics",
+                                                        "help"};
 
 constexpr const char* kImportUsage =
     "Usage: calorvex import [OPTIONS] EXPORT...\n"
@@ -111,6 +117,30 @@ constexpr const char* kReportUsage =
     "  -h, --help   this text\n"
     "Exit codes: 0 done, 1 a file could not be read (or standard output not written),\n"
     "2 a wrong command line.\n";
+
+// --- calorvex kinetics ---
+constexpr const char* kKineticsUsage =
+    "Usage: calorvex kinetics [--json] [--peak N] SAVED...\n"
+    "\n"
+    "Fits the activation energy E and the pre-exponential factor A of a reaction to the\n"
+    "peak temperatures of runs at several heating rates, by Kissinger (ln(\xce\xb2/Tp\xc2\xb2)\n"
+    "against 1/Tp) and by ASTM E698 (log10 \xce\xb2 against 1/Tp, Doyle's first estimate\n"
+    "iterated), and prints each run's heating rate and peak temperature, both fits with\n"
+    "their standard errors and r\xc2\xb2, and the runs left out and why.\n"
+    "A SAVED is a saved evaluation holding a Temp result, or a measurement file whose\n"
+    "saved evaluation (its name ending in $) lies beside it. The peak temperature is the\n"
+    "sample temperature on the Temp result's mark row; the heating rate \xce\xb2 the least-\n"
+    "squares slope of the reference temperature over the run's steady ramp. A run whose\n"
+    "reference temperature strays from that line by more than 1 % of the ramp's span\n"
+    "(RMS; a heat-cool cycle) is left out. At least 3 distinct rates are needed.\n"
+    "\n"
+    "      --json     a JSON object instead of text\n"
+    "      --peak N   the N-th Temp result of each run (default: the last)\n"
+    "  -h, --help     this text\n"
+    "Exit codes: 0 done, 1 a file could not be read, is damaged or is no measurement, or\n"
+    "fewer than 3 distinct heating rates remain (or standard output not written), 2 a\n"
+    "wrong command line.\n";
+// --- end of calorvex kinetics ---
 
 constexpr const char* kCalibrateUsage =
     "Usage: calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
@@ -583,6 +613,49 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
     return 0;
 }
 
+// --- calorvex kinetics ---
+int runKinetics(Arguments& a, std::ostream& out, std::ostream& err)
+{
+    bool json = false;
+    bool optionsEnd = false;
+    int peak = 0;
+    std::vector<std::string> paths;
+    while (!a.done()) {
+        std::string v;
+        const std::string_view arg = a.args[a.i];
+        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+            paths.emplace_back(arg);
+            ++a.i;
+        } else if (arg == "--") {
+            optionsEnd = true;
+            ++a.i;
+        } else if (isHelp(arg)) {
+            out << kKineticsUsage;
+            return 0;
+        } else if (a.flag("--json")) {
+            json = true;
+        } else if (a.value("--peak", {}, v)) {
+            if (!a.error.empty()) return usageError(err, "kinetics", a.error);
+            if (!positiveInteger(v, peak) || peak < 1)
+                return usageError(err, "kinetics", "--peak " + printable(v) + ": not a whole number from 1");
+        } else {
+            return usageError(err, "kinetics", "unknown option " + printable(arg));
+        }
+    }
+    if (paths.empty()) return usageError(err, "kinetics", "no saved evaluation given");
+
+    std::vector<SeriesRun> runs;
+    for (const std::string& path : paths) runs.push_back(readSeriesRun(path, peak));
+    const KineticsSeries k = kineticsOfRuns(std::move(runs));
+    writeOutput(out, json ? kineticsJson(k) : kineticsText(k));
+    for (const SeriesRun& r : k.runs)
+        if (!r.problem.empty())
+            err << "calorvex kinetics: " << printable(r.path) << ": " << printable(r.problem) << "\n";
+    if (!k.refusal.empty()) err << "calorvex kinetics: " << k.refusal << "\n";
+    return k.anyFileFault() || !k.refusal.empty() ? 1 : 0;
+}
+// --- end of calorvex kinetics ---
+
 // `calorvex help [COMMAND]`, `calorvex --help [COMMAND]`: the usage or a command's.
 int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err)
 {
@@ -591,8 +664,9 @@ int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::o
     if (topic == "import") out << kImportUsage;
     else if (topic == "report") out << kReportUsage;
     else if (topic == "calibrate") out << kCalibrateUsage;
+    else if (topic == "kinetics") out << kKineticsUsage;
     else if (topic == "help") out << kUsage;
-    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate and help");
+    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics and help");
     return 0;
 }
 
@@ -616,7 +690,7 @@ int unknownCommand(std::string_view word, std::ostream& err)
     const bool caseOnly = std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
     return usageError(err, "", "\"" + printable(word) + "\" is not a command" +
                                    (caseOnly ? " (commands are lower case: \"" + lower + "\")" : "") +
-                                   "; the commands are import, report, calibrate and help, and --version");
+                                   "; the commands are import, report, calibrate, kinetics and help, and --version");
 }
 
 // A write to standard output that failed (a full disk, a closed pipe's end) is a file not
@@ -653,12 +727,13 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return checkOutput(out, err, "", 0);
     }
     if (isHelp(command) || command == "help") return checkOutput(out, err, "", runHelp(args, out, err));
-    if (command != "import" && command != "report" && command != "calibrate")
+    if (command != "import" && command != "report" && command != "calibrate" && command != "kinetics")
         return unknownCommand(command, err);
     Arguments a;
     a.args = std::move(args);
     const int code = command == "import"   ? runImport(a, out, err)
                      : command == "report" ? runReport(a, out, err)
-                                           : runCalibrate(a, out, err);
+                     : command == "calibrate" ? runCalibrate(a, out, err)
+                                              : runKinetics(a, out, err);
     return checkOutput(out, err, command, code);
 }

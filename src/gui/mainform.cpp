@@ -25,6 +25,7 @@
 #include "gui/calibrationform.h"
 #include "gui/loadform.h"
 #include "gui/platform.h"
+#include "gui/seriesform.h"
 #include "gui/widgets.h"
 
 
@@ -137,6 +138,9 @@ void TmainForm::createControls()
     Calibrationbutton = button("Calibrationbutton", "Calibration", kAqua, 1064, 8, 100, 40);
     Calibrationbutton->setToolTip("Temperature and heat calibration from reference metals");
 
+    // The series window's button.
+    Seriesbutton = button("Seriesbutton", "Series", kAqua, 1064, 56, 100, 40);
+
     SetBaselinebutton->hide();
     EscBaselinebutton->hide();
     SetTextoutbutton->hide();
@@ -198,6 +202,7 @@ void TmainForm::resizeEvent(QResizeEvent* event)
     if (LoadForm && LoadForm->isVisible()) LoadForm->followMainWindow();
     if (baseline && baseline->isVisible()) baseline->followMainWindow();
     if (calibrationForm && calibrationForm->isVisible()) calibrationForm->followMainWindow();
+    if (SeriesForm && SeriesForm->isVisible()) SeriesForm->followMainWindow();
 }
 
 void TmainForm::createChart()
@@ -327,6 +332,7 @@ void TmainForm::connectHandlers()
     };
 
     click(Newbutton, &TmainForm::NewbuttonClick);
+    click(Seriesbutton, &TmainForm::SeriesbuttonClick);
     click(Yaxisbutton, &TmainForm::YaxisbuttonClick);
     click(Timebutton, &TmainForm::TimebuttonClick);
     connect(Qbutton, &TColorButton::mouseUp, this, [this](Qt::MouseButton b) { QbuttonMouseUp(b); });
@@ -459,6 +465,8 @@ void TmainForm::createShortcuts()
         {Textoutbutton, "Place the result captions on the chart one by one", {}},
         {SetTextoutbutton, "Set the caption here", {}},
         {EscTextoutbutton, "Leave the caption out", {}},
+        {Seriesbutton, "Open or close the series window: several runs overlaid, their statistics "
+                       "and kinetics", {}},
     };
     for (const auto& b : buttons) {
         QString tip = b.does;

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class TColorButton;
 class TFloatSpinEdit;
 class TLoadForm;
+class TSeriesForm;
 class Tbaseline;
 class TCalibrationForm;
 class Platform;
@@ -148,6 +149,10 @@ public:
     // stays) or the saved evaluation drawn.
     void takeMeasurement(int row, const std::string& name, const std::string& path);
     void takeSavedEvaluation(int row, const std::string& name, const std::string& path);
+    // The load or Draw of a file taken (in the load window or the series window) under its
+    // name as listed.
+    void loadMeasurementNamed(const std::string& name, const std::string& path);
+    void drawSavedNamed(const std::string& name, const std::string& path);
     void SavebuttonClick();
     void SAVEP();
     void DRAWP();
@@ -194,6 +199,16 @@ public:
     // Output (output/).
     void ImageClick();
     void PrintClick();
+
+    // --- The series window ---
+    TColorButton* Seriesbutton;
+    TSeriesForm* SeriesForm = nullptr;  // made on the first press of Series
+    // Shows or hides the series window (made on the first press).
+    void SeriesbuttonClick();
+    // A run the series window chose becomes the curve evaluated, unless the user keeps
+    // unsaved results: a measurement is loaded, a saved evaluation drawn.
+    void takeSeriesRun(const std::string& path, const std::string& name, bool savedEvaluation);
+    // --- end of the series window ---
 
     // Shows the workflow's view: markers, drag tools, the curve preview, the chooser, the
     // caption being placed and which of Baseline/Text Out or their Set and Esc stand.

@@ -68,13 +68,18 @@ void TmainForm::takeMeasurement(int row, const std::string& name, const std::str
 {
     // Results not saved are lost only when the user agrees; else the list stays open.
     if (!CONFIRMDISCARD()) return;
+    LoadForm->hideTaken(row);
+    Newbutton->setColor(kAqua);
+    loadMeasurementNamed(name, path);
+}
+
+void TmainForm::loadMeasurementNamed(const std::string& name, const std::string& path)
+{
     // A refused file must not lend its name to the measurement that stays.
     const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
     G.FILENAME = name;
     G.FILENAME1 = path;
     G.MEASFILE = G.FILENAME;
-    LoadForm->hideTaken(row);
-    Newbutton->setColor(kAqua);
     if (!LOADFILES()) {
         G.FILENAME = previous[0];
         G.FILENAME1 = previous[1];
@@ -85,10 +90,15 @@ void TmainForm::takeMeasurement(int row, const std::string& name, const std::str
 void TmainForm::takeSavedEvaluation(int row, const std::string& name, const std::string& path)
 {
     if (!CONFIRMDISCARD()) return;
+    LoadForm->hideTaken(row);
+    drawbutton->setColor(kAqua);
+    drawSavedNamed(name, path);
+}
+
+void TmainForm::drawSavedNamed(const std::string& name, const std::string& path)
+{
     G.DRAWFILE = path;
     G.MEASFILE = name;
     G.FILENAME = G.MEASFILE;
-    LoadForm->hideTaken(row);
-    drawbutton->setColor(kAqua);
     DRAWP();
 }

@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"help_command", {"help"}, 0, "calorvex help [COMMAND]", ""},
         CliCase{"help_import", {"help", "import"}, 0, "--every N", ""},
         CliCase{"help_report", {"help", "report"}, 0, "file_bytes", ""},
+        CliCase{"help_kinetics", {"help", "kinetics"}, 0, "--peak N", ""},
+        CliCase{"kinetics_help", {"kinetics", "--help"}, 0, "ASTM E698", ""},
         CliCase{"help_option_import", {"--help", "import"}, 0, "--header-lines N", ""},
         CliCase{"version", {"--version"}, 0, "calorvex 0.1.0 (commit ", ""},
         CliCase{"version_short", {"-V"}, 0, "calorvex 0.1.0 (commit ", ""}));
@@ -131,12 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"report_unknown_option", {"report", "--csv", "x"}, 2, "", "unknown option --csv"},
         CliCase{"report_option_escaped", {"report", "--\x1b[2J"}, 2, "", "unknown option --\\x1b[2J\n"},
         CliCase{"unknown_command", {"imprt", "x.txt"}, 2, "",
-                "calorvex: \"imprt\" is not a command; the commands are import, report, calibrate and help, and "
+                "calorvex: \"imprt\" is not a command; the commands are import, report, calibrate, kinetics and help, and "
                 "--version\nTry \"calorvex help\".\n"},
         CliCase{"command_in_capitals", {"REPORT"}, 2, "", "(commands are lower case: \"report\")"},
         CliCase{"help_unknown", {"help", "bogus"}, 2, "", "help: \"bogus\" is not a command"},
         CliCase{"help_two_topics", {"help", "import", "report"}, 2, "", "help takes one command at most"},
-        CliCase{"version_with_argument", {"--version", "x"}, 2, "", "--version takes no arguments"}));
+        CliCase{"version_with_argument", {"--version", "x"}, 2, "", "--version takes no arguments"},
+        CliCase{"kinetics_nothing", {"kinetics"}, 2, "", "calorvex kinetics: no saved evaluation given"},
+        CliCase{"kinetics_unknown_option", {"kinetics", "--csv", "x"}, 2, "", "unknown option --csv"},
+        CliCase{"kinetics_peak_zero", {"kinetics", "--peak", "0", "x"}, 2, "", "--peak 0: not a whole number from 1"},
+        CliCase{"kinetics_peak_missing", {"kinetics", "x", "--peak"}, 2, "", "--peak needs a value"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CommandLineRun,
@@ -150,7 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                 1, "damaged_value.da$,damaged,line 13: not a number", "damaged_value.da$: line 13: not a number"},
         CliCase{"report_json", {"report", "--json", fixture("report/no_results.da$")}, 0, "\"kind\": \"none\"", ""},
         CliCase{"report_folder_without_saved", {"report", fixture("import")}, 0, "file,status,",
-                "import: no saved evaluations in this folder"}));
+                "import: no saved evaluations in this folder"},
+        // One run gives no fit; a folder and a file that is no measurement are file faults.
+        CliCase{"kinetics_one_run", {"kinetics", fixture("report/textout_moved.da$")}, 1, "run\trate [K/min]",
+                "calorvex kinetics: The kinetics need runs at 3 distinct heating rates or more; the runs that take "
+                "part give 1.\n"},
+        CliCase{"kinetics_folder", {"kinetics", "--json", fixture("report")}, 1, "\"left_out\": \"is a folder\"",
+                "report: is a folder"},
+        CliCase{"kinetics_no_measurement", {"kinetics", fixture("import/ta2920_cut.txt")}, 1, "Left out:",
+                "ta2920_cut.txt: neither a measurement"}));
 
 // A stream whose every write fails, as standard output on a full disk.
 struct FullStream : std::ostream {

@@ -484,3 +484,18 @@ void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibratio
         r.calibrationWarning = std::move(warnings);
     }
 }
+
+// --- Text helpers shared with the series (kinetics and statistics) output ---
+std::string jsonText(std::string_view s)
+{
+    std::string out;
+    jsonString(out, s);
+    return out;
+}
+
+std::string csvCell(std::string_view s)
+{
+    std::string out;
+    csvText(out, s, false);
+    return out;
+}

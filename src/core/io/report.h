@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ReportCaption {
@@ -77,3 +78,10 @@ struct CalibrationFits;
 // calibration's name, date and the warnings of each result.
 void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
                      const CalibrationFits& fits);
+
+// --- Text helpers shared with the series (kinetics and statistics) output ---
+// `s` as a JSON string (quoted and escaped, bytes that are no UTF-8 as U+FFFD), and as one
+// CSV field as reportCsv writes a text: quoted where it holds a comma, a quote or a line
+// break, and with a leading "'" where a spreadsheet would take it for a formula.
+std::string jsonText(std::string_view s);
+std::string csvCell(std::string_view s);

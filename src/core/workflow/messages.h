@@ -97,3 +97,15 @@ std::string calibrationOtherSignal(const std::string& source, const std::string&
                                    const std::string& others);
 
 }  // namespace msg
+
+// --- The series window ---
+namespace msg {
+// A saved evaluation taken from the series window is drawn: the evaluation buttons refuse
+// a drawn curve, so the kinetics need its measurement evaluated instead.
+inline constexpr const char* kSeriesDrawn =
+    "Drawn in the main window. A drawn evaluation takes no Temp: load its measurement with "
+    "New, set a baseline, Temp, and Save it beside the measurement";
+inline constexpr const char* kSeriesLoaded = "Loaded in the main window for evaluation";
+inline constexpr const char* kSeriesKept = "Kept the main window's unsaved results";
+}  // namespace msg
+// --- end of the series window ---
