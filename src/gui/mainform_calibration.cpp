@@ -8,6 +8,7 @@
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
 #include "gui/calibrationform.h"
+#include "gui/seriesform.h"
 #include "gui/widgets.h"
 
 void TmainForm::CalibrationbuttonClick()
@@ -24,6 +25,11 @@ void TmainForm::takeCalibration(std::optional<ActiveCalibration> calibration)
     RESULTOUT(calibration ? msg::calibrationInForce(calibration->calibration.name) : msg::kNoCalibration);
     workflow.setCalibration(std::move(calibration));
     showMemo(memoLines_);
+    // The series window's calibrated column follows the calibration in force.
+    if (SeriesForm) {
+        SeriesForm->model.setCalibration(workflow.calibration());
+        SeriesForm->SHOWSERIES();
+    }
 }
 
 void TmainForm::showMemo(std::vector<std::string> lines)

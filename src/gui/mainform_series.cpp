@@ -2,7 +2,6 @@
 // window chose becoming the curve evaluated.
 #include "gui/mainform.h"
 
-
 #include "core/workflow/messages.h"
 #include "gui/seriesform.h"
 
@@ -11,6 +10,7 @@ void TmainForm::SeriesbuttonClick()
     if (!SeriesForm) {
         SeriesForm = new TSeriesForm(*this);
         connect(SeriesForm, &TSeriesForm::runChosen, this, &TmainForm::takeSeriesRun);
+        SeriesForm->model.setCalibration(workflow.calibration());
     }
     SeriesForm->setVisible(!SeriesForm->isVisible());
 }

@@ -9,6 +9,7 @@
 #include "core/io/calibrationfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/seriesmodel.h"
 #include "testutil.h"
 
 namespace {
@@ -203,6 +204,33 @@ TEST(CalibrationPoint, IsRefusedWithoutAStandardAnOnsetOrAnArea)
               std::string::npos);
     EXPECT_NE(calibrationPointFromSaved(dir.file("none.da$"), std::nullopt).error.find("cannot be read"),
               std::string::npos);
+}
+
+// The series window's results gain their calibrated values while a calibration is in
+// force, and lose them when none is.
+TEST(CalibrationPoint, SeriesResultsShowTheirCalibratedValues)
+{
+    ScratchDir dir;
+    standardRun("Indium 5.00 mg, run 3", true, true);
+    ASSERT_TRUE(writeSavedFile(dir.file("in.da$")));
+    SeriesModel series;
+    ASSERT_EQ(series.add({dir.file("in.da$")}), "");
+    const auto area = [&] {
+        for (const SeriesResultRow& r : series.results)
+            if (r.kind == "area") return r;
+        return SeriesResultRow{};
+    };
+    EXPECT_EQ(area().calibrated, "");
+    ActiveCalibration a;
+    a.calibration.name = "In";
+    a.calibration.points = {*calibrationPointFromSaved(dir.file("in.da$"), std::nullopt).point};
+    a.fits = *fitCalibration(a.calibration).fits;
+    series.setCalibration(a);
+    // The standard itself: its own enthalpy, with its sign, and the warning of a peak that
+    // lies off the one temperature a single standard calibrates.
+    EXPECT_EQ(area().calibrated, "-28.62 J/g (157.3 °C outside the calibrated 156.6–156.6 °C)");
+    series.setCalibration(std::nullopt);
+    EXPECT_EQ(area().calibrated, "");
 }
 
 }  // namespace

@@ -188,6 +188,12 @@ std::string SeriesModel::yTitle() const
     return saved ? "dT/m [\xc2\xb0" "C/mg]" : "dT [\xc2\xb0" "C]";
 }
 
+void SeriesModel::setCalibration(std::optional<ActiveCalibration> c)
+{
+    calibration = std::move(c);
+    refresh();
+}
+
 void SeriesModel::refresh()
 {
     results.clear();
@@ -204,13 +210,20 @@ void SeriesModel::refresh()
         const std::string saved = savedPathOf(m);
         if (!saved.empty()) {
             std::vector<ReportRow> rows = reportSavedFile(saved);
+            if (calibration) calibrateReport(rows, calibration->calibration, calibration->fits);
             for (const ReportRow& row : rows) {
                 if (row.status != "ok") {
                     problems.push_back(printable(fileName(saved)) + ": " + row.problem);
                     continue;
                 }
-                for (const ReportCaption& c : row.captions)
-                    if (!c.value.empty()) results.push_back({fileName(saved), c.name, c.value, c.unit, ""});
+                for (const ReportCaption& c : row.captions) {
+                    if (c.value.empty()) continue;
+                    std::string calibrated;
+                    if (!c.calibratedValue.empty()) calibrated = c.calibratedValue + " " + c.calibratedUnit;
+                    if (!calibrated.empty() && !row.calibrationWarning.empty())
+                        calibrated += " (" + row.calibrationWarning + ")";
+                    results.push_back({fileName(saved), c.name, c.value, c.unit, calibrated});
+                }
             }
             if (m.shown) shownRows.insert(shownRows.end(), rows.begin(), rows.end());
         }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/io/report.h"
 #include "core/io/series.h"
 #include "core/model/run.h"
+#include "core/workflow/calibrated.h"
 
 // One row of the results table: a number from a saved evaluation's result.
 struct SeriesResultRow {
@@ -22,7 +24,8 @@ struct SeriesResultRow {
     std::string kind;        // the caption's name: "area", "peak temperature", ...
     std::string value;       // as the caption shows it ("-2.85")
     std::string unit;        // "°Cs/mg", "°C", "s"
-    std::string calibrated;  // the calibrated value where a calibration is active; "" today
+    std::string calibrated;  // the calibrated value and unit where a calibration is in force
+                             // ("-85.09 J/g", "350.00 °C (ITS-90)"); "" otherwise
 };
 
 // A rectangle of data values that maps onto the chart's 0..1 square.
@@ -78,6 +81,10 @@ public:
     // The y axis's title: "dT [°C]", "dT/m [°C/mg]", or both where the shown runs mix them.
     std::string yTitle() const;
     std::string xTitle() const;
+
+    // The calibration in force, for the results' calibrated column; setting it refreshes.
+    void setCalibration(std::optional<ActiveCalibration> c);
+    std::optional<ActiveCalibration> calibration;
 
     // Reads the saved evaluations of the series again (a measurement: the one beside it)
     // for the results, the statistics and the kinetics. A file removed from disk meanwhile
