@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "Usage: calorvex                          start the program's window\n"
     "       calorvex import [OPTIONS] EXPORT...\n"
     "       calorvex report [--json] [--raw] SAVED...\n"
+    "       calorvex report --partial [--raw] SAVED...\n"
     "       calorvex help [COMMAND]\n"
     "       calorvex --version | -V\n"
     "\n"
@@ -82,6 +83,7 @@ constexpr const char* kImportUsage =
 
 constexpr const char* kReportUsage =
     "Usage: calorvex report [--json] [--raw] SAVED...\n"
+    "       calorvex report --partial [--raw] SAVED...\n"
     "\n"
     "Writes one CSV row per result of saved evaluation files, or of every saved\n"
     "evaluation in a folder, to standard output: the file, its identification lines, the\n"
@@ -95,6 +97,9 @@ constexpr const char* kReportUsage =
     "      --json   a JSON array instead of CSV; \"file_bytes\" gives a file name that is\n"
     "               no UTF-8 in base64 (null otherwise)\n"
     "      --raw    CSV texts as they are, without the leading '\n"
+    "      --partial  for every area instead: the fraction of it reached on each row\n"
+    "               from its lower mark to its upper one, as CSV (file, result, sample\n"
+    "               temperature [\xc2\xb0" "C], time [s], alpha from 0 to 1)\n"
     "  -h, --help   this text\n"
     "Exit codes: 0 done, 1 a file could not be read (or standard output not written),\n"
     "2 a wrong command line.\n";
@@ -316,6 +321,7 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
 {
     bool json = false;
     bool raw = false;
+    bool partial = false;
     bool optionsEnd = false;
     std::vector<std::string> paths;
     while (!a.done()) {
@@ -333,17 +339,29 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             json = true;
         } else if (a.flag("--raw")) {
             raw = true;
+        } else if (a.flag("--partial")) {
+            partial = true;
         } else {
             return usageError(err, "report", "unknown option " + printable(arg));
         }
     }
     if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
+    if (json && partial) return usageError(err, "report", "--partial writes CSV only: leave out --json");
 
     std::vector<std::string> emptyFolders;
     const std::vector<ReportRow> rows = reportPaths(paths, &emptyFolders);
     for (const auto& folder : emptyFolders)
         err << "calorvex report: " << printable(folder) << ": no saved evaluations in this folder\n";
-    writeOutput(out, json ? reportJson(rows) : reportCsv(rows, raw));
+    if (partial) {
+        // ---- Partial areas: the fraction reached of every saved area ----
+        std::vector<std::string> withoutArea;
+        const std::string csv = reportPartialCsv(rows, raw, &withoutArea);
+        for (const auto& file : withoutArea)
+            err << "calorvex report: " << printable(file) << ": no area to give partial areas of\n";
+        writeOutput(out, csv);
+    } else {
+        writeOutput(out, json ? reportJson(rows) : reportCsv(rows, raw));
+    }
     int code = 0;
     for (const ReportRow& r : rows)
         if (r.status != "ok") {

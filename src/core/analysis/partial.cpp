@@ -34,16 +34,17 @@ std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, co
     const double whole = running[i2];
     if (whole == 0 || !std::isfinite(whole)) return rows;
     rows.reserve(static_cast<std::size_t>(i2 - i1 + 1));
-    for (int32_t i = i1; i <= i2; ++i) rows.push_back({temp[i], t[i], running[i] / whole});
+    // + 0.0 turns the -0 of a negative peak's first row into 0.
+    for (int32_t i = i1; i <= i2; ++i) rows.push_back({temp[i], t[i], running[i] / whole + 0.0});
     return rows;
 }
 
 void appendPartialFields(std::string& out, const PartialRow& row)
 {
-    // to_chars writes "." whatever the locale.
+    // The shortest text that reads back to the same double; "." whatever the locale.
     const auto number = [&out](double v) {
         char buf[32];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         out.append(buf, end);
     };
     number(row.temp);

@@ -27,8 +27,8 @@ struct PartialRow {
 std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, const X_VECTOR& y,
                                      int32_t i1, int32_t i2);
 
-// The rows as CSV: a header "temperature,time,alpha" and one line per row, 17 significant
-// digits, "." as decimal point, CR LF line ends.
+// The rows as CSV: a header "temperature,time,alpha" and one line per row, each number the
+// shortest text that reads back to the same double, "." as decimal point, CR LF line ends.
 std::string partialCsv(const std::vector<PartialRow>& rows);
 // One row's "temperature,time,alpha" without the line end, as partialCsv writes it.
 void appendPartialFields(std::string& out, const PartialRow& row);

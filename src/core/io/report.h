@@ -47,3 +47,13 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 // holds the name in base64 where it is no UTF-8 (null otherwise).
 std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false);
 std::string reportJson(const std::vector<ReportRow>& rows);
+
+// ---- Partial areas of the saved areas (`calorvex report --partial`) ----
+
+// For every area among `rows` (a result of kind "area" with both marks): the fraction of
+// its area reached on each row from its lower mark to its upper one, on the saved curve,
+// as CSV: "file,result,temperature,time,alpha" (sample temperature in °C, time in s),
+// CR LF line ends, the file name guarded as in reportCsv unless `raw`. `withoutArea`, when
+// given, receives the files that were read whole and hold no area.
+std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
+                             std::vector<std::string>* withoutArea = nullptr);
