@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/analysis/annotations.h"
 #include "core/analysis/baseline.h"
+#include "core/model/numbers.h"
 #include "core/model/vectorstate.h"
 
 namespace {
@@ -191,4 +193,36 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
     out.end = pointAt(tef, out.l2.at(tef), i1, i2);
     out.status = Status::Found;
     return out;
+}
+
+EvalOutcome glassResult(GlassOutcome::Status& why)
+{
+    G.GLASSPROCB = false;
+    G.INTEGRATIONINDEX2B = false;
+    why = GlassOutcome::Status::Found;
+    if (!roomForGlass()) return {EvalOutcome::Status::TablesFull, {}};
+    const GlassOutcome g = glassTransition(G.INDEX1, G.INDEX2, {G.GLASSBEFORE, G.GLASSAFTER});
+    why = g.status;
+    if (g.status != GlassOutcome::Status::Found) return {EvalOutcome::Status::NoTangent, {}};
+
+    G.INDEX1 = g.first;
+    G.INDEX2 = g.last;
+    appendTick(g.first);
+    appendTick(g.last);
+    // The segments run through the construction's points: each end gives its time and
+    // reference temperature, so it is drawn in place on either x axis.
+    appendSegment(g.onset.time, g.onset.refTemp, g.onset.y, g.end.time, g.end.refTemp, g.end.y);
+    appendSegment(G.T1[g.first], G.TEMP2[g.first], g.l1.at(G.TEMP1[g.first]), g.end.time,
+                  g.end.refTemp, g.l1.at(g.end.temp));
+    appendSegment(g.onset.time, g.onset.refTemp, g.l2.at(g.onset.temp), G.T1[g.last],
+                  G.TEMP2[g.last], g.l2.at(G.TEMP1[g.last]));
+
+    TEXTSTYPE& group = appendCaptionGroup();
+    fillCaption(group, 1, "Tg onset=", temperatureCaption(g.onset.temp), g.onset.row, g.onset.y);
+    fillCaption(group, 2, "Tg mid=", temperatureCaption(g.mid.temp), g.mid.row, g.mid.y);
+    fillCaption(group, 3, "Tg end=", temperatureCaption(g.end.temp), g.end.row, g.end.y);
+    // A step is a few thousandths of a °C per mg: four decimals.
+    fillCaption(group, 4, "step=", NUMCONV(g.step, 4) + "°C/mg", g.mid.row,
+                g.l2.at(g.mid.temp));
+    return {EvalOutcome::Status::Stored, captionLine(group)};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/analysis/results.h"
 #include "core/model/state.h"
 
 // A straight line y = intercept + slope·x.
@@ -70,3 +71,15 @@ int32_t glassStretchRows(int32_t rows, int percent);
 
 // The construction on rows i1..i2 (either order) of the active run.
 GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches = {});
+
+// What a glass transition appends: two ticks (the bracket), three segments (the tangent,
+// L1 and L2) and a group of four captions.
+inline bool roomForGlass() { return tablesHaveRoom(1, 2, 3); }
+
+// The construction on rows INDEX1..INDEX2 with the stretches GLASSBEFORE and GLASSAFTER:
+// orders INDEX1 <= INDEX2 and appends the ticks of the bracket, the tangent from T_ei to
+// T_ef, L1 from the bracket's first row to T_ef, L2 from T_ei to its last row, and the
+// captions "Tg onset=", "Tg mid=", "Tg end=" (sample temperatures) and "step=" (L2 - L1 at
+// T_mg, four decimals, °C/mg). Clears GLASSPROCB and INTEGRATIONINDEX2B whatever the
+// outcome. Anything but Stored appends nothing; `why` then says what was wrong.
+EvalOutcome glassResult(GlassOutcome::Status& why);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/analysis/baseline.h"
 #include "core/analysis/partial.h"
 #include "core/model/vectorstate.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Working columns: the baseline of the pass under way, the running area and α; allocated
 // once.
-X_VECTOR trial, area, alpha;
+X_VECTOR trial, area, alpha, candidate;
 
 }  // namespace
 
@@ -81,4 +82,15 @@ SigmoidOutcome sigmoidalBaseline(const X_VECTOR& t, const X_VECTOR& y, int32_t n
         }
     }
     return out;
+}
+
+SigmoidOutcome sigmoidalBaselineOfMarkers(bool write)
+{
+    G.INDEX1 = clampRow(G.INDEX1);
+    G.INDEX2 = clampRow(G.INDEX2);
+    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
+    const SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, G.INDEX1, G.INDEX2, candidate);
+    if (write && s.status == SigmoidOutcome::Status::Converged)
+        for (int32_t i = s.first; i <= s.last; ++i) G.A2[i] = candidate[i];
+    return s;
 }

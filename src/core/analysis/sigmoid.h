@@ -39,3 +39,8 @@ double sigmoidLevel(const X_VECTOR& y, int32_t n, int32_t row, int outward);
 // last. Writes `base` on rows i1..i2 only when it converged.
 SigmoidOutcome sigmoidalBaseline(const X_VECTOR& t, const X_VECTOR& y, int32_t n, int32_t i1,
                                  int32_t i2, X_VECTOR& base);
+
+// The sigmoidal baseline between INDEX1 and INDEX2 (kept within the data rows and ordered)
+// on A1 over time; when it converges and `write` is true it goes into A2 on rows
+// INDEX1..INDEX2, as a straight baseline does. Nothing is written otherwise.
+SigmoidOutcome sigmoidalBaselineOfMarkers(bool write);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/analysis/annotations.h"
 #include "core/analysis/partial.h"
 
 namespace {
@@ -68,4 +69,18 @@ SplitOutcome splitArea(const X_VECTOR& t, const X_VECTOR& y, int32_t i1, int32_t
     out.part2 = part2;
     out.status = Status::Split;
     return out;
+}
+
+EvalOutcome splitResult(int32_t row, SplitOutcome::Status& why)
+{
+    G.SPLITPROCB = false;
+    G.INTEGRATIONINDEX1B = false;
+    why = SplitOutcome::Status::Split;
+    if (!roomForSplit()) return {EvalOutcome::Status::TablesFull, {}};
+    const SplitOutcome s = splitArea(G.T1, G.A1, G.AREAROW1, G.AREAROW2, row < 1 ? -1 : row);
+    why = s.status;
+    if (s.status != SplitOutcome::Status::Split) return {EvalOutcome::Status::NoTangent, {}};
+    std::string line = appendAreaResult(s.first, s.row, s.part1);
+    line += "| " + appendAreaResult(s.row, s.last, s.part2);
+    return {EvalOutcome::Status::Stored, line};
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/analysis/results.h"
 #include "core/model/state.h"
 
 // The row between i1 and i2 (ordered, exclusive) at the deepest valley between two peaks
@@ -31,3 +32,12 @@ struct SplitOutcome {
 // is the whole less the first, nudged by the last bits where rounding needs it, so that
 // the two add up to the whole exactly.
 SplitOutcome splitArea(const X_VECTOR& t, const X_VECTOR& y, int32_t i1, int32_t i2, int32_t at = 0);
+
+// What a split appends: four ticks (each part's limits) and two area groups.
+inline bool roomForSplit() { return tablesHaveRoom(2, 4, 0); }
+
+// Splits the last area stored (rows AREAROW1..AREAROW2 of A1) at row `row`: appends the
+// two parts as two area results, each with its two ticks and four captions, as the Area
+// stores them. Clears SPLITPROCB and INTEGRATIONINDEX1B whatever the outcome. Anything
+// but Stored appends nothing; `why` then says what was wrong.
+EvalOutcome splitResult(int32_t row, SplitOutcome::Status& why);

@@ -31,10 +31,11 @@ struct Kind {
     std::array<const char*, 4> captions;
 };
 
-constexpr std::array<Kind, 3> kKinds = {{
+constexpr std::array<Kind, 4> kKinds = {{
     {"From ", "area", 2, {"from", "to", "area", "duration"}},
     {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
     {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
+    {"Tg onset=", "glass transition", 2, {"Tg onset", "Tg mid", "Tg end", "step"}},
 }};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "core/analysis/baseline.h"
+#include "core/analysis/glass.h"
 #include "core/analysis/results.h"
+#include "core/analysis/sigmoid.h"
 #include "core/model/numbers.h"
 #include "core/model/run.h"
 #include "core/model/scale.h"
@@ -28,7 +30,7 @@ void rangesOfRows()
     MINMAX();
 }
 
-enum Evaluation { kArea, kOnset, kTmax };
+enum Evaluation { kArea, kOnset, kTmax, kGlass };
 
 // A prompt of a marker step ("Set ... by dragging the line") that an evaluation which
 // stored nothing must not leave behind.
@@ -181,6 +183,7 @@ void Workflow::baselineButton()
     G.MARKER2DRAGGED = false;
     G.STRAIGHTBASELINEB = false;
     G.CURVEDBASELINEB = false;
+    G.SIGMOIDBASELINEB = false;
     // Set takes only a baseline whose two points were placed in this workflow.
     G.BASELINESETREADY = false;
     view.chooserShown = true;
@@ -191,10 +194,10 @@ void Workflow::baselineButton()
     }
 }
 
-void Workflow::chooseStraight() { startBaseline(false); }
-void Workflow::chooseCurved() { startBaseline(true); }
+void Workflow::chooseStraight() { startBaseline(kStraightKind); }
+void Workflow::chooseCurved() { startBaseline(kCurvedKind); }
 
-void Workflow::startBaseline(bool curved)
+void Workflow::startBaseline(int kind)
 {
     if (!G.FILELOADED || !view.chooserShown) return;
     if (G.BASELINEB) {
@@ -208,7 +211,9 @@ void Workflow::startBaseline(bool curved)
     // STARTBASELINESET
     view.chooserShown = false;
     view.baselineSetEscShown = true;
-    (curved ? G.CURVEDBASELINEB : G.STRAIGHTBASELINEB) = true;
+    (kind == kCurvedKind    ? G.CURVEDBASELINEB
+     : kind == kSigmoidKind ? G.SIGMOIDBASELINEB
+                            : G.STRAIGHTBASELINEB) = true;
     // BASELINEINDEXES
     G.INDEX1 = clampRow(G.INDEX2 + 10);
     showMarker(view.marker1, G.INDEX1);
@@ -231,7 +236,10 @@ void Workflow::setBaseline()
     }
     Record before = capture("baseline", view.curveShown);
     const bool written =
-        G.STRAIGHTBASELINEB ? straightBaseline() : G.CURVEDBASELINEB && curvedBaselineFinish();
+        G.STRAIGHTBASELINEB  ? straightBaseline()
+        : G.SIGMOIDBASELINEB ? sigmoidalBaselineOfMarkers(true).status ==
+                                   SigmoidOutcome::Status::Converged
+                             : G.CURVEDBASELINEB && curvedBaselineFinish();
     if (written) {
         G.NOBASELINESET = false;
         requestRedraw();
@@ -256,6 +264,7 @@ void Workflow::CLEARBASELINESET()
     G.BASELINEINDEX2B = false;
     G.CURVEDBASELINEB = false;
     G.STRAIGHTBASELINEB = false;
+    G.SIGMOIDBASELINEB = false;
     say("");
 }
 
@@ -340,6 +349,7 @@ bool Workflow::saveAllowed()
 void Workflow::areaButton() { startEvaluation(kArea); }
 void Workflow::onsetButton() { startEvaluation(kOnset); }
 void Workflow::tmaxButton() { startEvaluation(kTmax); }
+void Workflow::glassButton() { startEvaluation(kGlass); }
 
 void Workflow::startEvaluation(int kind)
 {
@@ -349,14 +359,16 @@ void Workflow::startEvaluation(int kind)
         return;
     }
     if (refusedWhileBusy(false)) return;
-    const bool room = kind == kArea ? roomForArea() : kind == kOnset ? roomForOnset()
-                                                                      : roomForTmax();
+    const bool room = kind == kArea    ? roomForArea()
+                      : kind == kOnset ? roomForOnset()
+                      : kind == kGlass ? roomForGlass()
+                                       : roomForTmax();
     if (!room) {
         host_->messageBox(msg::kTablesFull);
         return;
     }
     endLimitOrResult();
-    const char* const names[] = {"peak area", "onset", "peak temperature"};
+    const char* const names[] = {"peak area", "onset", "peak temperature", "glass transition"};
     Record before = capture(names[kind], false);
     // The area and the onset work over time rows in x order; the peak temperature is read
     // at the marker's row, so a temperature axis may stay.
@@ -376,24 +388,29 @@ void Workflow::startEvaluation(int kind)
     G.INTEGRATIONINDEX1B = true;
     const char* const prompts[] = {msg::kLowerIntegrationPrompt,
                                    msg::kLowerFittingPrompt,
-                                   msg::kTmaxPrompt};
+                                   msg::kTmaxPrompt,
+                                   msg::kLowerGlassPrompt};
     say(prompts[kind]);
     view.marker1.toolEnabled = true;
     G.UPALLOWED = false;
-    (kind == kArea ? G.AREAPROCB : kind == kOnset ? G.ONSETPROCB : G.TMAXPROCB) = true;
+    (kind == kArea    ? G.AREAPROCB
+     : kind == kOnset ? G.ONSETPROCB
+     : kind == kGlass ? G.GLASSPROCB
+                      : G.TMAXPROCB) = true;
     host_->focusChart();
 }
 
 // The message line for a stored result; a message box for a refused one. Either way the
 // step has ended: its markers leave and the result is an undo step when stored.
-void Workflow::takeResultOutcome(const EvalOutcome& outcome)
+void Workflow::takeResultOutcome(const EvalOutcome& outcome, const char* refusal)
 {
     const EvalOutcome::Status s = outcome.status;
     if (s == EvalOutcome::Status::Stored) {
         say(outcome.message);
     } else {
         if (isStepPrompt(view.message)) say("");
-        host_->messageBox(s == EvalOutcome::Status::NoTangent ? msg::kNoTangent
+        host_->messageBox(refusal && s != EvalOutcome::Status::TablesFull ? refusal
+                          : s == EvalOutcome::Status::NoTangent ? msg::kNoTangent
                           : s == EvalOutcome::Status::Flat    ? msg::kFlat
                                                               : msg::kTablesFull);
     }
@@ -466,6 +483,8 @@ void Workflow::takeMarker1(int32_t row)
         G.INTEGRATIONINDEX1B = false;
         G.MARKER1DRAGGED = false;
         takeResultOutcome(tmaxResult());
+    } else if (G.SPLITPROCB) {
+        takeSplitMarker(G.LINEINDEX);
     } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
         G.INDEX1 = G.LINEINDEX;
         G.INDEX2 = G.INDEX1 + 5;
@@ -484,6 +503,7 @@ void Workflow::takeMarker1(int32_t row)
         if (G.INTEGRATIONINDEX1B) {
             if (G.AREAPROCB) say(msg::kUpperIntegrationPrompt);
             if (G.ONSETPROCB) say(msg::kUpperFittingPrompt);
+            if (G.GLASSPROCB) say(msg::kUpperGlassPrompt);
             G.INTEGRATIONINDEX1B = false;
             G.INTEGRATIONINDEX2B = true;
         }
@@ -541,10 +561,20 @@ void Workflow::takeMarker2(int32_t row)
         requestRedraw();
         G.BASELINESETREADY = true;
         say(msg::kBendCurve);
+    } else if (G.BASELINEINDEX2B && G.SIGMOIDBASELINEB) {
+        takeSigmoidMarker2();
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
-        takeResultOutcome(areaResult());
+        const EvalOutcome area = areaResult();
+        // The split and the fraction reached work on the last area stored.
+        if (area.status == EvalOutcome::Status::Stored) {
+            G.AREAROW1 = G.INDEX1;
+            G.AREAROW2 = G.INDEX2;
+        }
+        takeResultOutcome(area);
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
         takeResultOutcome(onsetResult());
+    } else if (G.INTEGRATIONINDEX2B && G.GLASSPROCB) {
+        takeGlassMarker2();
     }
 }
 
