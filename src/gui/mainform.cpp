@@ -69,6 +69,7 @@ void TmainForm::attachWindows(TLoadForm& load, Tbaseline& chooser)
     connect(&load, &TLoadForm::exited, this, [this] { Newbutton->setColor(kAqua); });
     connect(&chooser, &Tbaseline::curvedChosen, this, [this] { curvedBaselinebuttonClick(); });
     connect(&chooser, &Tbaseline::straightChosen, this, [this] { StraightBaselinebuttonClick(); });
+    connect(&chooser, &Tbaseline::sigmoidalChosen, this, [this] { SigmoidalBaselinebuttonClick(); });
     connect(&chooser, &Tbaseline::closed, this, [this] { forward(&Workflow::chooserClosed); });
 }
 
@@ -141,6 +142,10 @@ void TmainForm::createControls()
     Print = button("Print", "Print", kAqua, 1064, 576, 100, 40);
     drawbutton = button("drawbutton", "Draw", kAqua, 1064, 632, 100, 40);
     Quit = button("Quit", "Quit", QColor(0x80, 0x80, 0x00), 1072, 744, 64, 40);
+    // Beside the evaluations, in the free corner above Baseline.
+    Glassbutton = button("Glassbutton", "Tg", kAqua, 888, 56, 88, 40);
+    Splitbutton = button("Splitbutton", "Split", kAqua, 984, 56, 88, 40);
+    Partialbutton = button("Partialbutton", "\xce\xb1(T)", kAqua, 1080, 56, 88, 40);
 
     SetBaselinebutton->hide();
     EscBaselinebutton->hide();
@@ -354,6 +359,9 @@ void TmainForm::connectHandlers()
     click(Print, &TmainForm::PrintClick);
     click(drawbutton, &TmainForm::drawbuttonClick);
     click(Quit, &TmainForm::QuitClick);
+    click(Glassbutton, &TmainForm::GlassbuttonClick);
+    click(Splitbutton, &TmainForm::SplitbuttonClick);
+    click(Partialbutton, &TmainForm::PartialbuttonClick);
 
     // Window-wide: they win over the range edits unless an edit holds typed text.
     const auto key = [this](QKeySequence sequence, void (TmainForm::*handler)()) {
@@ -462,6 +470,9 @@ void TmainForm::createShortcuts()
         {Textoutbutton, "Place the result captions on the chart one by one", {}},
         {SetTextoutbutton, "Set the caption here", {}},
         {EscTextoutbutton, "Leave the caption out", {}},
+        {Glassbutton, "Glass transition: onset, midpoint, end and step between the two markers", {}},
+        {Splitbutton, "Split the last area at the valley between its peaks, or at the marker", {}},
+        {Partialbutton, "The fraction of the last area reached against temperature, with its CSV", {}},
     };
     for (const auto& b : buttons) {
         QString tip = b.does;

@@ -19,6 +19,7 @@ class TColorButton;
 class TFloatSpinEdit;
 class TLoadForm;
 class Tbaseline;
+class TpartialForm;
 class Platform;
 
 class TmainForm : public QWidget, public WorkflowHost {
@@ -67,6 +68,8 @@ public:
     TColorButton *Areabutton, *onsetbutton, *Tmaxbutton, *Textoutbutton;
     TColorButton *SetTextoutbutton, *EscTextoutbutton, *Savebutton, *Image, *Print;
     TColorButton *drawbutton, *Quit;
+    // The glass transition, the split of an area and the fraction reached.
+    TColorButton *Glassbutton, *Splitbutton, *Partialbutton;
 
     // Chart axes (indices into Chart1->Axes) and series, in the chart's order.
     chart::ConstantLine *marker1ConstantLine, *marker2ConstantLine;
@@ -177,6 +180,15 @@ public:
     void EscTextoutbuttonClick();
     void TextDataPointDragToolDrag(chart::DragTool& sender, double x, double y);
     void TextDataPointDragToolAfterMouseUp();
+    // The glass transition, the sigmoidal baseline, the split and the fraction reached.
+    void GlassbuttonClick();
+    void SplitbuttonClick();
+    void SigmoidalBaselinebuttonClick();
+    // Shows the fraction reached of the last area in its window (made at the first press).
+    void PartialbuttonClick();
+    // Save CSV in that window: the folder asked for, the file written beside the others.
+    void partialCsvWanted();
+    TpartialForm* partialForm = nullptr;
 
     // Output (output/).
     void ImageClick();

@@ -63,3 +63,33 @@ std::string partialCsv(const std::vector<PartialRow>& rows)
     }
     return out;
 }
+
+PartialAxes partialAxes(const std::vector<PartialRow>& rows)
+{
+    PartialAxes axes;
+    double lo = 0, hi = 1;
+    if (!rows.empty()) {
+        lo = hi = rows.front().temp;
+        for (const PartialRow& r : rows) {
+            lo = std::min(lo, r.temp);
+            hi = std::max(hi, r.temp);
+        }
+    }
+    if (!(hi > lo)) hi = lo + 1;
+    axes.tempScale = 1 / (hi - lo);
+    axes.tempOffset = -lo * axes.tempScale;
+    axes.alphaScale = 1 / 1.1;
+    axes.alphaOffset = 0.05 / 1.1;
+    return axes;
+}
+
+std::vector<std::array<double, 2>> partialChartPoints(const std::vector<PartialRow>& rows,
+                                                      const PartialAxes& axes)
+{
+    std::vector<std::array<double, 2>> points;
+    points.reserve(rows.size());
+    for (const PartialRow& r : rows)
+        points.push_back({r.temp * axes.tempScale + axes.tempOffset,
+                          r.alpha * axes.alphaScale + axes.alphaOffset});
+    return points;
+}

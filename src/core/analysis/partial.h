@@ -2,6 +2,7 @@
 // by the left rectangle rule the peak area uses. Qt-free; works on columns indexed by row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,3 +33,14 @@ std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, co
 std::string partialCsv(const std::vector<PartialRow>& rows);
 // One row's "temperature,time,alpha" without the line end, as partialCsv writes it.
 void appendPartialFields(std::string& out, const PartialRow& row);
+
+// The axes of a plot of α against sample temperature in chart units (c = v·scale + offset):
+// the rows' temperature range across the plot, α from -0.05 to 1.05 up it.
+struct PartialAxes {
+    double tempScale = 1, tempOffset = 0;
+    double alphaScale = 1, alphaOffset = 0;
+};
+PartialAxes partialAxes(const std::vector<PartialRow>& rows);
+// The rows as points of that plot, in chart units: {x, y} per row.
+std::vector<std::array<double, 2>> partialChartPoints(const std::vector<PartialRow>& rows,
+                                                      const PartialAxes& axes);
