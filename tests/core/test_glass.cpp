@@ -358,6 +358,9 @@ TEST(PeakSplit, RefusesOutsideTheAreaOnePeakAndOneRow)
 {
     heatingRun(0, 100, 0.25, [](double t) { return gauss(t, 50, 5); });
     EXPECT_EQ(splitArea(G.T1, G.A1, 1, G.DATANUM1).status, SplitOutcome::Status::NoValley);
+    // The dips of its noise are no valley either.
+    heatingRun(0, 100, 0.25, [](double t) { return gauss(t, 50, 5) + 0.01 * std::sin(37 * t); });
+    EXPECT_EQ(splitArea(G.T1, G.A1, 1, G.DATANUM1).status, SplitOutcome::Status::NoValley);
     for (const int32_t at : {1, 100, 300, 400})
         EXPECT_EQ(splitArea(G.T1, G.A1, 100, 300, at).status, SplitOutcome::Status::Outside) << at;
     EXPECT_EQ(splitArea(G.T1, G.A1, 100, 300, 101).status, SplitOutcome::Status::Split);

@@ -10,6 +10,7 @@
 
 namespace {
 X_VECTOR leftHigh, running;  // working columns, allocated once
+constexpr double kValleyDepth = 0.05;  // of the curve's span between the limits
 }  // namespace
 
 int32_t splitValleyRow(const X_VECTOR& y, int32_t i1, int32_t i2, double sign)
@@ -21,8 +22,12 @@ int32_t splitValleyRow(const X_VECTOR& y, int32_t i1, int32_t i2, double sign)
         high = std::max(high, sign * y[r]);
         leftHigh[r] = high;
     }
+    // A dip of the noise is no valley: it must go down by 5 % of the curve's span here.
+    double low = std::numeric_limits<double>::infinity();
+    for (int32_t r = i1; r <= i2; ++r) low = std::min(low, sign * y[r]);
+    const double span = high - low;
     int32_t best = 0;
-    double deepest = 0;
+    double deepest = kValleyDepth * span;
     double rightHigh = -std::numeric_limits<double>::infinity();
     for (int32_t r = i2 - 1; r > i1; --r) {
         rightHigh = std::max(rightHigh, sign * y[r + 1]);

@@ -10,7 +10,8 @@
 
 // The row between i1 and i2 (ordered, exclusive) at the deepest valley between two peaks
 // of y's sign `sign` (+1 or -1): the row that lies farthest below the lower of the highest
-// values on its left and on its right. 0 when no row lies below both sides (one peak).
+// values on its left and on its right. 0 when no row lies below both sides by 5 % of the
+// curve's span between the limits (one peak, whose noise makes no valley).
 int32_t splitValleyRow(const X_VECTOR& y, int32_t i1, int32_t i2, double sign);
 
 struct SplitOutcome {
