@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_measfile fuzz_firstline fuzz_savedfile fuzz_import fuzz_report fuzz_commandline)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_measfile fuzz_firstline fuzz_savedfile fuzz_import fuzz_report fuzz_commandline fuzz_calibration)
 build=${FUZZ_BUILD:-build-fuzz}
 # Inputs stay small, and so does the corpus kept in the repository: a header with a few
 # hundred rows reaches every path of the readers.

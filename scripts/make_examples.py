@@ -24,6 +24,29 @@ area with a positive sign). With L in J/g and K = 0.01 W/K this is -0.1 * L in C
 temperature. Values carry small gaussian noise (fixed seed) and are rounded as a station
 writes them, so an evaluation recovers these figures to within about 1 %.
 
+Calibration set (examples/calibration/): indium, tin and zinc at their reference points
+and one unknown sample, all at 10 C/min, in a cell that is no longer ideal in two ways:
+
+  conductance   K(T) = K0 (1 - a T),  T in C,  K0 = 0.01 W/K,  a = 3e-4 per C
+                each pan's conductance follows that pan's own temperature, so the sample,
+                held at T_m while it melts, takes its heat through K(T_m); the reference pan's
+                time constant grows from 5.2 s at 100 C to 5.8 s at 475 C
+  thermocouples every temperature written (T_s, T_r, T_f) reads T_meas = s T + c,
+                s = 1.003, c = 0.6 C (at indium's point 1.07 C high, at zinc's 1.86 C)
+
+  dT is written as the true T_s - T_r: a gain error of the differential signal cannot be
+  told apart from K and is part of K(T) here. The header's start and end temperatures are
+  the programme's; the furnace column reads s T_f + c from the first row on.
+
+What the model puts in, per calibration run of a pure substance (T_m in C, L in J/g):
+  measured onset     s T_m + c                    (the sample reading on its plateau)
+  area per mass      -L * 1e-3 / K(T_m)  C*s/mg   (-0.1 L at K = 0.01 W/K)
+so a temperature calibration finds T = (T_meas - c) / s, a line, and a heat calibration
+finds L / |area per mass| in (J/g)/(C*s/mg) = K(T_m) in mW/K (9.530 at indium's point, 8.741
+at zinc's), also a line in T; both are exact through the three standards, and the unknown
+(350 C, 85 J/g) comes out of them within the evaluation's error.
+Each run's identification line (header line 3) states these figures.
+
 Run with /usr/bin/python3 scripts/make_examples.py from the repository's top folder.
 """
 
@@ -104,7 +127,27 @@ def programme(segments):
     return T_f
 
 
-def simulate(sample, start, segments, rows, dt_row, substeps, seed):
+class Cell:
+    """A cell whose conductance falls with temperature, K(T) = K0 (1 - a T) in W/K with T
+    in C, and whose thermocouples read s T + c for a true temperature T."""
+
+    def __init__(self, K0, a, s, c):
+        self.K0, self.a, self.s, self.c = K0, a, s, c
+
+    def conductance(self, T):
+        return self.K0 * (1.0 - self.a * T)
+
+    def reading(self, T):
+        return self.s * T + self.c
+
+    def describe(self):
+        return f"K(T) = {self.K0:g}*(1 - {self.a:g}*T) W/K, thermocouples read {self.s:g}*T + {self.c:g} C"
+
+
+def simulate(sample, start, segments, rows, dt_row, substeps, seed, cell=None):
+    """Integrates the model; without a cell, K is the constant K and the temperatures are
+    written as they are. With one, each pan's conductance follows its own temperature and
+    T_s, T_r and T_f are written as the thermocouples read them; dT stays T_s - T_r."""
     T_f = programme(segments)
     rnd = random.Random(seed)
     T_r = start
@@ -117,16 +160,22 @@ def simulate(sample, start, segments, rows, dt_row, substeps, seed):
         if k > 0:
             for j in range(substeps):
                 tf = T_f(t - dt_row + j * dt, start)
-                T_r += dt * K * (tf - T_r) / C_PAN
-                h += dt * K * (tf - T_s)
+                k_r = K if cell is None else cell.conductance(T_r)
+                k_s = K if cell is None else cell.conductance(T_s)
+                T_r += dt * k_r * (tf - T_r) / C_PAN
+                h += dt * k_s * (tf - T_s)
                 T_s = sample.temperature(h, T_s)
         dT = T_s - T_r + rnd.gauss(0.0, NOISE_DT)
-        out.append((t, dT, T_s, T_r, T_f(t, start)))
+        if cell is None:
+            out.append((t, dT, T_s, T_r, T_f(t, start)))
+        else:
+            out.append((t, dT, cell.reading(T_s), cell.reading(T_r), cell.reading(T_f(t, start))))
     return out
 
 
 def write(name, header, rows, time_decimals):
     path = os.path.join(OUT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(header) + "\n")
         f.write("time[s] dT[C] Tsample[C] Tref[C] Tfurnace[C]\n")
@@ -147,6 +196,34 @@ def station_header(ident, start, end, rate, seconds, mass, rows):
         f"Sample mass = {mass} mg",
         f"Number of points = {rows}",
     ]
+
+
+CAL_CELL = Cell(K0=0.01, a=3e-4, s=1.003, c=0.6)
+CAL_DIR = "calibration"
+
+
+def calibration_expected(T_m, L):
+    """What an evaluation of a pure substance melting at T_m (C) with L (J/g) in CAL_CELL
+    should find: the measured onset in C and the dT area per mass in C*s/mg."""
+    return CAL_CELL.reading(T_m), -L * 1e-3 / CAL_CELL.conductance(T_m)
+
+
+def plain(x):
+    """A figure as it is usually written: 156.5985, 60.2, 350."""
+    return f"{x:.4f}".rstrip("0").rstrip(".")
+
+
+def calibration_run(name, label, mass, c_p, T_m, L, start, end, seed):
+    """A pure substance heated from start to end C at 10 C/min, 0.5 s rows, in CAL_CELL."""
+    seconds = (end - start) * 6
+    sample = Sample(mass, c_p, [(T_m, L, 0)])
+    rows = simulate(sample, float(start), [(seconds, 10)], seconds * 2, 0.5, 25, seed, CAL_CELL)
+    onset, area = calibration_expected(T_m, L)
+    ident = (f"{label} {mass:.2f} mg, model: melts at {plain(T_m)} C with {plain(L)} J/g; "
+             f"{CAL_CELL.describe()}, K({plain(T_m)} C) = {CAL_CELL.conductance(T_m):.6f} W/K; "
+             f"onset {onset:.2f} C, area/m {area:.3f} C*s/mg")
+    write(os.path.join(CAL_DIR, name), station_header(
+        ident, start, end, 10, seconds, f"{mass:.2f}", len(rows)), rows, 1)
 
 
 def main():
@@ -203,6 +280,12 @@ def main():
         "Model sample 6.00 mg, two overlapping transitions: 150 C (area/m -3.0 C*s/mg), "
         "160 C (area/m -2.0 C*s/mg)",
         110, 200, 10, 540, 6.00, len(rows)), rows, 1)
+    # Calibration set: the three reference metals and one sample to evaluate with them, in a
+    # cell of its own (conductance falling with temperature, thermocouples slightly off).
+    calibration_run("cal_indium.dat", "Indium", 6.02, 0.233, 156.5985, 28.62, 100, 210, 5)
+    calibration_run("cal_tin.dat", "Tin", 7.48, 0.228, 231.928, 60.2, 175, 285, 6)
+    calibration_run("cal_zinc.dat", "Zinc", 9.85, 0.388, 419.527, 107.5, 365, 475, 7)
+    calibration_run("cal_unknown.dat", "Unknown sample", 8.30, 0.30, 350.0, 85.0, 295, 405, 8)
 
 
 if __name__ == "__main__":

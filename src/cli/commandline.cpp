@@ -1,11 +1,14 @@
-// The command-line modes of the program: `calorvex import`, `calorvex report` and the
-// usage texts, with their option parsing and exit codes.
+// The command-line modes of the program: `calorvex import`, `calorvex report`,
+// `calorvex calibrate` and the usage texts, with their option parsing and exit codes.
 #include "cli/commandline.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "cli/version.h"
+#include "core/analysis/calibration.h"
+#include "core/io/calibrationfile.h"
 #include "core/io/importer.h"
 #include "core/io/printable.h"
 #include "core/io/report.h"
@@ -22,21 +27,24 @@ namespace {
 constexpr const char* kUsage =
     "Usage: calorvex                          start the program's window\n"
     "       calorvex import [OPTIONS] EXPORT...\n"
-    "       calorvex report [--json] [--raw] SAVED...\n"
+    "       calorvex report [--json] [--raw] [--calibration FILE] SAVED...\n"
     "       calorvex report --partial [--raw] SAVED...\n"
+    "       calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
     "       calorvex help [COMMAND]\n"
     "       calorvex --version | -V\n"
     "\n"
-    "  import  converts instrument exports into measurement files the load window lists\n"
-    "  report  writes the results of saved evaluations as CSV or JSON\n"
-    "  help    this text, or a command's options (as \"calorvex COMMAND --help\")\n"
+    "  import     converts instrument exports into measurement files the load window\n"
+    "             lists\n"
+    "  report     writes the results of saved evaluations as CSV or JSON\n"
+    "  calibrate  builds a temperature and heat calibration from evaluated standards\n"
+    "  help       this text, or a command's options (as \"calorvex COMMAND --help\")\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be read, converted or written (standard\n"
     "output included), 2 a wrong command line only.\n"
     "The manual: man calorvex.\n";
 
 // The commands a first word may name, in the order the usage lists them.
-constexpr std::array<std::string_view, 3> kCommands = {"import", "report", "help"};
+constexpr std::array<std::string_view, 4> kCommands = {"import", "report", "calibrate", "help"};
 
 constexpr const char* kImportUsage =
     "Usage: calorvex import [OPTIONS] EXPORT...\n"
@@ -82,7 +90,7 @@ constexpr const char* kImportUsage =
     "mass it does not give included) or a file not written, 2 a wrong command line.\n";
 
 constexpr const char* kReportUsage =
-    "Usage: calorvex report [--json] [--raw] SAVED...\n"
+    "Usage: calorvex report [--json] [--raw] [--calibration FILE] SAVED...\n"
     "       calorvex report --partial [--raw] SAVED...\n"
     "\n"
     "Writes one CSV row per result of saved evaluation files, or of every saved\n"
@@ -100,9 +108,40 @@ constexpr const char* kReportUsage =
     "      --partial  for every area instead: the fraction of it reached on each row\n"
     "               from its lower mark to its upper one, as CSV (file, result, sample\n"
     "               temperature [\xc2\xb0" "C], time [s], alpha from 0 to 1)\n"
+    "      --calibration FILE\n"
+    "               a calibration (its name, or a path ending in .json): adds the\n"
+    "               calibrated value and unit of every temperature and area caption\n"
+    "               (\xc2\xb0" "C on ITS-90, J/g), the calibration's name and date, and its\n"
+    "               warnings (another heating rate, a temperature outside its span)\n"
     "  -h, --help   this text\n"
     "Exit codes: 0 done, 1 a file could not be read (or standard output not written),\n"
     "2 a wrong command line.\n";
+
+constexpr const char* kCalibrateUsage =
+    "Usage: calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
+    "\n"
+    "Builds a calibration from saved evaluations of reference metals, each evaluated\n"
+    "with Onset/Melt and Area on its melting peak and saved, and prints its fits with\n"
+    "their residuals. The temperature correction T = f(T measured) maps the measured\n"
+    "onsets on the metals' ITS-90 temperatures; the sensitivity K(T) = dH / |A/m| (mW\n"
+    "per signal unit) turns an area per mass into J/g. CALIBRATION is a name, kept in\n"
+    "$XDG_DATA_HOME/calorvex/calibrations (~/.local/share/calorvex/calibrations), or a\n"
+    "path ending in .json. Each file's metal comes from --standard, in order, or from\n"
+    "the first word of its identification line (\"Indium 6.02 mg\").\n"
+    "\n"
+    "      --standard NAME      the metal of the next SAVED: indium, tin, bismuth, lead,\n"
+    "                           zinc, aluminium, or In, Sn, Bi, Pb, Zn, Al\n"
+    "      --temperature-fit F  offset, line or quadratic (default: an offset for one\n"
+    "                           standard, a line for more)\n"
+    "      --sensitivity-fit F  constant, line or quadratic (default: a constant for one\n"
+    "                           standard, a line for more)\n"
+    "      --name TEXT          the calibration's name (default: CALIBRATION's)\n"
+    "      --instrument TEXT    the instrument it belongs to, stored with it\n"
+    "  -f, --force              replace a calibration of that name\n"
+    "  -h, --help               this text\n"
+    "Nothing is written when a file cannot be used or the fits cannot be made.\n"
+    "Exit codes: 0 done, 1 a saved evaluation could not be used, the fits not made or\n"
+    "the calibration not written, 2 a wrong command line.\n";
 
 // errno of the write that failed on standard output, 0 while none did.
 int outputError = 0;
@@ -323,6 +362,7 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     bool raw = false;
     bool partial = false;
     bool optionsEnd = false;
+    std::string calibrationName;
     std::vector<std::string> paths;
     while (!a.done()) {
         const std::string_view arg = a.args[a.i];
@@ -341,6 +381,8 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             raw = true;
         } else if (a.flag("--partial")) {
             partial = true;
+        } else if (a.value("--calibration", {}, calibrationName)) {
+            if (!a.error.empty()) return usageError(err, "report", a.error);
         } else {
             return usageError(err, "report", "unknown option " + printable(arg));
         }
@@ -348,10 +390,23 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
     if (json && partial) return usageError(err, "report", "--partial writes CSV only: leave out --json");
 
+    CalibrationRead calibration;
+    if (!calibrationName.empty()) {
+        std::string error;
+        const auto path = calibrationPath(calibrationName, error);
+        if (!path) return usageError(err, "report", "--calibration " + printable(error));
+        calibration = readCalibration(*path);
+        if (!calibration.calibration) {
+            err << "calorvex report: " << printable(*path) << ": " << printable(calibration.error) << "\n";
+            return 1;
+        }
+    }
     std::vector<std::string> emptyFolders;
-    const std::vector<ReportRow> rows = reportPaths(paths, &emptyFolders);
+    std::vector<ReportRow> rows = reportPaths(paths, &emptyFolders);
     for (const auto& folder : emptyFolders)
         err << "calorvex report: " << printable(folder) << ": no saved evaluations in this folder\n";
+    const bool calibrated = calibration.calibration.has_value();
+    if (calibrated) calibrateReport(rows, *calibration.calibration, *calibration.fits);
     if (partial) {
         // ---- Partial areas: the fraction reached of every saved area ----
         std::vector<std::string> withoutArea;
@@ -360,7 +415,7 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             err << "calorvex report: " << printable(file) << ": no area to give partial areas of\n";
         writeOutput(out, csv);
     } else {
-        writeOutput(out, json ? reportJson(rows) : reportCsv(rows, raw));
+        writeOutput(out, json ? reportJson(rows, calibrated) : reportCsv(rows, raw, calibrated));
     }
     int code = 0;
     for (const ReportRow& r : rows)
@@ -371,6 +426,182 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     return code;
 }
 
+// A number as the fits' table shows it: fixed decimals with a point, a sign when asked.
+std::string fixedText(double v, int decimals, bool sign = false)
+{
+    char buf[64];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
+    return sign && v >= 0 ? "+" + s : s;
+}
+
+std::string padded(std::string s, std::size_t width)
+{
+    // Width in characters: a UTF-8 continuation byte takes no room.
+    std::size_t shown = 0;
+    for (unsigned char c : s) shown += (c & 0xC0) != 0x80;
+    if (shown < width) s.append(width - shown, ' ');
+    return s;
+}
+
+// "T = -0.5977 + 0.997007·Tm", "K = 10.03 - 0.003072·T".
+std::string polynomialText(const char* lhs, const char* x, const std::vector<double>& c)
+{
+    std::string s = std::string(lhs) + " = ";
+    char buf[64];
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        const double v = k == 0 ? c[k] : std::fabs(c[k]);
+        std::string n(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr);
+        if (k > 0) s += c[k] < 0 ? " - " : " + ";
+        s += n;
+        if (k >= 1) s += std::string("\xc2\xb7") + x;
+        if (k == 2) s += "\xc2\xb2";
+    }
+    return s;
+}
+
+// Today's date, "2026-12-17", in local time.
+std::string today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+    return buf;
+}
+
+int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> positional;
+    std::vector<Standard> standards;
+    Calibration c;
+    std::string name;
+    bool force = false;
+    bool optionsEnd = false;
+    while (!a.done()) {
+        const std::string_view arg = a.args[a.i];
+        std::string v;
+        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+            positional.emplace_back(arg);
+            ++a.i;
+        } else if (arg == "--") {
+            optionsEnd = true;
+            ++a.i;
+        } else if (isHelp(arg)) {
+            out << kCalibrateUsage;
+            return 0;
+        } else if (a.flag("--force", "-f")) {
+            force = true;
+        } else if (a.value("--standard", {}, v)) {
+            const auto s = findStandard(v);
+            if (!s && a.error.empty())
+                a.error = "--standard " + v + ": not a reference metal (indium, tin, bismuth, lead, zinc, aluminium)";
+            if (s) standards.push_back(*s);
+        } else if (a.value("--temperature-fit", {}, v)) {
+            const auto k = temperatureFitKind(v);
+            if ((!k || *k == TemperatureFitKind::Automatic) && a.error.empty())
+                a.error = "--temperature-fit " + v + ": not offset, line or quadratic";
+            if (k) c.temperatureFit = *k;
+        } else if (a.value("--sensitivity-fit", {}, v)) {
+            const auto k = sensitivityFitKind(v);
+            if ((!k || *k == SensitivityFitKind::Automatic) && a.error.empty())
+                a.error = "--sensitivity-fit " + v + ": not constant, line or quadratic";
+            if (k) c.sensitivityFit = *k;
+        } else if (a.value("--name", {}, name) || a.value("--instrument", {}, c.instrument)) {
+        } else {
+            a.error = "unknown option " + std::string(arg);
+            ++a.i;
+        }
+        if (!a.error.empty()) return usageError(err, "calibrate", printable(a.error));
+    }
+    if (positional.empty()) return usageError(err, "calibrate", "no calibration and no saved evaluation given");
+    if (positional.size() < 2) return usageError(err, "calibrate", "no saved evaluation given");
+    std::string error;
+    const auto target = calibrationPath(positional[0], error);
+    if (!target) return usageError(err, "calibrate", printable(error));
+    const std::vector<std::string> saved(positional.begin() + 1, positional.end());
+    if (standards.size() > saved.size())
+        return usageError(err, "calibrate", std::to_string(standards.size()) + " --standard for " +
+                                                std::to_string(saved.size()) + " saved evaluation" +
+                                                (saved.size() == 1 ? "" : "s"));
+
+    int failed = 0;
+    std::optional<DtUnit> unit;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const CalibrationPointRead read = calibrationPointFromSaved(
+            saved[i], i < standards.size() ? std::optional<Standard>(standards[i]) : std::nullopt);
+        if (!read.point) {
+            err << "calorvex calibrate: " << printable(read.error) << "\n";
+            ++failed;
+            continue;
+        }
+        if (unit && *unit != read.signalUnit) {
+            err << "calorvex calibrate: " << printable(saved[i]) << ": its signal is in "
+                << dtUnitSymbol(read.signalUnit) << ", the others' in " << dtUnitSymbol(*unit)
+                << "; one calibration takes one kind of signal\n";
+            ++failed;
+            continue;
+        }
+        unit = read.signalUnit;
+        c.points.push_back(*read.point);
+    }
+    if (failed) {
+        err << "calorvex calibrate: nothing written\n";
+        return 1;
+    }
+    c.signalUnit = *unit;
+    c.name = !name.empty() ? name
+             : positional[0] == *target ? std::filesystem::path(*target).stem().string()
+                                        : positional[0];
+    c.date = today();
+    const CalibrationFitResult fitted = fitCalibration(c);
+    if (!fitted.fits) {
+        err << "calorvex calibrate: " << printable(fitted.error) << "; nothing written\n";
+        return 1;
+    }
+    const CalibrationFits& f = *fitted.fits;
+
+    const std::string signal = dtUnitSymbol(c.signalUnit);
+    std::string text = "calibration \"" + printable(c.name) + "\" of " + c.date + ": " +
+                       std::to_string(c.points.size()) + " standard" + (c.points.size() == 1 ? "" : "s") +
+                       " at " + fixedText(c.heatingRate(), 1) + " K/min, signal in " + signal + "\n";
+    text += padded("standard", 11) + padded("onset \xc2\xb0" "C", 11) + padded("ITS-90 \xc2\xb0" "C", 12) +
+            padded("resid. K", 10) + padded("A/m " + signal + "s/mg", 15) + padded("K mW/" + signal, 11) +
+            padded("resid.", 10) + "K/min  file\n";
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+        const CalibrationPoint& p = c.points[i];
+        text += padded(p.standard, 11) + padded(fixedText(p.onset, 2), 11) +
+                padded(fixedText(p.referenceTemperature, 4), 12) +
+                padded(fixedText(f.temperature.residuals[i], 4, true), 10) +
+                padded(fixedText(p.areaPerMass, 2), 15) +
+                padded(fixedText(p.referenceEnthalpy / std::fabs(p.areaPerMass), 4), 11) +
+                padded(fixedText(f.sensitivity.residuals[i], 4, true), 10) +
+                padded(fixedText(p.heatingRate, 1), 7) + printable(p.source) + "\n";
+    }
+    std::string correction;
+    if (f.temperatureIsOffset)
+        correction = "offset): T = Tm " + std::string(f.temperature.coefficients[0] < 0 ? "- " : "+ ") +
+                     fixedText(std::fabs(f.temperature.coefficients[0]), 4);
+    else
+        correction = std::string(f.temperature.coefficients.size() == 2 ? "line" : "quadratic") +
+                     "): " + polynomialText("T", "Tm", f.temperature.coefficients);
+    text += "temperature correction (" + correction + ", Tm the measured onset\n";
+    const std::size_t sDegree = f.sensitivity.coefficients.size() - 1;
+    text += std::string("sensitivity (") + (sDegree == 0 ? "constant" : sDegree == 1 ? "line" : "quadratic") +
+            "): " + polynomialText("K", "T", f.sensitivity.coefficients) + " mW/" + signal +
+            ", T on ITS-90\n";
+
+    const std::string written = writeCalibration(*target, c, f, force);
+    if (!written.empty()) {
+        writeOutput(out, text);
+        err << "calorvex calibrate: " << printable(*target) << ": " << printable(written) << "\n";
+        return 1;
+    }
+    text += "saved to " + printable(*target) + "\n";
+    writeOutput(out, text);
+    return 0;
+}
+
 // `calorvex help [COMMAND]`, `calorvex --help [COMMAND]`: the usage or a command's.
 int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err)
 {
@@ -378,8 +609,9 @@ int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::o
     const std::string_view topic = args.empty() ? "help" : args[0];
     if (topic == "import") out << kImportUsage;
     else if (topic == "report") out << kReportUsage;
+    else if (topic == "calibrate") out << kCalibrateUsage;
     else if (topic == "help") out << kUsage;
-    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report and help");
+    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate and help");
     return 0;
 }
 
@@ -403,7 +635,7 @@ int unknownCommand(std::string_view word, std::ostream& err)
     const bool caseOnly = std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
     return usageError(err, "", "\"" + printable(word) + "\" is not a command" +
                                    (caseOnly ? " (commands are lower case: \"" + lower + "\")" : "") +
-                                   "; the commands are import, report and help, and --version");
+                                   "; the commands are import, report, calibrate and help, and --version");
 }
 
 // A write to standard output that failed (a full disk, a closed pipe's end) is a file not
@@ -440,9 +672,12 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return checkOutput(out, err, "", 0);
     }
     if (isHelp(command) || command == "help") return checkOutput(out, err, "", runHelp(args, out, err));
-    if (command != "import" && command != "report") return unknownCommand(command, err);
+    if (command != "import" && command != "report" && command != "calibrate")
+        return unknownCommand(command, err);
     Arguments a;
     a.args = std::move(args);
-    const int code = command == "import" ? runImport(a, out, err) : runReport(a, out, err);
+    const int code = command == "import"   ? runImport(a, out, err)
+                     : command == "report" ? runReport(a, out, err)
+                                           : runCalibrate(a, out, err);
     return checkOutput(out, err, command, code);
 }

@@ -1,11 +1,12 @@
-// The command-line modes of the program: `calorvex import`, `calorvex report`, `help`
-// and `--version`. They run before any window exists and need no display.
+// The command-line modes of the program: `calorvex import`, `calorvex report`,
+// `calorvex calibrate`, `help` and `--version`. They run before any window exists and
+// need no display.
 #pragma once
 
 #include <iosfwd>
 
-// True when the first argument selects a command: import, report, help, --help, -h,
-// --version, -V, or a word that looks like a command's name (letters first, then letters,
+// True when the first argument selects a command: import, report, calibrate, help,
+// --help, -h, --version, -V, or a word that looks like a command's name (letters first, then letters,
 // digits, "-" or "_"), which is refused as unknown. Any other command line (Qt's own
 // options, a file name) starts the window.
 bool selectsCommand(int argc, const char* const* argv);

@@ -46,13 +46,6 @@ private:
     TLoadForm& form_;
 };
 
-QFont pixelFont(const char* family, int px)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    return f;
-}
-
 }  // namespace
 
 // A window of the main window, so it stays on top of it; placed and scaled with it.

@@ -22,21 +22,11 @@
 #include "core/workflow/ranges.h"
 #include "core/workflow/unsaved.h"
 #include "gui/baselineform.h"
+#include "gui/calibrationform.h"
 #include "gui/loadform.h"
 #include "gui/platform.h"
 #include "gui/widgets.h"
 
-namespace {
-
-
-QFont pixelFont(const char* family, int px)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    return f;
-}
-
-}  // namespace
 
 TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
 {
@@ -54,6 +44,9 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     workflow.view.marker1.position = marker1ConstantLine->Position;
     workflow.view.marker2.position = marker2ConstantLine->Position;
     createShortcuts();
+    calibrationForm = new TCalibrationForm(*this, platform);
+    connect(calibrationForm, &TCalibrationForm::calibrationChosen, this,
+            [this](std::optional<ActiveCalibration> c) { takeCalibration(std::move(c)); });
     FormCreate();
 }
 
@@ -142,6 +135,8 @@ void TmainForm::createControls()
     Print = button("Print", "Print", kAqua, 1064, 576, 100, 40);
     drawbutton = button("drawbutton", "Draw", kAqua, 1064, 632, 100, 40);
     Quit = button("Quit", "Quit", QColor(0x80, 0x80, 0x00), 1072, 744, 64, 40);
+    Calibrationbutton = button("Calibrationbutton", "Calibration", kAqua, 1064, 8, 100, 40);
+    Calibrationbutton->setToolTip("Temperature and heat calibration from reference metals");
     // Beside the evaluations, in the free corner above Baseline.
     Glassbutton = button("Glassbutton", "Tg", kAqua, 888, 56, 88, 40);
     Splitbutton = button("Splitbutton", "Split", kAqua, 984, 56, 88, 40);
@@ -207,6 +202,7 @@ void TmainForm::resizeEvent(QResizeEvent* event)
     resultlabel->adjustSize();
     if (LoadForm && LoadForm->isVisible()) LoadForm->followMainWindow();
     if (baseline && baseline->isVisible()) baseline->followMainWindow();
+    if (calibrationForm && calibrationForm->isVisible()) calibrationForm->followMainWindow();
 }
 
 void TmainForm::createChart()
@@ -359,6 +355,7 @@ void TmainForm::connectHandlers()
     click(Print, &TmainForm::PrintClick);
     click(drawbutton, &TmainForm::drawbuttonClick);
     click(Quit, &TmainForm::QuitClick);
+    click(Calibrationbutton, &TmainForm::CalibrationbuttonClick);
     click(Glassbutton, &TmainForm::GlassbuttonClick);
     click(Splitbutton, &TmainForm::SplitbuttonClick);
     click(Partialbutton, &TmainForm::PartialbuttonClick);
@@ -503,7 +500,7 @@ void TmainForm::INITS()
     if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH, title)) G.STUDENTPATH = *dir;
     G.LOADDIRECTORY = G.STUDENTPATH;
     G.IMAGEDIRECTORY = G.STUDENTPATH;
-    Memo->clear();
+    showMemo({});
     initRanges();
     RESULTOUT(msg::kLoadNewFile);
     render();

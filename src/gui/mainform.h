@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/chartwidget.h"
 #include "core/model/run.h"
@@ -20,6 +22,7 @@ class TFloatSpinEdit;
 class TLoadForm;
 class Tbaseline;
 class TpartialForm;
+class TCalibrationForm;
 class Platform;
 
 class TmainForm : public QWidget, public WorkflowHost {
@@ -68,6 +71,9 @@ public:
     TColorButton *Areabutton, *onsetbutton, *Tmaxbutton, *Textoutbutton;
     TColorButton *SetTextoutbutton, *EscTextoutbutton, *Savebutton, *Image, *Print;
     TColorButton *drawbutton, *Quit;
+    TColorButton* Calibrationbutton;
+    // The calibration window, made with this window and shown by Calibration.
+    TCalibrationForm* calibrationForm = nullptr;
     // The glass transition, the split of an area and the fraction reached.
     TColorButton *Glassbutton, *Splitbutton, *Partialbutton;
 
@@ -127,6 +133,13 @@ public:
     void TempbuttonMouseUp();
     void XaxisbuttonClick();
     void YaxisbuttonClick();
+
+    // Calibration: the window shown, and a calibration put in force (or none), named in
+    // the memo.
+    void CalibrationbuttonClick();
+    void takeCalibration(std::optional<ActiveCalibration> calibration);
+    // The memo: the lines of the curve on screen and the calibration in force.
+    void showMemo(std::vector<std::string> lines);
 
     // Measurement files (files/).
     // False when the file was refused (count out of range); nothing was changed then.
@@ -228,6 +241,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    std::vector<std::string> memoLines_;  // the curve's lines, before the calibration's
     DesignLayout layout_;
     // The run a load or Draw reads its file into before making it active; its columns'
     // memory serves the next file.

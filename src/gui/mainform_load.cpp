@@ -27,7 +27,7 @@ bool TmainForm::LOADFILES()
     }
     readRun_.listName = G.MEASFILE;
     workflow.runLoaded(readRun_);
-    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21, massUsedLine(G.MASS1)});
+    showMemo({G.MEASFILE, G.IDENT11, G.IDENT21, massUsedLine(G.MASS1)});
     render();
     // A mass that is not what the header says is told at once: every result per mass
     // depends on it.

@@ -43,6 +43,6 @@ void TmainForm::DRAWP()
     readRun_.listName = G.MEASFILE;
     if (damagedFrom > 0) RESULTOUT(msg::damagedFrom(G.FILENAME1, damagedFrom));
     workflow.runLoaded(readRun_);  // the file as it was read is what is safe
-    showLines(Memo, {G.MEASFILE, G.IDENT11, G.IDENT21});
+    showMemo({G.MEASFILE, G.IDENT11, G.IDENT21});
     render();
 }

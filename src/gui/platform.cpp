@@ -22,6 +22,23 @@ std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, con
     return dir.toStdString();
 }
 
+std::vector<std::string> Platform::chooseFiles(QWidget*, const std::string&, const std::string&,
+                                               const std::string&)
+{
+    return {};
+}
+
+std::vector<std::string> DesktopPlatform::chooseFiles(QWidget* parent, const std::string& start,
+                                                      const std::string& title, const std::string& filter)
+{
+    std::vector<std::string> paths;
+    for (const QString& f : QFileDialog::getOpenFileNames(parent, QString::fromStdString(title),
+                                                          QString::fromStdString(start),
+                                                          QString::fromStdString(filter)))
+        paths.push_back(f.toStdString());
+    return paths;
+}
+
 void DesktopPlatform::message(QWidget* parent, const std::string& text)
 {
     QMessageBox::information(parent, "Calorvex", QString::fromStdString(text));

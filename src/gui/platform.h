@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/io/imagename.h"
 
@@ -16,6 +17,10 @@ public:
     // A modal directory chooser starting in `start`, titled `title`; nullopt when cancelled.
     virtual std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start,
                                                        const std::string& title = "Select directory") = 0;
+    // A modal chooser of existing files in `start` whose names match `filter` ("Saved
+    // evaluations (*.*)"); several may be taken. Empty when cancelled.
+    virtual std::vector<std::string> chooseFiles(QWidget* parent, const std::string& start,
+                                                 const std::string& title, const std::string& filter);
     // A modal message box with an OK button.
     virtual void message(QWidget* parent, const std::string& text) = 0;
     // A modal question with Yes and No, No the default; true for Yes.
@@ -43,6 +48,8 @@ class DesktopPlatform : public Platform {
 public:
     std::optional<std::string> chooseDirectory(QWidget* parent, const std::string& start,
                                                const std::string& title = "Select directory") override;
+    std::vector<std::string> chooseFiles(QWidget* parent, const std::string& start,
+                                         const std::string& title, const std::string& filter) override;
     void message(QWidget* parent, const std::string& text) override;
     bool question(QWidget* parent, const std::string& text) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;

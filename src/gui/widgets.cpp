@@ -304,3 +304,10 @@ double DesignLayout::fitFactor(const QSize& area, const QSize& design)
 {
     return std::min(area.width() / double(design.width()), area.height() / double(design.height()));
 }
+
+QFont pixelFont(const char* family, int px)
+{
+    QFont f(family);
+    f.setPixelSize(px);
+    return f;
+}

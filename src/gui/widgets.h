@@ -20,6 +20,9 @@ class QPlainTextEdit;
 // would freeze the window.
 void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 
+// A font of `family` whose size is given in pixels, so that it scales with the design.
+QFont pixelFont(const char* family, int px);
+
 // A push button with a fill colour; reports a release over it with the mouse button.
 class TColorButton : public QPushButton {
     Q_OBJECT

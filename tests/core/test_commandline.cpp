@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, CommandLineRun,
     ::testing::Values(
         CliCase{"help", {"--help"}, 0, "calorvex import [OPTIONS] EXPORT...", ""},
-        CliCase{"h", {"-h"}, 0, "calorvex report [--json] [--raw] SAVED...", ""},
+        CliCase{"h", {"-h"}, 0, "calorvex report [--json] [--raw] [--calibration FILE] SAVED...", ""},
         CliCase{"import_help", {"import", "--help"}, 0, "--every N", ""},
         CliCase{"import_h_after_options", {"import", "--invert", "-h"}, 0, "--header-lines N", ""},
         CliCase{"report_help", {"report", "--help"}, 0, "--raw", ""},
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"report_unknown_option", {"report", "--csv", "x"}, 2, "", "unknown option --csv"},
         CliCase{"report_option_escaped", {"report", "--\x1b[2J"}, 2, "", "unknown option --\\x1b[2J\n"},
         CliCase{"unknown_command", {"imprt", "x.txt"}, 2, "",
-                "calorvex: \"imprt\" is not a command; the commands are import, report and help, and "
+                "calorvex: \"imprt\" is not a command; the commands are import, report, calibrate and help, and "
                 "--version\nTry \"calorvex help\".\n"},
         CliCase{"command_in_capitals", {"REPORT"}, 2, "", "(commands are lower case: \"report\")"},
         CliCase{"help_unknown", {"help", "bogus"}, 2, "", "help: \"bogus\" is not a command"},

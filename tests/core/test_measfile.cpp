@@ -279,6 +279,7 @@ TEST_P(RealData, LoadsAllRows)
     EXPECT_EQ(mass, c.mass);
     EXPECT_EQ(G.T1[1], c.firstTime);
     EXPECT_EQ(info.rfind(c.infoStart, 0), 0u) << info;
+    EXPECT_EQ(G.DTUNIT, DtUnit::Milliwatt);  // both carry a heat flow in the dT column
     for (int32_t k = 1; k <= rows; ++k) ASSERT_TRUE(std::isfinite(G.TEMP2[k])) << k;
 }
 

@@ -110,6 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
                  1, 6, "From 110.00 [°C] to 112.50 [°C] int dT/m=-2.20°Cs/mg t=2.50 s "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A heat flow in mW integrates over seconds per mg to mJ/mg, that is J/g.
+TEST_F(Results, AreaOfAHeatFlowIsInJoulePerGram)
+{
+    run({10, 10.5, 11, 11.5, 12, 12.5}, {0, -0.4, -1.2, -2.0, -0.8, 0});
+    G.DTUNIT = DtUnit::Milliwatt;
+    G.INDEX1 = 1;
+    G.INDEX2 = 6;
+    const EvalOutcome out = areaResult();
+    EXPECT_EQ(out.message, "From 110.00 [°C] to 112.50 [°C] int dT/m=-2.20J/g t=2.50 s ");
+    EXPECT_EQ(G.TEXTS[1].STR[3], "-2.20J/g");
+}
+
 // ---- Onset -----------------------------------------------------------------------------
 
 TEST_F(Results, RisingEdgeMeetsTheBaselineAtItsZero)

@@ -220,6 +220,30 @@ TEST(SavedFileGolden, CarriageReturnLineEndsReadTheSame)
     expectReadAs(*want);
 }
 
+// A run whose signal is a heat flow names it in the column line, and a Draw takes it back;
+// everything else in the file stays as for °C.
+TEST(SavedFileWrite, ASignalInMilliwattIsNamedInTheColumnLine)
+{
+    smallEvaluation();
+    const std::string celsius = savedFileText();
+    G.DTUNIT = DtUnit::Milliwatt;
+    const std::string milliwatt = savedFileText();
+    const std::string before = "\ntime [s] dt [C]     temp.sample [C]  temp.ref [C]\n";
+    const std::string after = "\ntime [s] dt [mW]    temp.sample [C]  temp.ref [C]\n";
+    ASSERT_NE(celsius.find(before), std::string::npos);
+    std::string expected = celsius;
+    expected.replace(celsius.find(before), before.size(), after);
+    EXPECT_EQ(milliwatt, expected);
+
+    ScratchDir dir;
+    ASSERT_TRUE(writeSavedFile(dir.file("hf.da$")));
+    resetSharedState();
+    readSavedFile(dir.file("hf.da$"));
+    EXPECT_EQ(G.DTUNIT, DtUnit::Milliwatt);
+    readSavedFile(kGolden);
+    EXPECT_EQ(G.DTUNIT, DtUnit::Celsius);
+}
+
 TEST(SavedFileWrite, NoAnnotationsEndWithTheTextCountZero)
 {
     resetSharedState();

@@ -335,8 +335,8 @@ TEST_P(UnsavedWork, AStoredResultIsUnsavedUntilTheNextLoad)
 
 INSTANTIATE_TEST_SUITE_P(
     Results, UnsavedWork,
-    ::testing::Values(UnsavedCase{"area", areaResult, false, true},
-                      UnsavedCase{"onset", onsetResult, false, true},
-                      UnsavedCase{"peak_temperature", tmaxResult, false, true},
-                      UnsavedCase{"area_tables_full", areaResult, true, false}),
+    ::testing::Values(UnsavedCase{"area", [] { return areaResult(); }, false, true},
+                      UnsavedCase{"onset", [] { return onsetResult(); }, false, true},
+                      UnsavedCase{"peak_temperature", [] { return tmaxResult(); }, false, true},
+                      UnsavedCase{"area_tables_full", [] { return areaResult(); }, true, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -16,6 +16,7 @@
 
 #include "core/analysis/baseline.h"
 #include "core/analysis/results.h"
+#include "core/model/numbers.h"
 #include "core/model/scale.h"
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
@@ -798,4 +799,100 @@ TEST(WorkflowRanges, ALimitStepShowsItsRowsWhateverRangeWasShownBefore)
     EXPECT_EQ(G.TIMEMIN, G.T1[G.BIMIN]);
     EXPECT_EQ(G.TIMEMAX, G.T1[kRows]);
     EXPECT_EQ(G.CHARTVIEW.TimeminEdit.Value, G.T1[G.BIMIN]);
+}
+
+namespace {
+
+// Indium alone: onsets read 1.5 K high, and an area of -2.862 gives its 28.62 J/g.
+ActiveCalibration indiumCalibration(double rate)
+{
+    ActiveCalibration a;
+    a.calibration.name = "In only";
+    a.calibration.points = {{"indium", 156.5985, 28.62, 158.0985, -2.862, 160, rate, ""}};
+    a.fits = *fitCalibration(a.calibration).fits;
+    return a;
+}
+
+void areaOver(Workflow& wf, int32_t from, int32_t to)
+{
+    wf.areaButton();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(from));
+    wf.marker2DragStarted();
+    wf.marker2Dragged();
+    wf.marker2Released(positionOfRow(to));
+}
+
+}  // namespace
+
+// With a calibration in force a result stores a second group with its calibrated value,
+// the message line gives both, and one undo takes both away.
+TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
+{
+    resetSharedState();
+    FakeHost host;
+    Workflow wf(host);
+    baselineSetOn(host, wf);
+    wf.differenceButton();
+    // The run rises 0.5 K/s = 30 K/min, as the calibration was made; its peak near 60 °C
+    // lies far outside the one standard's temperature, which one point cannot span.
+    wf.setCalibration(indiumCalibration(30));
+    areaOver(wf, 10, 30);
+    ASSERT_EQ(G.TEXTSP, 2);
+    const TEXTSTYPE& area = G.TEXTS[1];
+    const TEXTSTYPE& cal = G.TEXTS[2];
+    EXPECT_EQ(cal.HEAD[1], "calibrated ");
+    EXPECT_EQ(cal.STR[1], "calibrated with In only");
+    EXPECT_EQ(cal.HEAD[2], "\xce\x94H ");
+    EXPECT_EQ(G.MARKERSP, 2);  // the calibrated group holds no marks
+    // K = 10 mW/°C: the enthalpy is ten times the area per mass.
+    const double summ = std::stod(area.STR[3]);
+    EXPECT_NEAR(std::stod(cal.STR[2]), 10 * summ, 0.011);
+    EXPECT_EQ(cal.STR[2].substr(cal.STR[2].size() - 4), " J/g");
+    EXPECT_EQ(cal.STR[3], "58.2 °C outside the calibrated 156.6–156.6 °C");
+    const std::string areaCaption = area.HEAD[3] + area.STR[3];
+    EXPECT_NE(wf.view.message.find(areaCaption + " = " + cal.STR[2] + " t="), std::string::npos)
+        << wf.view.message;
+
+    wf.undo();
+    EXPECT_EQ(G.TEXTSP, 0);
+
+    // Another heating rate: the warning is a third caption and ends the message line.
+    wf.setCalibration(indiumCalibration(10));
+    wf.tmaxButton();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(20));
+    ASSERT_EQ(G.TEXTSP, 2);
+    EXPECT_EQ(G.TEXTS[2].HEAD[2], "T peak ");
+    EXPECT_EQ(G.TEXTS[2].STR[2], NUMCONV(G.TEMP1[20] - 1.5, 2) + " °C (ITS-90)");
+    EXPECT_EQ(G.TEXTS[2].HEAD[3], "warning: ");
+    EXPECT_NE(G.TEXTS[2].STR[3].find("heating rate 30.0 K/min, calibrated at 10.0 K/min"),
+              std::string::npos);
+    EXPECT_NE(wf.view.message.find(" warning: heating rate 30.0"), std::string::npos);
+}
+
+// The calibrated group needs room of its own: with room for one group only, the result is
+// refused whole.
+TEST(WorkflowCalibrated, ResultAndCalibratedGroupFitTogetherOrNotAtAll)
+{
+    resetSharedState();
+    FakeHost host;
+    Workflow wf(host);
+    baselineSetOn(host, wf);
+    wf.setCalibration(indiumCalibration(30));
+    G.TEXTSP = kTableSize - 1;
+    wf.tmaxButton();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(20));
+    EXPECT_EQ(host.boxes, 1);
+    EXPECT_EQ(G.TEXTSP, kTableSize - 1);
+    wf.setCalibration(std::nullopt);
+    wf.tmaxButton();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
+    wf.marker1Released(positionOfRow(20));
+    EXPECT_EQ(G.TEXTSP, kTableSize);
 }

@@ -54,6 +54,17 @@ public:
         directoryAnswers.pop_front();
         return a;
     }
+    std::deque<std::vector<std::string>> fileAnswers;  // empty = cancel
+    std::vector<std::string> fileStarts;
+    std::vector<std::string> chooseFiles(QWidget*, const std::string& start, const std::string&,
+                                         const std::string&) override
+    {
+        fileStarts.push_back(start);
+        if (fileAnswers.empty()) return {};
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }
     bool question(QWidget*, const std::string& text) override
     {

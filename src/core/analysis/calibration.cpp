@@ -4,26 +4,33 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 const std::vector<Standard>& referenceStandards()
 {
-    // Temperatures: the ITS-90 freezing points of the metals. Enthalpies of fusion: the
-    // values of the high-purity calibration metals used for heat calibration (ASTM E968).
-    // Bismuth, lead and aluminium join the table once their values are checked against
-    // their certificates.
+    // Temperatures: indium, tin, zinc and aluminium at their ITS-90 freezing points;
+    // bismuth and lead at their melting points as recommended for the calibration of
+    // thermal analysers (ICTAC/GEFTA). Enthalpies of fusion: indium, tin and zinc as the
+    // reference metals for heat calibration are certified (28.62, 60.2, 107.5 J/g); bismuth,
+    // lead and aluminium from the molar enthalpies of fusion in the CRC Handbook of
+    // Chemistry and Physics (11.145, 4.774 and 10.71 kJ/mol) over their molar masses.
     static const std::vector<Standard> standards = {
         {"indium", 156.5985, 28.62},
         {"tin", 231.928, 60.2},
+        {"bismuth", 271.402, 53.33},
+        {"lead", 327.462, 23.04},
         {"zinc", 419.527, 107.5},
+        {"aluminium", 660.323, 396.9},
     };
     return standards;
 }
 
 std::optional<Standard> findStandard(std::string_view name)
 {
-    static const std::array<std::pair<std::string_view, std::string_view>, 3> symbols = {{
-        {"in", "indium"}, {"sn", "tin"}, {"zn", "zinc"},
+    static const std::array<std::pair<std::string_view, std::string_view>, 7> symbols = {{
+        {"in", "indium"}, {"sn", "tin"}, {"bi", "bismuth"}, {"pb", "lead"},
+        {"zn", "zinc"},   {"al", "aluminium"}, {"aluminum", "aluminium"},
     }};
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -95,4 +102,175 @@ double sensitivityAt(const Standard& s, double areaPerMass) { return s.enthalpy 
 double enthalpy(const PolynomialFit& sensitivity, double temperature, double areaPerMass)
 {
     return sensitivity.at(temperature) * areaPerMass;
+}
+
+// ---- A calibration ----------------------------------------------------------------------
+
+const char* fitName(TemperatureFitKind k)
+{
+    switch (k) {
+    case TemperatureFitKind::Offset: return "offset";
+    case TemperatureFitKind::Line: return "line";
+    case TemperatureFitKind::Quadratic: return "quadratic";
+    default: return "automatic";
+    }
+}
+
+const char* fitName(SensitivityFitKind k)
+{
+    switch (k) {
+    case SensitivityFitKind::Constant: return "constant";
+    case SensitivityFitKind::Line: return "line";
+    case SensitivityFitKind::Quadratic: return "quadratic";
+    default: return "automatic";
+    }
+}
+
+std::optional<TemperatureFitKind> temperatureFitKind(std::string_view name)
+{
+    for (auto k : {TemperatureFitKind::Automatic, TemperatureFitKind::Offset,
+                   TemperatureFitKind::Line, TemperatureFitKind::Quadratic})
+        if (name == fitName(k)) return k;
+    return std::nullopt;
+}
+
+std::optional<SensitivityFitKind> sensitivityFitKind(std::string_view name)
+{
+    for (auto k : {SensitivityFitKind::Automatic, SensitivityFitKind::Constant,
+                   SensitivityFitKind::Line, SensitivityFitKind::Quadratic})
+        if (name == fitName(k)) return k;
+    return std::nullopt;
+}
+
+double Calibration::heatingRate() const
+{
+    if (points.empty()) return 0;
+    double sum = 0;
+    for (const auto& p : points) sum += p.heatingRate;
+    return sum / static_cast<double>(points.size());
+}
+
+double CalibrationFits::correct(double measured) const
+{
+    return temperatureIsOffset ? measured + temperature.at(measured) : temperature.at(measured);
+}
+
+double CalibrationFits::enthalpyOf(double areaPerMass, double measuredPeak) const
+{
+    return enthalpy(sensitivity, correct(measuredPeak), areaPerMass);
+}
+
+namespace {
+
+// Fixed decimals with a point, whatever the locale: "156.6".
+std::string fixed(double v, int decimals)
+{
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
+}
+
+// Four significant digits: "-0.003072".
+std::string general(double v)
+{
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4).ptr);
+}
+
+std::size_t distinctCount(std::vector<double> x)
+{
+    std::sort(x.begin(), x.end());
+    return static_cast<std::size_t>(std::unique(x.begin(), x.end()) - x.begin());
+}
+
+// Why `degree` cannot be fitted to `x`, or nothing when it can.
+std::optional<std::string> tooFew(const char* what, const char* kind, int degree,
+                                  const std::vector<double>& x)
+{
+    const std::size_t need = static_cast<std::size_t>(degree) + 1;
+    if (x.size() < need)
+        return std::string("the ") + what + " as a " + kind + " needs " + std::to_string(need) +
+               " standards; " + std::to_string(x.size()) + " given";
+    if (distinctCount(x) < need)
+        return std::string("the ") + what + " as a " + kind + " needs " + std::to_string(need) +
+               " standards at different temperatures; the points lie at " +
+               std::to_string(distinctCount(x)) + " temperature" + (distinctCount(x) == 1 ? "" : "s");
+    return std::nullopt;
+}
+
+}  // namespace
+
+CalibrationFitResult fitCalibration(const Calibration& c)
+{
+    const std::size_t n = c.points.size();
+    if (n == 0) return {std::nullopt, "a calibration needs at least one standard"};
+    std::vector<double> measured, reference, kValues;
+    for (const auto& p : c.points) {
+        if (!std::isfinite(p.areaPerMass) || p.areaPerMass == 0)
+            return {std::nullopt, "the area of " + p.standard + " is 0: it gives no sensitivity"};
+        if (!std::isfinite(p.onset) || !std::isfinite(p.referenceTemperature) ||
+            !(p.referenceEnthalpy > 0))
+            return {std::nullopt, "the point of " + p.standard + " holds no usable numbers"};
+        measured.push_back(p.onset);
+        reference.push_back(p.referenceTemperature);
+        kValues.push_back(p.referenceEnthalpy / std::fabs(p.areaPerMass));
+    }
+
+    CalibrationFits fits;
+    TemperatureFitKind tk = c.temperatureFit;
+    if (tk == TemperatureFitKind::Automatic)
+        tk = distinctCount(measured) >= 2 ? TemperatureFitKind::Line : TemperatureFitKind::Offset;
+    if (tk == TemperatureFitKind::Offset) {
+        std::vector<double> difference(n);
+        for (std::size_t i = 0; i < n; ++i) difference[i] = reference[i] - measured[i];
+        fits.temperature = *fitPolynomial(measured, difference, 0);
+        fits.temperatureIsOffset = true;
+    } else {
+        const int degree = tk == TemperatureFitKind::Line ? 1 : 2;
+        if (auto why = tooFew("temperature correction", fitName(tk), degree, measured))
+            return {std::nullopt, *why};
+        fits.temperature = *fitPolynomial(measured, reference, degree);
+    }
+
+    SensitivityFitKind sk = c.sensitivityFit;
+    if (sk == SensitivityFitKind::Automatic)
+        sk = distinctCount(reference) >= 2 ? SensitivityFitKind::Line : SensitivityFitKind::Constant;
+    const int sDegree = sk == SensitivityFitKind::Constant ? 0 : sk == SensitivityFitKind::Line ? 1 : 2;
+    if (auto why = tooFew("sensitivity", fitName(sk), sDegree, reference)) return {std::nullopt, *why};
+    fits.sensitivity = *fitPolynomial(reference, kValues, sDegree);
+
+    fits.spanLow = *std::min_element(reference.begin(), reference.end());
+    fits.spanHigh = *std::max_element(reference.begin(), reference.end());
+    // K must stay above zero over the span: at its ends, at every point, and at the
+    // vertex of a quadratic that lies within it.
+    std::vector<double> probes = reference;
+    probes.push_back(fits.spanLow);
+    probes.push_back(fits.spanHigh);
+    if (sDegree == 2 && fits.sensitivity.coefficients[2] != 0) {
+        const double vertex = -fits.sensitivity.coefficients[1] / (2 * fits.sensitivity.coefficients[2]);
+        if (vertex > fits.spanLow && vertex < fits.spanHigh) probes.push_back(vertex);
+    }
+    for (double t : probes) {
+        const double k = fits.sensitivity.at(t);
+        if (!(k > 0))
+            return {std::nullopt, "the sensitivity falls to " + general(k) + " at " +
+                                      fixed(t, 1) + " °C: K must stay above 0"};
+    }
+    return {std::move(fits), {}};
+}
+
+std::vector<std::string> calibrationWarnings(const Calibration& c, const CalibrationFits& fits,
+                                             double runRate, double temperature)
+{
+    std::vector<std::string> warnings;
+    const double rate = c.heatingRate();
+    if (std::isfinite(runRate) && rate != 0 && std::fabs(runRate - rate) > 0.2 * std::fabs(rate))
+        warnings.push_back("heating rate " + fixed(runRate, 1) +
+                           " K/min, calibrated at " + fixed(rate, 1) + " K/min");
+    const double span = fits.spanHigh - fits.spanLow;
+    if (std::isfinite(temperature) &&
+        (temperature < fits.spanLow - 0.1 * span || temperature > fits.spanHigh + 0.1 * span))
+        warnings.push_back(fixed(temperature, 1) + " °C outside the calibrated " +
+                           fixed(fits.spanLow, 1) + "–" +
+                           fixed(fits.spanHigh, 1) + " °C");
+    return warnings;
 }

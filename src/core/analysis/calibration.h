@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/signalunit.h"
+
 // A reference material: its transition temperature on ITS-90 and its enthalpy of fusion.
 struct Standard {
     std::string_view name;
@@ -15,9 +17,9 @@ struct Standard {
     double enthalpy;     // J/g
 };
 
-// Indium, tin and zinc.
+// Indium, tin, zinc, bismuth, lead and aluminium, in order of temperature.
 const std::vector<Standard>& referenceStandards();
-// The standard of that name, case ignored ("indium", "In").
+// The standard of that name, case ignored ("indium", "In", "aluminum").
 std::optional<Standard> findStandard(std::string_view name);
 
 // A polynomial y = c[0] + c[1]·x + c[2]·x² of degree 0, 1 or 2, fitted by least squares.
@@ -38,3 +40,78 @@ std::optional<PolynomialFit> fitPolynomial(const std::vector<double>& x,
 // sign (an endothermic peak on heating has a negative area and a negative ΔH).
 double sensitivityAt(const Standard& s, double areaPerMass);
 double enthalpy(const PolynomialFit& sensitivity, double temperature, double areaPerMass);
+
+// ---- A calibration: its points and the two fits made from them ----------------------
+
+// How the temperature correction T = f(T measured) is fitted. Automatic: an offset for one
+// point, a line for two or more.
+enum class TemperatureFitKind { Automatic, Offset, Line, Quadratic };
+// How the sensitivity K(T) is fitted. Automatic: a constant for one point, a line for two
+// or more.
+enum class SensitivityFitKind { Automatic, Constant, Line, Quadratic };
+
+const char* fitName(TemperatureFitKind k);  // "automatic", "offset", "line", "quadratic"
+const char* fitName(SensitivityFitKind k);  // "automatic", "constant", "line", "quadratic"
+std::optional<TemperatureFitKind> temperatureFitKind(std::string_view name);
+std::optional<SensitivityFitKind> sensitivityFitKind(std::string_view name);
+
+// One standard measured: what its saved evaluation gave.
+struct CalibrationPoint {
+    std::string standard;             // the standard's name ("indium")
+    double referenceTemperature = 0;  // ITS-90, °C
+    double referenceEnthalpy = 0;     // J/g
+    double onset = 0;                 // extrapolated onset as measured, °C
+    double areaPerMass = 0;           // signal unit · s/mg, with its sign
+    double peakTemperature = 0;       // sample temperature at the peak as measured, °C
+    double heatingRate = 0;           // K/min, the slope of the steady ramp
+    std::string source;               // the saved evaluation it came from
+
+    bool operator==(const CalibrationPoint&) const = default;
+};
+
+struct Calibration {
+    std::string name;
+    std::string date;        // "2026-12-17"
+    std::string instrument;  // free text naming the instrument
+    DtUnit signalUnit = DtUnit::Celsius;  // of the runs it was made from, and applies to
+    TemperatureFitKind temperatureFit = TemperatureFitKind::Automatic;
+    SensitivityFitKind sensitivityFit = SensitivityFitKind::Automatic;
+    std::vector<CalibrationPoint> points;
+
+    // The mean of the points' heating rates, K/min.
+    double heatingRate() const;
+    bool operator==(const Calibration&) const = default;
+};
+
+// The two fits of a calibration.
+struct CalibrationFits {
+    // T = f(T measured). For an offset, `temperature` holds the one constant c of
+    // T = T measured + c, and its residuals are those of T − T measured.
+    PolynomialFit temperature;
+    bool temperatureIsOffset = false;
+    // K(T) in mW per signal unit against the ITS-90 temperature.
+    PolynomialFit sensitivity;
+    double spanLow = 0, spanHigh = 0;  // lowest and highest reference temperature, °C
+
+    // The calibrated (ITS-90) temperature of a measured one.
+    double correct(double measured) const;
+    // The enthalpy per mass, J/g, of an area per mass whose peak lies at `measuredPeak`:
+    // K is taken at the peak's calibrated temperature, and the area keeps its sign.
+    double enthalpyOf(double areaPerMass, double measuredPeak) const;
+};
+
+// The fits, or why they cannot be made (`error`, one sentence): no points, too few points
+// or distinct temperatures for the kind asked, an area of zero, a sensitivity of zero or
+// below anywhere in the calibrated span.
+struct CalibrationFitResult {
+    std::optional<CalibrationFits> fits;
+    std::string error;
+};
+CalibrationFitResult fitCalibration(const Calibration& calibration);
+
+// The warnings for a calibrated value: a run whose heating rate (K/min; NaN when unknown)
+// differs from the calibration's by more than 20 %, and a calibrated temperature outside
+// the calibrated span by more than 10 % of that span.
+std::vector<std::string> calibrationWarnings(const Calibration& calibration,
+                                             const CalibrationFits& fits, double runRate,
+                                             double temperature);

@@ -64,12 +64,12 @@ bool tablesHaveRoom(int groups, int markers, int lines)
            G.LINESP + lines <= kTableSize;
 }
 
-EvalOutcome areaResult()
+EvalOutcome areaResult(int groupsAfter)
 {
     clearUpperVectorState();
     G.AREAPROCB = false;
     G.INTEGRATIONINDEX2B = false;
-    if (!roomForArea()) return {EvalOutcome::Status::TablesFull, {}};
+    if (!roomForArea(groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
 
     orderIndices();
     const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
@@ -85,9 +85,12 @@ EvalOutcome areaResult()
     TEXTSTYPE& group = appendGroup();
     setCaption(group, 1, "From ", temperatureText(G.TEMP2[i1]), i1, G.A2[i1]);
     setCaption(group, 2, "to ", temperatureText(G.TEMP2[i2]), i2, G.A2[i2]);
-    setCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + "°Cs/mg", mid, G.A1[mid]);
+    setCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(G.DTUNIT), mid, G.A1[mid]);
     setCaption(group, 4, "t=", timeText(G.T1[i2] - G.T1[i1]), mid, G.A2[mid]);
-    return {EvalOutcome::Status::Stored, groupLine(group)};
+    int32_t peak = i1;
+    for (int32_t i = i1; i <= i2; ++i)
+        if (std::fabs(G.A1[i]) > std::fabs(G.A1[peak])) peak = i;
+    return {EvalOutcome::Status::Stored, groupLine(group), summ, mid, G.TEMP1[peak]};
 }
 
 int32_t onsetRow(double t0)
@@ -97,12 +100,12 @@ int32_t onsetRow(double t0)
     return j;
 }
 
-EvalOutcome onsetResult()
+EvalOutcome onsetResult(int groupsAfter)
 {
     clearUpperVectorState();
     G.ONSETPROCB = false;
     G.INTEGRATIONINDEX2B = false;
-    if (!roomForOnset()) return {EvalOutcome::Status::TablesFull, {}};
+    if (!roomForOnset(groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
 
     orderIndices();
     const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
@@ -151,19 +154,20 @@ EvalOutcome onsetResult()
     TEXTSTYPE& group = appendGroup();
     setCaption(group, 1, " Onset T=", temperatureText(line.TEMP0), j, G.A2[i1]);
     setCaption(group, 2, "t= ", timeText(line.T0), j, G.A2[i1]);
-    return {EvalOutcome::Status::Stored, groupLine(group)};
+    return {EvalOutcome::Status::Stored, groupLine(group), line.TEMP0, j, line.TEMP0};
 }
 
-EvalOutcome tmaxResult()
+EvalOutcome tmaxResult(int groupsAfter)
 {
     clearUpperVectorState();
     G.TMAXPROCB = false;
-    if (!roomForTmax()) return {EvalOutcome::Status::TablesFull, {}};
+    if (!roomForTmax(groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
 
     const int32_t i1 = G.INDEX1;
     appendMarker(i1);
     TEXTSTYPE& group = appendGroup();
     setCaption(group, 1, " T= ", temperatureText(G.TEMP1[i1]), i1, G.A1[i1]);
     setCaption(group, 2, "t= ", timeText(G.T1[i1]), i1, G.A2[i1]);
-    return {EvalOutcome::Status::Stored, std::to_string(i1) + groupLine(group)};
+    return {EvalOutcome::Status::Stored, std::to_string(i1) + groupLine(group), G.TEMP1[i1], i1,
+            G.TEMP1[i1]};
 }

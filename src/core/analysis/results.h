@@ -2,6 +2,7 @@
 // the annotation tables and returns the text of the message line. Qt-free.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What an evaluation left behind.
@@ -14,28 +15,35 @@ struct EvalOutcome {
     };
     Status status = Status::Stored;
     std::string message;
+    // What was found, unrounded: the area per mass, the onset or the peak's temperature
+    // (sample temperature, °C); the row the captions hang on; for an area, the sample
+    // temperature at its row of largest |signal|.
+    double value = 0;
+    int32_t row = 0;
+    double peakTemperature = 0;
 };
 
 // True when `groups` more caption groups, `markers` more ticks and `lines` more
 // segments fit into TEXTS, MARKERS and LINES.
 bool tablesHaveRoom(int groups, int markers, int lines);
-// What each evaluation appends.
-inline bool roomForArea() { return tablesHaveRoom(1, 2, 0); }
-inline bool roomForOnset() { return tablesHaveRoom(1, 2, 1); }
-inline bool roomForTmax() { return tablesHaveRoom(1, 1, 0); }
+// What each evaluation appends, and `groupsAfter` caption groups its caller appends after
+// it (the calibrated value), which must fit as well.
+inline bool roomForArea(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 2, 0); }
+inline bool roomForOnset(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 2, 1); }
+inline bool roomForTmax(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 1, 0); }
 
 // Orders INDEX1 <= INDEX2 and integrates A1 over time on rows INDEX1..INDEX2-1 by the
 // left rectangle rule; appends two ticks and a group of four captions. Clears AREAPROCB
 // and INTEGRATIONINDEX2B whatever the outcome.
-EvalOutcome areaResult();
+EvalOutcome areaResult(int groupsAfter = 0);
 
 // Orders INDEX1 <= INDEX2, fits a straight line against time to rows INDEX1..INDEX2-2
 // and takes the onset where it meets zero; appends two ticks, the tangent segment and a
 // group of two captions. Clears ONSETPROCB and INTEGRATIONINDEX2B whatever the outcome.
-EvalOutcome onsetResult();
+EvalOutcome onsetResult(int groupsAfter = 0);
 
 // Appends one tick and a group of two captions for row INDEX1; clears TMAXPROCB.
-EvalOutcome tmaxResult();
+EvalOutcome tmaxResult(int groupsAfter = 0);
 
 // The onset row: the first row whose time is at or after `t0`, row 1 for an onset
 // before the first row or a NaN, row DATANUM1 for an onset after the last row.

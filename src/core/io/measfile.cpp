@@ -309,6 +309,7 @@ ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* detai
             run.ident.clear();
             run.info.clear();
             run.mass = 1;
+            run.dtUnit = DtUnit::Celsius;
         }
     } refusal{run};
     run.source = Run::Source::MeasurementFile;
@@ -349,7 +350,7 @@ ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* detai
     }
     if (count < 0 || count > kCapacity) return ReadResult::CountOutOfRange;
 
-    lines.next();  // column header
+    run.dtUnit = dtUnitOfColumnLine(lines.next());  // column names
     const char* const first = bytes.data();
     const char* p = first + std::min(lines.position(), bytes.size());
     const char* const last = first + bytes.size();
@@ -412,6 +413,7 @@ ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN
     IDEN2 = run.info;
     MASS = run.mass;
     DATANUM = n;
+    G.DTUNIT = run.dtUnit;
     return ReadResult::Read;
 }
 

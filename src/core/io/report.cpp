@@ -7,16 +7,22 @@
 #include "core/io/report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
 #include <sys/stat.h>
 
+#include "core/analysis/calibration.h"
 #include "core/analysis/partial.h"
+#include "core/io/calibrationfile.h"
+#include "core/io/json.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
@@ -31,12 +37,15 @@ struct Kind {
     std::array<const char*, 4> captions;
 };
 
-constexpr std::array<Kind, 4> kKinds = {{
+constexpr std::array<Kind, 5> kKinds = {{
     {"From ", "area", 2, {"from", "to", "area", "duration"}},
     {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
     {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
     {"Tg onset=", "glass transition", 2, {"Tg onset", "Tg mid", "Tg end", "step"}},
+    {"calibrated ", "calibrated", 0, {"calibration", "calibrated value", "warning", ""}},
 }};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,6 +55,26 @@ std::string trimmed(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return std::string(s);
 }
+
+ReportRow fileRow(const std::string& path, const char* status, std::string problem)
+{
+    ReportRow row;
+    row.file = path;
+    row.status = status;
+    row.problem = std::move(problem);
+    return row;
+}
+
+bool firstLineIsSaved(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    if (!in || !std::getline(in, first)) return false;
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == "DTA measure, Saved";
+}
+
+}  // namespace
 
 // A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
 // under a comma locale) -> "-2.85", "°Cs/mg". The number keeps the digits as shown.
@@ -76,26 +105,6 @@ void splitCaption(const std::string& text, ReportCaption& c)
     c.unit = ok ? unit : std::string();
 }
 
-ReportRow fileRow(const std::string& path, const char* status, std::string problem)
-{
-    ReportRow row;
-    row.file = path;
-    row.status = status;
-    row.problem = std::move(problem);
-    return row;
-}
-
-bool firstLineIsSaved(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string first;
-    if (!in || !std::getline(in, first)) return false;
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first == "DTA measure, Saved";
-}
-
-}  // namespace
-
 std::vector<ReportRow> reportSavedFile(const std::string& path)
 {
     // A FIFO or a device would block the read or never end: refused before it is opened.
@@ -121,7 +130,13 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
         return {row};
     }
 
+    return reportRowsOfRun(run, path);
+}
+
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path)
+{
     std::vector<ReportRow> rows;
+    const double rate = heatingRateOf(run.time, run.refTemp);
     int32_t nextMark = 1;
     bool marksKnown = true;  // false after a group of a kind whose marks are unknown
     const RunEvaluation& evaluation = run.evaluation;
@@ -132,6 +147,8 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
         row.identification = run.ident;
         row.info = run.info;
         row.result = g;
+        row.heatingRate = rate;
+        row.peakTemperature = kNaN;
         const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
                                        [&](const Kind& k) { return t.HEAD[1] == k.head; });
         row.kind = kind == kKinds.end() ? "unknown" : kind->name;
@@ -140,6 +157,14 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
         } else if (marksKnown) {
             for (int m = 0; m < kind->marks && nextMark <= markers; ++m)
                 row.marks.push_back(evaluation.markers[nextMark++ - 1]);
+            if (row.kind == std::string_view("area") && row.marks.size() == 2 && run.rows > 0) {
+                const int32_t lo = std::clamp(std::min(row.marks[0], row.marks[1]), 1, run.rows);
+                const int32_t hi = std::clamp(std::max(row.marks[0], row.marks[1]), 1, run.rows);
+                int32_t peak = lo;
+                for (int32_t r = lo; r <= hi; ++r)
+                    if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[peak - 1])) peak = r;
+                row.peakTemperature = run.sampleTemp[peak - 1];
+            }
         }
         const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
         for (int k = 1; k <= captions; ++k) {
@@ -270,43 +295,6 @@ void csvText(std::string& out, std::string_view s, bool raw)
     csvField(out, "'" + std::string(s));
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; bytes that are no
-// UTF-8 (a saved file may hold text of another code page) become U+FFFD.
-void jsonString(std::string& out, std::string_view s)
-{
-    out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p != end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
-            ++p;
-            continue;
-        }
-        const std::size_t n = utf8SequenceLength(
-            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-        if (n == 0) {
-            out += "\\ufffd";
-            ++p;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(p), n);
-        p += n;
-    }
-    out += '"';
-}
-
 // The bytes of `s` in base64 (RFC 4648, with "=" padding).
 std::string base64(std::string_view s)
 {
@@ -325,12 +313,18 @@ std::string base64(std::string_view s)
 
 }  // namespace
 
-std::string reportCsv(const std::vector<ReportRow>& rows, bool raw)
+std::string reportCsv(const std::vector<ReportRow>& rows, bool raw, bool calibrated)
 {
     std::string out = "file,status,problem,identification,info,result,kind,mark_row_1,mark_row_2";
     for (int k = 1; k <= 4; ++k) {
         const std::string c = ",caption_" + std::to_string(k);
         out += c + "_name" + c + "_text" + c + "_value" + c + "_unit" + c + "_placed";
+    }
+    if (calibrated) {
+        out += ",calibration,calibration_date";
+        for (int k = 1; k <= 4; ++k)
+            out += ",calibrated_value_" + std::to_string(k) + ",calibrated_unit_" + std::to_string(k);
+        out += ",calibration_warning";
     }
     out += "\r\n";
     for (const ReportRow& r : rows) {
@@ -367,12 +361,26 @@ std::string reportCsv(const std::vector<ReportRow>& rows, bool raw)
                 out += ",,,,,";
             }
         }
+        if (calibrated) {
+            out += ',';
+            csvText(out, r.calibration, raw);
+            out += ',';
+            csvText(out, r.calibrationDate, raw);
+            for (std::size_t k = 0; k < 4; ++k) {
+                out += ',';
+                if (k < r.captions.size()) out += r.captions[k].calibratedValue;
+                out += ',';
+                if (k < r.captions.size()) csvText(out, r.captions[k].calibratedUnit, raw);
+            }
+            out += ',';
+            csvText(out, r.calibrationWarning, raw);
+        }
         out += "\r\n";
     }
     return out;
 }
 
-std::string reportJson(const std::vector<ReportRow>& rows)
+std::string reportJson(const std::vector<ReportRow>& rows, bool calibrated)
 {
     std::string out = "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -410,12 +418,73 @@ std::string reportJson(const std::vector<ReportRow>& rows)
             out += c.value.empty() ? "null" : c.value;
             out += ", \"unit\": ";
             jsonString(out, c.unit);
-            out += c.placed ? ", \"placed\": true}" : ", \"placed\": false}";
+            out += c.placed ? ", \"placed\": true" : ", \"placed\": false";
+            if (calibrated) {
+                out += ", \"calibrated_value\": ";
+                out += c.calibratedValue.empty() ? "null" : c.calibratedValue;
+                out += ", \"calibrated_unit\": ";
+                jsonString(out, c.calibratedUnit);
+            }
+            out += '}';
         }
-        out += "]}";
+        out += ']';
+        if (calibrated) {
+            out += ", \"calibration\": ";
+            jsonString(out, r.calibration);
+            out += ", \"calibration_date\": ";
+            jsonString(out, r.calibrationDate);
+            out += ", \"calibration_warning\": ";
+            jsonString(out, r.calibrationWarning);
+        }
+        out += '}';
     }
     out += rows.empty() ? "]\n" : "\n]\n";
     return out;
+}
+
+namespace {
+
+// Two decimals with a point, whatever the locale.
+std::string twoDecimals(double v)
+{
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr);
+}
+
+}  // namespace
+
+void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
+                     const CalibrationFits& fits)
+{
+    for (ReportRow& r : rows) {
+        if (r.status != "ok" || r.result == 0) continue;
+        r.calibration = calibration.name;
+        r.calibrationDate = calibration.date;
+        double resultTemperature = kNaN;  // the one the span warning is about
+        for (ReportCaption& c : r.captions) {
+            double v = 0;
+            if (c.value.empty() ||
+                std::from_chars(c.value.data(), c.value.data() + c.value.size(), v).ec != std::errc())
+                continue;
+            if (c.unit == "\xc2\xb0" "C") {
+                const double t = fits.correct(v);
+                c.calibratedValue = twoDecimals(t);
+                c.calibratedUnit = "\xc2\xb0" "C (ITS-90)";
+                if (c.name == "onset temperature" || c.name == "peak temperature") resultTemperature = t;
+            } else if (r.kind == "area" && c.name == "area" &&
+                       c.unit == areaPerMassUnit(calibration.signalUnit) &&
+                       std::isfinite(r.peakTemperature)) {
+                c.calibratedValue = twoDecimals(fits.enthalpyOf(v, r.peakTemperature));
+                c.calibratedUnit = "J/g";
+                resultTemperature = fits.correct(r.peakTemperature);
+            }
+        }
+        if (r.kind == "calibrated") continue;  // a group of calibrated values already
+        std::string warnings;
+        for (const std::string& w : calibrationWarnings(calibration, fits, r.heatingRate, resultTemperature))
+            warnings += (warnings.empty() ? "" : "; ") + w;
+        r.calibrationWarning = std::move(warnings);
+    }
 }
 
 // ---- Partial areas of the saved areas (`calorvex report --partial`) ----

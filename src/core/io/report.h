@@ -13,6 +13,10 @@ struct ReportCaption {
     std::string value;  // its number with "." as decimal point ("120.50"); empty if none
     std::string unit;   // its unit without brackets: "°C", "°Cs/mg", "s"
     bool placed = false;  // placed on the chart by Text Out
+    // With a calibration: the calibrated value of a temperature or an area caption
+    // ("156.60", "°C (ITS-90)"; "-28.57", "J/g"); empty for the others.
+    std::string calibratedValue{};
+    std::string calibratedUnit{};
 };
 
 struct ReportRow {
@@ -25,12 +29,29 @@ struct ReportRow {
     std::string kind;            // "area", "onset", "peak temperature", "unknown"; "none"
     std::vector<int32_t> marks;  // the data rows of the result's marks, from the mark table
     std::vector<ReportCaption> captions;  // 4 for an area, 2 otherwise
+    // What a calibration needs: the run's heating rate (K/min, from the steady ramp of its
+    // reference temperature) and, for an area, the sample temperature at its row of
+    // largest |signal| between its marks; NaN when not known.
+    double heatingRate = 0;
+    double peakTemperature = 0;
+    // Filled by calibrateReport.
+    std::string calibration;      // its name
+    std::string calibrationDate;
+    std::string calibrationWarning;
 };
+
+// A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
+// under a comma locale) -> "-2.85", "°Cs/mg". Sets `value` and `unit` of `c`.
+void splitCaption(const std::string& text, ReportCaption& c);
 
 // The rows of one saved file: one per result, one of its own (result 0) for a file
 // without results, a damaged file or one that cannot be read. The file is read into a
 // run of its own, as drawing it would read it; the shared state is not touched.
 std::vector<ReportRow> reportSavedFile(const std::string& path);
+
+// The rows of a run read from a saved file at `path`, or of the evaluation on screen.
+struct Run;
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path);
 
 // The rows of files and folders given on a command line: a folder stands for its saved
 // evaluations (files whose first line is "DTA measure, Saved"), in name order.
@@ -45,8 +66,17 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 // leading "'" so that a spreadsheet does not run them as formulas, unless they are a number
 // with a unit ("-283.48°Cs/mg"); `raw` writes them as they are. In JSON, "file_bytes"
 // holds the name in base64 where it is no UTF-8 (null otherwise).
-std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false);
-std::string reportJson(const std::vector<ReportRow>& rows);
+// With `calibrated`, CSV gains the columns calibration, calibration_date, calibrated_value_K
+// and calibrated_unit_K for K = 1..4, and calibration_warning; JSON the same as fields.
+std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false, bool calibrated = false);
+std::string reportJson(const std::vector<ReportRow>& rows, bool calibrated = false);
+
+struct Calibration;
+struct CalibrationFits;
+// Adds the calibrated value of every temperature and area caption of the rows, with the
+// calibration's name, date and the warnings of each result.
+void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
+                     const CalibrationFits& fits);
 
 // ---- Partial areas of the saved areas (`calorvex report --partial`) ----
 

@@ -261,7 +261,10 @@ std::string savedFileText()
     w.textLine(G.IDENT21);
     w.out += "\nNumber of data\n";
     w.integerLine(n);
-    w.out += "\ntime [s] dt [C]     temp.sample [C]  temp.ref [C]\n";
+    // The signal's unit in its own column of the header: "dt [C]     " or "dt [mW]    ".
+    std::string unit = std::string("dt [") + dtUnitFileName(G.DTUNIT) + "]";
+    unit.resize(std::max<std::size_t>(unit.size() + 1, 11), ' ');
+    w.out += "\ntime [s] " + unit + "temp.sample [C]  temp.ref [C]\n";
 
     char row[4 * (kRealWidth + 1)];
     for (int32_t k = 1; k <= n; ++k) {
@@ -360,7 +363,7 @@ SavedFileCheck readSavedRun(const std::string& path, Run& run)
     for (auto* column : {&run.time, &run.dT, &run.sampleTemp, &run.refTemp})
         column->resize(static_cast<size_t>(n));
     r.skipLine();
-    r.skipLine();
+    run.dtUnit = dtUnitOfSavedLine(r.line());
     for (int32_t k = 0; k < n; ++k) {
         run.time[k] = r.real();
         run.dT[k] = r.real();

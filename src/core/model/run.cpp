@@ -2,6 +2,7 @@
 #include "core/model/run.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/model/vectorstate.h"
 
@@ -32,6 +33,7 @@ void activate(const Run& run)
     copyColumn(run.sampleTemp, n, G.TEMP1);
     copyColumn(run.refTemp, n, G.TEMP2);
     G.DATANUM1 = n;
+    G.DTUNIT = run.dtUnit;
     if (run.source == Run::Source::MeasurementFile) {
         copyColumn(run.fifth, n, G.TEMPF);
         G.MASS1 = run.mass;
@@ -43,4 +45,32 @@ void activate(const Run& run)
     G.MARKERSP = copyTable(run.evaluation.markers, G.MARKERS);
     G.LINESP = copyTable(run.evaluation.lines, G.LINES);
     G.TEXTSP = copyTable(run.evaluation.texts, G.TEXTS);
+}
+
+Run runOfState()
+{
+    Run run;
+    run.source = Run::Source::SavedEvaluation;
+    run.ident = G.IDENT11;
+    run.info = G.IDENT21;
+    run.mass = G.MASS1;
+    run.dtUnit = G.DTUNIT;
+    const int32_t n = std::clamp<int32_t>(G.DATANUM1, 0, kCapacity);
+    run.rows = n;
+    const auto column = [n](const X_VECTOR& from) {
+        return std::vector<double>(from.begin() + 1, from.begin() + 1 + n);
+    };
+    run.time = column(G.T1);
+    run.dT = column(G.A1);
+    run.sampleTemp = column(G.TEMP1);
+    run.refTemp = column(G.TEMP2);
+    const auto table = [](const auto& from, int32_t count) {
+        const int32_t k = std::clamp<int32_t>(count, 0, kTableSize);
+        return std::vector<typename std::decay_t<decltype(from)>::value_type>(from.begin() + 1,
+                                                                               from.begin() + 1 + k);
+    };
+    run.evaluation.markers = table(G.MARKERS, G.MARKERSP);
+    run.evaluation.lines = table(G.LINES, G.LINESP);
+    run.evaluation.texts = table(G.TEXTS, G.TEXTSP);
+    return run;
 }

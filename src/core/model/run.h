@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/signalunit.h"
 #include "core/model/state.h"
 
 // What a saved evaluation holds beside its curve, in table order: element 0 is
@@ -45,6 +46,8 @@ struct Run {
     std::vector<double> fifth;       // fifth column of a measurement row; kept, used nowhere.
                                      // Empty for a saved evaluation.
 
+    DtUnit dtUnit = DtUnit::Celsius;  // the signal's unit, from the column-name line
+
     RunEvaluation evaluation;  // a saved evaluation's tables; empty for a measurement
 
     bool operator==(const Run&) const = default;
@@ -56,3 +59,8 @@ struct Run {
 // rows and its annotation tables with their counts. Rows beyond the run, the file names
 // and every flag are left as they are: the load window and the load or Draw set those.
 void activate(const Run& run);
+
+// The evaluation on screen as a run, as Save would write it: the rows 1..DATANUM1 of the
+// time, the curve, both temperatures, the annotation tables and the signal's unit. Its
+// source is a saved evaluation and its path empty.
+Run runOfState();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/model/signalunit.h"
+
 // One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
 constexpr int32_t kCapacity = 20000;
 using X_VECTOR = std::array<double, kCapacity + 1>;
@@ -168,6 +170,7 @@ struct SharedState : EvaluationState {
     // The loaded measurement.
     int32_t DATANUM1 = 0;        // number of rows; 0 when the file is unreadable
     double MASS1 = 0;            // sample mass, mg; 1 when the header value is unreadable
+    DtUnit DTUNIT = DtUnit::Celsius;  // unit of A1 (before the division by the mass)
     std::string IDENT11;         // identification line of the header
     std::string IDENT21;         // one-line info text built from the header
     X_VECTOR T1{};               // time, s

@@ -41,6 +41,51 @@ std::string imageNotSaved(const std::string& name, const std::string& error)
 
 std::string printNotStarted(const std::string& where) { return "The print " + where + " could not start."; }
 
+// ---- The calibration window ----------------------------------------------------------------
+
+std::string calibrationInForce(const std::string& name)
+{
+    return "Calibration \"" + name + "\" in force: every result also gives its calibrated value";
+}
+
+std::string calibrationMemoLine(const std::string& name, const std::string& date)
+{
+    return "Calibration: " + name + (date.empty() ? "" : " of " + date);
+}
+
+std::string calibrationReplaceQuestion(const std::string& path)
+{
+    return "The calibration " + path + " exists. Replace it?";
+}
+
+std::string calibrationNotSaved(const std::string& path, const std::string& reason)
+{
+    return "The calibration " + path + " was not saved: " + reason;
+}
+
+std::string calibrationNotRead(const std::string& path, const std::string& reason)
+{
+    return "The calibration " + path + " cannot be used: " + reason;
+}
+
+std::string calibrationPointRefused(const std::string& source, const std::string& reason)
+{
+    return source + " gives no calibration point: " + reason;
+}
+
+std::string calibrationMetalAssumed(const std::string& source)
+{
+    return source + ": its identification line names no reference metal; indium is assumed. "
+                    "Choose the right one in its row.";
+}
+
+std::string calibrationOtherSignal(const std::string& source, const std::string& unit,
+                                   const std::string& others)
+{
+    return source + ": its signal is in " + unit + ", the other points' in " + others +
+           "; one calibration takes one kind of signal";
+}
+
 }  // namespace msg
 
 // ---- The glass transition, the sigmoidal baseline, the split and partial areas ----------

@@ -83,6 +83,19 @@ inline constexpr const char* kImageSaved = "Image is saved";
 std::string imageNotSaved(const std::string& name, const std::string& error);
 std::string printNotStarted(const std::string& where);
 
+// The calibration window.
+inline constexpr const char* kCalibrationNoName = "Give the calibration a name before saving it";
+std::string calibrationInForce(const std::string& name);  // the message line after Use
+std::string calibrationMemoLine(const std::string& name, const std::string& date);
+inline constexpr const char* kNoCalibration = "No calibration: results are shown as measured";
+std::string calibrationReplaceQuestion(const std::string& path);
+std::string calibrationNotSaved(const std::string& path, const std::string& reason);
+std::string calibrationNotRead(const std::string& path, const std::string& reason);
+std::string calibrationPointRefused(const std::string& source, const std::string& reason);
+std::string calibrationMetalAssumed(const std::string& source);
+std::string calibrationOtherSignal(const std::string& source, const std::string& unit,
+                                   const std::string& others);
+
 }  // namespace msg
 
 // ---- The glass transition, the sigmoidal baseline, the split and partial areas ----------

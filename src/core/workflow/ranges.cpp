@@ -328,5 +328,6 @@ void MONOTONTEMP()
 AxisTitles axisTitles()
 {
     G.TEMPUNIT = "[°C]";
-    return {G.BASELINEB ? "dT/m  [°C/mg]" : "dT  [°C]", "T  " + G.TEMPUNIT};
+    const std::string unit = dtUnitSymbol(G.DTUNIT);
+    return {G.BASELINEB ? "dT/m  [" + unit + "/mg]" : "dT  [" + unit + "]", "T  " + G.TEMPUNIT};
 }

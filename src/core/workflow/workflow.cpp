@@ -3,11 +3,14 @@
 #include "core/workflow/workflow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <cstring>
 #include <utility>
 
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
+#include "core/analysis/ramp.h"
 #include "core/analysis/results.h"
 #include "core/analysis/sigmoid.h"
 #include "core/model/numbers.h"
@@ -43,12 +46,23 @@ bool isStepPrompt(const std::string& text)
 
 }  // namespace
 
+namespace {
+
+// A station's dT in °C shows its number alone; another unit follows it.
+std::string readoutUnit()
+{
+    if (G.DTUNIT == DtUnit::Celsius) return {};
+    return std::string(" ") + dtUnitSymbol(G.DTUNIT) + (G.BASELINEB ? "/mg" : "");
+}
+
+}  // namespace
+
 std::string markerReadout(int32_t r)
 {
     if (r < 1 || r > G.DATANUM1) return {};
     return "row " + std::to_string(r) + "\nt " + NUMCONV(G.T1[r], 3) + " s\nTsample " +
            NUMCONV(G.TEMP1[r], 3) + " °C\nTref " + NUMCONV(G.TEMP2[r], 3) +
-           " °C\ndT " + NUMCONV(G.A1[r], 5);
+           " °C\ndT " + NUMCONV(G.A1[r], 5) + readoutUnit();
 }
 
 // ---- What is pending -------------------------------------------------------------------
@@ -422,6 +436,35 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome, const char* refusal
     if (s == EvalOutcome::Status::Stored && before) commit(std::move(*before));
 }
 
+// A result, with its calibrated value while a calibration is in force.
+void Workflow::takeResult(ResultKind kind)
+{
+    const int extra = calibration_ ? 1 : 0;
+    EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(extra)
+                          : kind == ResultKind::Onset ? onsetResult(extra)
+                                                      : tmaxResult(extra);
+    if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
+        if (!runRate_) {
+            const std::size_t n = static_cast<std::size_t>(std::max(G.DATANUM1, 0));
+            runRate_ = n >= 2 ? steadyRamp(std::span(G.T1.data() + 1, n),
+                                           std::span(G.TEMP2.data() + 1, n)).rate * 60
+                              : std::nan("");
+        }
+        outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, *runRate_);
+    }
+    // The split and the fraction reached work on the last area stored.
+    if (kind == ResultKind::Area && outcome.status == EvalOutcome::Status::Stored) {
+        G.AREAROW1 = G.INDEX1;
+        G.AREAROW2 = G.INDEX2;
+    }
+    takeResultOutcome(outcome);
+}
+
+void Workflow::setCalibration(std::optional<ActiveCalibration> calibration)
+{
+    calibration_ = std::move(calibration);
+}
+
 // ---- Marker events -----------------------------------------------------------------------
 
 void Workflow::marker1Pressed()
@@ -482,7 +525,7 @@ void Workflow::takeMarker1(int32_t row)
         G.INDEX1 = G.LINEINDEX;
         G.INTEGRATIONINDEX1B = false;
         G.MARKER1DRAGGED = false;
-        takeResultOutcome(tmaxResult());
+        takeResult(ResultKind::PeakTemperature);
     } else if (G.SPLITPROCB) {
         takeSplitMarker(G.LINEINDEX);
     } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
@@ -564,15 +607,9 @@ void Workflow::takeMarker2(int32_t row)
     } else if (G.BASELINEINDEX2B && G.SIGMOIDBASELINEB) {
         takeSigmoidMarker2();
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
-        const EvalOutcome area = areaResult();
-        // The split and the fraction reached work on the last area stored.
-        if (area.status == EvalOutcome::Status::Stored) {
-            G.AREAROW1 = G.INDEX1;
-            G.AREAROW2 = G.INDEX2;
-        }
-        takeResultOutcome(area);
+        takeResult(ResultKind::Area);
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
-        takeResultOutcome(onsetResult());
+        takeResult(ResultKind::Onset);
     } else if (G.INTEGRATIONINDEX2B && G.GLASSPROCB) {
         takeGlassMarker2();
     }
@@ -688,6 +725,8 @@ void Workflow::NEXTTEXT()
     G.TEXTINDEX += 1;
     // Two-caption groups have no captions 3 and 4.
     if (G.TEXTINDEX == 3 && G.TEXTS[G.TEXTSPINDEX].STR[3].empty()) G.TEXTINDEX = 5;
+    // A calibrated group with a warning has three.
+    if (G.TEXTINDEX == 4 && G.TEXTS[G.TEXTSPINDEX].STR[4].empty()) G.TEXTINDEX = 5;
     if (G.TEXTINDEX > 4) {
         G.TEXTINDEX = 1;
         G.TEXTSPINDEX += 1;
@@ -772,6 +811,7 @@ void Workflow::escapeKey()
 
 void Workflow::measurementLoaded()
 {
+    runRate_.reset();
     WorkflowView idle;
     idle.message = view.message;
     idle.marker1.position = view.marker1.position;   // hidden lines keep their place

@@ -13,6 +13,7 @@
 
 #include "core/analysis/partial.h"
 #include "core/model/state.h"
+#include "core/workflow/calibrated.h"
 
 struct EvalOutcome;
 struct Run;
@@ -137,6 +138,11 @@ public:
     // evaluation comes with its baseline subtracted. The window shows it afterwards.
     void runLoaded(const Run& run);
 
+    // The calibration in force: while one is, every result also stores its calibrated
+    // value in a caption group of its own. Results already stored keep theirs.
+    void setCalibration(std::optional<ActiveCalibration> calibration);
+    const std::optional<ActiveCalibration>& calibration() const { return calibration_; }
+
     // The baseline difference, once per measurement; false when it was refused.
     bool DIFFERENCEP();
     // Routines that the windows' handlers of the same names call.
@@ -193,6 +199,8 @@ private:
     WorkflowHost* host_;
     std::deque<Record> undo_, redo_;
     std::optional<Record> pending_;  // the "before" of the limit or result step under way
+    std::optional<ActiveCalibration> calibration_;
+    std::optional<double> runRate_;  // K/min of the run evaluated, once a result needs it
 
     void say(const std::string& text);
     bool refusedWhileBusy(bool allowDuringTextOut);
@@ -203,6 +211,7 @@ private:
     void startBaseline(int kind);
     // `refusal`, when given, is the message box's text for an outcome not stored.
     void takeResultOutcome(const EvalOutcome& outcome, const char* refusal = nullptr);
+    void takeResult(ResultKind kind);
     void takeGlassMarker2();
     void takeSigmoidMarker2();
     void takeSplitMarker(int32_t row);

@@ -1,0 +1,381 @@
+#include "core/io/calibrationfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "core/analysis/ramp.h"
+#include "core/io/atomicwrite.h"
+#include "core/io/json.h"
+#include "core/io/report.h"
+#include "core/io/savedfile.h"
+#include "core/model/run.h"
+
+namespace {
+
+constexpr std::size_t kMaxCalibrationBytes = 1 << 20;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const char* unitField(DtUnit u) { return dtUnitSymbol(u); }
+
+std::optional<DtUnit> unitOfField(std::string_view s)
+{
+    for (DtUnit u : {DtUnit::Celsius, DtUnit::Microvolt, DtUnit::Milliwatt})
+        if (s == dtUnitSymbol(u) || s == dtUnitFileName(u)) return u;
+    return std::nullopt;
+}
+
+void numberArray(std::string& out, const std::vector<double>& values)
+{
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ", ";
+        out += jsonNumber(values[i]);
+    }
+    out += ']';
+}
+
+void field(std::string& out, const char* name, std::string_view text, bool last = false)
+{
+    out += "  \"";
+    out += name;
+    out += "\": ";
+    jsonString(out, text);
+    out += last ? "\n" : ",\n";
+}
+
+// A caption's number ("156.60 [°C]", "-2,85°Cs/mg"), or NaN.
+double captionNumber(const ReportCaption& c)
+{
+    double v = kNaN;
+    if (c.value.empty()) return v;
+    const auto r = std::from_chars(c.value.data(), c.value.data() + c.value.size(), v);
+    return r.ec == std::errc() ? v : kNaN;
+}
+
+std::string fileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+std::string calibrationFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && home[0] ? home : ".") + "/.local/share";
+    }
+    return base + "/calorvex/calibrations";
+}
+
+std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error)
+{
+    const std::string suffix = ".json";
+    if (nameOrPath.size() > suffix.size() &&
+        nameOrPath.compare(nameOrPath.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return nameOrPath;
+    const bool control = std::any_of(nameOrPath.begin(), nameOrPath.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (nameOrPath.empty() || nameOrPath.size() > 100 || nameOrPath[0] == '.' ||
+        nameOrPath.find('/') != std::string::npos || control) {
+        error = "\"" + nameOrPath +
+                "\" is no calibration name: give a name without \"/\" and not beginning with "
+                "\".\", or a path ending in .json";
+        return std::nullopt;
+    }
+    return calibrationFolder() + "/" + nameOrPath + suffix;
+}
+
+std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
+{
+    std::string out = "{\n";
+    field(out, "format", kCalibrationFormat);
+    out += "  \"version\": " + std::to_string(kCalibrationVersion) + ",\n";
+    field(out, "name", c.name);
+    field(out, "date", c.date);
+    field(out, "instrument", c.instrument);
+    field(out, "signal_unit", unitField(c.signalUnit));
+    out += "  \"heating_rate_K_per_min\": " + jsonNumber(c.heatingRate()) + ",\n";
+    field(out, "temperature_fit", fitName(c.temperatureFit));
+    field(out, "sensitivity_fit", fitName(c.sensitivityFit));
+    out += "  \"points\": [";
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+        const CalibrationPoint& p = c.points[i];
+        out += i ? ",\n    {" : "\n    {";
+        out += "\"standard\": ";
+        jsonString(out, p.standard);
+        out += ", \"reference_temperature_C\": " + jsonNumber(p.referenceTemperature);
+        out += ", \"reference_enthalpy_J_per_g\": " + jsonNumber(p.referenceEnthalpy);
+        out += ", \"onset_C\": " + jsonNumber(p.onset);
+        out += ", \"area_per_mass\": " + jsonNumber(p.areaPerMass);
+        out += ", \"peak_temperature_C\": " + jsonNumber(p.peakTemperature);
+        out += ", \"heating_rate_K_per_min\": " + jsonNumber(p.heatingRate);
+        out += ", \"saved_evaluation\": ";
+        jsonString(out, p.source);
+        out += "}";
+    }
+    out += c.points.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"temperature_correction\": {\"form\": ";
+    jsonString(out, fits.temperatureIsOffset ? "T = T_measured + c0" : "T = c0 + c1*T_measured + c2*T_measured^2");
+    out += ", \"coefficients\": ";
+    numberArray(out, fits.temperature.coefficients);
+    out += ", \"residuals_K\": ";
+    numberArray(out, fits.temperature.residuals);
+    out += "},\n";
+    out += "  \"sensitivity\": {\"unit\": ";
+    jsonString(out, std::string("mW/") + dtUnitSymbol(c.signalUnit));
+    out += ", \"form\": \"K = c0 + c1*T + c2*T^2, T the ITS-90 temperature in °C\"";
+    out += ", \"coefficients\": ";
+    numberArray(out, fits.sensitivity.coefficients);
+    out += ", \"residuals\": ";
+    numberArray(out, fits.sensitivity.residuals);
+    out += "}\n}\n";
+    return out;
+}
+
+CalibrationRead parseCalibration(const std::string& text)
+{
+    CalibrationRead read;
+    std::string error;
+    const auto doc = parseJson(text, error);
+    if (!doc) {
+        read.error = "not a JSON document (" + error + ")";
+        return read;
+    }
+    const JsonValue* format = doc->member("format");
+    if (!doc->isObject() || !format || !format->string() || *format->string() != kCalibrationFormat) {
+        read.error = "not a calibration of this program (no \"format\": \"" +
+                     std::string(kCalibrationFormat) + "\")";
+        return read;
+    }
+    const JsonValue* version = doc->member("version");
+    if (!version || !version->number() || *version->number() < 1 ||
+        *version->number() != std::floor(*version->number())) {
+        read.error = "the calibration has no version";
+        return read;
+    }
+    if (*version->number() > kCalibrationVersion) {
+        read.error = "the calibration is of version " + jsonNumber(*version->number()) +
+                     ", newer than this program reads (" + std::to_string(kCalibrationVersion) +
+                     "): update the program";
+        return read;
+    }
+
+    auto text_ = [&](const JsonValue& o, const char* name, std::string& out) {
+        const JsonValue* v = o.member(name);
+        if (!v || !v->string()) {
+            if (read.error.empty()) read.error = std::string("the calibration lacks the text \"") + name + "\"";
+            return false;
+        }
+        out = *v->string();
+        return true;
+    };
+    auto number_ = [&](const JsonValue& o, const char* name, double& out) {
+        const JsonValue* v = o.member(name);
+        if (!v || !v->number()) {
+            if (read.error.empty()) read.error = std::string("the calibration lacks the number \"") + name + "\"";
+            return false;
+        }
+        out = *v->number();
+        return true;
+    };
+
+    Calibration c;
+    std::string unit, tFit, sFit;
+    if (!text_(*doc, "name", c.name) || !text_(*doc, "date", c.date) ||
+        !text_(*doc, "instrument", c.instrument) || !text_(*doc, "signal_unit", unit) ||
+        !text_(*doc, "temperature_fit", tFit) || !text_(*doc, "sensitivity_fit", sFit))
+        return read;
+    const auto u = unitOfField(unit);
+    const auto tk = temperatureFitKind(tFit);
+    const auto sk = sensitivityFitKind(sFit);
+    if (!u || !tk || !sk) {
+        read.error = "the calibration names an unknown " +
+                     std::string(!u ? "signal unit" : !tk ? "temperature fit" : "sensitivity fit");
+        return read;
+    }
+    c.signalUnit = *u;
+    c.temperatureFit = *tk;
+    c.sensitivityFit = *sk;
+    const JsonValue* points = doc->member("points");
+    if (!points || !points->array()) {
+        read.error = "the calibration lacks its \"points\"";
+        return read;
+    }
+    for (const JsonValue& p : *points->array()) {
+        CalibrationPoint point;
+        if (!p.isObject()) {
+            read.error = "a point of the calibration is no object";
+            return read;
+        }
+        if (!text_(p, "standard", point.standard) ||
+            !number_(p, "reference_temperature_C", point.referenceTemperature) ||
+            !number_(p, "reference_enthalpy_J_per_g", point.referenceEnthalpy) ||
+            !number_(p, "onset_C", point.onset) || !number_(p, "area_per_mass", point.areaPerMass) ||
+            !number_(p, "peak_temperature_C", point.peakTemperature) ||
+            !number_(p, "heating_rate_K_per_min", point.heatingRate) ||
+            !text_(p, "saved_evaluation", point.source))
+            return read;
+        c.points.push_back(std::move(point));
+    }
+    CalibrationFitResult fitted = fitCalibration(c);
+    if (!fitted.fits) {
+        read.error = fitted.error;
+        return read;
+    }
+    read.calibration = std::move(c);
+    read.fits = std::move(fitted.fits);
+    return read;
+}
+
+CalibrationRead readCalibration(const std::string& path)
+{
+    CalibrationRead read;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        read.error = std::filesystem::exists(path, ec) ? "is no regular file" : "no such file";
+        return read;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) {
+        text.resize(kMaxCalibrationBytes + 1);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (!in && !in.eof()) {
+        read.error = std::string("cannot be read: ") + std::strerror(errno);
+        return read;
+    }
+    if (text.size() > kMaxCalibrationBytes) {
+        read.error = "too large for a calibration";
+        return read;
+    }
+    return parseCalibration(text);
+}
+
+std::string writeCalibration(const std::string& path, const Calibration& calibration,
+                             const CalibrationFits& fits, bool replace)
+{
+    AtomicWrite how;
+    how.existing = replace ? ExistingFile::Replace : ExistingFile::Refuse;
+    how.createFolder = true;
+    const int error = writeFileAtomically(path, calibrationJson(calibration, fits), how);
+    if (error == 0) return {};
+    if (error == EEXIST) return "a calibration of that name exists; give --force to replace it";
+    return std::strerror(error);
+}
+
+std::optional<Standard> standardNamedIn(const std::string& identification)
+{
+    std::size_t i = 0;
+    while (i < identification.size() && !std::isalpha(static_cast<unsigned char>(identification[i]))) ++i;
+    std::size_t j = i;
+    while (j < identification.size() && std::isalpha(static_cast<unsigned char>(identification[j]))) ++j;
+    if (j == i) return std::nullopt;
+    return findStandard(std::string_view(identification).substr(i, j - i));
+}
+
+double heatingRateOf(const std::vector<double>& time, const std::vector<double>& refTemp)
+{
+    if (time.size() < 2 || refTemp.size() != time.size()) return kNaN;
+    return steadyRamp(time, refTemp).rate * 60;
+}
+
+CalibrationPointRead calibrationPointFromSaved(const std::string& path,
+                                               const std::optional<Standard>& standard)
+{
+    CalibrationPointRead read;
+    const std::string name = fileName(path);
+    Run run;
+    const SavedFileCheck check = readSavedRun(path, run);
+    if (!check.opened) {
+        read.error = name + ": cannot be read: " + std::strerror(check.error);
+        return read;
+    }
+    if (!check.firstLineRight) {
+        read.error = name + ": no saved evaluation (line 1 is not \"DTA measure, Saved\")";
+        return read;
+    }
+    if (check.damaged) {
+        read.error = name + ": damaged at line " + std::to_string(check.line) + " (" + check.damage + ")";
+        return read;
+    }
+    // The point names its file by an absolute path, so the calibration says where it came
+    // from wherever it is read.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    read = calibrationPointFromRun(run, standard, ec ? path : absolute.lexically_normal().string());
+    if (!read.point) read.error = name + ": " + read.error;
+    return read;
+}
+
+CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional<Standard>& standard,
+                                             const std::string& source)
+{
+    CalibrationPointRead read;
+    const std::optional<Standard> metal = standard ? standard : standardNamedIn(run.ident);
+    if (!metal) {
+        read.error = "no reference metal is named in its identification line; name it with "
+                     "--standard (indium, tin, bismuth, lead, zinc or aluminium)";
+        return read;
+    }
+
+    const std::vector<ReportRow> rows = reportRowsOfRun(run, source);
+    const ReportRow* area = nullptr;
+    const ReportRow* onset = nullptr;
+    const ReportRow* peak = nullptr;
+    for (const ReportRow& r : rows) {
+        if (r.kind == "area" && r.captions.size() == 4) area = &r;
+        if (r.kind == "onset" && !r.captions.empty()) onset = &r;
+        if (r.kind == "peak temperature" && !r.captions.empty()) peak = &r;
+    }
+    if (!onset || !area) {
+        read.error = "holds no " + std::string(!onset && !area ? "onset and no area" : !onset ? "onset" : "area") +
+                     "; evaluate Onset/Melt and Area on the " + std::string(metal->name) +
+                     " peak and save again";
+        return read;
+    }
+    CalibrationPoint p;
+    p.standard = std::string(metal->name);
+    p.referenceTemperature = metal->temperature;
+    p.referenceEnthalpy = metal->enthalpy;
+    p.onset = captionNumber(onset->captions[0]);
+    p.areaPerMass = captionNumber(area->captions[2]);
+    if (!std::isfinite(p.onset) || !std::isfinite(p.areaPerMass)) {
+        read.error = "its onset or area caption holds no number";
+        return read;
+    }
+    p.heatingRate = heatingRateOf(run.time, run.refTemp);
+    if (peak) {
+        p.peakTemperature = captionNumber(peak->captions[0]);
+    } else {
+        // The largest signal between the area's two marks.
+        p.peakTemperature = kNaN;
+        if (area->marks.size() == 2) {
+            const auto lo = std::clamp<int32_t>(std::min(area->marks[0], area->marks[1]), 1, run.rows);
+            const auto hi = std::clamp<int32_t>(std::max(area->marks[0], area->marks[1]), 1, run.rows);
+            int32_t best = lo;
+            for (int32_t r = lo; r <= hi; ++r)
+                if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[best - 1])) best = r;
+            if (run.rows > 0) p.peakTemperature = run.sampleTemp[best - 1];
+        }
+    }
+    p.source = source;
+    read.point = std::move(p);
+    read.signalUnit = run.dtUnit;
+    return read;
+}

@@ -1,0 +1,37 @@
+// The calibration in force, and the caption group of calibrated values each result gains
+// while one is: the enthalpy in J/g of an area, the ITS-90 temperature of an onset or a
+// peak, and the warnings that go with them. Qt-free.
+#pragma once
+
+#include <string>
+
+#include "core/analysis/calibration.h"
+#include "core/analysis/results.h"
+
+struct ActiveCalibration {
+    Calibration calibration;
+    CalibrationFits fits;
+    std::string path;  // the file it was read from or saved to
+};
+
+enum class ResultKind { Area, Onset, PeakTemperature };
+
+// The heading of the calibrated group (its first caption's head), which the report and
+// Draw recognise it by.
+inline constexpr const char* kCalibratedHeading = "calibrated ";
+
+// The calibrated text of a result ("-28.57 J/g", "156.60 °C (ITS-90)") and its warnings,
+// for a run heated at `runRate` K/min (NaN when unknown) whose signal is in `unit`.
+struct CalibratedValue {
+    std::string head;  // "ΔH ", "T onset ", "T peak "
+    std::string text;
+    std::string warnings;  // "" or the warnings joined by "; "
+};
+CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind,
+                                const EvalOutcome& outcome, double runRate, DtUnit unit);
+
+// Appends the calibrated group for the result stored last (G.TEXTS[G.TEXTSP]) and returns
+// the result's message line with the calibrated value after the result's own ("… -2.85°Cs/mg
+// = -28.57 J/g …") and the warnings at its end. The room was checked with the result.
+std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind kind,
+                                  const EvalOutcome& outcome, double runRate);

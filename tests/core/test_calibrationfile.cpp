@@ -1,0 +1,208 @@
+// The calibration file: written, read back, refused when damaged, foreign or newer, and
+// the point a saved evaluation of a standard gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "core/analysis/results.h"
+#include "core/io/calibrationfile.h"
+#include "core/io/savedfile.h"
+#include "core/model/state.h"
+#include "testutil.h"
+
+namespace {
+
+Calibration twoStandards()
+{
+    Calibration c;
+    c.name = "cell 2 — Dec";
+    c.date = "2026-12-17";
+    c.instrument = "heat-flux cell, \"alumina\" pans\tN2";
+    c.temperatureFit = TemperatureFitKind::Line;
+    c.points = {{"indium", 156.5985, 28.62, 158.1249, -10.652, 160.3, 10.02, "/data/in.da$"},
+                {"zinc", 419.527, 107.5, 422.1051, -49.747, 425.1, 9.98, "/data/zn.da$"}};
+    return c;
+}
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CalibrationFile, ReadsBackWhatWasWrittenToTheBit)
+{
+    const Calibration c = twoStandards();
+    const auto fits = *fitCalibration(c).fits;
+    const CalibrationRead read = parseCalibration(calibrationJson(c, fits));
+    ASSERT_TRUE(read.calibration) << read.error;
+    EXPECT_EQ(*read.calibration, c);
+    EXPECT_EQ(read.fits->temperature.coefficients, fits.temperature.coefficients);
+    EXPECT_EQ(read.fits->sensitivity.coefficients, fits.sensitivity.coefficients);
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    const char* says;
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class BadFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFiles, AreRefusedWithTheReason)
+{
+    const CalibrationRead read = parseCalibration(GetParam().text);
+    EXPECT_FALSE(read.calibration);
+    EXPECT_NE(read.error.find(GetParam().says), std::string::npos) << read.error;
+}
+
+std::string good()
+{
+    const Calibration c = twoStandards();
+    return calibrationJson(c, *fitCalibration(c).fits);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFiles,
+    ::testing::Values(
+        BadFile{"Empty", "", "not a JSON document (line 1: the document ends early)"},
+        BadFile{"Cut", good().substr(0, 200), "not a JSON document"},
+        BadFile{"TextAfter", good() + "x", "text after the document"},
+        BadFile{"Foreign", R"({"name": "a", "points": []})", "not a calibration of this program"},
+        BadFile{"AnArray", "[1, 2]", "not a calibration of this program"},
+        BadFile{"Newer", replaced(good(), "\"version\": 1", "\"version\": 2"),
+                "of version 2, newer than this program reads (1)"},
+        BadFile{"NoVersion", replaced(good(), "\"version\": 1", "\"versio\": 1"), "has no version"},
+        BadFile{"NoOnset", replaced(good(), "\"onset_C\"", "\"onset\""), "lacks the number \"onset_C\""},
+        BadFile{"UnknownFit", replaced(good(), "\"temperature_fit\": \"line\"", "\"temperature_fit\": \"cubic\""),
+                "unknown temperature fit"},
+        BadFile{"OnePointLeftForALine",
+                replaced(good(), good().substr(good().find(",\n    {\"standard\": \"zinc\""),
+                                               good().find("\n  ],") - good().find(",\n    {\"standard\": \"zinc\"")),
+                         ""),
+                "as a line needs 2 standards; 1 given"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sets an environment variable for one test and puts back what it was.
+struct EnvVar {
+    std::string name;
+    std::optional<std::string> before;
+    EnvVar(const char* n, const char* value) : name(n)
+    {
+        if (const char* v = std::getenv(n)) before = v;
+        ::setenv(n, value, 1);
+    }
+    ~EnvVar()
+    {
+        if (before) ::setenv(name.c_str(), before->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+TEST(CalibrationFile, NamesStayInTheDataFolder)
+{
+    EnvVar home("HOME", "/home/lab");
+    EnvVar xdg("XDG_DATA_HOME", "/srv/data");
+    ::setenv("XDG_DATA_HOME", "/srv/data", 1);
+    std::string error;
+    EXPECT_EQ(*calibrationPath("lab 2026", error), "/srv/data/calorvex/calibrations/lab 2026.json");
+    EXPECT_EQ(*calibrationPath("../elsewhere/x.json", error), "../elsewhere/x.json");
+    for (const char* bad : {"", "../up", "a/b", ".hidden", "tab\there"}) {
+        error.clear();
+        EXPECT_FALSE(calibrationPath(bad, error)) << bad;
+        EXPECT_NE(error.find("is no calibration name"), std::string::npos);
+    }
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(calibrationFolder(), "/home/lab/.local/share/calorvex/calibrations");
+}
+
+TEST(CalibrationFile, AnExistingFileIsReplacedOnlyWhenAskedTo)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("sub/cal.json");
+    const Calibration c = twoStandards();
+    const auto fits = *fitCalibration(c).fits;
+    ASSERT_EQ(writeCalibration(path, c, fits, false), "");
+    const std::string first = readBytes(path);
+    Calibration other = c;
+    other.name = "other";
+    EXPECT_NE(writeCalibration(path, other, fits, false).find("--force"), std::string::npos);
+    EXPECT_EQ(readBytes(path), first);
+    EXPECT_EQ(writeCalibration(path, other, fits, true), "");
+    EXPECT_EQ(readCalibration(path).calibration->name, "other");
+    EXPECT_EQ(readCalibration(dir.file("none.json")).error, "no such file");
+}
+
+// ---- A point from a saved evaluation ----------------------------------------------------
+
+// A run at 10 K/min with a negative peak; its area from row 40 to 60 and onset from 40 to 50.
+void standardRun(const char* ident, bool withOnset, bool withArea)
+{
+    resetSharedState();
+    G.TEMPUNIT = "[°C]";
+    G.IDENT11 = ident;
+    G.DATANUM1 = 100;
+    for (int32_t r = 1; r <= 100; ++r) {
+        G.T1[r] = r;
+        G.TEMP2[r] = 150 + r / 6.0;
+        G.TEMP1[r] = G.TEMP2[r] - 0.1;
+        G.A1[r] = r > 45 && r < 55 ? -(5.0 - std::abs(r - 50.0)) : 0;
+    }
+    if (withArea) {
+        G.INDEX1 = 40, G.INDEX2 = 60;
+        areaResult();
+    }
+    if (withOnset) {
+        G.INDEX1 = 46, G.INDEX2 = 52;
+        onsetResult();
+    }
+}
+
+TEST(CalibrationPoint, IsTakenFromTheSavedCaptionsAndRows)
+{
+    ScratchDir dir;
+    standardRun("Indium 5.00 mg, run 3", true, true);
+    ASSERT_TRUE(writeSavedFile(dir.file("in.da$")));
+    const auto read = calibrationPointFromSaved(dir.file("in.da$"), std::nullopt);
+    ASSERT_TRUE(read.point) << read.error;
+    EXPECT_EQ(read.point->standard, "indium");
+    EXPECT_EQ(read.point->referenceEnthalpy, 28.62);
+    EXPECT_EQ(read.point->areaPerMass, -25.0);  // 1+2+3+4+5+4+3+2+1, negative
+    EXPECT_NEAR(read.point->heatingRate, 10.0, 1e-9);
+    EXPECT_NEAR(read.point->peakTemperature, 150 + 50 / 6.0 - 0.1, 1e-9);
+    EXPECT_EQ(read.point->source, dir.file("in.da$"));
+    // --standard names the metal of a line that names none.
+    standardRun("Sample 3", true, true);
+    ASSERT_TRUE(writeSavedFile(dir.file("s3.da$")));
+    EXPECT_EQ(calibrationPointFromSaved(dir.file("s3.da$"), findStandard("tin")).point->standard, "tin");
+}
+
+TEST(CalibrationPoint, IsRefusedWithoutAStandardAnOnsetOrAnArea)
+{
+    ScratchDir dir;
+    standardRun("Sample 3", true, true);
+    ASSERT_TRUE(writeSavedFile(dir.file("s3.da$")));
+    EXPECT_NE(calibrationPointFromSaved(dir.file("s3.da$"), std::nullopt).error.find("--standard"),
+              std::string::npos);
+    standardRun("Zinc 9 mg", false, true);
+    ASSERT_TRUE(writeSavedFile(dir.file("zn.da$")));
+    EXPECT_EQ(calibrationPointFromSaved(dir.file("zn.da$"), std::nullopt).error,
+              "zn.da$: holds no onset; evaluate Onset/Melt and Area on the zinc peak and save again");
+    standardRun("Zinc 9 mg", true, false);
+    ASSERT_TRUE(writeSavedFile(dir.file("zn.da$")));
+    EXPECT_NE(calibrationPointFromSaved(dir.file("zn.da$"), std::nullopt).error.find("holds no area"),
+              std::string::npos);
+    EXPECT_NE(calibrationPointFromSaved(dir.file("none.da$"), std::nullopt).error.find("cannot be read"),
+              std::string::npos);
+}
+
+}  // namespace
