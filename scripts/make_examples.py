@@ -65,10 +65,14 @@ class Sample:
     """A sample of mass m_mg with heat capacity c_p (J/(g K)) and transitions
     (T_i in C, L_i in J/g, w_i in C; w_i = 0 for a pure substance)."""
 
-    def __init__(self, m_mg, c_p, transitions):
+    def __init__(self, m_mg, c_p, transitions, steps=()):
         self.m = m_mg * 1e-3  # g
         self.c = C_PAN + self.m * c_p  # J/K
         self.transitions = transitions
+        # Steps of the specific heat (T_j in C, dc_p_j in J/(g K), w_j in C): c_p rises by
+        # dc_p_j along a normal distribution function of width w_j, as in a glass
+        # transition or across a melting whose melt holds more heat than the crystal.
+        self.steps = steps
 
     def enthalpy(self, T):
         h = self.c * T
@@ -77,6 +81,11 @@ class Sample:
                 h += self.m * Li if T >= Ti else 0.0
             else:
                 h += self.m * Li * 0.5 * (1 + math.erf((T - Ti) / (wi * math.sqrt(2))))
+        for Tj, dcj, wj in self.steps:
+            # integral of the normal distribution function: w (z Phi(z) + phi(z))
+            z = (T - Tj) / wj
+            h += self.m * dcj * wj * (z * 0.5 * (1 + math.erf(z / math.sqrt(2)))
+                                      + math.exp(-0.5 * z * z) / math.sqrt(2 * math.pi))
         return h
 
     def temperature(self, h, guess):
@@ -98,6 +107,8 @@ class Sample:
             for Ti, Li, wi in self.transitions:
                 z = (T - Ti) / wi
                 cap += self.m * Li * math.exp(-0.5 * z * z) / (wi * math.sqrt(2 * math.pi))
+            for Tj, dcj, wj in self.steps:
+                cap += self.m * dcj * 0.5 * (1 + math.erf((T - Tj) / (wj * math.sqrt(2))))
             T -= (self.enthalpy(T) - h) / cap
         return T
 
@@ -247,6 +258,28 @@ def main():
         "Zinc 12.30 mg, model: melts at 419.5 C with 107.5 J/g; onset 419.5 C, area/m -10.75 C*s/mg",
         300, 500, 5, 2400, 12.30, len(rows)), rows, 2)
 
+    # --- The polymer and the overlapping peaks (glass transition, sigmoidal baseline,
+    # --- partial areas and the peak split) ---
+
+    # A semicrystalline polymer, 10.00 mg, c_p 1.50 J/(g K), 40 -> 200 C at 10 C/min: a glass
+    # transition at 105 C (c_p rises by 0.30 J/(g K), width 3 C: a dT step of -0.050 C) and a
+    # melting at 165 C (40 J/g, width 2.5 C) across which c_p falls by 0.25 J/(g K) (a dT step
+    # of +0.042 C under the peak).
+    polymer = Sample(10.00, 1.50, [(165.0, 40.0, 2.5)], [(105.0, 0.30, 3.0), (165.0, -0.25, 2.5)])
+    rows = simulate(polymer, 40.0, [(960, 10)], 1920, 0.5, 25, 5)
+    write("polymer.dat", station_header(
+        "Polymer 10.00 mg, model: glass transition Tg 105 C, dcp 0.30 J/(g K) (dT step -0.050 C); "
+        "melts at 165 C with 40 J/g, area/m -4.0 C*s/mg, on a dT step of +0.042 C",
+        40, 200, 10, 960, 10.00, len(rows)), rows, 1)
+
+    # Two overlapping broadened peaks, 6.00 mg: 150 C (30 J/g) and 160 C (20 J/g), each
+    # 2.5 C wide, 110 -> 200 C at 10 C/min; the signal stays off the baseline between them.
+    overlap = Sample(6.00, 1.0, [(150.0, 30.0, 2.5), (160.0, 20.0, 2.5)])
+    rows = simulate(overlap, 110.0, [(540, 10)], 1080, 0.5, 25, 6)
+    write("overlapping_peaks.dat", station_header(
+        "Model sample 6.00 mg, two overlapping transitions: 150 C (area/m -3.0 C*s/mg), "
+        "160 C (area/m -2.0 C*s/mg)",
+        110, 200, 10, 540, 6.00, len(rows)), rows, 1)
     # Calibration set: the three reference metals and one sample to evaluate with them, in a
     # cell of its own (conductance falling with temperature, thermocouples slightly off).
     calibration_run("cal_indium.dat", "Indium", 6.02, 0.233, 156.5985, 28.62, 100, 210, 5)

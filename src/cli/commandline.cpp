@@ -30,6 +30,7 @@ constexpr const char* kUsage =
     "Usage: calorvex                          start the program's window\n"
     "       calorvex import [OPTIONS] EXPORT...\n"
     "       calorvex report [--json] [--raw] [--calibration FILE] SAVED...\n"
+    "       calorvex report --partial [--raw] SAVED...\n"
     "       calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
     "       calorvex kinetics [--json] [--peak N] SAVED...\n"
     "       calorvex help [COMMAND]\n"
@@ -96,6 +97,7 @@ constexpr const char* kImportUsage =
 
 constexpr const char* kReportUsage =
     "Usage: calorvex report [--json] [--raw] [--calibration FILE] SAVED...\n"
+    "       calorvex report --partial [--raw] SAVED...\n"
     "\n"
     "Writes one CSV row per result of saved evaluation files, or of every saved\n"
     "evaluation in a folder, to standard output: the file, its identification lines, the\n"
@@ -109,6 +111,9 @@ constexpr const char* kReportUsage =
     "      --json   a JSON array instead of CSV; \"file_bytes\" gives a file name that is\n"
     "               no UTF-8 in base64 (null otherwise)\n"
     "      --raw    CSV texts as they are, without the leading '\n"
+    "      --partial  for every area instead: the fraction of it reached on each row\n"
+    "               from its lower mark to its upper one, as CSV (file, result, sample\n"
+    "               temperature [\xc2\xb0" "C], time [s], alpha from 0 to 1)\n"
     "      --calibration FILE\n"
     "               a calibration (its name, or a path ending in .json): adds the\n"
     "               calibrated value and unit of every temperature and area caption\n"
@@ -385,6 +390,7 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
 {
     bool json = false;
     bool raw = false;
+    bool partial = false;
     bool optionsEnd = false;
     std::string calibrationName;
     std::vector<std::string> paths;
@@ -403,6 +409,8 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             json = true;
         } else if (a.flag("--raw")) {
             raw = true;
+        } else if (a.flag("--partial")) {
+            partial = true;
         } else if (a.value("--calibration", {}, calibrationName)) {
             if (!a.error.empty()) return usageError(err, "report", a.error);
         } else {
@@ -410,6 +418,8 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
         }
     }
     if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
+    if (json && partial) return usageError(err, "report", "--partial writes CSV only: leave out --json");
+
     CalibrationRead calibration;
     if (!calibrationName.empty()) {
         std::string error;
@@ -427,7 +437,16 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
         err << "calorvex report: " << printable(folder) << ": no saved evaluations in this folder\n";
     const bool calibrated = calibration.calibration.has_value();
     if (calibrated) calibrateReport(rows, *calibration.calibration, *calibration.fits);
-    writeOutput(out, json ? reportJson(rows, calibrated) : reportCsv(rows, raw, calibrated));
+    if (partial) {
+        // ---- Partial areas: the fraction reached of every saved area ----
+        std::vector<std::string> withoutArea;
+        const std::string csv = reportPartialCsv(rows, raw, &withoutArea);
+        for (const auto& file : withoutArea)
+            err << "calorvex report: " << printable(file) << ": no area to give partial areas of\n";
+        writeOutput(out, csv);
+    } else {
+        writeOutput(out, json ? reportJson(rows, calibrated) : reportCsv(rows, raw, calibrated));
+    }
     int code = 0;
     for (const ReportRow& r : rows)
         if (r.status != "ok") {

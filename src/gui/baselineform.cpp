@@ -20,6 +20,13 @@ Tbaseline::Tbaseline(TmainForm& main) : QWidget(&main, Qt::Tool), main_(main)
     StraightBaselinebutton = new TColorButton("StraightBaseline", aqua, this);
     StraightBaselinebutton->setObjectName("StraightBaselinebutton");
     layout_.place(StraightBaselinebutton, QRect(16, 84, 140, 48));
+    SigmoidalBaselinebutton = new TColorButton("SigmoidalBaseline", aqua, this);
+    SigmoidalBaselinebutton->setObjectName("SigmoidalBaselinebutton");
+    layout_.place(SigmoidalBaselinebutton, QRect(16, 152, 140, 48));
+    SigmoidalBaselinebutton->setToolTip(
+        "A baseline that steps from the level before the peak to the level after it with "
+        "the part of the area reached");
+    connect(SigmoidalBaselinebutton, &QPushButton::clicked, this, &Tbaseline::sigmoidalChosen);
     curvedBaselinebutton->setToolTip("A curved baseline, bent with three handles");
     StraightBaselinebutton->setToolTip("A straight baseline between the two markers");
     connect(curvedBaselinebutton, &QPushButton::clicked, this, &Tbaseline::curvedChosen);

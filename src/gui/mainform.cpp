@@ -63,6 +63,7 @@ void TmainForm::attachWindows(TLoadForm& load, Tbaseline& chooser)
     connect(&load, &TLoadForm::exited, this, [this] { Newbutton->setColor(kAqua); });
     connect(&chooser, &Tbaseline::curvedChosen, this, [this] { curvedBaselinebuttonClick(); });
     connect(&chooser, &Tbaseline::straightChosen, this, [this] { StraightBaselinebuttonClick(); });
+    connect(&chooser, &Tbaseline::sigmoidalChosen, this, [this] { SigmoidalBaselinebuttonClick(); });
     connect(&chooser, &Tbaseline::closed, this, [this] { forward(&Workflow::chooserClosed); });
 }
 
@@ -135,11 +136,15 @@ void TmainForm::createControls()
     Print = button("Print", "Print", kAqua, 1064, 576, 100, 40);
     drawbutton = button("drawbutton", "Draw", kAqua, 1064, 632, 100, 40);
     Quit = button("Quit", "Quit", QColor(0x80, 0x80, 0x00), 1072, 744, 64, 40);
-    Calibrationbutton = button("Calibrationbutton", "Calibration", kAqua, 1064, 8, 100, 40);
+    Calibrationbutton = button("Calibrationbutton", "Calibration", kAqua, 1080, 8, 88, 40);
     Calibrationbutton->setToolTip("Temperature and heat calibration from reference metals");
+    // Beside the evaluations, in the free corner above Baseline.
+    Glassbutton = button("Glassbutton", "Tg", kAqua, 888, 56, 88, 40);
+    Splitbutton = button("Splitbutton", "Split", kAqua, 984, 56, 88, 40);
+    Partialbutton = button("Partialbutton", "\xce\xb1(T)", kAqua, 1080, 56, 88, 40);
 
     // The series window's button.
-    Seriesbutton = button("Seriesbutton", "Series", kAqua, 1064, 56, 100, 40);
+    Seriesbutton = button("Seriesbutton", "Series", kAqua, 984, 8, 88, 40);
 
     SetBaselinebutton->hide();
     EscBaselinebutton->hide();
@@ -357,6 +362,9 @@ void TmainForm::connectHandlers()
     click(drawbutton, &TmainForm::drawbuttonClick);
     click(Quit, &TmainForm::QuitClick);
     click(Calibrationbutton, &TmainForm::CalibrationbuttonClick);
+    click(Glassbutton, &TmainForm::GlassbuttonClick);
+    click(Splitbutton, &TmainForm::SplitbuttonClick);
+    click(Partialbutton, &TmainForm::PartialbuttonClick);
 
     // Window-wide: they win over the range edits unless an edit holds typed text.
     const auto key = [this](QKeySequence sequence, void (TmainForm::*handler)()) {
@@ -467,6 +475,10 @@ void TmainForm::createShortcuts()
         {EscTextoutbutton, "Leave the caption out", {}},
         {Seriesbutton, "Open or close the series window: several runs overlaid, their statistics "
                        "and kinetics", {}},
+
+        {Glassbutton, "Glass transition: onset, midpoint, end and step between the two markers", {}},
+        {Splitbutton, "Split the last area at the valley between its peaks, or at the marker", {}},
+        {Partialbutton, "The fraction of the last area reached against temperature, with its CSV", {}},
     };
     for (const auto& b : buttons) {
         QString tip = b.does;

@@ -22,6 +22,7 @@ class TFloatSpinEdit;
 class TLoadForm;
 class TSeriesForm;
 class Tbaseline;
+class TpartialForm;
 class TCalibrationForm;
 class Platform;
 
@@ -74,6 +75,8 @@ public:
     TColorButton* Calibrationbutton;
     // The calibration window, made with this window and shown by Calibration.
     TCalibrationForm* calibrationForm = nullptr;
+    // The glass transition, the split of an area and the fraction reached.
+    TColorButton *Glassbutton, *Splitbutton, *Partialbutton;
 
     // Chart axes (indices into Chart1->Axes) and series, in the chart's order.
     chart::ConstantLine *marker1ConstantLine, *marker2ConstantLine;
@@ -195,6 +198,15 @@ public:
     void EscTextoutbuttonClick();
     void TextDataPointDragToolDrag(chart::DragTool& sender, double x, double y);
     void TextDataPointDragToolAfterMouseUp();
+    // The glass transition, the sigmoidal baseline, the split and the fraction reached.
+    void GlassbuttonClick();
+    void SplitbuttonClick();
+    void SigmoidalBaselinebuttonClick();
+    // Shows the fraction reached of the last area in its window (made at the first press).
+    void PartialbuttonClick();
+    // Save CSV in that window: the folder asked for, the file written beside the others.
+    void partialCsvWanted();
+    TpartialForm* partialForm = nullptr;
 
     // Output (output/).
     void ImageClick();

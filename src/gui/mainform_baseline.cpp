@@ -11,6 +11,7 @@ void TmainForm::UpperlimitbuttonClick() { forward(&Workflow::upperLimit); }
 void TmainForm::BaselinebuttonClick() { forward(&Workflow::baselineButton); }
 void TmainForm::StraightBaselinebuttonClick() { forward(&Workflow::chooseStraight); }
 void TmainForm::curvedBaselinebuttonClick() { forward(&Workflow::chooseCurved); }
+void TmainForm::SigmoidalBaselinebuttonClick() { forward(&Workflow::chooseSigmoidal); }
 void TmainForm::SetBaselinebuttonClick() { forward(&Workflow::setBaseline); }
 void TmainForm::EscBaselinebuttonClick() { forward(&Workflow::escBaseline); }
 

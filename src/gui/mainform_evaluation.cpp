@@ -1,10 +1,17 @@
 // The peak evaluation in the main window: the Area, Onset/Melt, Temp and Text Out buttons
 // forwarded to the workflow, and the ticks, tangents and captions on the chart.
+#include <vector>
+
 #include "core/analysis/baseline.h"
+#include "core/analysis/partial.h"
+#include "core/io/partialfile.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/messages.h"
 #include "gui/colours.h"
 #include "gui/mainform.h"
+#include "gui/partialform.h"
+#include "gui/platform.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -85,4 +92,41 @@ void TmainForm::hidePlacedCaptions()
     // They return when placed again or when the chart is redrawn.
     Text2LineSeries->Clear();
     Chart1->changed();
+}
+
+// ---- The glass transition, the split and the fraction reached ------------------------
+
+void TmainForm::GlassbuttonClick() { forward(&Workflow::glassButton); }
+void TmainForm::SplitbuttonClick() { forward(&Workflow::splitButton); }
+
+void TmainForm::PartialbuttonClick()
+{
+    const std::vector<PartialRow> rows = workflow.lastAreaPartial();
+    if (rows.empty()) {
+        RESULTOUT(msg::kNoPartialArea);
+        return;
+    }
+    if (!partialForm) {
+        partialForm = new TpartialForm(this);
+        connect(partialForm, &TpartialForm::csvWanted, this, &TmainForm::partialCsvWanted);
+    }
+    const QString title = QString::fromStdString(G.FILENAME + ": rows " + std::to_string(G.AREAROW1) +
+                                                 " to " + std::to_string(G.AREAROW2));
+    partialForm->showRows(rows, title);
+    partialForm->show();
+    partialForm->raise();
+}
+
+void TmainForm::partialCsvWanted()
+{
+    const std::vector<PartialRow> rows = workflow.lastAreaPartial();
+    if (rows.empty()) {
+        RESULTOUT(msg::kNoPartialArea);
+        return;
+    }
+    const auto directory = platform.chooseDirectory(this, G.LOADDIRECTORY);
+    if (!directory) return;
+    const std::string path = *directory + G.BS + partialFileName(G.FILENAME);
+    const std::string reason = writePartialFile(path, rows);
+    RESULTOUT(reason.empty() ? msg::partialSaved(path) : msg::partialNotSaved(path, reason));
 }

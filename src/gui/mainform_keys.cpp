@@ -28,6 +28,8 @@ bool TmainForm::chartKeyPressed(int key, Qt::KeyboardModifiers modifiers)
             workflow.markerToEnd(end);
         } else if (enter) {
             workflow.markerEnterKey();
+        } else if (upwards && workflow.glassStretchKey(upwards > 0 ? 1 : -1)) {
+            // The Tg step's stretch on the marker's side.
         } else {
             return openMarkerValueField(key);
         }

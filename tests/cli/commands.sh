@@ -47,6 +47,28 @@ assert len(rows) == 3 and rows[0]["identification"] == "Indium \"B\", 5.21 mg", 
 assert rows[0]["caption_3_value"] == "-2.85" and rows[2]["mark_row_1"] == "7"
 ' "$work/out" || { echo "FAIL: the CSV report"; failed=1; }
 fi
+# ---- report --partial: the fraction of each saved area reached, row by row ----
+check "partial areas of a saved area" 0 "${nodisplay[@]}" LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 \
+  "$exe" report --partial "$fixtures/report/textout_moved.da\$" "$fixtures/report/no_results.da\$"
+grep -q "no_results.da\$: no area to give partial areas of" "$work/err" \
+  || { echo "FAIL: a file without an area is not named"; failed=1; }
+if [ -x /usr/bin/python3 ]; then
+  /usr/bin/python3 -c '
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1], encoding="utf-8", newline="")))
+assert list(rows[0]) == ["file", "result", "temperature", "time", "alpha"], list(rows[0])
+# The area between marks 3 and 9: seven rows, alpha from 0 to 1 and never falling back.
+assert len(rows) == 7 and {r["result"] for r in rows} == {"1"}, rows
+alpha = [float(r["alpha"]) for r in rows]
+assert alpha[0] == 0 and alpha[-1] == 1 and alpha == sorted(alpha), alpha
+times = [float(r["time"]) for r in rows]
+assert times == sorted(times) and "," not in rows[0]["temperature"]
+' "$work/out" || { echo "FAIL: the partial areas"; failed=1; }
+fi
+check "partial areas refuse --json" 2 "${nodisplay[@]}" "$exe" report --partial --json "$fixtures/report/textout_moved.da\$"
+grep -q -- "--partial writes CSV only" "$work/err" || { echo "FAIL: --partial --json gives no reason"; failed=1; }
+check "partial areas of a damaged file" 1 "${nodisplay[@]}" "$exe" report --partial "$fixtures/report/damaged_value.da\$"
+
 # Calibrations built and used.
 bash "$(dirname "$0")/calibrate_cases.sh" "$exe" "$fixtures" "$work/calibrate_cases" || failed=1
 # The conventions' table of cases.

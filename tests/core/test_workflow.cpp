@@ -94,30 +94,30 @@ void draw(FakeHost&, Workflow& wf)
 double positionOfRow(int32_t r) { return r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2; }
 
 enum Action {
-    kLower, kUpper, kBaseline, kStraight, kCurved, kCloseChooser, kSetBaseline, kEscBaseline,
-    kDifference, kFilter, kArea, kOnset, kTmax, kTextOut, kSetCaption, kEscCaption, kXaxis,
-    kSave, kLoad, kDraw, kEscKey, kUndo, kRedo,
+    kLower, kUpper, kBaseline, kStraight, kCurved, kSigmoid, kCloseChooser, kSetBaseline,
+    kEscBaseline, kDifference, kFilter, kArea, kOnset, kTmax, kGlass, kSplit, kTextOut,
+    kSetCaption, kEscCaption, kXaxis, kSave, kLoad, kDraw, kEscKey, kUndo, kRedo,
     kMarker1To5, kMarker1To12, kMarker1To30, kMarker1Click,
     kMarker2To5, kMarker2To12, kMarker2To30, kCaptionDrag,
-    kKeyRight, kKeyShiftLeft, kKeyEnter,
+    kKeyRight, kKeyShiftLeft, kKeyEnter, kKeyUp,
     kActionCount
 };
 
 const char* const kActionNames[] = {
     "Lower Limit", "Upper Limit", "Baseline", "StraightBaseline", "CurvedBaseline",
-    "close chooser", "Set (baseline)", "Esc (baseline)", "Difference", "Filter", "Area",
-    "Onset/Melt", "Temp", "Text Out", "Set (caption)", "Esc (caption)", "Time/Temp", "Save",
-    "New + take", "Draw + take", "Esc key", "Ctrl+Z", "Ctrl+Shift+Z", "marker 1 to row 5",
-    "marker 1 to row 12", "marker 1 to row 30", "marker 1 clicked", "marker 2 to row 5",
-    "marker 2 to row 12", "marker 2 to row 30", "caption dragged", "Right key",
-    "Shift+Left key", "Enter key"};
+    "SigmoidalBaseline", "close chooser", "Set (baseline)", "Esc (baseline)", "Difference",
+    "Filter", "Area", "Onset/Melt", "Temp", "Tg", "Split", "Text Out", "Set (caption)",
+    "Esc (caption)", "Time/Temp", "Save", "New + take", "Draw + take", "Esc key", "Ctrl+Z",
+    "Ctrl+Shift+Z", "marker 1 to row 5", "marker 1 to row 12", "marker 1 to row 30",
+    "marker 1 clicked", "marker 2 to row 5", "marker 2 to row 12", "marker 2 to row 30",
+    "caption dragged", "Right key", "Shift+Left key", "Enter key", "Up key"};
 static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == kActionCount);
 
 bool isPress(int a) { return a <= kSave; }
 
 // What the test remembers beside the program's state, to judge where data may come from.
 struct Trail {
-    int evaluation = -1;          // the evaluation button accepted last (kArea, kOnset, kTmax)
+    int evaluation = -1;          // the evaluation button accepted last (kArea ... kSplit)
     bool evaluationMarker1 = false;  // its marker 1 was released in it
     bool baselinePoint1 = false;  // the baseline being placed got its first point
     bool baselinePoint2 = false;  // ... and its second
@@ -164,6 +164,8 @@ std::string difference(const EvaluationState& a, const EvaluationState& b)
     CALORVEX_FIELD(BINDEX2) CALORVEX_FIELD(TEXTS) CALORVEX_FIELD(TEXTSP) CALORVEX_FIELD(MARKERS)
     CALORVEX_FIELD(MARKERSP) CALORVEX_FIELD(LINES) CALORVEX_FIELD(LINESP)
     CALORVEX_FIELD(TEXTSPINDEX) CALORVEX_FIELD(TEXTINDEX) CALORVEX_FIELD(TEXTXPOS) CALORVEX_FIELD(TEXTYPOS)
+    CALORVEX_FIELD(GLASSPROCB) CALORVEX_FIELD(SIGMOIDBASELINEB) CALORVEX_FIELD(SPLITPROCB)
+    CALORVEX_FIELD(GLASSBEFORE) CALORVEX_FIELD(GLASSAFTER) CALORVEX_FIELD(AREAROW1) CALORVEX_FIELD(AREAROW2)
 #undef CALORVEX_FIELD
     return "another field";
 }
@@ -214,7 +216,7 @@ public:
     {
         const WorkflowView& v = wf.view;
         switch (a) {
-        case kStraight: case kCurved: case kCloseChooser: return v.chooserShown;
+        case kStraight: case kCurved: case kSigmoid: case kCloseChooser: return v.chooserShown;
         case kSetBaseline: case kEscBaseline: return v.baselineSetEscShown;
         case kBaseline: return !v.baselineSetEscShown;
         case kSetCaption: case kEscCaption: case kCaptionDrag: return v.textOutSetEscShown;
@@ -223,6 +225,7 @@ public:
             return v.marker1.toolEnabled;
         case kMarker2To5: case kMarker2To12: case kMarker2To30: return v.marker2.toolEnabled;
         case kKeyRight: case kKeyShiftLeft: case kKeyEnter: return wf.markerBeingPlaced() != 0;
+        case kKeyUp: return G.GLASSPROCB && wf.markerBeingPlaced() != 0;
         default: return true;
         }
     }
@@ -235,6 +238,7 @@ public:
         case kBaseline: wf.baselineButton(); break;
         case kStraight: wf.chooseStraight(); break;
         case kCurved: wf.chooseCurved(); break;
+        case kSigmoid: wf.chooseSigmoidal(); break;
         case kCloseChooser: wf.chooserClosed(); break;
         case kSetBaseline: wf.setBaseline(); break;
         case kEscBaseline: wf.escBaseline(); break;
@@ -243,6 +247,8 @@ public:
         case kArea: wf.areaButton(); break;
         case kOnset: wf.onsetButton(); break;
         case kTmax: wf.tmaxButton(); break;
+        case kGlass: wf.glassButton(); break;
+        case kSplit: wf.splitButton(); break;
         case kTextOut: wf.textOutButton(); break;
         case kSetCaption: wf.setCaption(); break;
         case kEscCaption: wf.escCaption(); break;
@@ -275,6 +281,7 @@ public:
         case kKeyRight: wf.markerKeyStep(1); break;
         case kKeyShiftLeft: wf.markerKeyStep(-10); break;
         case kKeyEnter: wf.markerEnterKey(); break;
+        case kKeyUp: wf.glassStretchKey(1); break;
         }
     }
 
@@ -290,11 +297,12 @@ public:
                        G.CURVEDBASELINEB, G.BASELINESETREADY, G.LOWERLIMITB, G.UPPERLIMITB,
                        G.BASELINEINDEX1B, G.BASELINEINDEX2B, G.INTEGRATIONINDEX1B,
                        G.INTEGRATIONINDEX2B, G.UPALLOWED, G.MARKER1DRAGGED, G.MARKER2DRAGGED,
-                       G.AREAPROCB, G.ONSETPROCB, G.TMAXPROCB, G.CURVEVALID})
+                       G.AREAPROCB, G.ONSETPROCB, G.TMAXPROCB, G.CURVEVALID, G.GLASSPROCB,
+                       G.SIGMOIDBASELINEB, G.SPLITPROCB})
             val(f);
         for (int32_t i : {G.XAXISPOINTER, G.BIMIN, G.BIMAX, G.INDEX1, G.INDEX2, G.LINEINDEX,
                           G.BINDEX1, G.BINDEX2, G.TEXTSP, G.MARKERSP, G.LINESP, G.TEXTSPINDEX,
-                          G.TEXTINDEX})
+                          G.TEXTINDEX, G.GLASSBEFORE, G.GLASSAFTER, G.AREAROW1, G.AREAROW2})
             val(i);
         for (double d : {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX,
                          G.TEXTXPOS, G.TEXTYPOS, G.Y1DRAG})
@@ -387,7 +395,8 @@ public:
 
     bool resultFlagsWithoutStep() const
     {
-        const int armed = (G.AREAPROCB ? 1 : 0) + (G.ONSETPROCB ? 1 : 0) + (G.TMAXPROCB ? 1 : 0);
+        const int armed = (G.AREAPROCB ? 1 : 0) + (G.ONSETPROCB ? 1 : 0) + (G.TMAXPROCB ? 1 : 0) +
+                          (G.GLASSPROCB ? 1 : 0) + (G.SPLITPROCB ? 1 : 0);
         if (armed > 1) return true;
         return armed == 1 && !G.INTEGRATIONINDEX1B && !G.INTEGRATIONINDEX2B;
     }
@@ -417,9 +426,11 @@ public:
         }
         if (!loadLike && (G.TEXTSP != b.state.TEXTSP || G.MARKERSP != b.state.MARKERSP ||
                           G.LINESP != b.state.LINESP)) {
-            const bool ok = (release2(a, b) && (b.trail.evaluation == kArea || b.trail.evaluation == kOnset) &&
+            const int e = b.trail.evaluation;
+            const bool ok = (release2(a, b) && (e == kArea || e == kOnset || e == kGlass) &&
                              b.trail.evaluationMarker1 && b.state.INTEGRATIONINDEX2B) ||
-                            (release1(a, b) && b.trail.evaluation == kTmax && b.state.INTEGRATIONINDEX1B);
+                            (release1(a, b) && (e == kTmax || e == kSplit) &&
+                             b.state.INTEGRATIONINDEX1B);
             if (!ok) fail(std::string("a result stored by ") + kActionNames[a]);
         }
         if (!loadLike && (G.BIMIN != b.state.BIMIN || G.BIMAX != b.state.BIMAX)) {
@@ -431,7 +442,8 @@ public:
         // Filter lets a pending limit or result step go on.
         if (a == kFilter && (G.LOWERLIMITB != b.state.LOWERLIMITB || G.UPPERLIMITB != b.state.UPPERLIMITB ||
                              G.AREAPROCB != b.state.AREAPROCB || G.ONSETPROCB != b.state.ONSETPROCB ||
-                             G.TMAXPROCB != b.state.TMAXPROCB ||
+                             G.TMAXPROCB != b.state.TMAXPROCB || G.GLASSPROCB != b.state.GLASSPROCB ||
+                             G.SPLITPROCB != b.state.SPLITPROCB ||
                              G.INTEGRATIONINDEX1B != b.state.INTEGRATIONINDEX1B ||
                              G.INTEGRATIONINDEX2B != b.state.INTEGRATIONINDEX2B))
             fail("Filter ended a pending step");
@@ -465,7 +477,8 @@ public:
         // its own from that same state.
         Snapshot from = b;
         if (!armedStep && (b.state.LOWERLIMITB || b.state.UPPERLIMITB || b.state.AREAPROCB ||
-                           b.state.ONSETPROCB || b.state.TMAXPROCB)) {
+                           b.state.ONSETPROCB || b.state.TMAXPROCB || b.state.GLASSPROCB ||
+                           b.state.SPLITPROCB)) {
             restore(b);
             wf.escapeKey();
             from = save();
@@ -475,7 +488,7 @@ public:
         const std::vector<double>& wantA1 = armedStep ? armedA1 : from.a1;
         const std::vector<double>& wantA2 = armedStep ? armedA2 : from.a2;
         const WorkflowView wantView = withoutMessage(armedStep ? armedView : from.workflow.view);
-        const bool armedPress = a == kArea || a == kOnset || a == kTmax;
+        const bool armedPress = a == kArea || a == kOnset || a == kTmax || a == kGlass;
         undoPastPending();
         if (armedPress) {
             // The press applied the difference: undo ends the evaluation and takes it back.
@@ -539,17 +552,22 @@ public:
         }
         const bool armed = (G.LOWERLIMITB && !b.state.LOWERLIMITB) ||
                            (G.UPPERLIMITB && !b.state.UPPERLIMITB) ||
-                           ((a == kArea || a == kOnset || a == kTmax) && G.INTEGRATIONINDEX1B);
+                           ((a == kArea || a == kOnset || a == kTmax) && G.INTEGRATIONINDEX1B) ||
+                           // Tg and Split are refused now and then with another step pending:
+                           // only their own flag says they armed.
+                           (a == kGlass && G.GLASSPROCB && G.INTEGRATIONINDEX1B) ||
+                           (a == kSplit && G.SPLITPROCB);
         if (armed) {
             noteArmed();
-            if (a == kArea || a == kOnset || a == kTmax) {
+            if (a == kArea || a == kOnset || a == kTmax || a == kGlass || a == kSplit) {
                 trail.evaluation = a;
                 trail.evaluationMarker1 = false;
             }
         }
         if (release1(a, b) && b.state.INTEGRATIONINDEX1B && G.INTEGRATIONINDEX2B)
             trail.evaluationMarker1 = true;
-        if (a == kStraight || a == kCurved || a == kBaseline) trail.baselinePoint1 = trail.baselinePoint2 = false;
+        if (a == kStraight || a == kCurved || a == kSigmoid || a == kBaseline)
+            trail.baselinePoint1 = trail.baselinePoint2 = false;
         if (release1(a, b) && b.state.BASELINEINDEX1B && G.BASELINEINDEX2B)
             trail.baselinePoint1 = true;
         if (release2(a, b) && G.BASELINESETREADY) trail.baselinePoint2 = true;

@@ -241,8 +241,8 @@ class Run:
         self.press("Baseline")
         chooser = self.x.wait_window("baseline")
         cx, cy, cw, ch = self.x.geometry(chooser)
-        if (cw, ch) != (172, 148):
-            raise AssertionError(f"baseline chooser is {cw} x {ch}, not 172 x 148")
+        if (cw, ch) != (172, 216):
+            raise AssertionError(f"baseline chooser is {cw} x {ch}, not 172 x 216")
         self.x.wait_shot(lambda s: s.pixel(cx + 16 + 5, cy + 84 + 5) == AQUA, "baseline chooser painted")
         self.screenshot("baseline-chooser", (cx, cy, cw, ch))
         self.x.click(cx + 16 + 70, cy + 84 + 24)   # StraightBaseline

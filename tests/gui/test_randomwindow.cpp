@@ -169,16 +169,19 @@ void TestRandomWindow::randomEvent()
             {m().Diferencebutton, "Difference"}, {m().Areabutton, "Area"},
             {m().onsetbutton, "Onset"}, {m().Tmaxbutton, "Temp"}, {m().Textoutbutton, "Text Out"},
             {m().SetTextoutbutton, "Set caption"}, {m().EscTextoutbutton, "Esc caption"},
-            {m().Xaxisbutton, "Time/Temp"}, {m().Savebutton, "Save"}, {m().Yaxisbutton, "Y axis"}};
+            {m().Xaxisbutton, "Time/Temp"}, {m().Savebutton, "Save"}, {m().Yaxisbutton, "Y axis"},
+            {m().Glassbutton, "Tg"}, {m().Splitbutton, "Split"}};
         const auto& b = buttons[pick(std::size(buttons))];
         clickIfShown(b.b, b.name);
         break;
     }
     case 1:
         if (w->chooser->isVisible()) {
-            const bool curved = pick(2);
-            note(curved ? "CurvedBaseline" : "StraightBaseline");
-            QTest::mouseClick(curved ? w->chooser->curvedBaselinebutton : w->chooser->StraightBaselinebutton,
+            const int kind = pick(3);
+            note(kind == 2 ? "SigmoidalBaseline" : kind == 1 ? "CurvedBaseline" : "StraightBaseline");
+            QTest::mouseClick(kind == 2   ? w->chooser->SigmoidalBaselinebutton
+                              : kind == 1 ? w->chooser->curvedBaselinebutton
+                                          : w->chooser->StraightBaselinebutton,
                               Qt::LeftButton);
         } else {
             clickIfShown(m().Baselinebutton, "Baseline");

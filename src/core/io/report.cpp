@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "core/analysis/calibration.h"
+#include "core/analysis/partial.h"
 #include "core/io/calibrationfile.h"
 #include "core/io/json.h"
 #include "core/io/printable.h"
@@ -36,10 +37,11 @@ struct Kind {
     std::array<const char*, 4> captions;
 };
 
-constexpr std::array<Kind, 4> kKinds = {{
+constexpr std::array<Kind, 5> kKinds = {{
     {"From ", "area", 2, {"from", "to", "area", "duration"}},
     {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
     {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
+    {"Tg onset=", "glass transition", 2, {"Tg onset", "Tg mid", "Tg end", "step"}},
     {"calibrated ", "calibrated", 0, {"calibration", "calibrated value", "warning", ""}},
 }};
 
@@ -497,5 +499,55 @@ std::string csvCell(std::string_view s)
 {
     std::string out;
     csvText(out, s, false);
+    return out;
+}
+
+// ---- Partial areas of the saved areas (`calorvex report --partial`) ----
+
+std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
+                             std::vector<std::string>* withoutArea)
+{
+    // The columns of the file last read, indexed by row as the evaluation indexes them.
+    static X_VECTOR time, temp, curve;
+    std::string readPath;
+    bool readWhole = false;
+    int32_t rowsRead = 0;
+    std::string out = "file,result,temperature,time,alpha\r\n";
+    std::vector<std::string> withArea, okFiles;
+    for (const ReportRow& r : rows) {
+        if (r.status != "ok") continue;
+        if (okFiles.empty() || okFiles.back() != r.file) okFiles.push_back(r.file);
+        if (r.kind != "area" || r.marks.size() != 2) continue;
+        if (r.file != readPath) {
+            Run run;
+            readPath = r.file;
+            const SavedFileCheck check = readSavedRun(r.file, run);
+            readWhole = check.opened && check.firstLineRight && !check.damaged;
+            for (int32_t i = 1; readWhole && i <= run.rows; ++i) {
+                time[i] = run.time[i - 1];
+                temp[i] = run.sampleTemp[i - 1];
+                curve[i] = run.dT[i - 1];
+            }
+            rowsRead = readWhole ? run.rows : 0;
+        }
+        if (!readWhole) continue;
+        const int32_t m1 = r.marks[0], m2 = r.marks[1];
+        if (m1 < 1 || m2 < 1 || m1 > rowsRead || m2 > rowsRead) continue;
+        if (withArea.empty() || withArea.back() != r.file) withArea.push_back(r.file);
+        const std::string lead = [&] {
+            std::string l;
+            csvText(l, r.file, raw);
+            return l + "," + std::to_string(r.result) + ",";
+        }();
+        for (const PartialRow& p : partialAreas(time, temp, curve, m1, m2)) {
+            out += lead;
+            appendPartialFields(out, p);
+            out += "\r\n";
+        }
+    }
+    if (withoutArea)
+        for (const std::string& f : okFiles)
+            if (std::find(withArea.begin(), withArea.end(), f) == withArea.end())
+                withoutArea->push_back(f);
     return out;
 }

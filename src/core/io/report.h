@@ -85,3 +85,13 @@ void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibratio
 // break, and with a leading "'" where a spreadsheet would take it for a formula.
 std::string jsonText(std::string_view s);
 std::string csvCell(std::string_view s);
+
+// ---- Partial areas of the saved areas (`calorvex report --partial`) ----
+
+// For every area among `rows` (a result of kind "area" with both marks): the fraction of
+// its area reached on each row from its lower mark to its upper one, on the saved curve,
+// as CSV: "file,result,temperature,time,alpha" (sample temperature in °C, time in s),
+// CR LF line ends, the file name guarded as in reportCsv unless `raw`. `withoutArea`, when
+// given, receives the files that were read whole and hold no area.
+std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
+                             std::vector<std::string>* withoutArea = nullptr);

@@ -140,6 +140,14 @@ struct EvaluationState {
 
     bool CURVEVALID = false;          // BY holds a curve computed for the current measurement
 
+    // The glass transition, the sigmoidal baseline and the split of an area.
+    bool GLASSPROCB = false;          // the markers lead to the glass transition
+    bool SIGMOIDBASELINEB = false;    // a sigmoidal baseline is being set
+    bool SPLITPROCB = false;          // the marker leads to the split of the last area
+    int32_t GLASSBEFORE = 20;         // rows fitted by L1: this % of the bracket, from its start
+    int32_t GLASSAFTER = 20;          // rows fitted by L2: this % of the bracket, to its end
+    int32_t AREAROW1 = 0, AREAROW2 = 0; // limits of the last area stored; 0 when none
+
     bool operator==(const EvaluationState&) const = default;
 };
 

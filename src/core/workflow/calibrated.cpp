@@ -23,6 +23,24 @@ CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind
         } else {
             v.text = NUMCONV(fits.enthalpyOf(outcome.value, outcome.peakTemperature), 2) + " J/g";
         }
+    } else if (kind == ResultKind::GlassTransition) {
+        // Δcp = K·Δ/β: the step per mg in the signal's unit, K in mW per unit at the
+        // midpoint's calibrated temperature, β in K/s, gives mW·s/(mg·K) = J/(g·K). It
+        // keeps the step's sign, as ΔH keeps the area's.
+        v.head = "\xce\x94" "cp ";
+        temperature = fits.correct(outcome.peakTemperature);
+        const double beta = runRate / 60;
+        if (unit != active.calibration.signalUnit) {
+            v.text = "not calibrated";
+            warnings.push_back(std::string("the calibration is for signals in ") +
+                               dtUnitSymbol(active.calibration.signalUnit) + ", this run's in " +
+                               dtUnitSymbol(unit));
+        } else if (!std::isfinite(beta) || beta == 0) {
+            v.text = "not calibrated";
+            warnings.push_back("the run has no heating rate");
+        } else {
+            v.text = NUMCONV(fits.sensitivity.at(temperature) * outcome.value / beta, 3) + " J/(g\xc2\xb7K)";
+        }
     } else {
         v.head = kind == ResultKind::Onset ? "T onset " : "T peak ";
         temperature = fits.correct(outcome.value);
@@ -38,7 +56,8 @@ std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind ki
                                   const EvalOutcome& outcome, double runRate)
 {
     const TEXTSTYPE& result = G.TEXTS[G.TEXTSP];
-    const int shown = kind == ResultKind::Area ? 3 : 1;  // the caption with the result's value
+    // The caption with the result's value.
+    const int shown = kind == ResultKind::Area ? 3 : kind == ResultKind::GlassTransition ? 4 : 1;
     const std::string resultCaption = result.HEAD[shown] + result.STR[shown];
 
     const CalibratedValue v = calibratedValue(active, kind, outcome, runRate, G.DTUNIT);

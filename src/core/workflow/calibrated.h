@@ -14,7 +14,7 @@ struct ActiveCalibration {
     std::string path;  // the file it was read from or saved to
 };
 
-enum class ResultKind { Area, Onset, PeakTemperature };
+enum class ResultKind { Area, Onset, PeakTemperature, GlassTransition };
 
 // The heading of the calibrated group (its first caption's head), which the report and
 // Draw recognise it by.
@@ -23,7 +23,7 @@ inline constexpr const char* kCalibratedHeading = "calibrated ";
 // The calibrated text of a result ("-28.57 J/g", "156.60 °C (ITS-90)") and its warnings,
 // for a run heated at `runRate` K/min (NaN when unknown) whose signal is in `unit`.
 struct CalibratedValue {
-    std::string head;  // "ΔH ", "T onset ", "T peak "
+    std::string head;  // "ΔH ", "T onset ", "T peak ", "Δcp "
     std::string text;
     std::string warnings;  // "" or the warnings joined by "; "
 };

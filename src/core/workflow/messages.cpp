@@ -87,3 +87,22 @@ std::string calibrationOtherSignal(const std::string& source, const std::string&
 }
 
 }  // namespace msg
+
+// ---- The glass transition, the sigmoidal baseline, the split and partial areas ----------
+
+std::string msg::glassStretches(int32_t before, int32_t after)
+{
+    return "L1 is fitted to the first " + std::to_string(before) + " %, L2 to the last " +
+           std::to_string(after) + " % of the bracket (Up and Down change the stretch of the "
+           "marker being placed)";
+}
+
+std::string msg::partialSaved(const std::string& path)
+{
+    return "The fraction reached is saved to " + path;
+}
+
+std::string msg::partialNotSaved(const std::string& path, const std::string& reason)
+{
+    return "The fraction reached could not be saved to " + path + ": " + reason;
+}

@@ -109,3 +109,43 @@ inline constexpr const char* kSeriesLoaded = "Loaded in the main window for eval
 inline constexpr const char* kSeriesKept = "Kept the main window's unsaved results";
 }  // namespace msg
 // --- end of the series window ---
+
+// ---- The glass transition, the sigmoidal baseline, the split and partial areas ----------
+
+namespace msg {
+
+inline constexpr const char* kLowerGlassPrompt =
+    "Set the start of the glass transition's bracket by dragging the line";
+inline constexpr const char* kUpperGlassPrompt =
+    "Set the end of the glass transition's bracket by dragging the line";
+inline constexpr const char* kSplitPrompt =
+    "Set the row to split the area at by dragging the line";
+inline constexpr const char* kGlassNoStep =
+    "The bracket holds no step: L1 and L2 do not differ beyond the noise of their stretches; "
+    "bracket the glass transition";
+inline constexpr const char* kGlassShortStretch =
+    "A stretch before or after the step holds fewer than 3 rows: place the markers further "
+    "apart, or widen the stretches with the Up key";
+inline constexpr const char* kGlassParallel =
+    "The tangent at the inflection runs parallel to L1 or L2 and gives no onset or end: "
+    "bracket the step more closely";
+inline constexpr const char* kSigmoidNoPeak =
+    "No peak between the baseline points: the curve lies as much above the line between "
+    "the levels as below it; drag marker 2 beyond the peak";
+inline constexpr const char* kSigmoidNotConverged =
+    "The sigmoidal baseline did not settle in 50 passes: place its points where the curve "
+    "is level";
+inline constexpr const char* kNoAreaToSplit =
+    "There is no area to split: evaluate an area over both peaks first";
+inline constexpr const char* kSplitOutside =
+    "The split row lies outside the area: place it between the area's limits";
+inline constexpr const char* kNoPartialArea =
+    "There is no area to give the fraction reached of: evaluate an area first";
+
+// The stretches of the glass transition, after an Up or Down key.
+std::string glassStretches(int32_t before, int32_t after);
+// Where the fraction reached was written, or why not.
+std::string partialSaved(const std::string& path);
+std::string partialNotSaved(const std::string& path, const std::string& reason);
+
+}  // namespace msg

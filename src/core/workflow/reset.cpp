@@ -26,6 +26,10 @@ void RESETPARAM()
     G.AREAPROCB = false;
     G.ONSETPROCB = false;
     G.TMAXPROCB = false;
+    G.GLASSPROCB = false;
+    G.SIGMOIDBASELINEB = false;
+    G.SPLITPROCB = false;
+    G.AREAROW1 = G.AREAROW2 = 0;
     // BY was computed on the previous curve's rows: it must never be set as a baseline of
     // this one.
     G.CURVEVALID = false;

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "core/analysis/baseline.h"
+#include "core/analysis/glass.h"
 #include "core/analysis/ramp.h"
 #include "core/analysis/results.h"
+#include "core/analysis/sigmoid.h"
 #include "core/model/numbers.h"
 #include "core/model/run.h"
 #include "core/model/scale.h"
@@ -31,7 +33,7 @@ void rangesOfRows()
     MINMAX();
 }
 
-enum Evaluation { kArea, kOnset, kTmax };
+enum Evaluation { kArea, kOnset, kTmax, kGlass };
 
 // A prompt of a marker step ("Set ... by dragging the line") that an evaluation which
 // stored nothing must not leave behind.
@@ -195,6 +197,7 @@ void Workflow::baselineButton()
     G.MARKER2DRAGGED = false;
     G.STRAIGHTBASELINEB = false;
     G.CURVEDBASELINEB = false;
+    G.SIGMOIDBASELINEB = false;
     // Set takes only a baseline whose two points were placed in this workflow.
     G.BASELINESETREADY = false;
     view.chooserShown = true;
@@ -205,10 +208,10 @@ void Workflow::baselineButton()
     }
 }
 
-void Workflow::chooseStraight() { startBaseline(false); }
-void Workflow::chooseCurved() { startBaseline(true); }
+void Workflow::chooseStraight() { startBaseline(kStraightKind); }
+void Workflow::chooseCurved() { startBaseline(kCurvedKind); }
 
-void Workflow::startBaseline(bool curved)
+void Workflow::startBaseline(int kind)
 {
     if (!G.FILELOADED || !view.chooserShown) return;
     if (G.BASELINEB) {
@@ -222,7 +225,9 @@ void Workflow::startBaseline(bool curved)
     // STARTBASELINESET
     view.chooserShown = false;
     view.baselineSetEscShown = true;
-    (curved ? G.CURVEDBASELINEB : G.STRAIGHTBASELINEB) = true;
+    (kind == kCurvedKind    ? G.CURVEDBASELINEB
+     : kind == kSigmoidKind ? G.SIGMOIDBASELINEB
+                            : G.STRAIGHTBASELINEB) = true;
     // BASELINEINDEXES
     G.INDEX1 = clampRow(G.INDEX2 + 10);
     showMarker(view.marker1, G.INDEX1);
@@ -245,7 +250,10 @@ void Workflow::setBaseline()
     }
     Record before = capture("baseline", view.curveShown);
     const bool written =
-        G.STRAIGHTBASELINEB ? straightBaseline() : G.CURVEDBASELINEB && curvedBaselineFinish();
+        G.STRAIGHTBASELINEB  ? straightBaseline()
+        : G.SIGMOIDBASELINEB ? sigmoidalBaselineOfMarkers(true).status ==
+                                   SigmoidOutcome::Status::Converged
+                             : G.CURVEDBASELINEB && curvedBaselineFinish();
     if (written) {
         G.NOBASELINESET = false;
         requestRedraw();
@@ -270,6 +278,7 @@ void Workflow::CLEARBASELINESET()
     G.BASELINEINDEX2B = false;
     G.CURVEDBASELINEB = false;
     G.STRAIGHTBASELINEB = false;
+    G.SIGMOIDBASELINEB = false;
     say("");
 }
 
@@ -354,6 +363,7 @@ bool Workflow::saveAllowed()
 void Workflow::areaButton() { startEvaluation(kArea); }
 void Workflow::onsetButton() { startEvaluation(kOnset); }
 void Workflow::tmaxButton() { startEvaluation(kTmax); }
+void Workflow::glassButton() { startEvaluation(kGlass); }
 
 void Workflow::startEvaluation(int kind)
 {
@@ -363,14 +373,16 @@ void Workflow::startEvaluation(int kind)
         return;
     }
     if (refusedWhileBusy(false)) return;
-    const bool room = kind == kArea ? roomForArea() : kind == kOnset ? roomForOnset()
-                                                                      : roomForTmax();
+    const bool room = kind == kArea    ? roomForArea()
+                      : kind == kOnset ? roomForOnset()
+                      : kind == kGlass ? roomForGlass()
+                                       : roomForTmax();
     if (!room) {
         host_->messageBox(msg::kTablesFull);
         return;
     }
     endLimitOrResult();
-    const char* const names[] = {"peak area", "onset", "peak temperature"};
+    const char* const names[] = {"peak area", "onset", "peak temperature", "glass transition"};
     Record before = capture(names[kind], false);
     // The area and the onset work over time rows in x order; the peak temperature is read
     // at the marker's row, so a temperature axis may stay.
@@ -390,24 +402,29 @@ void Workflow::startEvaluation(int kind)
     G.INTEGRATIONINDEX1B = true;
     const char* const prompts[] = {msg::kLowerIntegrationPrompt,
                                    msg::kLowerFittingPrompt,
-                                   msg::kTmaxPrompt};
+                                   msg::kTmaxPrompt,
+                                   msg::kLowerGlassPrompt};
     say(prompts[kind]);
     view.marker1.toolEnabled = true;
     G.UPALLOWED = false;
-    (kind == kArea ? G.AREAPROCB : kind == kOnset ? G.ONSETPROCB : G.TMAXPROCB) = true;
+    (kind == kArea    ? G.AREAPROCB
+     : kind == kOnset ? G.ONSETPROCB
+     : kind == kGlass ? G.GLASSPROCB
+                      : G.TMAXPROCB) = true;
     host_->focusChart();
 }
 
 // The message line for a stored result; a message box for a refused one. Either way the
 // step has ended: its markers leave and the result is an undo step when stored.
-void Workflow::takeResultOutcome(const EvalOutcome& outcome)
+void Workflow::takeResultOutcome(const EvalOutcome& outcome, const char* refusal)
 {
     const EvalOutcome::Status s = outcome.status;
     if (s == EvalOutcome::Status::Stored) {
         say(outcome.message);
     } else {
         if (isStepPrompt(view.message)) say("");
-        host_->messageBox(s == EvalOutcome::Status::NoTangent ? msg::kNoTangent
+        host_->messageBox(refusal && s != EvalOutcome::Status::TablesFull ? refusal
+                          : s == EvalOutcome::Status::NoTangent ? msg::kNoTangent
                           : s == EvalOutcome::Status::Flat    ? msg::kFlat
                                                               : msg::kTablesFull);
     }
@@ -426,16 +443,24 @@ void Workflow::takeResult(ResultKind kind)
     EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(extra)
                           : kind == ResultKind::Onset ? onsetResult(extra)
                                                       : tmaxResult(extra);
-    if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
-        if (!runRate_) {
-            const std::size_t n = static_cast<std::size_t>(std::max(G.DATANUM1, 0));
-            runRate_ = n >= 2 ? steadyRamp(std::span(G.T1.data() + 1, n),
-                                           std::span(G.TEMP2.data() + 1, n)).rate * 60
-                              : std::nan("");
-        }
-        outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, *runRate_);
+    if (outcome.status == EvalOutcome::Status::Stored && calibration_)
+        outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, runRate());
+    // The split and the fraction reached work on the last area stored.
+    if (kind == ResultKind::Area && outcome.status == EvalOutcome::Status::Stored) {
+        G.AREAROW1 = G.INDEX1;
+        G.AREAROW2 = G.INDEX2;
     }
     takeResultOutcome(outcome);
+}
+
+double Workflow::runRate()
+{
+    if (!runRate_) {
+        const std::size_t n = static_cast<std::size_t>(std::max(G.DATANUM1, 0));
+        runRate_ = n >= 2 ? steadyRamp(std::span(G.T1.data() + 1, n), std::span(G.TEMP2.data() + 1, n)).rate * 60
+                          : std::nan("");
+    }
+    return *runRate_;
 }
 
 void Workflow::setCalibration(std::optional<ActiveCalibration> calibration)
@@ -504,6 +529,8 @@ void Workflow::takeMarker1(int32_t row)
         G.INTEGRATIONINDEX1B = false;
         G.MARKER1DRAGGED = false;
         takeResult(ResultKind::PeakTemperature);
+    } else if (G.SPLITPROCB) {
+        takeSplitMarker(G.LINEINDEX);
     } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
         G.INDEX1 = G.LINEINDEX;
         G.INDEX2 = G.INDEX1 + 5;
@@ -522,6 +549,7 @@ void Workflow::takeMarker1(int32_t row)
         if (G.INTEGRATIONINDEX1B) {
             if (G.AREAPROCB) say(msg::kUpperIntegrationPrompt);
             if (G.ONSETPROCB) say(msg::kUpperFittingPrompt);
+            if (G.GLASSPROCB) say(msg::kUpperGlassPrompt);
             G.INTEGRATIONINDEX1B = false;
             G.INTEGRATIONINDEX2B = true;
         }
@@ -579,10 +607,14 @@ void Workflow::takeMarker2(int32_t row)
         requestRedraw();
         G.BASELINESETREADY = true;
         say(msg::kBendCurve);
+    } else if (G.BASELINEINDEX2B && G.SIGMOIDBASELINEB) {
+        takeSigmoidMarker2();
     } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
         takeResult(ResultKind::Area);
     } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
         takeResult(ResultKind::Onset);
+    } else if (G.INTEGRATIONINDEX2B && G.GLASSPROCB) {
+        takeGlassMarker2();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/partial.h"
 #include "core/model/state.h"
 #include "core/workflow/calibrated.h"
 
@@ -152,9 +153,26 @@ public:
     // What is pending.
     bool baselinePending() const;   // the kind is being chosen or a baseline is being placed
     bool limitPending() const { return G.LOWERLIMITB || G.UPPERLIMITB; }
-    bool resultPending() const { return G.AREAPROCB || G.ONSETPROCB || G.TMAXPROCB; }
+    bool resultPending() const
+    {
+        return G.AREAPROCB || G.ONSETPROCB || G.TMAXPROCB || G.GLASSPROCB || G.SPLITPROCB;
+    }
     bool textOutRunning() const { return view.textOutSetEscShown; }
     bool anyPending() const;
+
+    // ---- The glass transition, the sigmoidal baseline, the split and partial areas ----
+    // Tg: the markers bracket the step, as Onset/Melt's bracket its edge.
+    void glassButton();
+    // The third kind of the chooser: Set writes it as the other kinds.
+    void chooseSigmoidal();
+    // Split: marker 1 starts at the valley of the last area stored, and its release
+    // divides that area there.
+    void splitButton();
+    // Up (+1) or Down (-1) during the Tg step: the stretch on the side of the marker being
+    // placed grows or shrinks by 1 % of the bracket. False when no Tg marker is placed.
+    bool glassStretchKey(int32_t delta);
+    // The fraction reached of the last area stored, row by row; empty when there is none.
+    std::vector<PartialRow> lastAreaPartial() const;
 
     // The history: steps that can be undone and redone, and the memory they hold.
     std::size_t undoDepth() const { return undo_.size(); }
@@ -189,9 +207,17 @@ private:
     void endLimitOrResult();
     void startLimit(bool lower);
     void startEvaluation(int kind);
-    void startBaseline(bool curved);
-    void takeResultOutcome(const EvalOutcome& outcome);
+    enum BaselineKind { kStraightKind, kCurvedKind, kSigmoidKind };
+    void startBaseline(int kind);
+    // `refusal`, when given, is the message box's text for an outcome not stored.
+    void takeResultOutcome(const EvalOutcome& outcome, const char* refusal = nullptr);
     void takeResult(ResultKind kind);
+    // The heating rate of the run evaluated (K/min; NaN for fewer than two rows), found
+    // once per run.
+    double runRate();
+    void takeGlassMarker2();
+    void takeSigmoidMarker2();
+    void takeSplitMarker(int32_t row);
     bool differenceStep(Record before);
     std::string pendingStepName() const;
     void takeMarker1(int32_t row);

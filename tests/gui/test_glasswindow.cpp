@@ -1,0 +1,230 @@
+// The Tg tool, the sigmoidal baseline, the split and the fraction reached, driven through
+// the main window's buttons, the chooser, marker drags and keys on the polymer and the
+// overlapping-peaks examples: what the window shows is what the workflow decided.
+#include <QLabel>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/io/measfile.h"
+#include "core/model/run.h"
+#include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/messages.h"
+#include "gui/partialform.h"
+#include "testplatform.h"
+
+class TestGlassWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tgThroughItsButtonStoresCaptionsAndLines();
+    void upAndDownChangeTheStretches();
+    void tgOnALevelStretchIsRefusedByAMessageBox();
+    void sigmoidalBaselineFromTheChooser();
+    void splitAtTheValleyByTheEnterKey();
+    void fractionReachedWindowAndItsCsv();
+
+private:
+    std::unique_ptr<Windows> w;
+    TmainForm& m() { return *w->main; }
+    QString line() { return m().resultlabel->text(); }
+
+    // Loads an example as a load takes it, and shows it.
+    void load(const char* name)
+    {
+        Run run;
+        QCOMPARE(readMeasurement(std::string(EXAMPLES_DIR) + "/" + name, run), ReadResult::Read);
+        m().workflow.runLoaded(run);
+        G.FILENAME = name;   // as the load window names it
+        m().render();
+    }
+    // The row whose reference temperature is nearest `temp`.
+    static int32_t rowAtRef(double temp)
+    {
+        int32_t best = 1;
+        for (int32_t r = 1; r <= G.DATANUM1; ++r)
+            if (std::fabs(G.TEMP2[r] - temp) < std::fabs(G.TEMP2[best] - temp)) best = r;
+        return best;
+    }
+    void dropMarker(chart::ConstantLine* marker, double refTemp)
+    {
+        dropMarkerOnRow(m().Chart1, marker, rowAtRef(refTemp));
+    }
+    // A straight baseline through the chooser from `from` to `to` °C (reference), Set.
+    void baseline(TColorButton* kind, double from, double to)
+    {
+        m().Baselinebutton->click();
+        QTRY_VERIFY(w->chooser->isVisible());
+        kind->click();
+        dropMarker(m().marker1ConstantLine, from);
+        dropMarker(m().marker2ConstantLine, to);
+        m().SetBaselinebutton->click();
+    }
+};
+
+void TestGlassWindow::init()
+{
+    w = std::make_unique<Windows>("/tmp");
+    m().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m()));
+}
+
+void TestGlassWindow::cleanup() { w.reset(); }
+
+void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
+{
+    load("polymer.dat");
+    baseline(w->chooser->StraightBaselinebutton, 50, 140);
+    QVERIFY(!G.NOBASELINESET);
+    m().Glassbutton->click();
+    QCOMPARE(line().toStdString(), std::string(msg::kLowerGlassPrompt));
+    QVERIFY(m().marker1ConstantLine->Active);
+    dropMarker(m().marker1ConstantLine, 80);
+    QCOMPARE(line().toStdString(), std::string(msg::kUpperGlassPrompt));
+    dropMarker(m().marker2ConstantLine, 130);
+    QVERIFY(w->platform.messages.empty());
+    QCOMPARE(G.TEXTSP, 1);
+    QCOMPARE(G.TEXTS[1].HEAD[1], std::string("Tg onset="));
+    // The model's 105 °C, late by the cell's lag.
+    QVERIFY(std::fabs(std::stod(G.TEXTS[1].STR[2]) - 105.85) < 0.1);
+    QVERIFY(line().startsWith("Tg onset="));
+    QVERIFY(line().endsWith("°C/mg "));
+    QVERIFY2(std::fabs(std::stod(G.TEXTS[1].STR[4]) + 0.0050) < 0.0002, qPrintable(line()));
+    // The tangent, L1 and L2, each drawn as 499 dots, and the bracket's two ticks.
+    QCOMPARE(G.LINESP, 3);
+    QCOMPARE(m().onsetLineSeries->Count(), 3 * 499);
+    QCOMPARE(m().markersLineSeries->Count(), 2);
+    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+
+    // Text Out walks through the group's four captions.
+    m().Textoutbutton->click();
+    for (int k = 0; k < 4; ++k) m().SetTextoutbutton->click();
+    QVERIFY(!m().SetTextoutbutton->isVisible());
+    QVERIFY(!m().workflow.textOutRunning());
+    QCOMPARE(m().Text2LineSeries->Count(), 4);
+    if (const char* shots = std::getenv("CALORVEX_GLASS_SHOTS")) m().grab().save(QString(shots) + "/tg.png");
+
+    // Back through the captions placed (each undo puts Text Out back where it stood) to
+    // the glass transition itself.
+    for (int k = 0; k < 12 && G.TEXTSP > 0; ++k) QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(line(), QString("Undone: glass transition"));
+    QCOMPARE(G.TEXTSP, 0);
+    QCOMPARE(m().onsetLineSeries->Count(), 0);
+}
+
+void TestGlassWindow::upAndDownChangeTheStretches()
+{
+    load("polymer.dat");
+    baseline(w->chooser->StraightBaselinebutton, 50, 140);
+    m().Glassbutton->click();
+    QTest::keyClick(m().Chart1, Qt::Key_Up);
+    QTest::keyClick(m().Chart1, Qt::Key_Up);
+    QCOMPARE(G.GLASSBEFORE, 22);
+    dropMarker(m().marker1ConstantLine, 80);
+    QTest::keyClick(m().Chart1, Qt::Key_Down);
+    QCOMPARE(G.GLASSAFTER, 19);
+    QCOMPARE(line().toStdString(), msg::glassStretches(22, 19));
+    dropMarker(m().marker2ConstantLine, 130);
+    QCOMPARE(G.TEXTSP, 1);
+}
+
+void TestGlassWindow::tgOnALevelStretchIsRefusedByAMessageBox()
+{
+    load("polymer.dat");
+    baseline(w->chooser->StraightBaselinebutton, 50, 190);
+    m().Glassbutton->click();
+    dropMarker(m().marker1ConstantLine, 55);
+    dropMarker(m().marker2ConstantLine, 90);
+    QCOMPARE(w->platform.messages, std::vector<std::string>{msg::kGlassNoStep});
+    QCOMPARE(G.TEXTSP, 0);
+    QCOMPARE(G.LINESP, 0);
+    QVERIFY(!m().marker1ConstantLine->Active);
+}
+
+void TestGlassWindow::sigmoidalBaselineFromTheChooser()
+{
+    load("polymer.dat");
+    QVERIFY(w->chooser->SigmoidalBaselinebutton->isVisibleTo(w->chooser.get()));
+    m().Baselinebutton->click();
+    QTRY_VERIFY(w->chooser->isVisible());
+    if (const char* shots = std::getenv("CALORVEX_GLASS_SHOTS"))
+        w->chooser->grab().save(QString(shots) + "/chooser.png");
+    w->chooser->SigmoidalBaselinebutton->click();
+    QVERIFY(!w->chooser->isVisible());
+    QVERIFY(G.SIGMOIDBASELINEB);
+    dropMarker(m().marker1ConstantLine, 145);
+    dropMarker(m().marker2ConstantLine, 190);
+    QCOMPARE(line().toStdString(), std::string(msg::kPressSet));
+    m().SetBaselinebutton->click();
+    QVERIFY(!G.NOBASELINESET);
+    m().Areabutton->click();
+    dropMarker(m().marker1ConstantLine, 145);
+    dropMarker(m().marker2ConstantLine, 190);
+    // The model's -4.0 °C·s/mg, within 1 %.
+    QVERIFY(std::fabs(std::stod(G.TEXTS[1].STR[3]) + 4.0) < 0.04);
+}
+
+void TestGlassWindow::splitAtTheValleyByTheEnterKey()
+{
+    load("overlapping_peaks.dat");
+    m().Filterbutton->click();
+    baseline(w->chooser->StraightBaselinebutton, 126.7, 193.3);
+    m().Splitbutton->click();
+    QCOMPARE(line().toStdString(), std::string(msg::kNoAreaToSplit));
+    m().Areabutton->click();
+    dropMarker(m().marker1ConstantLine, 126.7);
+    dropMarker(m().marker2ConstantLine, 193.3);
+    QCOMPARE(G.TEXTSP, 1);
+    m().Splitbutton->click();
+    QCOMPARE(line().toStdString(), std::string(msg::kSplitPrompt));
+    QVERIFY(m().marker1ConstantLine->Active);
+    QTest::keyClick(m().Chart1, Qt::Key_Return);
+    QCOMPARE(G.TEXTSP, 3);
+    QCOMPARE(G.MARKERSP, 6);
+    QVERIFY(std::fabs(std::stod(G.TEXTS[2].STR[3]) + 3.0) < 0.09);
+    QVERIFY(std::fabs(std::stod(G.TEXTS[3].STR[3]) + 2.0) < 0.06);
+    QVERIFY(line().contains("| From "));
+}
+
+void TestGlassWindow::fractionReachedWindowAndItsCsv()
+{
+    load("polymer.dat");
+    m().Partialbutton->click();
+    QCOMPARE(line().toStdString(), std::string(msg::kNoPartialArea));
+    baseline(w->chooser->SigmoidalBaselinebutton, 145, 190);
+    m().Areabutton->click();
+    dropMarker(m().marker1ConstantLine, 145);
+    dropMarker(m().marker2ConstantLine, 190);
+    m().Partialbutton->click();
+    QVERIFY(m().partialForm);
+    QTRY_VERIFY(m().partialForm->isVisible());
+    QCOMPARE(m().partialForm->alphaLineSeries->Count(), G.AREAROW2 - G.AREAROW1 + 1);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "calorvex_glasswindow";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    w->platform.directoryAnswers.push_back(dir.string());
+    m().partialForm->SaveCsvbutton->click();
+    const std::filesystem::path csv = dir / "polymer_alpha.csv";
+    QVERIFY2(std::filesystem::exists(csv), qPrintable(line()));
+    QCOMPARE(line().toStdString(), msg::partialSaved(csv.string()));
+    std::ifstream in(csv);
+    std::string header;
+    std::getline(in, header);
+    QCOMPARE(header, std::string("temperature,time,alpha\r"));
+
+    // The window and the evaluated chart, for a look.
+    if (const char* shots = std::getenv("CALORVEX_GLASS_SHOTS")) {
+        m().grab().save(QString(shots) + "/main.png");
+        m().partialForm->grab().save(QString(shots) + "/partial.png");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+QTEST_MAIN(TestGlassWindow)
+#include "test_glasswindow.moc"
