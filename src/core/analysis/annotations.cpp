@@ -53,7 +53,7 @@ std::string appendAreaResult(int32_t i1, int32_t i2, double summ)
     TEXTSTYPE& group = appendCaptionGroup();
     fillCaption(group, 1, "From ", temperatureCaption(G.TEMP2[i1]), i1, G.A2[i1]);
     fillCaption(group, 2, "to ", temperatureCaption(G.TEMP2[i2]), i2, G.A2[i2]);
-    fillCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + "°Cs/mg", mid, G.A1[mid]);
+    fillCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(G.DTUNIT), mid, G.A1[mid]);
     fillCaption(group, 4, "t=", timeCaption(G.T1[i2] - G.T1[i1]), mid, G.A2[mid]);
     return captionLine(group);
 }

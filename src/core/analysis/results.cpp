@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/analysis/annotations.h"
 #include "core/analysis/fit.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
@@ -14,42 +15,6 @@ namespace {
 
 // Working points of the tangent fit; static, three columns are too large for the stack.
 X_VECTOR fitX, fitY, fitSigma;
-
-std::string temperatureText(double temp) { return NUMCONV(temp, 2) + " " + G.TEMPUNIT; }
-std::string timeText(double t) { return NUMCONV(t, 2) + " " + "s"; }
-
-void appendMarker(int32_t row)
-{
-    G.MARKERSP += 1;
-    G.MARKERS[G.MARKERSP] = row;
-}
-
-// A new caption group, every caption unplaced; returns it for filling.
-TEXTSTYPE& appendGroup()
-{
-    G.TEXTSP += 1;
-    TEXTSTYPE& group = G.TEXTS[G.TEXTSP];
-    group = TEXTSTYPE{};
-    return group;
-}
-
-void setCaption(TEXTSTYPE& group, int k, std::string head, std::string str, int32_t row,
-                double y)
-{
-    group.HEAD[k] = std::move(head);
-    group.STR[k] = std::move(str);
-    group.INDEX[k] = row;
-    group.Y[k] = y;
-    group.B[k] = false;
-}
-
-// HEAD[k] + STR[k] + " " for k = 1..4: two-caption groups end in three blanks.
-std::string groupLine(const TEXTSTYPE& group)
-{
-    std::string line;
-    for (int k = 1; k <= 4; ++k) line += group.HEAD[k] + group.STR[k] + " ";
-    return line;
-}
 
 void orderIndices()
 {
@@ -73,24 +38,17 @@ EvalOutcome areaResult(int groupsAfter)
 
     orderIndices();
     const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
-    appendMarker(i1);
-    appendMarker(i2);
 
     // Left rectangle rule: each row's value holds until the next row's time; the value
     // at i2 itself takes no part.
     double summ = 0;
     for (int32_t i = i1; i <= i2 - 1; ++i) summ = summ + (G.T1[i + 1] - G.T1[i]) * G.A1[i];
 
-    const int32_t mid = (i1 + i2) / 2;
-    TEXTSTYPE& group = appendGroup();
-    setCaption(group, 1, "From ", temperatureText(G.TEMP2[i1]), i1, G.A2[i1]);
-    setCaption(group, 2, "to ", temperatureText(G.TEMP2[i2]), i2, G.A2[i2]);
-    setCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(G.DTUNIT), mid, G.A1[mid]);
-    setCaption(group, 4, "t=", timeText(G.T1[i2] - G.T1[i1]), mid, G.A2[mid]);
+    std::string line = appendAreaResult(i1, i2, summ);
     int32_t peak = i1;
     for (int32_t i = i1; i <= i2; ++i)
         if (std::fabs(G.A1[i]) > std::fabs(G.A1[peak])) peak = i;
-    return {EvalOutcome::Status::Stored, groupLine(group), summ, mid, G.TEMP1[peak]};
+    return {EvalOutcome::Status::Stored, std::move(line), summ, (i1 + i2) / 2, G.TEMP1[peak]};
 }
 
 int32_t onsetRow(double t0)
@@ -134,8 +92,8 @@ EvalOutcome onsetResult(int groupsAfter)
     const double t0 = -aa[1] / aa[2];
     if (!std::isfinite(t0)) return {EvalOutcome::Status::NoTangent, {}};
 
-    appendMarker(i1);
-    appendMarker(i2);
+    appendTick(i1);
+    appendTick(i2);
 
     const int32_t j = onsetRow(t0);
     LINESTYPE line;
@@ -151,10 +109,10 @@ EvalOutcome onsetResult(int groupsAfter)
     G.LINESP += 1;
     G.LINES[G.LINESP] = line;
 
-    TEXTSTYPE& group = appendGroup();
-    setCaption(group, 1, " Onset T=", temperatureText(line.TEMP0), j, G.A2[i1]);
-    setCaption(group, 2, "t= ", timeText(line.T0), j, G.A2[i1]);
-    return {EvalOutcome::Status::Stored, groupLine(group), line.TEMP0, j, line.TEMP0};
+    TEXTSTYPE& group = appendCaptionGroup();
+    fillCaption(group, 1, " Onset T=", temperatureCaption(line.TEMP0), j, G.A2[i1]);
+    fillCaption(group, 2, "t= ", timeCaption(line.T0), j, G.A2[i1]);
+    return {EvalOutcome::Status::Stored, captionLine(group), line.TEMP0, j, line.TEMP0};
 }
 
 EvalOutcome tmaxResult(int groupsAfter)
@@ -164,10 +122,10 @@ EvalOutcome tmaxResult(int groupsAfter)
     if (!roomForTmax(groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
 
     const int32_t i1 = G.INDEX1;
-    appendMarker(i1);
-    TEXTSTYPE& group = appendGroup();
-    setCaption(group, 1, " T= ", temperatureText(G.TEMP1[i1]), i1, G.A1[i1]);
-    setCaption(group, 2, "t= ", timeText(G.T1[i1]), i1, G.A2[i1]);
-    return {EvalOutcome::Status::Stored, std::to_string(i1) + groupLine(group), G.TEMP1[i1], i1,
+    appendTick(i1);
+    TEXTSTYPE& group = appendCaptionGroup();
+    fillCaption(group, 1, " T= ", temperatureCaption(G.TEMP1[i1]), i1, G.A1[i1]);
+    fillCaption(group, 2, "t= ", timeCaption(G.T1[i1]), i1, G.A2[i1]);
+    return {EvalOutcome::Status::Stored, std::to_string(i1) + captionLine(group), G.TEMP1[i1], i1,
             G.TEMP1[i1]};
 }
