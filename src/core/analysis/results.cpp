@@ -45,10 +45,15 @@ EvalOutcome areaResult(int groupsAfter)
     for (int32_t i = i1; i <= i2 - 1; ++i) summ = summ + (G.T1[i + 1] - G.T1[i]) * G.A1[i];
 
     std::string line = appendAreaResult(i1, i2, summ);
+    return {EvalOutcome::Status::Stored, std::move(line), summ, (i1 + i2) / 2, 0};
+}
+
+int32_t largestSignalRow(int32_t i1, int32_t i2)
+{
     int32_t peak = i1;
     for (int32_t i = i1; i <= i2; ++i)
         if (std::fabs(G.A1[i]) > std::fabs(G.A1[peak])) peak = i;
-    return {EvalOutcome::Status::Stored, std::move(line), summ, (i1 + i2) / 2, G.TEMP1[peak]};
+    return peak;
 }
 
 int32_t onsetRow(double t0)

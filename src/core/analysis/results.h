@@ -16,8 +16,8 @@ struct EvalOutcome {
     Status status = Status::Stored;
     std::string message;
     // What was found, unrounded: the area per mass, the onset or the peak's temperature
-    // (sample temperature, °C); the row the captions hang on; for an area, the sample
-    // temperature at its row of largest |signal|.
+    // (sample temperature, °C); the row the captions hang on; the temperature of the result
+    // (for an area, 0: its caller finds the row of largest |signal| only when it needs it).
     double value = 0;
     int32_t row = 0;
     double peakTemperature = 0;
@@ -44,6 +44,10 @@ EvalOutcome onsetResult(int groupsAfter = 0);
 
 // Appends one tick and a group of two captions for row INDEX1; clears TMAXPROCB.
 EvalOutcome tmaxResult(int groupsAfter = 0);
+
+// The row of largest |A1| on rows i1..i2 (i1 <= i2), the earliest of equal ones: where most
+// of an area's heat flows.
+int32_t largestSignalRow(int32_t i1, int32_t i2);
 
 // The onset row: the first row whose time is at or after `t0`, row 1 for an onset
 // before the first row or a NaN, row DATANUM1 for an onset after the last row.

@@ -443,8 +443,10 @@ void Workflow::takeResult(ResultKind kind)
     EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(extra)
                           : kind == ResultKind::Onset ? onsetResult(extra)
                                                       : tmaxResult(extra);
-    if (outcome.status == EvalOutcome::Status::Stored && calibration_)
+    if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
+        if (kind == ResultKind::Area) outcome.peakTemperature = G.TEMP1[largestSignalRow(G.INDEX1, G.INDEX2)];
         outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, runRate());
+    }
     // The split and the fraction reached work on the last area stored.
     if (kind == ResultKind::Area && outcome.status == EvalOutcome::Status::Stored) {
         G.AREAROW1 = G.INDEX1;
