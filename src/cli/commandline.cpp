@@ -23,6 +23,7 @@
 #include "core/io/printable.h"
 #include "core/io/report.h"
 #include "core/io/series.h"
+#include "core/model/numbers.h"
 
 namespace {
 
@@ -456,36 +457,12 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     return code;
 }
 
-// A number as the fits' table shows it: fixed decimals with a point, a sign when asked.
-std::string fixedText(double v, int decimals, bool sign = false)
-{
-    char buf[64];
-    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
-    return sign && v >= 0 ? "+" + s : s;
-}
-
 std::string padded(std::string s, std::size_t width)
 {
     // Width in characters: a UTF-8 continuation byte takes no room.
     std::size_t shown = 0;
     for (unsigned char c : s) shown += (c & 0xC0) != 0x80;
     if (shown < width) s.append(width - shown, ' ');
-    return s;
-}
-
-// "T = -0.5977 + 0.997007·Tm", "K = 10.03 - 0.003072·T".
-std::string polynomialText(const char* lhs, const char* x, const std::vector<double>& c)
-{
-    std::string s = std::string(lhs) + " = ";
-    char buf[64];
-    for (std::size_t k = 0; k < c.size(); ++k) {
-        const double v = k == 0 ? c[k] : std::fabs(c[k]);
-        std::string n(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr);
-        if (k > 0) s += c[k] < 0 ? " - " : " + ";
-        s += n;
-        if (k >= 1) s += std::string("\xc2\xb7") + x;
-        if (k == 2) s += "\xc2\xb2";
-    }
     return s;
 }
 
@@ -594,31 +571,31 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
     const std::string signal = dtUnitSymbol(c.signalUnit);
     std::string text = "calibration \"" + printable(c.name) + "\" of " + c.date + ": " +
                        std::to_string(c.points.size()) + " standard" + (c.points.size() == 1 ? "" : "s") +
-                       " at " + fixedText(c.heatingRate(), 1) + " K/min, signal in " + signal + "\n";
+                       " at " + pointFixed(c.heatingRate(), 1) + " K/min, signal in " + signal + "\n";
     text += padded("standard", 11) + padded("onset \xc2\xb0" "C", 11) + padded("ITS-90 \xc2\xb0" "C", 12) +
             padded("resid. K", 10) + padded("A/m " + signal + "s/mg", 15) + padded("K mW/" + signal, 11) +
             padded("resid.", 10) + "K/min  file\n";
     for (std::size_t i = 0; i < c.points.size(); ++i) {
         const CalibrationPoint& p = c.points[i];
-        text += padded(p.standard, 11) + padded(fixedText(p.onset, 2), 11) +
-                padded(fixedText(p.referenceTemperature, 4), 12) +
-                padded(fixedText(f.temperature.residuals[i], 4, true), 10) +
-                padded(fixedText(p.areaPerMass, 2), 15) +
-                padded(fixedText(p.referenceEnthalpy / std::fabs(p.areaPerMass), 4), 11) +
-                padded(fixedText(f.sensitivity.residuals[i], 4, true), 10) +
-                padded(fixedText(p.heatingRate, 1), 7) + printable(p.source) + "\n";
+        text += padded(p.standard, 11) + padded(pointFixed(p.onset, 2), 11) +
+                padded(pointFixed(p.referenceTemperature, 4), 12) +
+                padded(pointFixed(f.temperature.residuals[i], 4, true), 10) +
+                padded(pointFixed(p.areaPerMass, 2), 15) +
+                padded(pointFixed(p.sensitivity(), 4), 11) +
+                padded(pointFixed(f.sensitivity.residuals[i], 4, true), 10) +
+                padded(pointFixed(p.heatingRate, 1), 7) + printable(p.source) + "\n";
     }
     std::string correction;
     if (f.temperatureIsOffset)
         correction = "offset): T = Tm " + std::string(f.temperature.coefficients[0] < 0 ? "- " : "+ ") +
-                     fixedText(std::fabs(f.temperature.coefficients[0]), 4);
+                     pointFixed(std::fabs(f.temperature.coefficients[0]), 4);
     else
         correction = std::string(f.temperature.coefficients.size() == 2 ? "line" : "quadratic") +
-                     "): " + polynomialText("T", "Tm", f.temperature.coefficients);
+                     "): " + "T = " + f.temperature.text("Tm");
     text += "temperature correction (" + correction + ", Tm the measured onset\n";
     const std::size_t sDegree = f.sensitivity.coefficients.size() - 1;
     text += std::string("sensitivity (") + (sDegree == 0 ? "constant" : sDegree == 1 ? "line" : "quadratic") +
-            "): " + polynomialText("K", "T", f.sensitivity.coefficients) + " mW/" + signal +
+            "): " + "K = " + f.sensitivity.text("T") + " mW/" + signal +
             ", T on ITS-90\n";
 
     const std::string written = writeCalibration(*target, c, f, force);

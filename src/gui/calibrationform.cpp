@@ -10,12 +10,12 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/io/calibrationfile.h"
+#include "core/model/numbers.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
@@ -28,29 +28,7 @@ namespace {
 
 QString fixed(double v, int decimals, bool sign = false)
 {
-    if (!std::isfinite(v)) return "–";
-    char buf[64];
-    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
-    if (sign && v >= 0) s = "+" + s;
-    return QString::fromStdString(s);
-}
-
-QString general(double v)
-{
-    char buf[64];
-    return QString::fromStdString(
-        std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr));
-}
-
-// "c0 + c1·x + c2·x²" with the signs written out.
-QString polynomial(const std::vector<double>& c, const QString& x)
-{
-    QString s;
-    for (std::size_t k = 0; k < c.size(); ++k) {
-        if (k == 0) s += general(c[0]);
-        else s += (c[k] < 0 ? " − " : " + ") + general(std::fabs(c[k])) + "·" + x + (k == 2 ? "²" : "");
-    }
-    return s;
+    return std::isfinite(v) ? QString::fromStdString(pointFixed(v, decimals, sign)) : QString("–");
 }
 
 std::string dateOf(const ClockTime& t)
@@ -71,7 +49,7 @@ void CalibrationPlot::setCalibration(const Calibration& c, const std::optional<C
     residuals_.clear();
     for (const CalibrationPoint& p : c.points) {
         temperatures_.push_back(p.referenceTemperature);
-        sensitivities_.push_back(p.areaPerMass != 0 ? p.referenceEnthalpy / std::fabs(p.areaPerMass) : NAN);
+        sensitivities_.push_back(p.sensitivity());
     }
     sensitivityFit_.reset();
     if (fits) {
@@ -269,8 +247,14 @@ void TCalibrationForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-bool TCalibrationForm::addPoint(const CalibrationPointRead& read, const std::string& source, bool metalAssumed)
+bool TCalibrationForm::addPoint(const std::function<CalibrationPointRead(const std::optional<Standard>&)>& readAs,
+                                const std::string& source)
 {
+    // A run whose identification line names no metal is taken as indium, and the user told
+    // to choose the right one in its row.
+    CalibrationPointRead read = readAs(std::nullopt);
+    const bool metalAssumed = !read.point && read.noMetalNamed;
+    if (metalAssumed) read = readAs(findStandard("indium"));
     if (!read.point) {
         platform_.message(this, msg::calibrationPointRefused(source, read.error));
         return false;
@@ -291,13 +275,8 @@ void TCalibrationForm::addSavedEvaluations(const std::vector<std::string>& paths
 {
     for (const std::string& path : paths) {
         const std::string name = std::filesystem::path(path).filename().string();
-        CalibrationPointRead read = calibrationPointFromSaved(path, std::nullopt);
-        bool assumed = false;
-        if (!read.point && read.error.find("no reference metal") != std::string::npos) {
-            read = calibrationPointFromSaved(path, findStandard("indium"));
-            assumed = true;
-        }
-        addPoint(read, name, assumed);
+        addPoint([&](const std::optional<Standard>& s) { return calibrationPointFromSaved(path, s); },
+                 name);
     }
     refresh();
 }
@@ -306,13 +285,8 @@ void TCalibrationForm::addShownRun()
 {
     const std::string source = G.MEASFILE.empty() ? "the run on screen" : G.MEASFILE;
     const Run run = runOfState();
-    CalibrationPointRead read = calibrationPointFromRun(run, std::nullopt, source);
-    bool assumed = false;
-    if (!read.point && read.error.find("no reference metal") != std::string::npos) {
-        read = calibrationPointFromRun(run, findStandard("indium"), source);
-        assumed = true;
-    }
-    addPoint(read, source, assumed);
+    addPoint([&](const std::optional<Standard>& s) { return calibrationPointFromRun(run, s, source); },
+             source);
     refresh();
 }
 
@@ -411,7 +385,7 @@ void TCalibrationForm::refresh()
             refresh();
         });
         pointsTable->setCellWidget(r, 0, box);
-        const double k = p.areaPerMass != 0 ? p.referenceEnthalpy / std::fabs(p.areaPerMass) : NAN;
+        const double k = p.sensitivity();
         const QStringList cells = {
             fixed(p.onset, 2),
             fixed(p.referenceTemperature, 4),
@@ -433,8 +407,8 @@ void TCalibrationForm::refresh()
                    ? QString("Temperature (offset): T = Tm %1 %2 °C")
                          .arg(f.temperature.coefficients[0] < 0 ? "−" : "+")
                          .arg(fixed(std::fabs(f.temperature.coefficients[0]), 4))
-                   : QString("Temperature: T = %1").arg(polynomial(f.temperature.coefficients, "Tm"));
-        text += QString("\nSensitivity: K = %1 mW/%2").arg(polynomial(f.sensitivity.coefficients, "T"), unit);
+                   : QString("Temperature: T = %1").arg(QString::fromStdString(f.temperature.text("Tm", " − ")));
+        text += QString("\nSensitivity: K = %1 mW/%2").arg(QString::fromStdString(f.sensitivity.text("T", " − ")), unit);
         text += QString("\nCalibrated span %1 – %2 °C at %3 K/min")
                     .arg(fixed(f.spanLow, 1), fixed(f.spanHigh, 1), fixed(draft_.heatingRate(), 1));
         text += "\nTm is the measured onset, T the ITS-90 temperature; an area's K is taken at its "

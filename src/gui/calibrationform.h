@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,10 @@ private:
     std::string path_;           // where the draft was loaded from or saved to
     bool refreshing_ = false;
 
-    bool addPoint(const CalibrationPointRead& read, const std::string& source, bool metalAssumed);
+    // Reads the point (with no standard given, then as indium where the run names none) and
+    // adds it, or tells why not.
+    bool addPoint(const std::function<CalibrationPointRead(const std::optional<Standard>&)>& readAs,
+                  const std::string& source);
     void refresh();
     void takeNames();
 };

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "core/model/numbers.h"
 
 const std::vector<Standard>& referenceStandards()
 {
@@ -39,6 +40,21 @@ std::optional<Standard> findStandard(std::string_view name)
     for (const Standard& s : referenceStandards())
         if (s.name == lower) return s;
     return std::nullopt;
+}
+
+std::string PolynomialFit::text(std::string_view x, std::string_view minus) const
+{
+    std::string s;
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        const double c = coefficients[k];
+        if (k == 0) {
+            s += pointGeneral(c, 7);
+            continue;
+        }
+        s += c < 0 ? std::string(minus) : std::string(" + ");
+        s += pointGeneral(std::fabs(c), 7) + "\xc2\xb7" + std::string(x) + (k == 2 ? "\xc2\xb2" : "");
+    }
+    return s;
 }
 
 double PolynomialFit::at(double x) const
@@ -162,20 +178,6 @@ double CalibrationFits::enthalpyOf(double areaPerMass, double measuredPeak) cons
 
 namespace {
 
-// Fixed decimals with a point, whatever the locale: "156.6".
-std::string fixed(double v, int decimals)
-{
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
-}
-
-// Four significant digits: "-0.003072".
-std::string general(double v)
-{
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4).ptr);
-}
-
 std::size_t distinctCount(std::vector<double> x)
 {
     std::sort(x.begin(), x.end());
@@ -212,7 +214,7 @@ CalibrationFitResult fitCalibration(const Calibration& c)
             return {std::nullopt, "the point of " + p.standard + " holds no usable numbers"};
         measured.push_back(p.onset);
         reference.push_back(p.referenceTemperature);
-        kValues.push_back(p.referenceEnthalpy / std::fabs(p.areaPerMass));
+        kValues.push_back(p.sensitivity());
     }
 
     CalibrationFits fits;
@@ -252,8 +254,8 @@ CalibrationFitResult fitCalibration(const Calibration& c)
     for (double t : probes) {
         const double k = fits.sensitivity.at(t);
         if (!(k > 0))
-            return {std::nullopt, "the sensitivity falls to " + general(k) + " at " +
-                                      fixed(t, 1) + " °C: K must stay above 0"};
+            return {std::nullopt, "the sensitivity falls to " + pointGeneral(k, 4) + " at " +
+                                      pointFixed(t, 1) + " °C: K must stay above 0"};
     }
     return {std::move(fits), {}};
 }
@@ -264,13 +266,13 @@ std::vector<std::string> calibrationWarnings(const Calibration& c, const Calibra
     std::vector<std::string> warnings;
     const double rate = c.heatingRate();
     if (std::isfinite(runRate) && rate != 0 && std::fabs(runRate - rate) > 0.2 * std::fabs(rate))
-        warnings.push_back("heating rate " + fixed(runRate, 1) +
-                           " K/min, calibrated at " + fixed(rate, 1) + " K/min");
+        warnings.push_back("heating rate " + pointFixed(runRate, 1) +
+                           " K/min, calibrated at " + pointFixed(rate, 1) + " K/min");
     const double span = fits.spanHigh - fits.spanLow;
     if (std::isfinite(temperature) &&
         (temperature < fits.spanLow - 0.1 * span || temperature > fits.spanHigh + 0.1 * span))
-        warnings.push_back(fixed(temperature, 1) + " °C outside the calibrated " +
-                           fixed(fits.spanLow, 1) + "–" +
-                           fixed(fits.spanHigh, 1) + " °C");
+        warnings.push_back(pointFixed(temperature, 1) + " °C outside the calibrated " +
+                           pointFixed(fits.spanLow, 1) + "–" +
+                           pointFixed(fits.spanHigh, 1) + " °C");
     return warnings;
 }

@@ -3,6 +3,7 @@
 // through the standards' points with its residuals. Qt-free.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct PolynomialFit {
     std::vector<double> coefficients;  // lowest power first
     std::vector<double> residuals;     // y − fit at each point, in the points' order
     double at(double x) const;
+    // "-0.5944828 + 0.9969924·Tm": the coefficients with seven significant digits and
+    // "." whatever the locale, `x` the variable's name, `minus` written before a negative
+    // coefficient after the first.
+    std::string text(std::string_view x, std::string_view minus = " - ") const;
 };
 
 // The polynomial of `degree` through the points (x[i], y[i]) by least squares, or nothing
@@ -66,6 +71,8 @@ struct CalibrationPoint {
     double heatingRate = 0;           // K/min, the slope of the steady ramp
     std::string source;               // the saved evaluation it came from
 
+    // K = ΔH_ref / |A/m| of this standard (infinite for an area of 0).
+    double sensitivity() const { return referenceEnthalpy / std::fabs(areaPerMass); }
     bool operator==(const CalibrationPoint&) const = default;
 };
 

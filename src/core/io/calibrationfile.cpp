@@ -51,15 +51,6 @@ void field(std::string& out, const char* name, std::string_view text, bool last 
     out += last ? "\n" : ",\n";
 }
 
-// A caption's number ("156.60 [°C]", "-2,85°Cs/mg"), or NaN.
-double captionNumber(const ReportCaption& c)
-{
-    double v = kNaN;
-    if (c.value.empty()) return v;
-    const auto r = std::from_chars(c.value.data(), c.value.data() + c.value.size(), v);
-    return r.ec == std::errc() ? v : kNaN;
-}
-
 std::string fileName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
@@ -329,6 +320,7 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
     CalibrationPointRead read;
     const std::optional<Standard> metal = standard ? standard : standardNamedIn(run.ident);
     if (!metal) {
+        read.noMetalNamed = true;
         read.error = "no reference metal is named in its identification line; name it with "
                      "--standard (indium, tin, bismuth, lead, zinc or aluminium)";
         return read;
@@ -353,15 +345,15 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
     p.standard = std::string(metal->name);
     p.referenceTemperature = metal->temperature;
     p.referenceEnthalpy = metal->enthalpy;
-    p.onset = captionNumber(onset->captions[0]);
-    p.areaPerMass = captionNumber(area->captions[2]);
+    p.onset = captionValue(onset->captions[0]);
+    p.areaPerMass = captionValue(area->captions[2]);
     if (!std::isfinite(p.onset) || !std::isfinite(p.areaPerMass)) {
         read.error = "its onset or area caption holds no number";
         return read;
     }
     p.heatingRate = heatingRateOf(run.time, run.refTemp);
     if (peak) {
-        p.peakTemperature = captionNumber(peak->captions[0]);
+        p.peakTemperature = captionValue(peak->captions[0]);
     } else {
         // The largest signal between the area's two marks.
         p.peakTemperature = kNaN;

@@ -65,6 +65,7 @@ std::optional<Standard> standardNamedIn(const std::string& identification);
 struct CalibrationPointRead {
     std::optional<CalibrationPoint> point;
     DtUnit signalUnit = DtUnit::Celsius;
+    bool noMetalNamed = false;  // refused only because no standard was given or named
     std::string error;
 };
 CalibrationPointRead calibrationPointFromSaved(const std::string& path,

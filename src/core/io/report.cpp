@@ -25,6 +25,7 @@
 #include "core/io/json.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
+#include "core/model/numbers.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
 
@@ -442,16 +443,14 @@ std::string reportJson(const std::vector<ReportRow>& rows, bool calibrated)
     return out;
 }
 
-namespace {
-
-// Two decimals with a point, whatever the locale.
-std::string twoDecimals(double v)
+double captionValue(const ReportCaption& c)
 {
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr);
+    double v = kNaN;
+    if (c.value.empty() ||
+        std::from_chars(c.value.data(), c.value.data() + c.value.size(), v).ec != std::errc())
+        return kNaN;
+    return v;
 }
-
-}  // namespace
 
 void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
                      const CalibrationFits& fits)
@@ -462,19 +461,17 @@ void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibratio
         r.calibrationDate = calibration.date;
         double resultTemperature = kNaN;  // the one the span warning is about
         for (ReportCaption& c : r.captions) {
-            double v = 0;
-            if (c.value.empty() ||
-                std::from_chars(c.value.data(), c.value.data() + c.value.size(), v).ec != std::errc())
-                continue;
+            const double v = captionValue(c);
+            if (std::isnan(v)) continue;
             if (c.unit == "\xc2\xb0" "C") {
                 const double t = fits.correct(v);
-                c.calibratedValue = twoDecimals(t);
+                c.calibratedValue = pointFixed(t, 2);
                 c.calibratedUnit = "\xc2\xb0" "C (ITS-90)";
                 if (c.name == "onset temperature" || c.name == "peak temperature") resultTemperature = t;
             } else if (r.kind == "area" && c.name == "area" &&
                        c.unit == areaPerMassUnit(calibration.signalUnit) &&
                        std::isfinite(r.peakTemperature)) {
-                c.calibratedValue = twoDecimals(fits.enthalpyOf(v, r.peakTemperature));
+                c.calibratedValue = pointFixed(fits.enthalpyOf(v, r.peakTemperature), 2);
                 c.calibratedUnit = "J/g";
                 resultTemperature = fits.correct(r.peakTemperature);
             }

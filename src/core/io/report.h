@@ -44,6 +44,8 @@ struct ReportRow {
 // A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
 // under a comma locale) -> "-2.85", "°Cs/mg". Sets `value` and `unit` of `c`.
 void splitCaption(const std::string& text, ReportCaption& c);
+// The caption's number (its `value`), or NaN where it has none.
+double captionValue(const ReportCaption& c);
 
 // The rows of one saved file: one per result, one of its own (result 0) for a file
 // without results, a damaged file or one that cannot be read. The file is read into a

@@ -13,6 +13,7 @@
 
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
+#include "core/model/numbers.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ std::string firstLineOf(const std::string& path, bool* readable)
     return first;
 }
 
-std::string fixedText(double v, int decimals)
-{
-    if (!std::isfinite(v)) return "";
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
-}
+std::string fixedText(double v, int decimals) { return std::isfinite(v) ? pointFixed(v, decimals) : ""; }
 
 std::string scientificText(double v, int decimals)
 {

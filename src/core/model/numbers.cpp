@@ -13,13 +13,27 @@ std::string decimalSeparator()
     return sep;
 }
 
-std::string NUMCONV(double X, int32_t I)
+std::string pointFixed(double X, int32_t I, bool sign)
 {
     // Fixed notation however large or small, correctly rounded from the binary value.
     char buf[512];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, X, std::chars_format::fixed, I);
     if (ec != std::errc()) return {};
     std::string s(buf, end);
+    if (sign && X >= 0) s.insert(0, "+");
+    return s;
+}
+
+std::string pointGeneral(double X, int digits)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, X, std::chars_format::general, digits);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+std::string NUMCONV(double X, int32_t I)
+{
+    std::string s = pointFixed(X, I);
     const std::string sep = decimalSeparator();
     if (sep != ".") {
         if (auto dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, sep);
