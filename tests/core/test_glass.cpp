@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +102,65 @@ TEST(GlassTransition, StretchesFollowTheirPercentages)
     EXPECT_NEAR(g.mid.temp, 100.00, 0.05);
 }
 
+// Gaussian noise that is the same on every machine: xorshift64 for the uniform numbers,
+// Box–Muller for the normal ones (the standard library's distributions differ between
+// implementations).
+class NoiseSource {
+public:
+    explicit NoiseSource(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    double normal()
+    {
+        const double u1 = uniform(), u2 = uniform();
+        return std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+    }
+
+private:
+    uint64_t state_;
+    double uniform()  // in (0, 1)
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return (static_cast<double>(state_ >> 11) + 0.5) * 0x1.0p-53;
+    }
+};
+
+// A row each `spacing` seconds at 10 °C/min; noise of 1 % of the step's 0.4.
+struct NoisyCase {
+    const char* name;
+    double spacing;
+};
+
+class GlassOnANoisyStep : public ::testing::TestWithParam<NoisyCase> {};
+
+TEST_P(GlassOnANoisyStep, OnsetAndEndStayNearTheNoiseFreeOnesWhateverTheSampling)
+{
+    const double dT = GetParam().spacing / 6;
+    heatingRun(50, 150, dT, exactStep);
+    const GlassOutcome exact = glassTransition(1, G.DATANUM1);
+    ASSERT_EQ(exact.status, GlassOutcome::Status::Found);
+    // The tangent's stretch is the step's middle whatever the sampling (20 % to 80 % of a
+    // logistic step of width 2 lie 2·ln 4 °C either side of it), and the construction
+    // keeps the true temperatures.
+    EXPECT_NEAR(G.TEMP1[exact.tangentFirst], 100 - 2 * std::log(4.0), 0.2);
+    EXPECT_NEAR(G.TEMP1[exact.tangentLast], 100 + 2 * std::log(4.0), 0.2);
+    EXPECT_NEAR(exact.onset.temp, 96.00, 0.05);
+    EXPECT_NEAR(exact.end.temp, 104.00, 0.05);
+
+    NoiseSource noise(1);
+    heatingRun(50, 150, dT, [&](double t) { return exactStep(t) + 0.004 * noise.normal(); });
+    const GlassOutcome noisy = glassTransition(1, G.DATANUM1);
+    ASSERT_EQ(noisy.status, GlassOutcome::Status::Found);
+    EXPECT_NEAR(noisy.onset.temp, exact.onset.temp, 0.3);
+    EXPECT_NEAR(noisy.end.temp, exact.end.temp, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sampling, GlassOnANoisyStep,
+    ::testing::Values(NoisyCase{"Rows0p1s", 0.1}, NoisyCase{"Rows0p2s", 0.2},
+                      NoisyCase{"Rows0p5s", 0.5}, NoisyCase{"Rows1s", 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct GlassRefusal {
     const char* name;
     std::function<double(double)> signal;
@@ -155,6 +215,27 @@ TEST(StraightLineFit, ReproducesALineAndRefusesOneAbscissa)
     EXPECT_TRUE(lineCrossing({1, 0}, {-1, 4}, at));
     EXPECT_EQ(at, 2);
     EXPECT_FALSE(lineCrossing({1, 0}, {1 + 1e-12, 4}, at));
+}
+
+TEST(CubicFit, ReproducesACubicFarFromZeroAndRefusesThreeAbscissae)
+{
+    X_VECTOR x{}, y{};
+    const auto cubic = [](double v) { return 2 - 0.5 * (v - 1003) + 0.25 * std::pow(v - 1004, 3); };
+    for (int32_t r = 1; r <= 9; ++r) {
+        x[r] = 1000 + r;
+        y[r] = cubic(x[r]);
+    }
+    const CubicFitResult f = fitCubic(x, y, 1, 9);
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.centre, 1005);
+    EXPECT_EQ(f.half, 4);
+    for (const double v : {1001.0, 1004.5, 1009.0}) {
+        const double u = (v - f.centre) / f.half;
+        EXPECT_NEAR(f.at(u), cubic(v), 1e-9) << v;
+        EXPECT_NEAR(f.slopeAt(u), -0.5 + 0.75 * std::pow(v - 1004, 2), 1e-9) << v;
+    }
+    for (int32_t r = 1; r <= 9; ++r) x[r] = 1000 + r % 3;
+    EXPECT_FALSE(fitCubic(x, y, 1, 9).ok);
 }
 
 // ---- Sigmoidal baseline ----------------------------------------------------------------

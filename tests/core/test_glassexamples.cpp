@@ -11,6 +11,7 @@
 #include "core/analysis/sigmoid.h"
 #include "core/analysis/split.h"
 #include "core/io/measfile.h"
+#include "core/model/numbers.h"
 #include "core/model/state.h"
 
 namespace {
@@ -56,6 +57,14 @@ TEST(Examples, OverlappingPeaksSplitAtTheirValleyGiveTheModelsAreas)
     EXPECT_EQ(s.whole, summ);
 }
 
+// The row at which the reference temperature first reaches `temp`.
+int32_t rowAtRef(double temp)
+{
+    int32_t r = 1;
+    while (r < G.DATANUM1 && G.TEMP2[r] < temp) ++r;
+    return r;
+}
+
 // The polymer: a glass transition at 105 °C whose c_p step of 0.30 J/(g K) gives a dT step
 // of -0.050 °C, and a melting at 165 °C (-4.0 °C·s/mg) across which the level steps by
 // +0.042 °C.
@@ -63,14 +72,22 @@ TEST(Examples, PolymerGivesItsGlassTransitionAndItsMeltingOnTheSigmoidalBaseline
 {
     loadExample("polymer.dat");
     ASSERT_EQ(G.DATANUM1, 1920);
-    // Bracket 80..130 °C of the reference temperature (40 °C at 0 s, 10 °C/min).
-    const GlassOutcome g = glassTransition(rowAt(240), rowAt(540));
+    // Bracket 80..130 °C of the reference temperature, which lags the furnace's (80 °C at
+    // 240 s, row 481) by about 5 s.
+    const int32_t from = rowAtRef(80), to = rowAtRef(130);
+    EXPECT_EQ(from, 491);
+    EXPECT_EQ(to, 1091);
+    const GlassOutcome g = glassTransition(from, to);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     // The cell's lag of about a second puts the sample's curve a little late.
     EXPECT_NEAR(g.mid.temp, 105.0, 1.5);
     EXPECT_LT(g.onset.temp, g.mid.temp);
     EXPECT_GT(g.end.temp, g.mid.temp);
     EXPECT_NEAR(g.step, -0.050, 0.005);
+    // The README's walk-through quotes these figures (the raw curve); change both together.
+    EXPECT_EQ(NUMCONV(g.onset.temp, 2) + " " + NUMCONV(g.mid.temp, 2) + " " + NUMCONV(g.end.temp, 2) +
+                  " " + NUMCONV(g.step, 4),
+              "102.11 105.86 109.96 -0.0489");
 
     // The melting between 145 and 190 °C (reference).
     const int32_t i1 = rowAt(630), i2 = rowAt(900);

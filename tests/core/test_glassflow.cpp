@@ -10,6 +10,7 @@
 
 #include "core/analysis/glass.h"
 #include "core/analysis/split.h"
+#include "core/io/measfile.h"
 #include "core/io/report.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
@@ -63,6 +64,40 @@ protected:
     {
         ASSERT_TRUE(wf.markerToValue(G.XAXISPOINTER == 1 ? (temp - 50) * 6 : temp + 0.5));
         ASSERT_TRUE(wf.markerEnterKey());
+    }
+
+    // The marker being placed to `row`, taken as Enter takes it.
+    void placeRow(int32_t row)
+    {
+        ASSERT_TRUE(wf.markerToValue(G.XAXISPOINTER == 1 ? G.T1[row] : G.TEMP2[row]));
+        ASSERT_TRUE(wf.markerEnterKey());
+    }
+
+    // The row at which the reference temperature first reaches `temp`.
+    static int32_t rowAtRef(double temp)
+    {
+        int32_t r = 1;
+        while (r < G.DATANUM1 && G.TEMP2[r] < temp) ++r;
+        return r;
+    }
+
+    // The README's walk-through of the polymer example: loaded, a straight baseline from
+    // 50 to 140 °C set, and Tg bracketed from 80 to 130 °C (reference temperature).
+    void polymerTg()
+    {
+        ::Run run;
+        ASSERT_EQ(readMeasurement(std::string(EXAMPLES_DIR) + "/polymer.dat", run), ReadResult::Read);
+        wf.runLoaded(run);
+        wf.baselineButton();
+        wf.chooseStraight();
+        placeRow(rowAtRef(50));
+        placeRow(rowAtRef(140));
+        wf.setBaseline();
+        ASSERT_FALSE(G.NOBASELINESET);
+        wf.glassButton();
+        placeRow(rowAtRef(80));
+        placeRow(rowAtRef(130));
+        ASSERT_TRUE(host.boxes.empty());
     }
 
     // A straight baseline over nearly the whole run, set.
@@ -143,6 +178,16 @@ TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacity)
         << wf.view.message;
     wf.undo();
     EXPECT_EQ(G.TEXTSP, 0);
+}
+
+TEST_F(GlassFlow, ThePolymerWalkThroughGivesTheLineTheReadmeQuotes)
+{
+    polymerTg();
+    EXPECT_EQ(G.MARKERS[1], 491);
+    EXPECT_EQ(G.MARKERS[2], 1091);
+    // The README quotes this line; change both together.
+    EXPECT_EQ(wf.view.message, "Tg onset=102.11 [°C] Tg mid=105.86 [°C] Tg end=109.96 [°C] "
+                               "step=-0.0049°C/mg ");
 }
 
 TEST_F(GlassFlow, UpAndDownChangeTheStretchOfTheMarkerBeingPlaced)

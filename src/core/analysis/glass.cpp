@@ -1,6 +1,7 @@
 // The glass transition by the tangent construction: L1 and L2 fitted to the stretches
-// before and after the step, the tangent at the inflection, and the three temperatures
-// where the tangent meets L1 and L2 and where the curve crosses their mean.
+// before and after the step, the tangent at the inflection of a cubic fitted to the step's
+// middle, and the three temperatures where the tangent meets L1 and L2 and where the
+// curve crosses their mean.
 #include "core/analysis/glass.h"
 
 #include <algorithm>
@@ -16,8 +17,11 @@ namespace {
 // The signal smoothed as the Filter button smooths it; filled on every evaluation.
 X_VECTOR smoothed;
 
-// Rows on each side of the inflection row that its tangent is fitted to (11 rows).
-constexpr int32_t kTangentHalfWidth = 5;
+// The tangent is fitted to the rows where the smoothed curve has gone from 20 % to 80 % of
+// the way from L1 to L2: a stretch that scales with the step, whatever the sampling.
+constexpr double kTangentBand = 0.2;
+// At least this many rows, so that a step of a few rows still has a cubic of its own.
+constexpr int32_t kTangentMinRows = 11;
 
 // The point of sample temperature `temp`, interpolated between the two rows of
 // first..last it lies between (extrapolated from the end pair beyond them).
@@ -82,6 +86,55 @@ LineFitResult fitStraightLine(const X_VECTOR& x, const X_VECTOR& y, int32_t firs
     return fit;
 }
 
+CubicFitResult fitCubic(const X_VECTOR& x, const X_VECTOR& y, int32_t first, int32_t last)
+{
+    CubicFitResult fit;
+    if (last - first + 1 < 4) return fit;
+    double lo = x[first], hi = x[first];
+    for (int32_t i = first; i <= last; ++i) {
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+    }
+    fit.centre = (lo + hi) / 2;
+    fit.half = (hi - lo) / 2;
+    if (!(fit.half > 0) || !std::isfinite(fit.half)) return fit;
+    // The normal equations in u, which keeps them well conditioned however far the rows
+    // lie from x = 0: m[j][k] = sum u^(j+k), m[j][4] = sum u^j y.
+    double m[4][5] = {};
+    int distinct = 0;
+    double seen[4] = {};
+    for (int32_t i = first; i <= last; ++i) {
+        const double u = (x[i] - fit.centre) / fit.half;
+        if (distinct < 4 && std::find(seen, seen + distinct, u) == seen + distinct) seen[distinct++] = u;
+        const double p[4] = {1, u, u * u, u * u * u};
+        for (int j = 0; j < 4; ++j) {
+            for (int k = 0; k < 4; ++k) m[j][k] = m[j][k] + p[j] * p[k];
+            m[j][4] = m[j][4] + p[j] * y[i];
+        }
+    }
+    if (distinct < 4) return fit;
+    // Gaussian elimination with the largest pivot of each column.
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < 4; ++r)
+            if (std::fabs(m[r][col]) > std::fabs(m[pivot][col])) pivot = r;
+        if (!(m[pivot][col] != 0) || !std::isfinite(m[pivot][col])) return fit;
+        for (int k = 0; k < 5; ++k) std::swap(m[col][k], m[pivot][k]);
+        for (int r = col + 1; r < 4; ++r) {
+            const double f = m[r][col] / m[col][col];
+            for (int k = col; k < 5; ++k) m[r][k] = m[r][k] - f * m[col][k];
+        }
+    }
+    for (int j = 3; j >= 0; --j) {
+        double v = m[j][4];
+        for (int k = j + 1; k < 4; ++k) v = v - m[j][k] * fit.c[k];
+        fit.c[j] = v / m[j][j];
+    }
+    fit.ok = std::isfinite(fit.c[0]) && std::isfinite(fit.c[1]) && std::isfinite(fit.c[2]) &&
+             std::isfinite(fit.c[3]);
+    return fit;
+}
+
 bool lineCrossing(const StraightLine& a, const StraightLine& b, double& x)
 {
     // Slopes that differ by less than the rounding of a fit's sums make a crossing
@@ -136,9 +189,11 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
     if (!(std::fabs(gap) > 3 * scatter) || !(std::fabs(gap) > 1e-9 * largest)) return out;
     const double direction = gap > 0 ? 1 : -1;
 
-    // The inflection: the steepest row of the step's direction between the stretches, on
-    // the smoothed curve, so that the noise of single rows does not decide it.
+    // The steepest row of the step's direction between the stretches, on the smoothed
+    // curve, so that the noise of single rows does not decide it: of several crossings of
+    // the mean (noise about the midpoint) the one nearest it is taken.
     FILT(G.DATANUM1, y, smoothed);
+    int32_t steepestRow = 0;
     double steepest = 0;
     for (int32_t r = out.beforeLast + 1; r <= out.afterFirst - 1; ++r) {
         const double dx = x[r + 1] - x[r - 1];
@@ -146,31 +201,12 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
         const double s = direction * (smoothed[r + 1] - smoothed[r - 1]) / dx;
         if (s > steepest) {
             steepest = s;
-            out.inflectionRow = r;
+            steepestRow = r;
         }
     }
-    if (out.inflectionRow == 0) return out;
+    if (steepestRow == 0) return out;
 
-    // The tangent over the 11 unsmoothed rows centred there, kept within the bracket.
-    int32_t lo = std::max(i1, out.inflectionRow - kTangentHalfWidth);
-    const int32_t hi = std::min(i2, lo + 2 * kTangentHalfWidth);
-    lo = std::max(i1, hi - 2 * kTangentHalfWidth);
-    const LineFitResult ft = fitStraightLine(x, y, lo, hi);
-    if (!ft.ok) return out;
-    out.tangent = ft.line;
-
-    // A tangent (nearly) parallel to a line meets it nowhere, or farther from the bracket
-    // than the bracket is wide: no onset or end to report.
-    double tei = 0, tef = 0;
-    out.status = Status::Parallel;
-    if (!lineCrossing(out.tangent, out.l1, tei) || !lineCrossing(out.tangent, out.l2, tef))
-        return out;
-    const double lowest = std::min(x[i1], x[i2]), highest = std::max(x[i1], x[i2]);
-    const double width = highest - lowest;
-    for (const double t : {tei, tef})
-        if (t < lowest - width || t > highest + width) return out;
-
-    // The midpoint: where the curve crosses the mean of L1 and L2, nearest the inflection.
+    // The midpoint: where the curve crosses the mean of L1 and L2, nearest the steepest row.
     const auto offMean = [&](int32_t r) {
         return y[r] - (out.l1.at(x[r]) + out.l2.at(x[r])) / 2;
     };
@@ -179,9 +215,66 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
         const double d0 = offMean(r), d1 = offMean(r + 1);
         if (!((d0 <= 0 && d1 >= 0) || (d0 >= 0 && d1 <= 0))) continue;
         if (d0 == d1) continue;   // both on the mean: no single crossing between them
-        if (crossing < 0 || std::abs(r - out.inflectionRow) < std::abs(crossing - out.inflectionRow))
+        if (crossing < 0 || std::abs(r - steepestRow) < std::abs(crossing - steepestRow))
             crossing = r;
     }
+
+    // The tangent's stretch: out from the midpoint (the steepest row where the curve never
+    // crosses the mean) while the smoothed curve stays within the middle of the step, at
+    // least kTangentMinRows rows, kept within the bracket.
+    //
+    //                               _______________  L2
+    //        ..................... /  ..........     80 % of the way from L1 to L2
+    //                             /                  the rows the cubic is fitted to
+    //        ................... /  ............     20 %
+    //   L1 _____________________/
+    const auto inBand = [&](int32_t r) {
+        const double l1 = out.l1.at(x[r]), l2 = out.l2.at(x[r]);
+        const double f = (smoothed[r] - l1) / (l2 - l1);
+        return f >= kTangentBand && f <= 1 - kTangentBand;
+    };
+    int32_t lo = crossing >= 0 ? crossing : steepestRow;
+    int32_t hi = crossing >= 0 ? crossing + 1 : steepestRow;
+    while (lo - 1 >= out.beforeLast && inBand(lo - 1)) --lo;
+    while (hi + 1 <= out.afterFirst && inBand(hi + 1)) ++hi;
+    while (hi - lo + 1 < kTangentMinRows && (lo > i1 || hi < i2)) {
+        if (lo > i1) --lo;
+        if (hi - lo + 1 < kTangentMinRows && hi < i2) ++hi;
+    }
+    out.tangentFirst = lo;
+    out.tangentLast = hi;
+
+    // The tangent at the cubic's inflection, where its slope peaks; kept in the middle half
+    // of the stretch, and at the middle where the cubic's slope does not peak there.
+    const CubicFitResult cubic = fitCubic(x, y, lo, hi);
+    if (!cubic.ok) return out;
+    double u = 0;
+    if (direction * cubic.c[3] < 0) u = std::clamp(-cubic.c[2] / (3 * cubic.c[3]), -0.5, 0.5);
+    const double xt = cubic.centre + u * cubic.half;
+    out.tangent.slope = cubic.slopeAt(u);
+    out.tangent.intercept = cubic.at(u) - out.tangent.slope * xt;
+    out.inflectionRow = lo;
+    for (int32_t r = lo; r <= hi; ++r)
+        if (std::fabs(x[r] - xt) < std::fabs(x[out.inflectionRow] - xt)) out.inflectionRow = r;
+
+    // The middle of a step rises faster than L1 and L2: where its rows (their straight
+    // line) or the tangent do not, the bracket holds a bend, not a step. A tangent (nearly)
+    // parallel to a line meets it nowhere, or farther from the bracket than the bracket is
+    // wide. Either way there is no onset or end to report.
+    const auto steeper = [&](double slope) {
+        return direction * (slope - out.l1.slope) > 0 && direction * (slope - out.l2.slope) > 0;
+    };
+    const LineFitResult middle = fitStraightLine(x, y, lo, hi);
+    double tei = 0, tef = 0;
+    out.status = Status::Parallel;
+    if (!middle.ok || !steeper(middle.line.slope) || !steeper(out.tangent.slope)) return out;
+    if (!lineCrossing(out.tangent, out.l1, tei) || !lineCrossing(out.tangent, out.l2, tef))
+        return out;
+    const double lowest = std::min(x[i1], x[i2]), highest = std::max(x[i1], x[i2]);
+    const double width = highest - lowest;
+    for (const double t : {tei, tef})
+        if (t < lowest - width || t > highest + width) return out;
+
     out.status = Status::NoStep;
     if (crossing < 0) return out;
     const double d0 = offMean(crossing), d1 = offMean(crossing + 1);

@@ -26,6 +26,19 @@ struct LineFitResult {
 };
 LineFitResult fitStraightLine(const X_VECTOR& x, const X_VECTOR& y, int32_t first, int32_t last);
 
+// The least-squares cubic through rows first..last of (x, y), in u = (x - centre) / half,
+// u running from -1 to 1 over the rows' x range: y = c[0] + c[1]·u + c[2]·u² + c[3]·u³.
+// `ok` is false when the rows hold fewer than four distinct x values or a value that is
+// not finite.
+struct CubicFitResult {
+    double centre = 0, half = 1;
+    double c[4] = {0, 0, 0, 0};
+    bool ok = false;
+    double at(double u) const { return c[0] + u * (c[1] + u * (c[2] + u * c[3])); }
+    double slopeAt(double u) const { return (c[1] + u * (2 * c[2] + u * 3 * c[3])) / half; }
+};
+CubicFitResult fitCubic(const X_VECTOR& x, const X_VECTOR& y, int32_t first, int32_t last);
+
 // Where two lines meet; false for parallel lines (slopes within 1e-9 of the larger one's
 // size) or a crossing that is not finite.
 bool lineCrossing(const StraightLine& a, const StraightLine& b, double& x);
@@ -55,12 +68,14 @@ struct GlassOutcome {
         ShortStretch,  // a stretch holds fewer than 3 rows, or the middle no row
         NoStep,        // L1 and L2 do not differ beyond the scatter, or the curve never
                        // crosses their mean between the stretches
-        Parallel,      // the inflection tangent runs parallel to L1 or L2
+        Parallel,      // the inflection tangent runs parallel to L1 or L2, or is no
+                       // steeper than them in the step's direction
     };
     Status status = Status::NoStep;
     int32_t first = 0, last = 0;             // the bracket, ordered
     int32_t beforeLast = 0, afterFirst = 0;  // L1 fits first..beforeLast, L2 afterFirst..last
-    int32_t inflectionRow = 0;               // the row of largest slope on the smoothed curve
+    int32_t tangentFirst = 0, tangentLast = 0;  // the rows the tangent's cubic is fitted to
+    int32_t inflectionRow = 0;               // the row nearest the tangent's point
     StraightLine l1, l2, tangent;            // against the sample temperature
     GlassPoint onset, mid, end;              // T_ei, T_mg, T_ef
     double step = 0;                         // L2 - L1 at T_mg, in the units of A1
@@ -69,7 +84,10 @@ struct GlassOutcome {
 // The rows each stretch takes for a bracket of `rows` rows.
 int32_t glassStretchRows(int32_t rows, int percent);
 
-// The construction on rows i1..i2 (either order) of the active run.
+// The construction on rows i1..i2 (either order) of the active run. The tangent is taken
+// on the rows where the smoothed curve lies between 20 % and 80 % of the way from L1 to L2
+// (at least 11 rows): a cubic fitted to them by least squares, and the tangent at its
+// inflection. Its stretch scales with the step, so its noise falls as the rows get denser.
 GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches = {});
 
 // What a glass transition appends: two ticks (the bracket), three segments (the tangent,
