@@ -41,10 +41,12 @@ protected:
 
     // A run heated at 10 °C/min from 50 °C, a row each 0.6 s (0.1 °C), mass 1 mg; the
     // reference temperature is the sample's plus 0.5 °C.
-    void load(int32_t rows, const std::function<double(double)>& signal)
+    void load(int32_t rows, const std::function<double(double)>& signal,
+              DtUnit unit = DtUnit::Celsius)
     {
         ::Run run;
         run.ident = "test run";
+        run.dtUnit = unit;
         run.mass = 1;
         run.rows = rows;
         for (int32_t r = 0; r < rows; ++r) {
@@ -390,5 +392,44 @@ TEST_F(GlassFlow, FractionReachedOfTheLastAreaAndTheReportNamesTheGlassTransitio
     EXPECT_EQ(report[1].kind, "area");
     EXPECT_EQ(report[1].marks, (std::vector<int32_t>{G.AREAROW1, G.AREAROW2}));
 }
+
+// The step is L2 - L1 per mg in the unit of the signal, as the area's caption is; the
+// report reads the unit back from the saved caption.
+struct StepUnit {
+    const char* name;
+    DtUnit unit;
+    const char* caption;
+};
+
+class GlassFlowStepUnit : public GlassFlow, public ::testing::WithParamInterface<StepUnit> {};
+
+TEST_P(GlassFlowStepUnit, TheStepCaptionFollowsTheSignalIntoTheSavedFileAndTheReport)
+{
+    const StepUnit& c = GetParam();
+    load(1001, exactStep, c.unit);
+    straightOverAll();
+    wf.glassButton();
+    place(60);
+    place(140);
+    ASSERT_EQ(G.TEXTSP, 1);
+    EXPECT_EQ(G.TEXTS[1].STR[4], std::string("0.4000") + c.caption);
+    EXPECT_NE(wf.view.message.find(std::string(" step=0.4000") + c.caption + " "), std::string::npos)
+        << wf.view.message;
+    ScratchDir dir;
+    const std::string path = dir.file("run.da$");
+    ASSERT_TRUE(writeSavedFile(path).saved);
+    const std::vector<ReportRow> report = reportSavedFile(path);
+    ASSERT_EQ(report.size(), 1u);
+    ASSERT_EQ(report[0].captions.size(), 4u);
+    EXPECT_EQ(report[0].captions[3].value, "0.4000");
+    EXPECT_EQ(report[0].captions[3].unit, c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, GlassFlowStepUnit,
+    ::testing::Values(StepUnit{"Celsius", DtUnit::Celsius, "\xc2\xb0" "C/mg"},
+                      StepUnit{"Microvolt", DtUnit::Microvolt, "\xc2\xb5V/mg"},
+                      StepUnit{"Milliwatt", DtUnit::Milliwatt, "mW/mg"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

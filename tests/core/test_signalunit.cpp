@@ -46,6 +46,9 @@ TEST(UnitTexts, AHeatFlowsAreaPerMassIsInJoulePerGram)
     EXPECT_STREQ(areaPerMassUnit(DtUnit::Microvolt), "\xc2\xb5Vs/mg");
     EXPECT_STREQ(areaPerMassUnit(DtUnit::Milliwatt), "J/g");
     EXPECT_STREQ(dtUnitFileName(DtUnit::Microvolt), "uV");
+    EXPECT_STREQ(signalPerMassUnit(DtUnit::Celsius), "\xc2\xb0" "C/mg");
+    EXPECT_STREQ(signalPerMassUnit(DtUnit::Microvolt), "\xc2\xb5V/mg");
+    EXPECT_STREQ(signalPerMassUnit(DtUnit::Milliwatt), "mW/mg");
 }
 
 }  // namespace

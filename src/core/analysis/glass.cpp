@@ -10,6 +10,7 @@
 #include "core/analysis/annotations.h"
 #include "core/analysis/baseline.h"
 #include "core/model/numbers.h"
+#include "core/model/signalunit.h"
 #include "core/model/vectorstate.h"
 
 namespace {
@@ -314,8 +315,8 @@ EvalOutcome glassResult(GlassOutcome::Status& why, int groupsAfter)
     fillCaption(group, 1, "Tg onset=", temperatureCaption(g.onset.temp), g.onset.row, g.onset.y);
     fillCaption(group, 2, "Tg mid=", temperatureCaption(g.mid.temp), g.mid.row, g.mid.y);
     fillCaption(group, 3, "Tg end=", temperatureCaption(g.end.temp), g.end.row, g.end.y);
-    // A step is a few thousandths of a °C per mg: four decimals.
-    fillCaption(group, 4, "step=", NUMCONV(g.step, 4) + "°C/mg", g.mid.row,
+    // A step is a few thousandths of a °C per mg: four decimals, in the signal's unit.
+    fillCaption(group, 4, "step=", NUMCONV(g.step, 4) + signalPerMassUnit(G.DTUNIT), g.mid.row,
                 g.l2.at(g.mid.temp));
     // The step and the midpoint's row and temperature, for a calibrated Δcp.
     return {EvalOutcome::Status::Stored, captionLine(group), g.step, g.mid.row, g.mid.temp};

@@ -56,6 +56,15 @@ const char* dtUnitFileName(DtUnit u)
     }
 }
 
+const char* signalPerMassUnit(DtUnit u)
+{
+    switch (u) {
+    case DtUnit::Microvolt: return "\xc2\xb5V/mg";
+    case DtUnit::Milliwatt: return "mW/mg";
+    default: return "\xc2\xb0" "C/mg";
+    }
+}
+
 const char* areaPerMassUnit(DtUnit u)
 {
     switch (u) {

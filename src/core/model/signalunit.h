@@ -20,6 +20,8 @@ DtUnit dtUnitOfSavedLine(std::string_view line);
 const char* dtUnitSymbol(DtUnit u);
 // "C", "uV", "mW": the unit as the files write it, in plain ASCII.
 const char* dtUnitFileName(DtUnit u);
+// The unit of the signal per mass, as the difference leaves it: "°C/mg", "µV/mg", "mW/mg".
+const char* signalPerMassUnit(DtUnit u);
 // The unit of an area per mass: "°Cs/mg", "µVs/mg", and "J/g" for a heat flow
 // (mW·s/mg = mJ/mg = J/g).
 const char* areaPerMassUnit(DtUnit u);
