@@ -157,28 +157,65 @@ TEST_F(GlassFlow, TgStoresItsCaptionsLinesAndTicksAndUndoTakesThemBack)
 }
 
 // With a calibration in force the glass transition gains its Δcp = K·Δ/β: here K is
-// 10 mW/°C, the step 0.4 °C/mg and β 10 K/min = 1/6 K/s, so Δcp = 24 J/(g·K).
-TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacity)
+// 10 mW/°C, the step 0.4 °C/mg and β 10 K/min = 1/6 K/s, so Δcp = 24 J/(g·K); and its
+// three temperatures on ITS-90, 1.5 °C above the measured ones.
+TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacityAndTheTemperaturesOnIts90)
 {
     load(1001, exactStep);
     straightOverAll();
     ActiveCalibration a;
     a.calibration.name = "K ten";
-    // One standard measured where it belongs: no correction, K = 28.62 / 2.862 = 10.
-    a.calibration.points = {{"indium", 100, 28.62, 100, -2.862, 100, 10, ""}};
+    // One standard whose onset reads 1.5 °C low: K = 28.62 / 2.862 = 10.
+    a.calibration.points = {{"indium", 101.5, 28.62, 100, -2.862, 100, 10, ""}};
     a.fits = *fitCalibration(a.calibration).fits;
     wf.setCalibration(a);
     wf.glassButton();
     place(60);
     place(140);
-    ASSERT_EQ(G.TEXTSP, 2);
+    ASSERT_TRUE(host.boxes.empty());
+    ASSERT_EQ(G.TEXTSP, 3);
+    const TEXTSTYPE& tg = G.TEXTS[1];
     const TEXTSTYPE& c = G.TEXTS[2];
     EXPECT_EQ(c.HEAD[1], "calibrated ");
     EXPECT_EQ(c.HEAD[2], "\xce\x94" "cp ");
     EXPECT_EQ(c.STR[2], "24.000 J/(g\xc2\xb7K)");
-    EXPECT_NE(wf.view.message.find("step=0.4000°C/mg = 24.000 J/(g\xc2\xb7K)"), std::string::npos)
-        << wf.view.message;
-    wf.undo();
+    EXPECT_EQ(c.STR[3], "");  // no warning
+
+    // The temperatures, each under the Tg caption it calibrates.
+    const TEXTSTYPE& t = G.TEXTS[3];
+    const char* heads[] = {"calibrated Tg onset ", "calibrated Tg mid ", "calibrated Tg end "};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(t.HEAD[k], heads[k - 1]);
+        EXPECT_NEAR(std::stod(t.STR[k]), std::stod(tg.STR[k]) + 1.5, 0.0051) << t.STR[k];
+        const std::string its90 = " \xc2\xb0" "C (ITS-90)";
+        EXPECT_EQ(t.STR[k].substr(t.STR[k].size() - its90.size()), its90);
+        EXPECT_EQ(t.INDEX[k], tg.INDEX[k]);
+        EXPECT_LT(t.Y[k], tg.Y[k]);
+        EXPECT_FALSE(t.B[k]);
+    }
+    EXPECT_EQ(t.STR[2], "101.50 \xc2\xb0" "C (ITS-90)");
+    EXPECT_EQ(t.STR[4], "");
+    EXPECT_EQ(wf.view.message, "Tg onset=" + tg.STR[1] + " = " + t.STR[1] + " Tg mid=" + tg.STR[2] +
+                                   " = " + t.STR[2] + " Tg end=" + tg.STR[3] + " = " + t.STR[3] +
+                                   " step=0.4000°C/mg = 24.000 J/(g\xc2\xb7K) ");
+
+    // Text Out walks through the three, and the report names them.
+    wf.textOutButton();
+    for (int k = 0; k < 4 + 2 + 3; ++k) wf.setCaption();
+    EXPECT_FALSE(wf.textOutRunning());
+    EXPECT_TRUE(G.TEXTS[3].B[3]);
+    ScratchDir dir;
+    const std::string path = dir.file("run.da$");
+    ASSERT_TRUE(writeSavedFile(path).saved);
+    const std::vector<ReportRow> report = reportSavedFile(path);
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[2].kind, "calibrated");
+    ASSERT_GE(report[2].captions.size(), 3u);
+    EXPECT_EQ(report[2].captions[1].name, "calibrated Tg mid");
+    EXPECT_EQ(report[2].captions[1].value, "101.50");
+    EXPECT_EQ(report[2].captions[1].unit, "\xc2\xb0" "C (ITS-90)");
+
+    for (int k = 0; k < 20 && G.TEXTSP > 0; ++k) wf.undo();
     EXPECT_EQ(G.TEXTSP, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "core/model/run.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/calibrated.h"
 #include "core/workflow/messages.h"
 #include "gui/partialform.h"
 #include "testplatform.h"
@@ -23,6 +24,7 @@ private slots:
     void cleanup();
 
     void tgThroughItsButtonStoresCaptionsAndLines();
+    void aCalibrationAddsTheStepsHeatCapacityAndTheTemperaturesOnIts90();
     void upAndDownChangeTheStretches();
     void tgOnALevelStretchIsRefusedByAMessageBox();
     void sigmoidalBaselineFromTheChooser();
@@ -115,6 +117,41 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
     QCOMPARE(line(), QString("Undone: glass transition"));
     QCOMPARE(G.TEXTSP, 0);
     QCOMPARE(m().onsetLineSeries->Count(), 0);
+}
+
+// A calibration in force: the line gives each temperature on ITS-90 after the measured
+// one, and Text Out walks through the Tg group, its Δcp group and its ITS-90 group.
+void TestGlassWindow::aCalibrationAddsTheStepsHeatCapacityAndTheTemperaturesOnIts90()
+{
+    ActiveCalibration a;
+    a.calibration.name = "lab";
+    // Indium read 0.5 °C high at 10 K/min: T = T measured - 0.5.
+    a.calibration.points = {{"indium", 156.5985, 28.62, 157.0985, -2.862, 157.5, 10, ""}};
+    a.fits = *fitCalibration(a.calibration).fits;
+    m().workflow.setCalibration(a);
+    load("polymer.dat");
+    baseline(w->chooser->StraightBaselinebutton, 50, 140);
+    m().Glassbutton->click();
+    dropMarker(m().marker1ConstantLine, 80);
+    dropMarker(m().marker2ConstantLine, 130);
+    QVERIFY(w->platform.messages.empty());
+    QCOMPARE(G.TEXTSP, 3);
+    const TEXTSTYPE& tg = G.TEXTS[1];
+    const TEXTSTYPE& its90 = G.TEXTS[3];
+    for (int k = 1; k <= 3; ++k) {
+        QVERIFY2(std::fabs(std::stod(its90.STR[k]) - (std::stod(tg.STR[k]) - 0.5)) < 0.0051,
+                 its90.STR[k].c_str());
+        QVERIFY2(line().contains(QString::fromStdString(tg.HEAD[k] + tg.STR[k] + " = " + its90.STR[k])),
+                 qPrintable(line()));
+    }
+    QVERIFY2(line().contains(" J/(g·K)"), qPrintable(line()));
+    // One standard spans no range: the Δcp group warns that 105 °C lies outside it.
+    QVERIFY(!G.TEXTS[2].STR[3].empty());
+
+    m().Textoutbutton->click();
+    for (int k = 0; k < 4 + 3 + 3; ++k) m().SetTextoutbutton->click();
+    QVERIFY(!m().workflow.textOutRunning());
+    QCOMPARE(m().Text2LineSeries->Count(), 10);
 }
 
 void TestGlassWindow::upAndDownChangeTheStretches()

@@ -289,14 +289,15 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
     return out;
 }
 
-EvalOutcome glassResult(GlassOutcome::Status& why, int groupsAfter)
+EvalOutcome glassResult(GlassOutcome& construction, int groupsAfter)
 {
     G.GLASSPROCB = false;
     G.INTEGRATIONINDEX2B = false;
-    why = GlassOutcome::Status::Found;
+    construction = GlassOutcome{};
+    construction.status = GlassOutcome::Status::Found;
     if (!roomForGlass(groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
-    const GlassOutcome g = glassTransition(G.INDEX1, G.INDEX2, {G.GLASSBEFORE, G.GLASSAFTER});
-    why = g.status;
+    construction = glassTransition(G.INDEX1, G.INDEX2, {G.GLASSBEFORE, G.GLASSAFTER});
+    const GlassOutcome& g = construction;
     if (g.status != GlassOutcome::Status::Found) return {EvalOutcome::Status::NoTangent, {}};
 
     G.INDEX1 = g.first;

@@ -99,6 +99,7 @@ inline bool roomForGlass(int groupsAfter = 0) { return tablesHaveRoom(1 + groups
 // T_ef, L1 from the bracket's first row to T_ef, L2 from T_ei to its last row, and the
 // captions "Tg onset=", "Tg mid=", "Tg end=" (sample temperatures) and "step=" (L2 - L1 at
 // T_mg, four decimals, per mg in the signal's unit: °C/mg, µV/mg or mW/mg). Clears
-// GLASSPROCB and INTEGRATIONINDEX2B whatever the outcome. Anything but Stored appends
-// nothing; `why` then says what was wrong.
-EvalOutcome glassResult(GlassOutcome::Status& why, int groupsAfter = 0);
+// GLASSPROCB and INTEGRATIONINDEX2B whatever the outcome. `construction` receives the
+// construction; anything but Stored appends nothing, and its status then says what was
+// wrong (Found when the tables were full).
+EvalOutcome glassResult(GlassOutcome& construction, int groupsAfter = 0);

@@ -38,12 +38,13 @@ struct Kind {
     std::array<const char*, 4> captions;
 };
 
-constexpr std::array<Kind, 5> kKinds = {{
+constexpr std::array<Kind, 6> kKinds = {{
     {"From ", "area", 2, {"from", "to", "area", "duration"}},
     {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
     {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
     {"Tg onset=", "glass transition", 2, {"Tg onset", "Tg mid", "Tg end", "step"}},
     {"calibrated ", "calibrated", 0, {"calibration", "calibrated value", "warning", ""}},
+    {"calibrated Tg onset ", "calibrated", 0, {"calibrated Tg onset", "calibrated Tg mid", "calibrated Tg end", ""}},
 }};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

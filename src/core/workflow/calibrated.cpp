@@ -5,6 +5,28 @@
 #include "core/model/numbers.h"
 #include "core/model/state.h"
 
+namespace {
+
+// "156.60 °C (ITS-90)": a measured temperature as the calibration corrects it.
+std::string its90Text(const CalibrationFits& fits, double measured)
+{
+    return NUMCONV(fits.correct(measured), 2) + " \xc2\xb0" "C (ITS-90)";
+}
+
+// The text of caption `k` of `group` as the message line shows it.
+std::string captionOf(const TEXTSTYPE& group, int k) { return group.HEAD[k] + group.STR[k]; }
+
+// `line` with " = " + `value` after `caption`, or at its end when the caption is not in it.
+void insertAfter(std::string& line, const std::string& caption, const std::string& value)
+{
+    const std::size_t at = line.find(caption);
+    const std::string inserted = " = " + value;
+    if (at != std::string::npos) line.insert(at + caption.size(), inserted);
+    else line += inserted;
+}
+
+}  // namespace
+
 CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind,
                                 const EvalOutcome& outcome, double runRate, DtUnit unit)
 {
@@ -44,7 +66,7 @@ CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind
     } else {
         v.head = kind == ResultKind::Onset ? "T onset " : "T peak ";
         temperature = fits.correct(outcome.value);
-        v.text = NUMCONV(temperature, 2) + " \xc2\xb0" "C (ITS-90)";
+        v.text = its90Text(fits, outcome.value);
     }
     for (std::string& w : calibrationWarnings(active.calibration, fits, runRate, temperature))
         warnings.push_back(std::move(w));
@@ -53,38 +75,49 @@ CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind
 }
 
 std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind kind,
-                                  const EvalOutcome& outcome, double runRate)
+                                  const EvalOutcome& outcome, double runRate,
+                                  const GlassTemperatures& temperatures)
 {
     const TEXTSTYPE& result = G.TEXTS[G.TEXTSP];
     // The caption with the result's value.
     const int shown = kind == ResultKind::Area ? 3 : kind == ResultKind::GlassTransition ? 4 : 1;
-    const std::string resultCaption = result.HEAD[shown] + result.STR[shown];
 
     const CalibratedValue v = calibratedValue(active, kind, outcome, runRate, G.DTUNIT);
-    const int32_t row = outcome.row;
-    G.TEXTSP += 1;
-    TEXTSTYPE& group = G.TEXTS[G.TEXTSP];
-    group = TEXTSTYPE{};
-    const auto caption = [&](int k, std::string head, std::string str, double y) {
+    const auto caption = [](TEXTSTYPE& group, int k, std::string head, std::string str,
+                            int32_t row, double y) {
         group.HEAD[k] = std::move(head);
         group.STR[k] = std::move(str);
         group.INDEX[k] = row;
         group.Y[k] = y;
         group.B[k] = false;
     };
-    // The captions start one below the other under the result's value caption, a line of
-    // 6 % of the dT range apart, so that Text Out does not show them on top of it.
-    const double y = result.Y[shown];
+    const auto appendGroup = []() -> TEXTSTYPE& {
+        G.TEXTSP += 1;
+        G.TEXTS[G.TEXTSP] = TEXTSTYPE{};
+        return G.TEXTS[G.TEXTSP];
+    };
+    // The captions start one below the other under the result's caption, a line of 6 % of
+    // the dT range apart, so that Text Out does not show them on top of it.
     const double gap = 0.06 * (G.QMAX - G.QMIN);
-    caption(1, kCalibratedHeading, "calibrated with " + active.calibration.name, y - gap);
-    caption(2, v.head, v.text, y - 2 * gap);
-    if (!v.warnings.empty()) caption(3, "warning: ", v.warnings, y - 3 * gap);
+    const double y = result.Y[shown];
+    const int32_t row = outcome.row;
+    TEXTSTYPE& group = appendGroup();
+    caption(group, 1, kCalibratedHeading, "calibrated with " + active.calibration.name, row, y - gap);
+    caption(group, 2, v.head, v.text, row, y - 2 * gap);
+    if (!v.warnings.empty()) caption(group, 3, "warning: ", v.warnings, row, y - 3 * gap);
 
     std::string line = outcome.message;
-    const std::size_t at = line.find(resultCaption);
-    const std::string inserted = " = " + v.text;
-    if (at != std::string::npos) line.insert(at + resultCaption.size(), inserted);
-    else line += inserted;
+    insertAfter(line, captionOf(result, shown), v.text);
+    if (kind == ResultKind::GlassTransition) {
+        // The ITS-90 temperatures, each under the result's caption of it.
+        TEXTSTYPE& its90 = appendGroup();
+        const double measured[3] = {temperatures.onset, temperatures.mid, temperatures.end};
+        for (int k = 1; k <= 3; ++k) {
+            caption(its90, k, kCalibratedTgHeads[k - 1], its90Text(active.fits, measured[k - 1]),
+                    result.INDEX[k], result.Y[k] - gap);
+            insertAfter(line, captionOf(result, k), its90.STR[k]);
+        }
+    }
     if (!v.warnings.empty()) line += " warning: " + v.warnings;
     return line;
 }

@@ -1,6 +1,7 @@
 // The calibration in force, and the caption group of calibrated values each result gains
 // while one is: the enthalpy in J/g of an area, the ITS-90 temperature of an onset or a
-// peak, and the warnings that go with them. Qt-free.
+// peak, the Δcp and ITS-90 temperatures of a glass transition, and the warnings that go
+// with them. Qt-free.
 #pragma once
 
 #include <string>
@@ -30,8 +31,21 @@ struct CalibratedValue {
 CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind,
                                 const EvalOutcome& outcome, double runRate, DtUnit unit);
 
+// The heads of the group of ITS-90 temperatures a glass transition gains after its
+// calibrated group (captions 1 to 3: onset, midpoint, end); the first names the group.
+inline constexpr const char* kCalibratedTgHeads[3] = {"calibrated Tg onset ", "calibrated Tg mid ",
+                                                      "calibrated Tg end "};
+
+// A glass transition's onset, midpoint and end (sample temperatures, °C).
+struct GlassTemperatures {
+    double onset = 0, mid = 0, end = 0;
+};
+
 // Appends the calibrated group for the result stored last (G.TEXTS[G.TEXTSP]) and returns
 // the result's message line with the calibrated value after the result's own ("… -2.85°Cs/mg
-// = -28.57 J/g …") and the warnings at its end. The room was checked with the result.
+// = -28.57 J/g …") and the warnings at its end. A glass transition gains a second group,
+// its `temperatures` on ITS-90, each under the result's caption of it and after that
+// caption in the line. The room was checked with the result.
 std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind kind,
-                                  const EvalOutcome& outcome, double runRate);
+                                  const EvalOutcome& outcome, double runRate,
+                                  const GlassTemperatures& temperatures = {});

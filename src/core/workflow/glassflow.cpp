@@ -18,11 +18,13 @@ void Workflow::chooseSigmoidal() { startBaseline(kSigmoidKind); }
 
 void Workflow::takeGlassMarker2()
 {
-    GlassOutcome::Status why = GlassOutcome::Status::Found;
-    EvalOutcome outcome = glassResult(why, calibration_ ? 1 : 0);
+    // With a calibration, two groups follow: Δcp, and the ITS-90 temperatures.
+    GlassOutcome g;
+    EvalOutcome outcome = glassResult(g, calibration_ ? 2 : 0);
     if (outcome.status == EvalOutcome::Status::Stored && calibration_)
         outcome.message = appendCalibratedGroup(*calibration_, ResultKind::GlassTransition, outcome,
-                                                runRate());
+                                                runRate(), GlassTemperatures{g.onset.temp, g.mid.temp, g.end.temp});
+    const GlassOutcome::Status why = g.status;
     const char* refusal = why == GlassOutcome::Status::ShortStretch ? msg::kGlassShortStretch
                           : why == GlassOutcome::Status::Parallel   ? msg::kGlassParallel
                                                                     : msg::kGlassNoStep;
