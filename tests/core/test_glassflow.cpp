@@ -102,6 +102,18 @@ protected:
         ASSERT_TRUE(host.boxes.empty());
     }
 
+    // The evaluation saved, as the report reads it back.
+    static std::vector<ReportRow> savedAndReported()
+    {
+        ScratchDir dir;
+        const std::string path = dir.file("run.da$");
+        if (!writeSavedFile(path).saved) {
+            ADD_FAILURE() << "not saved: " << path;
+            return {};
+        }
+        return reportSavedFile(path);
+    }
+
     // A straight baseline over nearly the whole run, set.
     void straightOverAll()
     {
@@ -204,10 +216,7 @@ TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacityAndTheTemperaturesOnIts
     for (int k = 0; k < 4 + 2 + 3; ++k) wf.setCaption();
     EXPECT_FALSE(wf.textOutRunning());
     EXPECT_TRUE(G.TEXTS[3].B[3]);
-    ScratchDir dir;
-    const std::string path = dir.file("run.da$");
-    ASSERT_TRUE(writeSavedFile(path).saved);
-    const std::vector<ReportRow> report = reportSavedFile(path);
+    const std::vector<ReportRow> report = savedAndReported();
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[2].kind, "calibrated");
     ASSERT_GE(report[2].captions.size(), 3u);
@@ -415,10 +424,7 @@ TEST_F(GlassFlow, FractionReachedOfTheLastAreaAndTheReportNamesTheGlassTransitio
 
     // Saved, the Tg group is a "glass transition" with its two marks, and the area after
     // it keeps its own.
-    ScratchDir dir;
-    const std::string path = dir.file("run.da$");
-    ASSERT_TRUE(writeSavedFile(path).saved);
-    const std::vector<ReportRow> report = reportSavedFile(path);
+    const std::vector<ReportRow> report = savedAndReported();
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0].kind, "glass transition");
     EXPECT_EQ(report[0].marks, (std::vector<int32_t>{G.MARKERS[1], G.MARKERS[2]}));
@@ -452,10 +458,7 @@ TEST_P(GlassFlowStepUnit, TheStepCaptionFollowsTheSignalIntoTheSavedFileAndTheRe
     EXPECT_EQ(G.TEXTS[1].STR[4], std::string("0.4000") + c.caption);
     EXPECT_NE(wf.view.message.find(std::string(" step=0.4000") + c.caption + " "), std::string::npos)
         << wf.view.message;
-    ScratchDir dir;
-    const std::string path = dir.file("run.da$");
-    ASSERT_TRUE(writeSavedFile(path).saved);
-    const std::vector<ReportRow> report = reportSavedFile(path);
+    const std::vector<ReportRow> report = savedAndReported();
     ASSERT_EQ(report.size(), 1u);
     ASSERT_EQ(report[0].captions.size(), 4u);
     EXPECT_EQ(report[0].captions[3].value, "0.4000");
