@@ -414,19 +414,5 @@ void TSeriesForm::showKinetics()
     }
     c.changed();
 
-    const KineticsSeries& k = model.kinetics;
-    std::string text;
-    if (!k.refusal.empty()) {
-        text = k.refusal;
-    } else {
-        text = "Kissinger: E = " + fixedText(k.kissinger.E, 2) + " \xc2\xb1 " + fixedText(k.kissinger.seE, 2) +
-               " kJ/mol, A = " + scientificText(k.kissinger.A, 3) + " 1/min, r\xc2\xb2 = " +
-               fixedText(k.kissinger.r2, 5) + "\nASTM E698: E = " + fixedText(k.e698.E, 2) + " \xc2\xb1 " +
-               fixedText(k.e698.seE, 2) + " kJ/mol (" + fixedText(k.e698.uncorrectedE, 2) +
-               " before the iteration), A = " + scientificText(k.e698.A, 3) + " 1/min";
-    }
-    int left = 0;
-    for (const SeriesRun& r : k.runs) left += r.problem.empty() ? 0 : 1;
-    if (left > 0) text += "\n" + std::to_string(left) + " run" + (left == 1 ? "" : "s") + " left out: see the table";
-    KineticsLabel->setText(QString::fromStdString(text));
+    KineticsLabel->setText(QString::fromStdString(model.kineticsSummary()));
 }

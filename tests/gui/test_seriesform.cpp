@@ -26,6 +26,7 @@
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/messages.h"
 #include "gui/seriesform.h"
 #include "peakrow.h"
 #include "testplatform.h"
@@ -117,6 +118,10 @@ private slots:
         // The folder lists the measurements and their saved evaluations, not the notes.
         QCOMPARE(series().FolderList->count(), 8);
         QVERIFY(series().FolderList->findItems("notes.txt", Qt::MatchExactly).isEmpty());
+        // Before any run is added, no fit is shown as a number: both say what is missing.
+        QCOMPARE(series().KineticsLabel->text().toStdString(), std::string(msg::kSeriesNoRuns));
+        QCOMPARE(series().ResultsTable->rowCount(), 1);
+        QCOMPARE(series().ResultsTable->item(0, 2)->text().toStdString(), std::string(msg::kSeriesNoRuns));
     }
 
     void addsSeveralAtOnceAndFitsTheKinetics()

@@ -107,6 +107,11 @@ inline constexpr const char* kSeriesDrawn =
     "New, set a baseline, Temp, and Save it beside the measurement";
 inline constexpr const char* kSeriesLoaded = "Loaded in the main window for evaluation";
 inline constexpr const char* kSeriesKept = "Kept the main window's unsaved results";
+// Why the kinetics and the table show no fit yet.
+inline constexpr const char* kSeriesNoRuns =
+    "No runs in the series yet: select files in the list on the left and press Add";
+inline constexpr const char* kSeriesNoneShown =
+    "No run of the series is shown: check runs in the legend";
 }  // namespace msg
 // --- end of the series window ---
 
