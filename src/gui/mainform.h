@@ -64,7 +64,7 @@ public:
     // Controls.
     chart::TChart* Chart1;
     QPlainTextEdit* Memo;
-    QLabel* resultlabel;
+    TMessageLine* resultlabel;
     TColorButton *Newbutton, *Yaxisbutton, *Timebutton, *Qbutton, *Tempbutton;
     TFloatSpinEdit *TimeminEdit, *TimemaxEdit, *QminEdit, *QmaxEdit, *TempminEdit, *TempmaxEdit;
     TColorButton *Lowerlimitbutton, *Upperlimitbutton, *Xaxisbutton, *Baselinebutton;

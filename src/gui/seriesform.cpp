@@ -138,7 +138,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
 
     Copybutton = button("Copybutton", "Copy", 232, 676, 100, 36);
     Exportbutton = button("Exportbutton", "Export CSV", 340, 676, 112, 36);
-    MessageLabel = new QLabel(this);
+    MessageLabel = new TMessageLine(this);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setFont(pixelFont(13));
     layout_.place(MessageLabel, QRect(464, 676, 520, 36));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,70 @@ void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
                                    static_cast<qsizetype>(std::min(line.size(), kShownChars)));
     // Set in one go: appending an empty line to an empty memo would drop it.
     memo->setPlainText(shown.join('\n'));
+}
+
+void TMessageLine::setText(const QString& text)
+{
+    if (text == text_) return;
+    text_ = text;
+    layOut();
+}
+
+void TMessageLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TMessageLine::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) layOut();
+}
+
+void TMessageLine::layOut()
+{
+    lines_.clear();
+    elided_ = false;
+    const QFontMetrics fm(font());
+    const int room = std::max(1, height() / std::max(1, fm.lineSpacing()));
+    // A line break in a message is kept as one.
+    QString text = text_;
+    text.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        if (lines_.size() + 1 == room && line.textStart() + line.textLength() < text.size()) {
+            // The last line that fits takes the rest of the text, cut where it runs out.
+            QString rest = text.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, ' ');
+            lines_ << fm.elidedText(rest, Qt::ElideRight, width());
+            elided_ = true;
+            break;
+        }
+        lines_ << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    for (QString& l : lines_)
+        if (l.endsWith(QChar::LineSeparator)) l.chop(1);
+    setToolTip(elided_ ? text_ : QString());
+    update();
+}
+
+void TMessageLine::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    int y = height() - static_cast<int>(lines_.size()) * fm.lineSpacing() + fm.ascent();
+    for (const QString& line : lines_) {
+        p.drawText(0, y, line);
+        y += fm.lineSpacing();
+    }
 }
 
 void DesignLayout::place(QWidget* widget, const QRect& design)
