@@ -204,6 +204,9 @@ public:
     void SigmoidalBaselinebuttonClick();
     // Shows the fraction reached of the last area in its window (made at the first press).
     void PartialbuttonClick();
+    // The fraction reached, while its window is shown, of the last area as it stands now:
+    // it follows undo, redo, a new area and a new load.
+    void showPartial();
     // Save CSV in that window: the folder asked for, the file written beside the others.
     void partialCsvWanted();
     TpartialForm* partialForm = nullptr;

@@ -28,6 +28,7 @@ private slots:
     void sigmoidalBaselineFromTheChooser();
     void splitAtTheValleyByTheEnterKey();
     void fractionReachedWindowAndItsCsv();
+    void fractionReachedFollowsTheEvaluation();
 
 private:
     std::unique_ptr<Windows> w;
@@ -224,6 +225,46 @@ void TestGlassWindow::fractionReachedWindowAndItsCsv()
         m().partialForm->grab().save(QString(shots) + "/partial.png");
     }
     std::filesystem::remove_all(dir);
+}
+
+// The window of the fraction reached shows the last area as it stands: undo takes it away,
+// redo and a new area bring it back, a new load leaves none; Save CSV only with an area.
+void TestGlassWindow::fractionReachedFollowsTheEvaluation()
+{
+    load("polymer.dat");
+    baseline(w->chooser->SigmoidalBaselinebutton, 145, 190);
+    m().Areabutton->click();
+    dropMarker(m().marker1ConstantLine, 145);
+    dropMarker(m().marker2ConstantLine, 190);
+    m().Partialbutton->click();
+    QTRY_VERIFY(m().partialForm && m().partialForm->isVisible());
+    TpartialForm& form = *m().partialForm;
+    const auto showsArea = [&](int32_t first, int32_t last) {
+        return form.alphaLineSeries->Count() == last - first + 1 && form.SaveCsvbutton->isEnabled() &&
+               form.infolabel->text().toStdString() == msg::partialTitle("polymer.dat", first, last);
+    };
+    const auto showsNone = [&] {
+        return form.alphaLineSeries->Count() == 0 && !form.SaveCsvbutton->isEnabled() &&
+               form.infolabel->text() == QString(msg::kNoPartialArea);
+    };
+    const int32_t first = G.AREAROW1, last = G.AREAROW2;
+    QVERIFY(showsArea(first, last));
+
+    QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(G.AREAROW1, 0);
+    QVERIFY(showsNone());
+    QTest::keyClick(&m(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(showsArea(first, last));
+
+    // A narrower area over the same peak: the window takes its rows.
+    m().Areabutton->click();
+    dropMarker(m().marker1ConstantLine, 150);
+    dropMarker(m().marker2ConstantLine, 185);
+    QVERIFY(G.AREAROW2 - G.AREAROW1 < last - first);
+    QVERIFY(showsArea(G.AREAROW1, G.AREAROW2));
+
+    load("polymer.dat");
+    QVERIFY(showsNone());
 }
 
 QTEST_MAIN(TestGlassWindow)

@@ -97,6 +97,11 @@ std::string msg::glassStretches(int32_t before, int32_t after)
            "marker being placed)";
 }
 
+std::string msg::partialTitle(const std::string& file, int32_t first, int32_t last)
+{
+    return file + ": rows " + std::to_string(first) + " to " + std::to_string(last);
+}
+
 std::string msg::partialSaved(const std::string& path)
 {
     return "The fraction reached is saved to " + path;

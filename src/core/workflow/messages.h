@@ -149,6 +149,8 @@ inline constexpr const char* kNoPartialArea =
 
 // The stretches of the glass transition, after an Up or Down key.
 std::string glassStretches(int32_t before, int32_t after);
+// The fraction reached window's line: "<file>: rows <first> to <last>".
+std::string partialTitle(const std::string& file, int32_t first, int32_t last);
 // Where the fraction reached was written, or why not.
 std::string partialSaved(const std::string& path);
 std::string partialNotSaved(const std::string& path, const std::string& reason);
