@@ -309,7 +309,10 @@ void TCalibrationForm::takeNames()
 bool TCalibrationForm::saveDraft()
 {
     takeNames();
-    if (!fits_) return false;
+    if (!fits_) {
+        platform_.message(this, msg::calibrationNotSaved(draft_.name.empty() ? "in the Calibration window" : draft_.name, fitError_));
+        return false;
+    }
     if (draft_.name.empty()) {
         platform_.message(this, msg::kCalibrationNoName);
         return false;
@@ -328,7 +331,34 @@ bool TCalibrationForm::saveDraft()
         return false;
     }
     path_ = *path;
+    kept_ = draft_;
     return true;
+}
+
+bool TCalibrationForm::draftUnsaved() const
+{
+    if (draft_.points.empty()) return false;
+    Calibration now = draft_;
+    now.name = nameEdit->text().trimmed().toStdString();
+    now.instrument = instrumentEdit->text().trimmed().toStdString();
+    now.date = kept_.date;
+    return !(now == kept_);
+}
+
+bool TCalibrationForm::closeDraft()
+{
+    if (!draftUnsaved()) return true;
+    const std::string name = nameEdit->text().trimmed().toStdString();
+    switch (platform_.askToSave(&main_, msg::calibrationUnsavedQuestion(name))) {
+    case Platform::Answer::No: return true;
+    case Platform::Answer::Cancel: return false;
+    case Platform::Answer::Yes: break;
+    }
+    if (saveDraft()) return true;
+    // What stopped it (no name, no fit, a refused replace) is mended here.
+    show();
+    raise();
+    return false;
 }
 
 bool TCalibrationForm::loadCalibration(const std::string& path)
@@ -341,6 +371,7 @@ bool TCalibrationForm::loadCalibration(const std::string& path)
     draft_ = *read.calibration;
     units_.assign(draft_.points.size(), draft_.signalUnit);
     path_ = path;
+    kept_ = draft_;
     refreshing_ = true;
     nameEdit->setText(QString::fromStdString(draft_.name));
     instrumentEdit->setText(QString::fromStdString(draft_.instrument));
@@ -366,6 +397,7 @@ void TCalibrationForm::refresh()
     refreshing_ = true;
     const CalibrationFitResult fitted = fitCalibration(draft_);
     fits_ = fitted.fits;
+    fitError_ = fitted.error;
     const QString unit = dtUnitSymbol(draft_.signalUnit);
     pointsTable->setHorizontalHeaderItem(5, new QTableWidgetItem("K mW/" + unit));
     pointsTable->setRowCount(static_cast<int>(draft_.points.size()));

@@ -527,15 +527,20 @@ bool TmainForm::CONFIRMDISCARD()
     return platform.question(this, discardQuestion());
 }
 
+bool TmainForm::CONFIRMQUIT()
+{
+    return CONFIRMDISCARD() && (!calibrationForm || calibrationForm->closeDraft());
+}
+
 void TmainForm::QuitClick()
 {
-    if (CONFIRMDISCARD()) ENDPROGRAM();
+    if (CONFIRMQUIT()) ENDPROGRAM();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event)
 {
     // Closing the window is Quit: the parameter file is written and the process ends.
-    if (!CONFIRMDISCARD()) {
+    if (!CONFIRMQUIT()) {
         event->ignore();
         return;
     }

@@ -102,6 +102,9 @@ public:
     // True when no stored result would be lost, or the user agreed to lose them: asked
     // before another measurement or a saved evaluation replaces the curve, and at Quit.
     bool CONFIRMDISCARD();
+    // At Quit and on closing the window: CONFIRMDISCARD, then the calibration window's
+    // unsaved calibration (save it, lose it, or stay).
+    bool CONFIRMQUIT();
     void QuitClick();
     // The window-wide keys: Esc ends the step under way, Ctrl+Z undoes the last step,
     // Ctrl+Shift+Z and Ctrl+Y redo it.

@@ -74,6 +74,16 @@ public:
         questionAnswers.pop_front();
         return a;
     }
+    std::deque<Answer> saveAnswers;      // Cancel when empty
+    std::vector<std::string> saveQuestions;
+    Answer askToSave(QWidget*, const std::string& text) override
+    {
+        saveQuestions.push_back(text);
+        if (saveAnswers.empty()) return Answer::Cancel;
+        const Answer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
     int createNewFile(const std::string& path) override
     {
         if (refusesName && refusesName(path)) return -EINVAL;

@@ -53,6 +53,13 @@ std::string calibrationMemoLine(const std::string& name, const std::string& date
     return "Calibration: " + name + (date.empty() ? "" : " of " + date);
 }
 
+std::string calibrationUnsavedQuestion(const std::string& name)
+{
+    return (name.empty() ? std::string("The calibration in the Calibration window")
+                         : "The calibration \"" + name + "\"") +
+           " is not saved. Save it before quitting?";
+}
+
 std::string calibrationReplaceQuestion(const std::string& path)
 {
     return "The calibration " + path + " exists. Replace it?";

@@ -89,6 +89,8 @@ std::string calibrationInForce(const std::string& name);  // the message line af
 std::string calibrationMemoLine(const std::string& name, const std::string& date);
 inline constexpr const char* kNoCalibration = "No calibration: results are shown as measured";
 std::string calibrationReplaceQuestion(const std::string& path);
+// Asked at Quit when the calibration window holds points not saved since they changed.
+std::string calibrationUnsavedQuestion(const std::string& name);
 std::string calibrationNotSaved(const std::string& path, const std::string& reason);
 std::string calibrationNotRead(const std::string& path, const std::string& reason);
 std::string calibrationPointRefused(const std::string& source, const std::string& reason);
