@@ -189,7 +189,23 @@ bool TSeriesForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TSeriesForm::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+void TSeriesForm::followMainWindow()
+{
+    main_.placeChildWindow(*this, kDesign, layout_);
+    // The charts' texts and margins, and the table's rows and columns, follow the fonts.
+    const double f = main_.layoutFactor();
+    SeriesChart->setZoom(f);
+    KineticsChart->setZoom(f);
+    fitTable();
+}
+
+void TSeriesForm::fitTable()
+{
+    const int rowHeight = ResultsTable->fontMetrics().height() + 4;
+    ResultsTable->verticalHeader()->setMinimumSectionSize(rowHeight);
+    ResultsTable->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ResultsTable->resizeColumnsToContents();
+}
 
 void TSeriesForm::showEvent(QShowEvent* event)
 {
@@ -385,8 +401,7 @@ void TSeriesForm::showTable()
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             ResultsTable->setItem(static_cast<int>(r - 1), static_cast<int>(c),
                                   new QTableWidgetItem(QString::fromStdString(rows[r][c])));
-    ResultsTable->verticalHeader()->setDefaultSectionSize(ResultsTable->fontMetrics().height() + 4);
-    ResultsTable->resizeColumnsToContents();
+    fitTable();
 }
 
 void TSeriesForm::showKinetics()

@@ -94,4 +94,6 @@ private:
     void showLegend();
     void showTable();
     void showKinetics();
+    // Rows as high as the table's font, columns as wide as their headers and cells.
+    void fitTable();
 };

@@ -6,6 +6,7 @@
 // With CALORVEX_SERIES_SHOT set to a file name the window is saved there as a PNG.
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,6 +167,46 @@ private slots:
         QVERIFY2(std::abs(numberAfter(text, "against 1/Tp): E = ") - 80) < 0.03 * 80, qPrintable(text));
         QVERIFY2(std::abs(numberAfter(text.mid(text.indexOf("ASTM")), "against 1/Tp): E = ") - 80) < 0.03 * 80,
                  qPrintable(text));
+    }
+
+    // With the main window at any size the series window is its design at the main
+    // window's factor: its charts' texts and margins zoomed by it, its table's rows as high
+    // as their font and its columns as wide as their headers and cells.
+    void scalesWithTheMainWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("3000 x 2000") << QSize(3000, 2000);
+        QTest::newRow("x0.67") << QSize(798, 539);
+        QTest::newRow("design") << QSize(1191, 804);
+    }
+    void scalesWithTheMainWindow()
+    {
+        QFETCH(QSize, size);
+        TmainForm& m = *w->main;
+        TSeriesForm& s = series();
+        m.resize(size);
+        QTRY_COMPARE(m.size(), size);
+        const double f = m.layoutFactor();
+        QTRY_COMPARE(s.size(), QSize(qRound(TSeriesForm::kDesign.width() * f), qRound(TSeriesForm::kDesign.height() * f)));
+        if (const char* shots = std::getenv("CALORVEX_SERIES_SHOTS"))
+            QVERIFY(s.grab().save(QString("%1/series-%2.png").arg(shots).arg(size.width())));
+        QCOMPARE(s.SeriesChart->zoom(), f);
+        QCOMPARE(s.KineticsChart->zoom(), f);
+        QCOMPARE(s.ResultsTable->font().pixelSize(), qRound(12 * f));
+        QCOMPARE(s.KineticsLabel->font().pixelSize(), qRound(12 * f));
+
+        const QTableWidget& t = *s.ResultsTable;
+        QVERIFY(t.rowCount() > 20);
+        const QFontMetrics cells(t.font()), headers(t.horizontalHeader()->font());
+        QVERIFY(t.horizontalHeader()->height() >= headers.height());
+        for (int r = 0; r < t.rowCount(); ++r) QVERIFY2(t.rowHeight(r) >= cells.height(), qPrintable(QString::number(r)));
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const QString head = t.horizontalHeaderItem(c)->text();
+            QVERIFY2(t.columnWidth(c) >= headers.horizontalAdvance(head), qPrintable(head));
+            for (int r = 0; r < t.rowCount(); ++r)
+                if (const QTableWidgetItem* item = t.item(r, c))
+                    QVERIFY2(t.columnWidth(c) >= cells.horizontalAdvance(item->text()), qPrintable(item->text()));
+        }
     }
 
     void aRunsTempResultCanBeChosen()
