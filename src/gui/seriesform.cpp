@@ -196,15 +196,7 @@ void TSeriesForm::followMainWindow()
     const double f = main_.layoutFactor();
     SeriesChart->setZoom(f);
     KineticsChart->setZoom(f);
-    fitTable();
-}
-
-void TSeriesForm::fitTable()
-{
-    const int rowHeight = ResultsTable->fontMetrics().height() + 4;
-    ResultsTable->verticalHeader()->setMinimumSectionSize(rowHeight);
-    ResultsTable->verticalHeader()->setDefaultSectionSize(rowHeight);
-    ResultsTable->resizeColumnsToContents();
+    fitTableToFont(ResultsTable);
 }
 
 void TSeriesForm::showEvent(QShowEvent* event)
@@ -401,7 +393,7 @@ void TSeriesForm::showTable()
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             ResultsTable->setItem(static_cast<int>(r - 1), static_cast<int>(c),
                                   new QTableWidgetItem(QString::fromStdString(rows[r][c])));
-    fitTable();
+    fitTableToFont(ResultsTable);
 }
 
 void TSeriesForm::showKinetics()

@@ -94,6 +94,4 @@ private:
     void showLegend();
     void showTable();
     void showKinetics();
-    // Rows as high as the table's font, columns as wide as their headers and cells.
-    void fitTable();
 };

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -368,6 +370,21 @@ QRect DesignLayout::design(const QWidget* widget) const
 double DesignLayout::fitFactor(const QSize& area, const QSize& design)
 {
     return std::min(area.width() / double(design.width()), area.height() / double(design.height()));
+}
+
+void fitTableToFont(QTableView* table)
+{
+    const int rowHeight = table->fontMetrics().height() + 4;
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->resizeRowsToContents();
+    table->resizeColumnsToContents();
+    // A widget in a cell (a choice box) keeps its own size: its column is made room for.
+    const QAbstractItemModel* m = table->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (const QWidget* w = table->indexWidget(m->index(r, c)))
+                table->setColumnWidth(c, std::max(table->columnWidth(c), w->sizeHint().width()));
 }
 
 QFont pixelFont(const char* family, int px)

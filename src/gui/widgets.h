@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class QTableView;
 
 // Replaces a memo's text by these lines, one memo line each, empty lines kept. A line is
 // shown up to its first 4096 characters: laying out a runaway header line of megabytes
@@ -42,6 +43,10 @@ private:
     QStringList lines_;
     bool elided_ = false;
 };
+
+// A table's rows as high as its font and its columns as wide as their headers and cells;
+// called again whenever its font changes (the design drawn at another factor).
+void fitTableToFont(QTableView* table);
 
 // A font of `family` whose size is given in pixels, so that it scales with the design.
 QFont pixelFont(const char* family, int px);

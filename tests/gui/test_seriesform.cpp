@@ -195,18 +195,8 @@ private slots:
         QCOMPARE(s.ResultsTable->font().pixelSize(), qRound(12 * f));
         QCOMPARE(s.KineticsLabel->font().pixelSize(), qRound(12 * f));
 
-        const QTableWidget& t = *s.ResultsTable;
-        QVERIFY(t.rowCount() > 20);
-        const QFontMetrics cells(t.font()), headers(t.horizontalHeader()->font());
-        QVERIFY(t.horizontalHeader()->height() >= headers.height());
-        for (int r = 0; r < t.rowCount(); ++r) QVERIFY2(t.rowHeight(r) >= cells.height(), qPrintable(QString::number(r)));
-        for (int c = 0; c < t.columnCount(); ++c) {
-            const QString head = t.horizontalHeaderItem(c)->text();
-            QVERIFY2(t.columnWidth(c) >= headers.horizontalAdvance(head), qPrintable(head));
-            for (int r = 0; r < t.rowCount(); ++r)
-                if (const QTableWidgetItem* item = t.item(r, c))
-                    QVERIFY2(t.columnWidth(c) >= cells.horizontalAdvance(item->text()), qPrintable(item->text()));
-        }
+        QVERIFY(s.ResultsTable->rowCount() > 20);
+        QCOMPARE(textCutByTable(*s.ResultsTable), QString());
     }
 
     void aRunsTempResultCanBeChosen()
