@@ -319,7 +319,7 @@ bool TCalibrationForm::saveDraft()
 {
     takeNames();
     if (!fits_) {
-        platform_.message(this, msg::calibrationNotSaved(draft_.name.empty() ? "in the Calibration window" : draft_.name, fitError_));
+        platform_.message(this, msg::calibrationWithoutFit(draft_.name, fitError_));
         return false;
     }
     if (draft_.name.empty()) {

@@ -2,6 +2,7 @@
 // measurement, drawing a saved evaluation, Quit and closing the window ask first, No
 // keeps everything as it was, Yes goes on (Quit and closing then end with code 0).
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -51,7 +52,7 @@ private slots:
 
 enum class Action { TakeMeasurement, Draw, Quit, Close };
 // What the calibration window holds at Quit.
-enum class Draft { None, Loaded, Changed, ChangedUnnamed, ChangedAndSaved };
+enum class Draft { None, Loaded, Changed, ChangedUnnamed, ChangedAndSaved, NoFit };
 enum class Before { NothingStored, Stored, StoredAndSaved };
 
 void TestUnsavedWork::askedBeforeResultsAreLost_data()
@@ -171,6 +172,7 @@ void TestUnsavedWork::askedBeforeACalibrationIsLost_data()
         QTest::newRow(n + "changed, No") << action << Draft::Changed << A::No << true << true << false;
         QTest::newRow(n + "changed, Yes") << action << Draft::Changed << A::Yes << true << true << true;
         QTest::newRow(n + "changed, Yes, no name") << action << Draft::ChangedUnnamed << A::Yes << true << false << false;
+        QTest::newRow(n + "a fit its points cannot give, Yes") << action << Draft::NoFit << A::Yes << true << false << false;
         QTest::newRow(n + "changed and saved") << action << Draft::ChangedAndSaved << A::Cancel << false << true << true;
     }
 }
@@ -209,6 +211,10 @@ void TestUnsavedWork::askedBeforeACalibrationIsLost()
         QCOMPARE(form.draft().points.size(), std::size_t{1});
     }
     if (draft == Draft::ChangedUnnamed) form.nameEdit->clear();
+    if (draft == Draft::NoFit) {
+        form.temperatureFitBox->setCurrentText("quadratic");  // three coefficients, two points
+        QVERIFY(!form.fits());
+    }
     if (draft == Draft::ChangedAndSaved) {
         w.platform.questionAnswers.push_back(true);  // replace lab.json
         QVERIFY(form.saveDraft());
@@ -233,6 +239,12 @@ void TestUnsavedWork::askedBeforeACalibrationIsLost()
     const CalibrationRead read = readCalibration(file);
     QVERIFY(read.calibration.has_value());
     QCOMPARE(read.calibration->points.size(), saved ? std::size_t{1} : std::size_t{2});
+    if (draft == Draft::NoFit) {
+        QCOMPARE(w.platform.messages.size(), std::size_t{1});
+        QVERIFY2(w.platform.messages[0].rfind("The calibration \"lab\" cannot be saved: ", 0) == 0,
+                 w.platform.messages[0].c_str());
+        QVERIFY(form.isVisible());
+    }
     if (draft == Draft::ChangedUnnamed) {
         QCOMPARE(w.platform.messages, std::vector<std::string>{msg::kCalibrationNoName});
         QVERIFY(form.isVisible());

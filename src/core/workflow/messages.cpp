@@ -53,11 +53,23 @@ std::string calibrationMemoLine(const std::string& name, const std::string& date
     return "Calibration: " + name + (date.empty() ? "" : " of " + date);
 }
 
+namespace {
+// "The calibration "lab"", or the one in the window where it has no name yet.
+std::string calibrationCalled(const std::string& name)
+{
+    return name.empty() ? std::string("The calibration in the Calibration window")
+                        : "The calibration \"" + name + "\"";
+}
+}  // namespace
+
 std::string calibrationUnsavedQuestion(const std::string& name)
 {
-    return (name.empty() ? std::string("The calibration in the Calibration window")
-                         : "The calibration \"" + name + "\"") +
-           " is not saved. Save it before quitting?";
+    return calibrationCalled(name) + " is not saved. Save it before quitting?";
+}
+
+std::string calibrationWithoutFit(const std::string& name, const std::string& why)
+{
+    return calibrationCalled(name) + " cannot be saved: " + why;
 }
 
 std::string calibrationReplaceQuestion(const std::string& path)

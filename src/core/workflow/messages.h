@@ -91,6 +91,8 @@ inline constexpr const char* kNoCalibration = "No calibration: results are shown
 std::string calibrationReplaceQuestion(const std::string& path);
 // Asked at Quit when the calibration window holds points not saved since they changed.
 std::string calibrationUnsavedQuestion(const std::string& name);
+// Save of points that give no fit (`why`, as the fit says).
+std::string calibrationWithoutFit(const std::string& name, const std::string& why);
 std::string calibrationNotSaved(const std::string& path, const std::string& reason);
 std::string calibrationNotRead(const std::string& path, const std::string& reason);
 std::string calibrationPointRefused(const std::string& source, const std::string& reason);
