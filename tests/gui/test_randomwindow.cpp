@@ -206,7 +206,7 @@ void TestRandomWindow::shownEqualsHeld()
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ random ] seed %u: %ld events in %.1f s (%.0f per second), %ld results stored, "
-                "%ld additions to the series, %ld calibrations taken, %ld events with a calibration in force, "
+                "%ld additions to the series, %ld times points came into the calibration window, %ld events with a calibration in force, "
                 "%ld with a fraction reached shown\n",
                 seed, events, seconds, events / seconds, stored, runsAdded, standardsAdded, calibrated, fractionsShown);
     w.reset();
@@ -423,8 +423,7 @@ void TestRandomWindow::seriesEvent()
         }
         break;
     case 5:
-        note("series: Time/Temp");
-        s.Axisbutton->click();
+        clickIfShown(s.Axisbutton, "series: Time/Temp");
         break;
     case 6: {
         note("series: typed range");
@@ -436,8 +435,7 @@ void TestRandomWindow::seriesEvent()
         break;
     }
     case 7:
-        note("series: Full");
-        s.Fullbutton->click();
+        clickIfShown(s.Fullbutton, "series: Full");
         break;
     case 8:
         if (const int r = row(s.Legend); r >= 0) {
@@ -447,8 +445,7 @@ void TestRandomWindow::seriesEvent()
         }
         break;
     default:
-        note("series: Copy");
-        s.Copybutton->click();
+        clickIfShown(s.Copybutton, "series: Copy");
         break;
     }
 }
@@ -467,8 +464,7 @@ void TestRandomWindow::calibrationEvent()
     }
     switch (pick(8)) {
     case 0: case 1:
-        note("calibration: Add shown run");
-        c.addShownbutton->click();
+        clickIfShown(c.addShownbutton, "calibration: Add shown run");
         break;
     case 2:
         note("calibration: Remove");
@@ -482,12 +478,10 @@ void TestRandomWindow::calibrationEvent()
         break;
     }
     case 4:
-        note("calibration: Use");
-        c.usebutton->click();
+        clickIfShown(c.usebutton, "calibration: Use");
         break;
     case 5:
-        note("calibration: None");
-        c.nonebutton->click();
+        clickIfShown(c.nonebutton, "calibration: None");
         break;
     case 6:
         note("calibration: named and saved");
