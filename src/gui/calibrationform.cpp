@@ -66,9 +66,14 @@ void CalibrationPlot::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     if (temperatures_.empty()) return;
-    const int margin = 6;
-    const QRect upper(margin + 40, margin + 14, width() - 2 * margin - 40, height() / 2 - margin - 24);
-    const QRect lower(upper.left(), height() / 2 + 14, upper.width(), height() / 2 - margin - 28);
+    // Margins, texts and marks in proportion to the plot's design size of 320 x 200, as the
+    // window's fonts are.
+    const double z = std::min(width() / 320.0, height() / 200.0);
+    const auto px = [z](double designPx) { return static_cast<int>(std::lround(designPx * z)); };
+    const int margin = px(6), line = px(14), labels = px(44);
+    const QRect upper(margin + px(40), margin + line, width() - 2 * margin - px(40), height() / 2 - margin - px(24));
+    const QRect lower(upper.left(), height() / 2 + line, upper.width(), height() / 2 - margin - px(28));
+    const double dot = 3.5 * z;
     double t0 = *std::min_element(temperatures_.begin(), temperatures_.end());
     double t1 = *std::max_element(temperatures_.begin(), temperatures_.end());
     if (t1 - t0 < 1) t0 -= 10, t1 += 10;
@@ -93,12 +98,12 @@ void CalibrationPlot::paintEvent(QPaintEvent*)
     p.drawRect(upper);
     p.drawRect(lower);
     p.setPen(Qt::black);
-    p.drawText(QRect(margin, margin, width(), 14), Qt::AlignLeft, "K against T (ITS-90)");
-    p.drawText(QRect(margin, height() / 2, width(), 14), Qt::AlignLeft, "temperature residuals [K]");
-    p.drawText(QRect(0, upper.top(), 44, 14), Qt::AlignRight, fixed(k1, 2));
-    p.drawText(QRect(0, upper.bottom() - 14, 44, 14), Qt::AlignRight, fixed(k0, 2));
+    p.drawText(QRect(margin, margin, width(), line), Qt::AlignLeft, "K against T (ITS-90)");
+    p.drawText(QRect(margin, height() / 2, width(), line), Qt::AlignLeft, "temperature residuals [K]");
+    p.drawText(QRect(0, upper.top(), labels, line), Qt::AlignRight, fixed(k1, 2));
+    p.drawText(QRect(0, upper.bottom() - line, labels, line), Qt::AlignRight, fixed(k0, 2));
     if (sensitivityFit_) {
-        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 1.5));
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 1.5 * z));
         QPointF last;
         for (int i = 0; i <= 60; ++i) {
             const double t = t0 + (t1 - t0) * i / 60;
@@ -111,7 +116,7 @@ void CalibrationPlot::paintEvent(QPaintEvent*)
     p.setBrush(Qt::red);
     for (std::size_t i = 0; i < temperatures_.size(); ++i)
         if (std::isfinite(sensitivities_[i]))
-            p.drawEllipse(QPointF(xOf(upper, temperatures_[i]), yK(sensitivities_[i])), 3.5, 3.5);
+            p.drawEllipse(QPointF(xOf(upper, temperatures_[i]), yK(sensitivities_[i])), dot, dot);
 
     // Residuals of the temperature correction about zero.
     double r = 0.01;
@@ -121,13 +126,13 @@ void CalibrationPlot::paintEvent(QPaintEvent*)
     p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     p.drawLine(QPointF(lower.left(), yR(0)), QPointF(lower.right(), yR(0)));
     p.setPen(Qt::black);
-    p.drawText(QRect(0, lower.top(), 44, 14), Qt::AlignRight, fixed(r, 3, true));
-    p.drawText(QRect(0, lower.bottom() - 14, 44, 14), Qt::AlignRight, fixed(-r, 3));
+    p.drawText(QRect(0, lower.top(), labels, line), Qt::AlignRight, fixed(r, 3, true));
+    p.drawText(QRect(0, lower.bottom() - line, labels, line), Qt::AlignRight, fixed(-r, 3));
     p.setBrush(Qt::blue);
     for (std::size_t i = 0; i < residuals_.size() && i < temperatures_.size(); ++i)
-        p.drawEllipse(QPointF(xOf(lower, temperatures_[i]), yR(residuals_[i])), 3.5, 3.5);
-    p.drawText(QRect(lower.left(), lower.bottom() + 2, lower.width(), 14), Qt::AlignLeft, fixed(t0, 0) + " °C");
-    p.drawText(QRect(lower.left(), lower.bottom() + 2, lower.width(), 14), Qt::AlignRight, fixed(t1, 0) + " °C");
+        p.drawEllipse(QPointF(xOf(lower, temperatures_[i]), yR(residuals_[i])), dot, dot);
+    p.drawText(QRect(lower.left(), lower.bottom() + px(2), lower.width(), line), Qt::AlignLeft, fixed(t0, 0) + " °C");
+    p.drawText(QRect(lower.left(), lower.bottom() + px(2), lower.width(), line), Qt::AlignRight, fixed(t1, 0) + " °C");
 }
 
 // ---- The window -------------------------------------------------------------------------
@@ -239,7 +244,11 @@ TCalibrationForm::TCalibrationForm(TmainForm& main, Platform& platform)
     refresh();
 }
 
-void TCalibrationForm::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+void TCalibrationForm::followMainWindow()
+{
+    main_.placeChildWindow(*this, kDesign, layout_);
+    fitTableToFont(pointsTable);
+}
 
 void TCalibrationForm::showEvent(QShowEvent* event)
 {
@@ -309,7 +318,10 @@ void TCalibrationForm::takeNames()
 bool TCalibrationForm::saveDraft()
 {
     takeNames();
-    if (!fits_) return false;
+    if (!fits_) {
+        platform_.message(this, msg::calibrationWithoutFit(draft_.name, fitError_));
+        return false;
+    }
     if (draft_.name.empty()) {
         platform_.message(this, msg::kCalibrationNoName);
         return false;
@@ -328,7 +340,34 @@ bool TCalibrationForm::saveDraft()
         return false;
     }
     path_ = *path;
+    kept_ = draft_;
     return true;
+}
+
+bool TCalibrationForm::draftUnsaved() const
+{
+    if (draft_.points.empty()) return false;
+    Calibration now = draft_;
+    now.name = nameEdit->text().trimmed().toStdString();
+    now.instrument = instrumentEdit->text().trimmed().toStdString();
+    now.date = kept_.date;
+    return !(now == kept_);
+}
+
+bool TCalibrationForm::closeDraft()
+{
+    if (!draftUnsaved()) return true;
+    const std::string name = nameEdit->text().trimmed().toStdString();
+    switch (platform_.askToSave(&main_, msg::calibrationUnsavedQuestion(name))) {
+    case Platform::Answer::No: return true;
+    case Platform::Answer::Cancel: return false;
+    case Platform::Answer::Yes: break;
+    }
+    if (saveDraft()) return true;
+    // What stopped it (no name, no fit, a refused replace) is mended here.
+    show();
+    raise();
+    return false;
 }
 
 bool TCalibrationForm::loadCalibration(const std::string& path)
@@ -341,6 +380,7 @@ bool TCalibrationForm::loadCalibration(const std::string& path)
     draft_ = *read.calibration;
     units_.assign(draft_.points.size(), draft_.signalUnit);
     path_ = path;
+    kept_ = draft_;
     refreshing_ = true;
     nameEdit->setText(QString::fromStdString(draft_.name));
     instrumentEdit->setText(QString::fromStdString(draft_.instrument));
@@ -366,6 +406,7 @@ void TCalibrationForm::refresh()
     refreshing_ = true;
     const CalibrationFitResult fitted = fitCalibration(draft_);
     fits_ = fitted.fits;
+    fitError_ = fitted.error;
     const QString unit = dtUnitSymbol(draft_.signalUnit);
     pointsTable->setHorizontalHeaderItem(5, new QTableWidgetItem("K mW/" + unit));
     pointsTable->setRowCount(static_cast<int>(draft_.points.size()));
@@ -398,7 +439,7 @@ void TCalibrationForm::refresh()
         };
         for (int c = 0; c < cells.size(); ++c) pointsTable->setItem(r, c + 1, new QTableWidgetItem(cells[c]));
     }
-    pointsTable->resizeColumnsToContents();
+    fitTableToFont(pointsTable);
 
     QString text;
     if (fits_) {

@@ -58,6 +58,12 @@ public:
     bool loadCalibration(const std::string& path);
     void useDraft();                       // puts it in force
     void useNone();
+    // Points added, removed or changed, a fit or a name changed since the last save or load.
+    bool draftUnsaved() const;
+    // Asked at Quit: true when nothing unsaved is lost. An unsaved draft asks whether to save
+    // it: No loses it, Cancel keeps it and stays, Yes saves it as Save does and stays, with
+    // this window shown, when it cannot be saved.
+    bool closeDraft();
 
     QLineEdit* nameEdit;
     QLineEdit* instrumentEdit;
@@ -89,6 +95,8 @@ private:
     Calibration draft_;
     std::vector<DtUnit> units_;  // the signal unit of each point
     std::optional<CalibrationFits> fits_;
+    std::string fitError_;       // why there are no fits
+    Calibration kept_;           // as last saved or loaded
     std::string path_;           // where the draft was loaded from or saved to
     bool refreshing_ = false;
 

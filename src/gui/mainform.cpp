@@ -100,10 +100,11 @@ void TmainForm::createControls()
     pal.setColor(QPalette::Text, Qt::red);
     Memo->setPalette(pal);
 
-    resultlabel = new QLabel(this);
+    // Between the memo and the chart, left of Set and Esc: room for two lines.
+    resultlabel = new TMessageLine(this);
     resultlabel->setObjectName("resultlabel");
     resultlabel->setFont(pixelFont("Sans", 16));
-    layout_.place(resultlabel, QRect(104, 128, 0, 0));  // sized to its text
+    layout_.place(resultlabel, QRect(104, 112, 936, 40));
 
     Newbutton = button("Newbutton", "New", kAqua, 16, 8, 100, 40);
     Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
@@ -203,7 +204,6 @@ void TmainForm::resizeEvent(QResizeEvent* event)
     const double f = layoutFactor();
     layout_.apply(f, layoutOrigin());
     Chart1->setZoom(f);
-    resultlabel->adjustSize();
     if (LoadForm && LoadForm->isVisible()) LoadForm->followMainWindow();
     if (baseline && baseline->isVisible()) baseline->followMainWindow();
     if (calibrationForm && calibrationForm->isVisible()) calibrationForm->followMainWindow();
@@ -519,7 +519,6 @@ void TmainForm::RESULTOUT(const std::string& S)
 {
     workflow.view.message = S;
     resultlabel->setText(QString::fromStdString(S));
-    resultlabel->adjustSize();
 }
 
 bool TmainForm::CONFIRMDISCARD()
@@ -528,15 +527,20 @@ bool TmainForm::CONFIRMDISCARD()
     return platform.question(this, discardQuestion());
 }
 
+bool TmainForm::CONFIRMQUIT()
+{
+    return CONFIRMDISCARD() && (!calibrationForm || calibrationForm->closeDraft());
+}
+
 void TmainForm::QuitClick()
 {
-    if (CONFIRMDISCARD()) ENDPROGRAM();
+    if (CONFIRMQUIT()) ENDPROGRAM();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event)
 {
     // Closing the window is Quit: the parameter file is written and the process ends.
-    if (!CONFIRMDISCARD()) {
+    if (!CONFIRMQUIT()) {
         event->ignore();
         return;
     }

@@ -64,7 +64,7 @@ public:
     // Controls.
     chart::TChart* Chart1;
     QPlainTextEdit* Memo;
-    QLabel* resultlabel;
+    TMessageLine* resultlabel;
     TColorButton *Newbutton, *Yaxisbutton, *Timebutton, *Qbutton, *Tempbutton;
     TFloatSpinEdit *TimeminEdit, *TimemaxEdit, *QminEdit, *QmaxEdit, *TempminEdit, *TempmaxEdit;
     TColorButton *Lowerlimitbutton, *Upperlimitbutton, *Xaxisbutton, *Baselinebutton;
@@ -102,6 +102,9 @@ public:
     // True when no stored result would be lost, or the user agreed to lose them: asked
     // before another measurement or a saved evaluation replaces the curve, and at Quit.
     bool CONFIRMDISCARD();
+    // At Quit and on closing the window: CONFIRMDISCARD, then the calibration window's
+    // unsaved calibration (save it, lose it, or stay).
+    bool CONFIRMQUIT();
     void QuitClick();
     // The window-wide keys: Esc ends the step under way, Ctrl+Z undoes the last step,
     // Ctrl+Shift+Z and Ctrl+Y redo it.
@@ -204,6 +207,9 @@ public:
     void SigmoidalBaselinebuttonClick();
     // Shows the fraction reached of the last area in its window (made at the first press).
     void PartialbuttonClick();
+    // The fraction reached, while its window is shown, of the last area as it stands now:
+    // it follows undo, redo, a new area and a new load.
+    void showPartial();
     // Save CSV in that window: the folder asked for, the file written beside the others.
     void partialCsvWanted();
     TpartialForm* partialForm = nullptr;

@@ -101,8 +101,7 @@ void TmainForm::SplitbuttonClick() { forward(&Workflow::splitButton); }
 
 void TmainForm::PartialbuttonClick()
 {
-    const std::vector<PartialRow> rows = workflow.lastAreaPartial();
-    if (rows.empty()) {
+    if (workflow.lastAreaPartial().empty()) {
         RESULTOUT(msg::kNoPartialArea);
         return;
     }
@@ -110,11 +109,17 @@ void TmainForm::PartialbuttonClick()
         partialForm = new TpartialForm(this);
         connect(partialForm, &TpartialForm::csvWanted, this, &TmainForm::partialCsvWanted);
     }
-    const QString title = QString::fromStdString(G.FILENAME + ": rows " + std::to_string(G.AREAROW1) +
-                                                 " to " + std::to_string(G.AREAROW2));
-    partialForm->showRows(rows, title);
     partialForm->show();
+    showPartial();
     partialForm->raise();
+}
+
+void TmainForm::showPartial()
+{
+    if (!partialForm || !partialForm->isVisible()) return;
+    const std::vector<PartialRow> rows = workflow.lastAreaPartial();
+    partialForm->showRows(rows, rows.empty() ? msg::kNoPartialArea
+                                             : msg::partialTitle(G.FILENAME, G.AREAROW1, G.AREAROW2));
 }
 
 void TmainForm::partialCsvWanted()

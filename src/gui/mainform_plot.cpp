@@ -151,6 +151,7 @@ void TmainForm::renderWorkflow()
     drawCaptionBeingPlaced();
     if (!v.curveShown) keyHandle_ = 1;
     showMarkerReadout();
+    showPartial();
     Chart1->changed();
 }
 

@@ -41,8 +41,12 @@ TpartialForm::TpartialForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     connect(SaveCsvbutton, &QPushButton::clicked, this, &TpartialForm::csvWanted);
 }
 
-void TpartialForm::showRows(const std::vector<PartialRow>& rows, const QString& title)
+void TpartialForm::showRows(const std::vector<PartialRow>& rows, const std::string& title)
 {
+    infolabel->setText(QString::fromStdString(title));
+    SaveCsvbutton->setEnabled(!rows.empty());
+    if (rows == shown_ && alphaLineSeries->Count() == static_cast<int>(rows.size())) return;
+    shown_ = rows;
     const PartialAxes axes = partialAxes(rows);
     Chart->Axes[0].Scale = axes.alphaScale;
     Chart->Axes[0].Offset = axes.alphaOffset;
@@ -51,6 +55,5 @@ void TpartialForm::showRows(const std::vector<PartialRow>& rows, const QString& 
     alphaLineSeries->Clear();
     alphaLineSeries->reserve(rows.size());
     for (const auto& [x, y] : partialChartPoints(rows, axes)) alphaLineSeries->Add(x, y);
-    infolabel->setText(title);
     Chart->changed();
 }

@@ -3,6 +3,7 @@
 // hands it and tells it, by a signal, that the CSV is wanted.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QWidget>
@@ -20,13 +21,17 @@ class TpartialForm : public QWidget {
     Q_OBJECT
 public:
     explicit TpartialForm(QWidget* parent);
-    // Shows `rows` (computed by the core) as the curve, titled `title`.
-    void showRows(const std::vector<PartialRow>& rows, const QString& title);
+    // Shows `rows` (computed by the core) as the curve, with the line `title`; no rows:
+    // an empty plot and no CSV to save. Rows equal to those shown are not drawn again.
+    void showRows(const std::vector<PartialRow>& rows, const std::string& title);
 
     chart::TChart* Chart;
     chart::LineSeries* alphaLineSeries;
     TColorButton* SaveCsvbutton;
     QLabel* infolabel;
+
+private:
+    std::vector<PartialRow> shown_;
 
 signals:
     void csvWanted();   // Save CSV pressed

@@ -51,6 +51,14 @@ bool DesktopPlatform::question(QWidget* parent, const std::string& text)
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+Platform::Answer DesktopPlatform::askToSave(QWidget* parent, const std::string& text)
+{
+    const auto b = QMessageBox::question(parent, "Calorvex", QString::fromStdString(text),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Cancel);
+    return b == QMessageBox::Yes ? Answer::Yes : b == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 bool DesktopPlatform::printDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);

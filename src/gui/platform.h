@@ -25,6 +25,10 @@ public:
     virtual void message(QWidget* parent, const std::string& text) = 0;
     // A modal question with Yes and No, No the default; true for Yes.
     virtual bool question(QWidget* parent, const std::string& text) = 0;
+    // A modal question whether to save something before it is lost: Yes (save it), No
+    // (lose it) and Cancel (keep it and stay), Cancel the default.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askToSave(QWidget* parent, const std::string& text) = 0;
     // The print dialog for `printer`; true when the user confirms.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     // The current date and time of day.
@@ -52,6 +56,7 @@ public:
                                          const std::string& title, const std::string& filter) override;
     void message(QWidget* parent, const std::string& text) override;
     bool question(QWidget* parent, const std::string& text) override;
+    Answer askToSave(QWidget* parent, const std::string& text) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     ClockTime now() override;
     std::string parameterFilePath() override;

@@ -138,7 +138,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
 
     Copybutton = button("Copybutton", "Copy", 232, 676, 100, 36);
     Exportbutton = button("Exportbutton", "Export CSV", 340, 676, 112, 36);
-    MessageLabel = new QLabel(this);
+    MessageLabel = new TMessageLine(this);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setFont(pixelFont(13));
     layout_.place(MessageLabel, QRect(464, 676, 520, 36));
@@ -189,7 +189,15 @@ bool TSeriesForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TSeriesForm::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+void TSeriesForm::followMainWindow()
+{
+    main_.placeChildWindow(*this, kDesign, layout_);
+    // The charts' texts and margins, and the table's rows and columns, follow the fonts.
+    const double f = main_.layoutFactor();
+    SeriesChart->setZoom(f);
+    KineticsChart->setZoom(f);
+    fitTableToFont(ResultsTable);
+}
 
 void TSeriesForm::showEvent(QShowEvent* event)
 {
@@ -385,8 +393,7 @@ void TSeriesForm::showTable()
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             ResultsTable->setItem(static_cast<int>(r - 1), static_cast<int>(c),
                                   new QTableWidgetItem(QString::fromStdString(rows[r][c])));
-    ResultsTable->verticalHeader()->setDefaultSectionSize(ResultsTable->fontMetrics().height() + 4);
-    ResultsTable->resizeColumnsToContents();
+    fitTableToFont(ResultsTable);
 }
 
 void TSeriesForm::showKinetics()
@@ -414,19 +421,5 @@ void TSeriesForm::showKinetics()
     }
     c.changed();
 
-    const KineticsSeries& k = model.kinetics;
-    std::string text;
-    if (!k.refusal.empty()) {
-        text = k.refusal;
-    } else {
-        text = "Kissinger: E = " + fixedText(k.kissinger.E, 2) + " \xc2\xb1 " + fixedText(k.kissinger.seE, 2) +
-               " kJ/mol, A = " + scientificText(k.kissinger.A, 3) + " 1/min, r\xc2\xb2 = " +
-               fixedText(k.kissinger.r2, 5) + "\nASTM E698: E = " + fixedText(k.e698.E, 2) + " \xc2\xb1 " +
-               fixedText(k.e698.seE, 2) + " kJ/mol (" + fixedText(k.e698.uncorrectedE, 2) +
-               " before the iteration), A = " + scientificText(k.e698.A, 3) + " 1/min";
-    }
-    int left = 0;
-    for (const SeriesRun& r : k.runs) left += r.problem.empty() ? 0 : 1;
-    if (left > 0) text += "\n" + std::to_string(left) + " run" + (left == 1 ? "" : "s") + " left out: see the table";
-    KineticsLabel->setText(QString::fromStdString(text));
+    KineticsLabel->setText(QString::fromStdString(model.kineticsSummary()));
 }

@@ -46,7 +46,7 @@ public:
     TFloatSpinEdit *XminEdit, *XmaxEdit, *YminEdit, *YmaxEdit;
     TColorButton* Fullbutton;
     QTableWidget* ResultsTable;  // the model's table rows
-    QLabel* MessageLabel;        // what the last press did or refused
+    TMessageLine* MessageLabel;  // what the last press did or refused
 
     // The folder's files listed anew (on showing the window).
     void FILLFOLDERLIST();

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QStyleOptionButton>
+#include <QTableView>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -257,6 +260,70 @@ void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
     memo->setPlainText(shown.join('\n'));
 }
 
+void TMessageLine::setText(const QString& text)
+{
+    if (text == text_) return;
+    text_ = text;
+    layOut();
+}
+
+void TMessageLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TMessageLine::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) layOut();
+}
+
+void TMessageLine::layOut()
+{
+    lines_.clear();
+    elided_ = false;
+    const QFontMetrics fm(font());
+    const int room = std::max(1, height() / std::max(1, fm.lineSpacing()));
+    // A line break in a message is kept as one.
+    QString text = text_;
+    text.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        if (lines_.size() + 1 == room && line.textStart() + line.textLength() < text.size()) {
+            // The last line that fits takes the rest of the text, cut where it runs out.
+            QString rest = text.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, ' ');
+            lines_ << fm.elidedText(rest, Qt::ElideRight, width());
+            elided_ = true;
+            break;
+        }
+        lines_ << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    for (QString& l : lines_)
+        if (l.endsWith(QChar::LineSeparator)) l.chop(1);
+    setToolTip(elided_ ? text_ : QString());
+    update();
+}
+
+void TMessageLine::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    int y = height() - static_cast<int>(lines_.size()) * fm.lineSpacing() + fm.ascent();
+    for (const QString& line : lines_) {
+        p.drawText(0, y, line);
+        y += fm.lineSpacing();
+    }
+}
+
 void DesignLayout::place(QWidget* widget, const QRect& design)
 {
     placed_.push_back({widget, design, widget->font()});
@@ -303,6 +370,21 @@ QRect DesignLayout::design(const QWidget* widget) const
 double DesignLayout::fitFactor(const QSize& area, const QSize& design)
 {
     return std::min(area.width() / double(design.width()), area.height() / double(design.height()));
+}
+
+void fitTableToFont(QTableView* table)
+{
+    const int rowHeight = table->fontMetrics().height() + 4;
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->resizeRowsToContents();
+    table->resizeColumnsToContents();
+    // A widget in a cell (a choice box) keeps its own size: its column is made room for.
+    const QAbstractItemModel* m = table->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (const QWidget* w = table->indexWidget(m->index(r, c)))
+                table->setColumnWidth(c, std::max(table->columnWidth(c), w->sizeHint().width()));
 }
 
 QFont pixelFont(const char* family, int px)

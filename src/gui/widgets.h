@@ -14,11 +14,39 @@
 #include <vector>
 
 class QPlainTextEdit;
+class QTableView;
 
 // Replaces a memo's text by these lines, one memo line each, empty lines kept. A line is
 // shown up to its first 4096 characters: laying out a runaway header line of megabytes
 // would freeze the window.
 void showLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
+// A message line: its text wrapped at word boundaries within its width, in as many lines
+// as its height holds, stacked from its bottom edge (one line stands on the bottom). A
+// text that needs more lines is cut at the end of the last one with "…", and its whole
+// text is then the tooltip; text() is always the whole text.
+class TMessageLine : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    // The lines as painted, the last one elided where the text did not fit.
+    const QStringList& shownLines() const { return lines_; }
+    bool elided() const { return elided_; }
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
+private:
+    void layOut();
+    QString text_;
+    QStringList lines_;
+    bool elided_ = false;
+};
+
+// A table's rows as high as its font and its columns as wide as their headers and cells;
+// called again whenever its font changes (the design drawn at another factor).
+void fitTableToFont(QTableView* table);
 
 // A font of `family` whose size is given in pixels, so that it scales with the design.
 QFont pixelFont(const char* family, int px);

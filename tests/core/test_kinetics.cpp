@@ -13,6 +13,7 @@
 #include "core/io/savedfile.h"
 #include "core/io/series.h"
 #include "core/model/state.h"
+#include "core/workflow/messages.h"
 #include "core/workflow/seriesmodel.h"
 #include "testutil.h"
 
@@ -452,6 +453,44 @@ TEST(SeriesModel, TableHoldsResultsStatisticsAndKinetics)
     EXPECT_EQ(said, "Table written to " + dir.file("series_results.csv"));
     EXPECT_FALSE(m.exportCsv(dir.file("no/such/folder"), said));
     EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
+}
+
+// A series without a fit shows no number for one: not before any run is added, not with
+// every run hidden, not with too few rates; the kinetics row and the summary say why.
+TEST(SeriesModel, NoFitShowsWhyAndNoNumber)
+{
+    ScratchDir dir;
+    const std::string a = writeSaved(dir, "a.da$", {.rate = 5, .peakK = 397.36, .area = "-2.84°Cs/mg"});
+    const std::string b = writeSaved(dir, "b.da$", {.rate = 10, .peakK = 408.14, .area = "-2.86°Cs/mg"});
+    const std::vector<std::string> kineticsRow = {"kinetics", "refused", "", "", "", "", "", "", ""};
+    const auto lastRow = [](const SeriesModel& m) { return m.tableRows().back(); };
+    const auto withWhy = [&](const std::string& why) {
+        auto row = kineticsRow;
+        row[2] = why;
+        return row;
+    };
+
+    SeriesModel m;
+    EXPECT_EQ(m.tableRows().size(), 2u);
+    EXPECT_EQ(lastRow(m), withWhy(msg::kSeriesNoRuns));
+    EXPECT_EQ(m.kineticsSummary(), msg::kSeriesNoRuns);
+
+    m.add({a, b});
+    const std::string tooFew = m.kinetics.refusal;
+    EXPECT_NE(tooFew, "");
+    EXPECT_EQ(lastRow(m), withWhy(tooFew));
+    EXPECT_EQ(m.kineticsSummary(), tooFew);
+
+    m.setShown(0, false);
+    m.setShown(1, false);
+    EXPECT_EQ(lastRow(m), withWhy(msg::kSeriesNoneShown));
+    EXPECT_EQ(m.kineticsSummary(), msg::kSeriesNoneShown);
+    for (const auto& row : m.tableRows()) EXPECT_NE(row[1].rfind("Kissinger", 0), 0u) << row[1];
+
+    m.remove(1);
+    m.remove(0);
+    EXPECT_EQ(m.tableRows().size(), 2u);
+    EXPECT_EQ(m.kineticsSummary(), msg::kSeriesNoRuns);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ private slots:
     void cleanup();
     void standardsCalibrateTheUnknown();
     void heatFlowAreaReadsInJoulePerGram();
+    void pointsTableScalesWithTheMainWindow_data();
+    void pointsTableScalesWithTheMainWindow();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -266,6 +268,37 @@ void TestCalibration::heatFlowAreaReadsInJoulePerGram()
     std::string csv;
     QCOMPARE(run({"report", path("hf.da$")}, &csv), 0);
     QVERIFY2(csv.find(",area,-10.63J/g,-10.63,J/g,") != std::string::npos, csv.c_str());
+}
+
+void TestCalibration::pointsTableScalesWithTheMainWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("3000 x 2000") << QSize(3000, 2000);
+    QTest::newRow("x0.67") << QSize(798, 539);
+}
+
+// The calibration window's table at any size of the main window: its rows as high as
+// their font, its columns as wide as their headers and cells, a standard's choice box
+// within its column.
+void TestCalibration::pointsTableScalesWithTheMainWindow()
+{
+    QFETCH(QSize, size);
+    Calibration lab;
+    lab.name = "lab";
+    lab.points = {{"indium", 156.5985, 28.62, 157.1, -2.862, 157.4, 10, "cal_indium.da$"},
+                  {"tin", 231.928, 60.21, 233.2, -6.48, 233.5, 10, "cal_tin.da$"}};
+    const std::string file = path("lab.json");
+    QCOMPARE(writeCalibration(file, lab, *fitCalibration(lab).fits, false), std::string());
+    TCalibrationForm& form = *m().calibrationForm;
+    m().Calibrationbutton->click();
+    QVERIFY(form.loadCalibration(file));
+    m().resize(size);
+    QTRY_COMPARE(m().size(), size);
+    const double f = m().layoutFactor();
+    QTRY_COMPARE(form.size(), QSize(qRound(TCalibrationForm::kDesign.width() * f), qRound(TCalibrationForm::kDesign.height() * f)));
+    QCOMPARE(textCutByTable(*form.pointsTable), QString());
+    for (int r = 0; r < form.pointsTable->rowCount(); ++r)
+        QVERIFY(form.pointsTable->columnWidth(0) >= form.pointsTable->cellWidget(r, 0)->sizeHint().width());
 }
 
 QTEST_MAIN(TestCalibration)

@@ -1,13 +1,16 @@
 // The Tg tool, the sigmoidal baseline, the split and the fraction reached, driven through
 // the main window's buttons, the chooser, marker drags and keys on the polymer and the
-// overlapping-peaks examples: what the window shows is what the workflow decided.
+// overlapping-peaks examples: what the window shows is what the workflow decided, and
+// their long messages fit the message line.
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "core/analysis/calibration.h"
 #include "core/io/measfile.h"
 #include "core/model/run.h"
 #include "core/model/scale.h"
@@ -16,6 +19,23 @@
 #include "core/workflow/messages.h"
 #include "gui/partialform.h"
 #include "testplatform.h"
+
+namespace {
+
+enum class Message { SigmoidNoPeak, CalibratedTg, LongPath };
+
+// A calibration of one indium point measured where it belongs, at 10 K/min: no
+// correction, K = 10 mW/°C, and every polymer result outside its span, so warned about.
+ActiveCalibration oneIndiumPoint()
+{
+    ActiveCalibration a;
+    a.calibration.name = "one indium point";
+    a.calibration.points = {{"indium", 156.5985, 28.62, 156.5985, -2.862, 156.5985, 10, ""}};
+    a.fits = *fitCalibration(a.calibration).fits;
+    return a;
+}
+
+}  // namespace
 
 class TestGlassWindow : public QObject {
     Q_OBJECT
@@ -30,6 +50,9 @@ private slots:
     void sigmoidalBaselineFromTheChooser();
     void splitAtTheValleyByTheEnterKey();
     void fractionReachedWindowAndItsCsv();
+    void fractionReachedFollowsTheEvaluation();
+    void everyMessageFitsTheMessageLine_data();
+    void everyMessageFitsTheMessageLine();
 
 private:
     std::unique_ptr<Windows> w;
@@ -57,15 +80,23 @@ private:
     {
         dropMarkerOnRow(m().Chart1, marker, rowAtRef(refTemp));
     }
-    // A straight baseline through the chooser from `from` to `to` °C (reference), Set.
-    void baseline(TColorButton* kind, double from, double to)
+    // The polymer's melting: a sigmoidal baseline and the area over 145 to 190 °C.
+    void areaOverTheMelting()
+    {
+        baseline(w->chooser->SigmoidalBaselinebutton, 145, 190);
+        m().Areabutton->click();
+        dropMarker(m().marker1ConstantLine, 145);
+        dropMarker(m().marker2ConstantLine, 190);
+    }
+    // A baseline of `kind` through the chooser from `from` to `to` °C (reference), and Set.
+    void baseline(TColorButton* kind, double from, double to, bool set = true)
     {
         m().Baselinebutton->click();
         QTRY_VERIFY(w->chooser->isVisible());
         kind->click();
         dropMarker(m().marker1ConstantLine, from);
         dropMarker(m().marker2ConstantLine, to);
-        m().SetBaselinebutton->click();
+        if (set) m().SetBaselinebutton->click();
     }
 };
 
@@ -233,10 +264,7 @@ void TestGlassWindow::fractionReachedWindowAndItsCsv()
     load("polymer.dat");
     m().Partialbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kNoPartialArea));
-    baseline(w->chooser->SigmoidalBaselinebutton, 145, 190);
-    m().Areabutton->click();
-    dropMarker(m().marker1ConstantLine, 145);
-    dropMarker(m().marker2ConstantLine, 190);
+    areaOverTheMelting();
     m().Partialbutton->click();
     QVERIFY(m().partialForm);
     QTRY_VERIFY(m().partialForm->isVisible());
@@ -261,6 +289,126 @@ void TestGlassWindow::fractionReachedWindowAndItsCsv()
         m().partialForm->grab().save(QString(shots) + "/partial.png");
     }
     std::filesystem::remove_all(dir);
+}
+
+// The window of the fraction reached shows the last area as it stands: undo takes it away,
+// redo and a new area bring it back, a new load leaves none; Save CSV only with an area.
+void TestGlassWindow::fractionReachedFollowsTheEvaluation()
+{
+    load("polymer.dat");
+    areaOverTheMelting();
+    m().Partialbutton->click();
+    QTRY_VERIFY(m().partialForm && m().partialForm->isVisible());
+    TpartialForm& form = *m().partialForm;
+    const auto showsArea = [&](int32_t first, int32_t last) {
+        return form.alphaLineSeries->Count() == last - first + 1 && form.SaveCsvbutton->isEnabled() &&
+               form.infolabel->text().toStdString() == msg::partialTitle("polymer.dat", first, last);
+    };
+    const auto showsNone = [&] {
+        return form.alphaLineSeries->Count() == 0 && !form.SaveCsvbutton->isEnabled() &&
+               form.infolabel->text() == QString(msg::kNoPartialArea);
+    };
+    const int32_t first = G.AREAROW1, last = G.AREAROW2;
+    QVERIFY(showsArea(first, last));
+
+    QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(G.AREAROW1, 0);
+    QVERIFY(showsNone());
+    QTest::keyClick(&m(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(showsArea(first, last));
+
+    // A narrower area over the same peak: the window takes its rows.
+    m().Areabutton->click();
+    dropMarker(m().marker1ConstantLine, 150);
+    dropMarker(m().marker2ConstantLine, 185);
+    QVERIFY(G.AREAROW2 - G.AREAROW1 < last - first);
+    QVERIFY(showsArea(G.AREAROW1, G.AREAROW2));
+
+    load("polymer.dat");
+    QVERIFY(showsNone());
+}
+
+// Every message fits the message line, at the design size and scaled down and up: the
+// sigmoidal baseline's and a calibrated Tg's, and a longer one still. The line stands
+// between the memo and the chart, left of Set, Esc and Baseline; each shown line is within
+// its width; the text is shown whole, or cut with "…" and then whole in the tooltip.
+void TestGlassWindow::everyMessageFitsTheMessageLine_data()
+{
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<QSize>("size");
+    const struct {
+        const char* name;
+        QSize size;
+    } sizes[] = {{"design", {1191, 804}}, {"x0.67", {798, 539}}, {"x2.5", {2978, 2010}}};
+    for (const auto& s : sizes) {
+        const QByteArray n(s.name);
+        QTest::newRow("sigmoid, no peak, " + n) << Message::SigmoidNoPeak << s.size;
+        QTest::newRow("calibrated Tg, " + n) << Message::CalibratedTg << s.size;
+        QTest::newRow("long path, " + n) << Message::LongPath << s.size;
+    }
+}
+
+void TestGlassWindow::everyMessageFitsTheMessageLine()
+{
+    QFETCH(Message, message);
+    QFETCH(QSize, size);
+    m().resize(size);
+    QTRY_COMPARE(m().size(), size);
+    load("polymer.dat");
+    std::string expected;
+    switch (message) {
+    case Message::SigmoidNoPeak:
+        // Across the glass step the curve lies as much above the straight line as below it.
+        baseline(w->chooser->SigmoidalBaselinebutton, 80, 130, false);
+        expected = msg::kSigmoidNoPeak;
+        QVERIFY(m().SetBaselinebutton->isVisible());
+        break;
+    case Message::CalibratedTg:
+        baseline(w->chooser->StraightBaselinebutton, 50, 140);
+        m().takeCalibration(oneIndiumPoint());
+        m().Glassbutton->click();
+        dropMarker(m().marker1ConstantLine, 80);
+        dropMarker(m().marker2ConstantLine, 130);
+        QCOMPARE(G.TEXTSP, 2);
+        expected = m().workflow.view.message;
+        QVERIFY2(expected.find("warning: ") != std::string::npos, expected.c_str());
+        break;
+    case Message::LongPath:
+        expected = msg::notSaved("/home/someone/measurements/" + std::string(300, 'x') + "/polymer.da$",
+                                 "No space left on device");
+        m().RESULTOUT(expected);
+        break;
+    }
+    TMessageLine* line = m().resultlabel;
+    QCOMPARE(line->text(), QString::fromStdString(expected));
+
+    // Where it stands: inside the window, clear of its neighbours.
+    const QRect at = line->geometry();
+    QVERIFY(m().rect().contains(at));
+    for (QWidget* other : {static_cast<QWidget*>(m().SetBaselinebutton), static_cast<QWidget*>(m().EscBaselinebutton),
+                           static_cast<QWidget*>(m().Baselinebutton), static_cast<QWidget*>(m().Memo),
+                           static_cast<QWidget*>(m().Chart1)})
+        QVERIFY2(!at.intersects(other->geometry()), qPrintable(other->objectName()));
+
+    // What it shows: lines within its width and height, the whole text or its tooltip.
+    const QFontMetrics fm(line->font());
+    const QStringList& lines = line->shownLines();
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(lines.size() * fm.lineSpacing() <= line->height());
+    // (a line's trailing blank is where it was broken, and takes no room)
+    for (const QString& l : lines) QVERIFY2(fm.horizontalAdvance(l.trimmed()) <= line->width(), qPrintable(l));
+    if (message == Message::LongPath) {
+        QVERIFY(line->elided());
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        QCOMPARE(line->toolTip().toStdString(), expected);
+    } else {
+        // These two fit whole in two lines at every size.
+        QVERIFY2(!line->elided(), qPrintable(lines.join('|')));
+        QCOMPARE(lines.join("").toStdString(), expected);
+        QCOMPARE(line->toolTip(), QString());
+    }
+    if (const char* shots = std::getenv("CALORVEX_MESSAGE_SHOTS"))
+        m().grab().save(QString("%1/message-%2-%3.png").arg(shots).arg(int(message)).arg(size.width()));
 }
 
 QTEST_MAIN(TestGlassWindow)

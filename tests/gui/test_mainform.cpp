@@ -142,7 +142,9 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     QCOMPARE(G.LOADDIRECTORY, std::string("/data/runs"));
     QCOMPARE(G.IMAGEDIRECTORY, std::string("/data/runs"));
     QCOMPARE(m.resultlabel->text(), QString("Load new file"));
-    QCOMPARE(m.resultlabel->pos(), QPoint(104, 128));
+    // The message line spans the chart's width left of Set and Esc, with room for two lines.
+    QCOMPARE(m.resultlabel->geometry(), QRect(104, 112, 936, 40));
+    QCOMPARE(m.resultlabel->shownLines(), QStringList{"Load new file"});
     QCOMPARE(m.resultlabel->font().pixelSize(), 16);
     QCOMPARE(m.Memo->toPlainText(), QString());
     const double edits[] = {m.TimeminEdit->Value(), m.TimemaxEdit->Value(),

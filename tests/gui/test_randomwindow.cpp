@@ -1,17 +1,29 @@
 // The real main window under seeded random input: button presses, chart presses, drags
 // and releases (Shift or not), keys on the chart, Esc, undo and redo, typed ranges,
-// resizes and Text Out. After every event what the window shows must be what the
-// workflow holds: marker lines on their rows' x, the curve preview only while the view
-// has it, Set and Esc as the view says, the readout beside the marker being placed, and
-// never a readout in an exported image.
+// resizes and Text Out; and the Series, Calibration and fraction-reached windows beside
+// it: runs added, removed, hidden and taken for evaluation, standards added from the run
+// on screen, calibrations used, saved and dropped, Quit answered with Cancel. After every
+// event what the windows show must be what the core holds: marker lines on their rows' x,
+// the curve preview only while the view has it, Set and Esc as the view says, the readout
+// beside the marker being placed, never a readout in an exported image; the series' legend,
+// curves, table and kinetics as its model; the calibration's points and buttons as its
+// draft; the fraction reached as the last area.
 //
 // CALORVEX_RANDOM_SEEDS (default "1,2,3") and CALORVEX_RANDOM_SECONDS (time per seed,
 // default 40, 15 in the sanitizer build) set the run; scripts/random-window.sh runs it longer. A failure names the
 // seed and the events that led to it, so that the run can be repeated.
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
+
+#include <filesystem>
+#include <functional>
 
 #include <chrono>
 #include <cmath>
@@ -23,9 +35,15 @@
 #include <vector>
 
 #include "core/analysis/baseline.h"
+#include "core/analysis/calibration.h"
+#include "core/io/calibrationfile.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
 #include "core/workflow/ranges.h"
+#include "core/workflow/unsaved.h"
+#include "gui/calibrationform.h"
+#include "gui/partialform.h"
+#include "gui/seriesform.h"
 #include "testplatform.h"
 
 #ifndef CALORVEX_RANDOM_DEFAULT_SECONDS
@@ -50,6 +68,15 @@ double secondsFromEnvironment()
     return ok && s > 0 ? s : CALORVEX_RANDOM_DEFAULT_SECONDS;
 }
 
+// The straight line from the first row's dT to the last's stands as the baseline set, so
+// that results, and areas that are not 0, can be stored from the start.
+void putBaseline()
+{
+    const int32_t n = G.DATANUM1;
+    for (int32_t r = 1; r <= n; ++r) G.A2[r] = G.A1[1] + (G.A1[n] - G.A1[1]) * (r - 1) / std::max(1, n - 1);
+    G.NOBASELINESET = false;
+}
+
 // The run the window evaluates: 400 rows, heating then cooling in its last quarter, with
 // a peak on a sloping baseline.
 void putRun()
@@ -64,13 +91,11 @@ void putRun()
         G.TEMP1[r] = G.TEMP2[r] - 1;
         G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 150) / 12.0, 2));
     }
-    G.A2 = G.A1;
     G.FILELOADED = true;
     G.BIMIN = 1;
     G.BIMAX = n;
     G.FILENAME = "random.dat";
-    // The curve counts as its own baseline, so that results can be stored from the start.
-    G.NOBASELINESET = false;
+    putBaseline();
 }
 
 }  // namespace
@@ -87,6 +112,8 @@ private:
     std::vector<std::string> trail;   // the last events, for the failure message
     long events = 0;
     long stored = 0;      // results stored, a sign that the steps are gone through
+    std::string calibrationFile;  // the one Load may take
+    long runsAdded = 0, standardsAdded = 0, fractionsShown = 0, calibrated = 0;  // the same for the other windows
     bool failed = false;
 
     TmainForm& m() { return *w->main; }
@@ -116,7 +143,11 @@ private:
     }
 
     void randomEvent();
+    void seriesEvent();
+    void calibrationEvent();
+    void otherWindowEvent();
     void check();
+    void checkOtherWindows(const std::function<void(bool, const std::string&)>& expect);
 };
 
 void TestRandomWindow::shownEqualsHeld_data()
@@ -129,7 +160,20 @@ void TestRandomWindow::shownEqualsHeld()
 {
     QFETCH(unsigned, seed);
     QTemporaryDir dir;
+    // What the series window lists: runs at four rates, and a file of another kind.
+    for (const char* name : {"reaction_02Kmin.dat", "reaction_05Kmin.dat", "reaction_10Kmin.dat",
+                             "reaction_20Kmin.dat", "indium.dat"})
+        std::filesystem::copy_file(std::string(EXAMPLES_DIR) + "/" + name, dir.filePath(name).toStdString());
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     w = std::make_unique<Windows>(dir.path().toStdString());
+    {
+        Calibration lab;
+        lab.name = "lab";
+        lab.points = {{"indium", 156.5985, 28.62, 157.1, -2.862, 157.4, 10, "a.da$"},
+                      {"indium", 156.5985, 28.62, 157.3, -2.870, 157.6, 10, "b.da$"}};
+        calibrationFile = dir.filePath("lab.json").toStdString();
+        QCOMPARE(writeCalibration(calibrationFile, lab, *fitCalibration(lab).fits, false), std::string());
+    }
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
     putRun();
@@ -139,28 +183,47 @@ void TestRandomWindow::shownEqualsHeld()
     trail.clear();
     events = 0;
     stored = 0;
+    runsAdded = standardsAdded = fractionsShown = calibrated = 0;
     failed = false;
     const auto start = std::chrono::steady_clock::now();
     const double budget = secondsFromEnvironment();
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budget) {
         for (int k = 0; k < 20 && !failed; ++k) {
             const int32_t results = G.TEXTSP;
+            const std::size_t runs = m().SeriesForm ? m().SeriesForm->model.members.size() : 0;
+            const std::size_t standards = m().calibrationForm->draft().points.size();
             randomEvent();
             if (G.TEXTSP > results) ++stored;
+            if (m().SeriesForm && m().SeriesForm->model.members.size() > runs) ++runsAdded;
+            if (m().calibrationForm->draft().points.size() > standards) ++standardsAdded;
+            if (m().workflow.calibration()) ++calibrated;
+            if (m().partialForm && m().partialForm->isVisible() && m().partialForm->alphaLineSeries->Count() > 0)
+                ++fractionsShown;
             check();
         }
         if (failed) break;
         QCoreApplication::processEvents();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ random ] seed %u: %ld events in %.1f s (%.0f per second), %ld results stored\n",
-                seed, events, seconds, events / seconds, stored);
+    std::printf("[ random ] seed %u: %ld events in %.1f s (%.0f per second), %ld results stored, "
+                "%ld additions to the series, %ld times points came into the calibration window, %ld events with a calibration in force, "
+                "%ld with a fraction reached shown\n",
+                seed, events, seconds, events / seconds, stored, runsAdded, standardsAdded, calibrated, fractionsShown);
     w.reset();
 }
 
 void TestRandomWindow::randomEvent()
 {
-    switch (pick(20)) {
+    switch (pick(26)) {
+    case 20: case 21:
+        seriesEvent();
+        break;
+    case 22: case 23:
+        calibrationEvent();
+        break;
+    case 24: case 25:
+        otherWindowEvent();
+        break;
     case 0: {
         const struct { QPushButton* b; const char* name; } buttons[] = {
             {m().Lowerlimitbutton, "Lower Limit"}, {m().Upperlimitbutton, "Upper Limit"},
@@ -315,6 +378,190 @@ void TestRandomWindow::randomEvent()
     }
 }
 
+void TestRandomWindow::seriesEvent()
+{
+    if (!m().SeriesForm || !m().SeriesForm->isVisible() || pick(8) == 0) {
+        clickIfShown(m().Seriesbutton, "Series");
+        return;
+    }
+    TSeriesForm& s = *m().SeriesForm;
+    const auto row = [&](QListWidget* list) { return list->count() ? pick(list->count()) : -1; };
+    switch (pick(10)) {
+    case 0: case 1: {
+        note("series: select and Add");
+        s.FolderList->clearSelection();
+        for (int k = pick(3); k >= 0; --k)
+            if (const int r = row(s.FolderList); r >= 0) s.FolderList->item(r)->setSelected(true);
+        s.Addbutton->click();
+        break;
+    }
+    case 2:
+        note("series: Remove");
+        s.Legend->setCurrentRow(row(s.Legend));
+        s.Removebutton->click();
+        break;
+    case 3:
+        if (const int r = row(s.Legend); r >= 0) {
+            note("series: check box of legend entry " + std::to_string(r));
+            QListWidgetItem* item = s.Legend->item(r);
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        break;
+    case 4:
+        if (const int r = row(s.Legend); r >= 0 && pick(3) == 0) {
+            // A click on the name: the run is taken into the main window (after the
+            // question about unsaved results, answered No or Yes).
+            note("series: click on legend entry " + std::to_string(r));
+            w->platform.questionAnswers.push_back(pick(2) == 0);
+            const QRect entry = s.Legend->visualItemRect(s.Legend->item(r));
+            const std::string before = G.FILENAME1;
+            QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, entry.center() + QPoint(entry.width() / 4, 0));
+            w->platform.questionAnswers.clear();
+            // As at the start, a run taken has a baseline, so that the evaluation steps
+            // go on storing results.
+            if (G.FILENAME1 != before && G.FILELOADED && !G.BASELINEB) putBaseline();
+        }
+        break;
+    case 5:
+        clickIfShown(s.Axisbutton, "series: Time/Temp");
+        break;
+    case 6: {
+        note("series: typed range");
+        TFloatSpinEdit* edits[] = {s.XminEdit, s.XmaxEdit, s.YminEdit, s.YmaxEdit};
+        TFloatSpinEdit* e = edits[pick(4)];
+        e->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(e, QString::number(pick(400) - 100));
+        QTest::keyClick(e, Qt::Key_Return);
+        break;
+    }
+    case 7:
+        clickIfShown(s.Fullbutton, "series: Full");
+        break;
+    case 8:
+        if (const int r = row(s.Legend); r >= 0) {
+            note("series: Temp result of entry " + std::to_string(r));
+            s.Legend->setCurrentRow(r);
+            s.PeakChoiceEdit->setValue(pick(3));
+        }
+        break;
+    default:
+        clickIfShown(s.Copybutton, "series: Copy");
+        break;
+    }
+}
+
+void TestRandomWindow::calibrationEvent()
+{
+    TCalibrationForm& c = *m().calibrationForm;
+    if (!c.isVisible() || pick(8) == 0) {
+        if (c.isVisible()) {
+            note("calibration: Close");
+            c.closebutton->click();
+        } else {
+            clickIfShown(m().Calibrationbutton, "Calibration");
+        }
+        return;
+    }
+    switch (pick(8)) {
+    case 0: case 1:
+        clickIfShown(c.addShownbutton, "calibration: Add shown run");
+        break;
+    case 2:
+        note("calibration: Remove");
+        c.pointsTable->setCurrentCell(c.pointsTable->rowCount() ? pick(c.pointsTable->rowCount()) : -1, 1);
+        c.removebutton->click();
+        break;
+    case 3: {
+        note("calibration: a fit chosen");
+        QComboBox* box = pick(2) ? c.temperatureFitBox : c.sensitivityFitBox;
+        box->setCurrentIndex(pick(box->count()));
+        break;
+    }
+    case 4:
+        clickIfShown(c.usebutton, "calibration: Use");
+        break;
+    case 5:
+        clickIfShown(c.nonebutton, "calibration: None");
+        break;
+    case 6:
+        note("calibration: named and saved");
+        c.nameEdit->setText(pick(3) ? QString("random%1").arg(pick(3)) : QString());
+        w->platform.questionAnswers.push_back(pick(2) == 0);  // replace an earlier one?
+        c.savebutton->click();
+        w->platform.questionAnswers.clear();
+        break;
+    default:
+        // A calibration of two indium points, or the chooser cancelled.
+        note("calibration: Load");
+        if (pick(2)) w->platform.fileAnswers.push_back({calibrationFile});
+        c.loadbutton->click();
+        w->platform.fileAnswers.clear();
+        break;
+    }
+}
+
+void TestRandomWindow::otherWindowEvent()
+{
+    TpartialForm* p = m().partialForm;
+    switch (pick(6)) {
+    case 0: case 1: case 2:
+        clickIfShown(m().Partialbutton, "\u03b1(T)");
+        break;
+    case 3:
+        if (p && p->isVisible()) {
+            note("\u03b1(T): Save CSV, cancelled");
+            p->SaveCsvbutton->click();
+        }
+        break;
+    case 4:
+        if (p && p->isVisible()) {
+            note("\u03b1(T): closed");
+            p->close();
+        }
+        break;
+    default: {
+        // Quit, its questions answered so that it stays: No to losing the evaluation,
+        // Cancel to losing the calibration.
+        note("Quit, answered to stay");
+        const bool unsaved = evaluationUnsaved() || m().calibrationForm->draftUnsaved();
+        w->platform.exitCode.reset();
+        m().Quit->click();
+        w->platform.questionAnswers.clear();
+        w->platform.saveAnswers.clear();
+        if (unsaved && w->platform.exitCode) {
+            failed = true;
+            QFAIL("Quit ended the program although work was unsaved and the answer was to stay");
+        }
+        break;
+    }
+    }
+}
+
+void TestRandomWindow::checkOtherWindows(const std::function<void(bool, const std::string&)>& expect)
+{
+    if (const TSeriesForm* s = m().SeriesForm) {
+        const SeriesModel& model = s->model;
+        expect(s->Legend->count() == static_cast<int>(model.members.size()), "the legend otherwise than the series");
+        int shown = 0, drawn = 0;
+        for (const SeriesMember& member : model.members) shown += member.shown ? 1 : 0;
+        for (int i = 0; i < s->SeriesChart->seriesCount(); ++i) drawn += s->SeriesChart->seriesAt(i)->Active ? 1 : 0;
+        expect(drawn == shown, "the series' curves otherwise than its shown runs");
+        expect(s->ResultsTable->rowCount() + 1 == static_cast<int>(model.tableRows().size()),
+               "the series' table otherwise than its rows");
+        expect(s->KineticsLabel->text().toStdString() == model.kineticsSummary(),
+               "the kinetics otherwise than the series'");
+    }
+    const TCalibrationForm& c = *m().calibrationForm;
+    expect(c.pointsTable->rowCount() == static_cast<int>(c.draft().points.size()), "the calibration's points otherwise than its draft");
+    expect(c.savebutton->isEnabled() == c.fits().has_value(), "Save otherwise than the calibration's fits");
+    expect(c.usebutton->isEnabled() == c.fits().has_value(), "Use otherwise than the calibration's fits");
+    expect(m().Memo->toPlainText().contains("Calibration: ") == m().workflow.calibration().has_value(),
+           "the memo otherwise than the calibration in force");
+    if (const TpartialForm* p = m().partialForm; p && p->isVisible())
+        expect(p->alphaLineSeries->Count() == static_cast<int>(m().workflow.lastAreaPartial().size()),
+               "the fraction reached otherwise than the last area");
+}
+
 void TestRandomWindow::check()
 {
     if (failed) return;
@@ -351,6 +598,7 @@ void TestRandomWindow::check()
         expect(m().markerReadoutBox->text == markerReadout(Workflow::markerRow(p)),
                "the readout names another row than the marker gives");
     expect(m().resultlabel->text().toStdString() == v.message, "the message line otherwise than held");
+    checkOtherWindows(expect);
     if (why.str().empty()) return;
     failed = true;
     std::string steps;

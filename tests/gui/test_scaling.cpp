@@ -123,12 +123,8 @@ void TestScaling::designScalesByOneFactorAndCentres()
         if (c->isWindow()) continue;  // the load window and the chooser
         const QRect d = m.designGeometry(c);
         ++checked;
-        if (c == m.resultlabel) {
-            QCOMPARE(c->pos(), scaled(d, f, o).topLeft());
-        } else {
-            QCOMPARE(c->geometry(), scaled(d, f, o));
-            QVERIFY2(QRect(QPoint(0, 0), size).contains(c->geometry()), qPrintable(c->objectName()));
-        }
+        QCOMPARE(c->geometry(), scaled(d, f, o));
+        QVERIFY2(QRect(QPoint(0, 0), size).contains(c->geometry()), qPrintable(c->objectName()));
     }
     QCOMPARE(checked, 38);  // the chart, the memo, the message line, 29 buttons, 6 edits
     QCOMPARE(m.resultlabel->font().pixelSize(), int(std::lround(16 * f)));

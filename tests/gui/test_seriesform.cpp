@@ -6,6 +6,7 @@
 // With CALORVEX_SERIES_SHOT set to a file name the window is saved there as a PNG.
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/messages.h"
 #include "gui/seriesform.h"
 #include "peakrow.h"
 #include "testplatform.h"
@@ -117,6 +119,10 @@ private slots:
         // The folder lists the measurements and their saved evaluations, not the notes.
         QCOMPARE(series().FolderList->count(), 8);
         QVERIFY(series().FolderList->findItems("notes.txt", Qt::MatchExactly).isEmpty());
+        // Before any run is added, no fit is shown as a number: both say what is missing.
+        QCOMPARE(series().KineticsLabel->text().toStdString(), std::string(msg::kSeriesNoRuns));
+        QCOMPARE(series().ResultsTable->rowCount(), 1);
+        QCOMPARE(series().ResultsTable->item(0, 2)->text().toStdString(), std::string(msg::kSeriesNoRuns));
     }
 
     void addsSeveralAtOnceAndFitsTheKinetics()
@@ -161,6 +167,36 @@ private slots:
         QVERIFY2(std::abs(numberAfter(text, "against 1/Tp): E = ") - 80) < 0.03 * 80, qPrintable(text));
         QVERIFY2(std::abs(numberAfter(text.mid(text.indexOf("ASTM")), "against 1/Tp): E = ") - 80) < 0.03 * 80,
                  qPrintable(text));
+    }
+
+    // With the main window at any size the series window is its design at the main
+    // window's factor: its charts' texts and margins zoomed by it, its table's rows as high
+    // as their font and its columns as wide as their headers and cells.
+    void scalesWithTheMainWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("3000 x 2000") << QSize(3000, 2000);
+        QTest::newRow("x0.67") << QSize(798, 539);
+        QTest::newRow("design") << QSize(1191, 804);
+    }
+    void scalesWithTheMainWindow()
+    {
+        QFETCH(QSize, size);
+        TmainForm& m = *w->main;
+        TSeriesForm& s = series();
+        m.resize(size);
+        QTRY_COMPARE(m.size(), size);
+        const double f = m.layoutFactor();
+        QTRY_COMPARE(s.size(), QSize(qRound(TSeriesForm::kDesign.width() * f), qRound(TSeriesForm::kDesign.height() * f)));
+        if (const char* shots = std::getenv("CALORVEX_SERIES_SHOTS"))
+            QVERIFY(s.grab().save(QString("%1/series-%2.png").arg(shots).arg(size.width())));
+        QCOMPARE(s.SeriesChart->zoom(), f);
+        QCOMPARE(s.KineticsChart->zoom(), f);
+        QCOMPARE(s.ResultsTable->font().pixelSize(), qRound(12 * f));
+        QCOMPARE(s.KineticsLabel->font().pixelSize(), qRound(12 * f));
+
+        QVERIFY(s.ResultsTable->rowCount() > 20);
+        QCOMPARE(textCutByTable(*s.ResultsTable), QString());
     }
 
     void aRunsTempResultCanBeChosen()

@@ -3,10 +3,12 @@
 // may refuse. Also builds the three windows.
 #pragma once
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <cerrno>
@@ -74,6 +76,16 @@ public:
         questionAnswers.pop_front();
         return a;
     }
+    std::deque<Answer> saveAnswers;      // Cancel when empty
+    std::vector<std::string> saveQuestions;
+    Answer askToSave(QWidget*, const std::string& text) override
+    {
+        saveQuestions.push_back(text);
+        if (saveAnswers.empty()) return Answer::Cancel;
+        const Answer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
     int createNewFile(const std::string& path) override
     {
         if (refusesName && refusesName(path)) return -EINVAL;
@@ -90,6 +102,25 @@ public:
     std::string examplesPath() override { return examples; }
     void exitProcess(int code) override { exitCode = code; }
 };
+
+// The first text a table cuts, as "header: …" or "row r: …": a header wider than its
+// column or the table's header row lower than its font, a row lower than its font, a cell's
+// text wider than its column. "" when every text has its room.
+inline QString textCutByTable(const QTableWidget& t)
+{
+    const QFontMetrics cells(t.font()), headers(t.horizontalHeader()->font());
+    if (t.horizontalHeader()->height() < headers.height()) return "the header row";
+    for (int r = 0; r < t.rowCount(); ++r)
+        if (t.rowHeight(r) < cells.height()) return QString("row %1's height").arg(r);
+    for (int c = 0; c < t.columnCount(); ++c) {
+        const QString head = t.horizontalHeaderItem(c) ? t.horizontalHeaderItem(c)->text() : QString();
+        if (t.columnWidth(c) < headers.horizontalAdvance(head)) return "header: " + head;
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (const QTableWidgetItem* item = t.item(r, c); item && t.columnWidth(c) < cells.horizontalAdvance(item->text()))
+                return QString("row %1: ").arg(r) + item->text();
+    }
+    return {};
+}
 
 // Pixel position of a chart point, from the chart's own conversions.
 inline QPoint chartPx(const chart::TChart* chart, double xc, double yc)

@@ -53,6 +53,25 @@ std::string calibrationMemoLine(const std::string& name, const std::string& date
     return "Calibration: " + name + (date.empty() ? "" : " of " + date);
 }
 
+namespace {
+// "The calibration "lab"", or the one in the window where it has no name yet.
+std::string calibrationCalled(const std::string& name)
+{
+    return name.empty() ? std::string("The calibration in the Calibration window")
+                        : "The calibration \"" + name + "\"";
+}
+}  // namespace
+
+std::string calibrationUnsavedQuestion(const std::string& name)
+{
+    return calibrationCalled(name) + " is not saved. Save it before quitting?";
+}
+
+std::string calibrationWithoutFit(const std::string& name, const std::string& why)
+{
+    return calibrationCalled(name) + " cannot be saved: " + why;
+}
+
 std::string calibrationReplaceQuestion(const std::string& path)
 {
     return "The calibration " + path + " exists. Replace it?";
@@ -95,6 +114,11 @@ std::string msg::glassStretches(int32_t before, int32_t after)
     return "L1 is fitted to the first " + std::to_string(before) + " %, L2 to the last " +
            std::to_string(after) + " % of the bracket (Up and Down change the stretch of the "
            "marker being placed)";
+}
+
+std::string msg::partialTitle(const std::string& file, int32_t first, int32_t last)
+{
+    return file + ": rows " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 std::string msg::partialSaved(const std::string& path)

@@ -89,6 +89,10 @@ std::string calibrationInForce(const std::string& name);  // the message line af
 std::string calibrationMemoLine(const std::string& name, const std::string& date);
 inline constexpr const char* kNoCalibration = "No calibration: results are shown as measured";
 std::string calibrationReplaceQuestion(const std::string& path);
+// Asked at Quit when the calibration window holds points not saved since they changed.
+std::string calibrationUnsavedQuestion(const std::string& name);
+// Save of points that give no fit (`why`, as the fit says).
+std::string calibrationWithoutFit(const std::string& name, const std::string& why);
 std::string calibrationNotSaved(const std::string& path, const std::string& reason);
 std::string calibrationNotRead(const std::string& path, const std::string& reason);
 std::string calibrationPointRefused(const std::string& source, const std::string& reason);
@@ -107,6 +111,11 @@ inline constexpr const char* kSeriesDrawn =
     "New, set a baseline, Temp, and Save it beside the measurement";
 inline constexpr const char* kSeriesLoaded = "Loaded in the main window for evaluation";
 inline constexpr const char* kSeriesKept = "Kept the main window's unsaved results";
+// Why the kinetics and the table show no fit yet.
+inline constexpr const char* kSeriesNoRuns =
+    "No runs in the series yet: select files in the list on the left and press Add";
+inline constexpr const char* kSeriesNoneShown =
+    "No run of the series is shown: check runs in the legend";
 }  // namespace msg
 // --- end of the series window ---
 
@@ -144,6 +153,8 @@ inline constexpr const char* kNoPartialArea =
 
 // The stretches of the glass transition, after an Up or Down key.
 std::string glassStretches(int32_t before, int32_t after);
+// The fraction reached window's line: "<file>: rows <first> to <last>".
+std::string partialTitle(const std::string& file, int32_t first, int32_t last);
 // Where the fraction reached was written, or why not.
 std::string partialSaved(const std::string& path);
 std::string partialNotSaved(const std::string& path, const std::string& reason);

@@ -11,6 +11,7 @@
 #include "core/io/measfile.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
+#include "core/workflow/messages.h"
 
 namespace {
 
@@ -251,8 +252,8 @@ std::vector<std::vector<std::string>> SeriesModel::tableRows() const
     }
     for (const SeriesRun& r : k.runs)
         if (!r.problem.empty()) rows.push_back({fileName(r.path), "left out", r.problem, "", "", "", "", "", ""});
-    if (!k.refusal.empty()) {
-        rows.push_back({"kinetics", "refused", k.refusal, "", "", "", "", "", ""});
+    if (const std::string missing = kineticsMissing(); !missing.empty()) {
+        rows.push_back({"kinetics", "refused", missing, "", "", "", "", "", ""});
         return rows;
     }
     const auto fit = [&rows](const std::string& method, const KineticsFit& f) {
@@ -266,6 +267,33 @@ std::vector<std::vector<std::string>> SeriesModel::tableRows() const
     rows.push_back({"kinetics", "ASTM E698 E before the iteration", fixedText(k.e698.uncorrectedE, 3), "kJ/mol", "",
                     "", "", "", ""});
     return rows;
+}
+
+std::string SeriesModel::kineticsMissing() const
+{
+    if (members.empty()) return msg::kSeriesNoRuns;
+    if (std::none_of(members.begin(), members.end(), [](const SeriesMember& m) { return m.shown; }))
+        return msg::kSeriesNoneShown;
+    if (!kinetics.refusal.empty()) return kinetics.refusal;
+    // Not refreshed since the runs changed: no fit to show either.
+    if (!kinetics.kissinger.ok || !kinetics.e698.ok) return msg::kSeriesNoRuns;
+    return "";
+}
+
+std::string SeriesModel::kineticsSummary() const
+{
+    const KineticsSeries& k = kinetics;
+    std::string text = kineticsMissing();
+    if (text.empty())
+        text = "Kissinger: E = " + fixedText(k.kissinger.E, 2) + " \xc2\xb1 " + fixedText(k.kissinger.seE, 2) +
+               " kJ/mol, A = " + scientificText(k.kissinger.A, 3) + " 1/min, r\xc2\xb2 = " +
+               fixedText(k.kissinger.r2, 5) + "\nASTM E698: E = " + fixedText(k.e698.E, 2) + " \xc2\xb1 " +
+               fixedText(k.e698.seE, 2) + " kJ/mol (" + fixedText(k.e698.uncorrectedE, 2) +
+               " before the iteration), A = " + scientificText(k.e698.A, 3) + " 1/min";
+    int left = 0;
+    for (const SeriesRun& r : k.runs) left += r.problem.empty() ? 0 : 1;
+    if (left > 0) text += "\n" + std::to_string(left) + " run" + (left == 1 ? "" : "s") + " left out: see the table";
+    return text;
 }
 
 std::string SeriesModel::tableTsv() const

@@ -103,8 +103,16 @@ public:
     // Writes tableCsv() as kSeriesExportName into `folder`, whole or not at all; the path
     // written, or the reason it was not, in `said` (for the message line). True when written.
     bool exportCsv(const std::string& folder, std::string& said) const;
-    // The rows of that table, each a list of cells, the header first.
+    // The rows of that table, each a list of cells, the header first. Without both fits
+    // the kinetics give one row that says why, and no number.
     std::vector<std::vector<std::string>> tableRows() const;
+
+    // Why there are no fits ("" when both are made): no runs, none shown, or the
+    // kinetics' refusal.
+    std::string kineticsMissing() const;
+    // The kinetics as one text for the window: both fits' E and A, or why there are none;
+    // then how many runs were left out.
+    std::string kineticsSummary() const;
 
     // The kinetics plot: ln(β/T_p²) against 1000/T_p, with the Kissinger line; the points'
     // values and the range they span (widened by a tenth).
