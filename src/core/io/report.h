@@ -23,7 +23,8 @@ struct ReportCaption {
 struct ReportRow {
     std::string file;
     std::string status;   // "ok", "damaged" or "unreadable"
-    std::string problem;  // for a damaged or unreadable file: what and where
+    std::string problem;  // for a damaged or unreadable file: what and where; for a result
+                          // of a kind not known: that its marks are not known
     std::string identification;  // line 2 of the saved file
     std::string info;            // line 3
     int result = 0;              // number of the result in its file from 1; 0 when none
@@ -77,9 +78,11 @@ std::string reportJson(const std::vector<ReportRow>& rows, bool calibrated = fal
 struct Calibration;
 struct CalibrationFits;
 // Adds the calibrated value of every temperature and area caption of the rows, with the
-// calibration's name, date and the warnings of each result.
-void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
-                     const CalibrationFits& fits);
+// calibration's name, date and the warnings of each result. An area the calibration cannot
+// turn into J/g (its unit is not the calibration's, its peak temperature is unknown) says
+// why in its warning; the same is returned, one line per result ("file: result 2: ...").
+std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
+                                         const CalibrationFits& fits);
 
 // --- Text helpers shared with the series (kinetics and statistics) output ---
 // `s` as a JSON string (quoted and escaped, bytes that are no UTF-8 as U+FFFD), and as one
@@ -94,6 +97,8 @@ std::string csvCell(std::string_view s);
 // its area reached on each row from its lower mark to its upper one, on the saved curve,
 // as CSV: "file,result,temperature,time,alpha" (sample temperature in °C, time in s),
 // CR LF line ends, the file name guarded as in reportCsv unless `raw`. `withoutArea`, when
-// given, receives the files that were read whole and hold no area.
+// given, receives the files that were read whole and hold no area; `notes` why an area
+// gives no rows ("file: result 1: its two marks lie on one row (7): ...").
 std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
-                             std::vector<std::string>* withoutArea = nullptr);
+                             std::vector<std::string>* withoutArea = nullptr,
+                             std::vector<std::string>* notes = nullptr);
