@@ -340,7 +340,8 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
         return read;
     }
 
-    const std::vector<ReportRow> rows = reportRowsOfRun(run, source);
+    const double rate = heatingRateOf(run.time, run.refTemp);
+    const std::vector<ReportRow> rows = reportRowsOfRun(run, source, rate);
     const ReportRow* area = nullptr;
     const ReportRow* onset = nullptr;
     const ReportRow* peak = nullptr;
@@ -372,7 +373,7 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
         read.error = "its onset or area caption holds no number";
         return read;
     }
-    p.heatingRate = heatingRateOf(run.time, run.refTemp);
+    p.heatingRate = rate;
     if (!std::isfinite(p.heatingRate)) {
         read.error = "its reference temperature gives no heating rate; save the " + std::string(metal->name) +
                      " run with its rows as measured";

@@ -117,10 +117,11 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
     return reportRowsOfRun(run, path);
 }
 
-std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path)
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
+                                       std::optional<double> heatingRate)
 {
     std::vector<ReportRow> rows;
-    const double rate = heatingRateOf(run.time, run.refTemp);
+    const double rate = heatingRate ? *heatingRate : heatingRateOf(run.time, run.refTemp);
     const RunEvaluation& evaluation = run.evaluation;
     const auto markers = static_cast<int32_t>(evaluation.markers.size());
     const auto groups = static_cast<int32_t>(evaluation.texts.size());

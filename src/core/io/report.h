@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,10 @@ double captionValue(const ReportCaption& c);
 std::vector<ReportRow> reportSavedFile(const std::string& path);
 
 // The rows of a run read from a saved file at `path`, or of the evaluation on screen.
+// `heatingRate` (K/min), where the caller has it already, saves finding the ramp again.
 struct Run;
-std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path);
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
+                                       std::optional<double> heatingRate = std::nullopt);
 
 // The rows of files and folders given on a command line: a folder stands for its saved
 // evaluations (files whose first line is "DTA measure, Saved"), in name order.

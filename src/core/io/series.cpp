@@ -148,7 +148,8 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
 
     // The mark rows of the Temp results, as the report finds them. A row outside the run
     // keeps its place in the count, so that --peak N still names the N-th result.
-    for (const ReportRow& row : reportRowsOfRun(run, r.savedPath)) {
+    r.rate = heatingRate(run.time, run.refTemp);
+    for (const ReportRow& row : reportRowsOfRun(run, r.savedPath, r.rate.rate)) {
         if (row.kind != "peak temperature") continue;
         int32_t mark = 0;
         if (!row.marks.empty()) mark = row.marks[0];
@@ -158,7 +159,6 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
         r.peaks.push_back(mark >= 1 && mark <= run.rows ? run.sampleTemp[mark - 1] : kNaN);
     }
 
-    r.rate = heatingRate(run.time, run.refTemp);
     if (r.peaks.empty()) {
         leaveOut(r, "no Temp result: load the measurement with New, set a baseline, take Temp at "
                     "the peak and Save (a drawn evaluation cannot be evaluated)",
