@@ -23,6 +23,7 @@ latin=$in/$'caf\xe9.da$'
 cp "$fixtures/report/no_results.da\$" "$latin"
 sed '2s/.*/=HYPERLINK("http:\/\/x","y")/;3s/^/@/' "$fixtures/report/textout_moved.da\$" >"$in/formula.da\$"
 mkfifo "$in/fifo.da\$"
+{ cat "$fixtures/report/textout_moved.da\$"; head -c 4096 /dev/zero; } >"$in/tail.da\$"
 # Folders of files no station writes: a FIFO, a link to /dev/zero, a saved evaluation that
 # goes on as a hole to 1 GB, and 1 GB without a line end. The sparse files take no disk
 # space and are removed at the end.
@@ -109,6 +110,7 @@ check 1 /dev/full 'err:calorvex import: standard output could not be written' im
 check 1 /dev/full 'err:calorvex report: standard output could not be written' report --help
 check 1 /dev/full 'err:calorvex report: standard output could not be written' report "$in/plain.da\$"
 check 1 - 'err:fifo.da$: is a FIFO, not a regular file'            report "$in/fifo.da\$"
+check 1 - 'err:tail.da$: line 101: bytes after the last caption group' report "$in/tail.da\$"
 check 1 - 'err:fifo.da$: is a FIFO, not a regular file|nothing written' calibrate lab "$in/fifo.da\$"
 check 1 - 'err:/dev/zero: is a device, not a regular file'         calibrate lab /dev/zero
 check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation (16.0 MiB at most)' calibrate lab "$sparse"

@@ -385,6 +385,12 @@ SavedFileCheck readSavedRun(const std::string& path, Run& run)
             t.B[j] = r.integerLine() == 1;
         }
     }
+    // Save ends the file with its last caption group; what follows beyond blank lines (the
+    // zero bytes of a file extended past its end, another file appended) is no part of it.
+    if (!r.damaged) {
+        while (r.p != r.end && Reader::isSpace(*r.p)) ++r.p;
+        if (r.p != r.end) r.fail(r.p, "bytes after the last caption group");
+    }
     if (r.damaged) {
         check.damaged = true;
         check.damage = r.damage;

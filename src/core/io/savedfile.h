@@ -65,7 +65,8 @@ inline constexpr std::size_t kMaxSavedFileBytes = std::size_t{16} << 20;
 // lines, the rows of the four columns and the tables of markers, lines and texts. From a
 // damaged value on, every further value reads as 0 and every text as empty; counts above
 // the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
-// count as damage. A file that cannot be opened, or is no regular file, is damaged from
+// count as damage, and so do bytes after the last caption group other than blanks and
+// line breaks. A file that cannot be opened, or is no regular file, is damaged from
 // its first line; of a larger file than kMaxSavedFileBytes only its head is read. The
 // columns keep their memory from one read to the next. The shared state is not touched.
 SavedFileCheck readSavedRun(const std::string& path, Run& run);
