@@ -112,6 +112,15 @@ for json in esc nul; do
   LC_ALL=C grep -qaP '[\x00\x1b]' "$work/out" && { echo "FAIL: a raw control character in the CSV ($json)"; failed=1; }
 done
 grep -qF ',nul\x00x,' "$work/out" || { echo "FAIL: the NUL is not escaped"; failed=1; }
+case_ "a line through indium and a run named tin" 0 "temperature correction (line)" yes \
+  calibrate --standard indium --standard tin "$work/line.json" "$indium" "$indium2"
+sed "s/^154\.05 \[/1$(printf '0%.0s' $(seq 307)) [/" "$indium" >"$work/in/far.da\$"
+case_ "an onset the calibration takes beyond any number" 0 "lies beyond the calibration" no \
+  report --json --calibration "$work/line.json" "$work/in/far.da\$"
+if [ -x /usr/bin/python3 ]; then
+  /usr/bin/python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$work/out" ||
+    { echo "FAIL: the calibrated report is no JSON"; failed=1; }
+fi
 sed 's/"onset_C": [^,]*/"onset_C": 1e200/' "$calibrations/lab.json" >"$work/in/huge.json"
 case_ "a calibration of 1e200 onsets" 1 "the onset of indium (point 1, $indium), 1e+200 °C, lies outside -200…2000 °C" no \
   report --calibration "$work/in/huge.json" "$indium"

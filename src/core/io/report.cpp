@@ -472,22 +472,29 @@ std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Cal
         r.calibration = calibration.name;
         r.calibrationDate = calibration.date;
         double resultTemperature = kNaN;  // the one the span warning is about
-        std::string areaLeft;             // why an area is not calibrated
+        std::string notCalibrated;             // why a value is not calibrated
         for (ReportCaption& c : r.captions) {
             const double v = captionValue(c);
             if (std::isnan(v)) continue;
             if (c.unit == "\xc2\xb0" "C") {
                 const double t = fits.correct(v);
+                // A caption of 300 digits corrects to no finite number, which no JSON holds.
+                if (!std::isfinite(t)) {
+                    notCalibrated = c.name + " " + c.value.substr(0, 12) + "\xe2\x80\xa6 \xc2\xb0" "C lies beyond the calibration";
+                    continue;
+                }
                 c.calibratedValue = pointFixed(t, 2);
                 c.calibratedUnit = "\xc2\xb0" "C (ITS-90)";
                 if (c.name == "onset temperature" || c.name == "peak temperature") resultTemperature = t;
             } else if (r.kind == "area" && c.name == "area") {
                 const std::string unit = areaPerMassUnit(calibration.signalUnit);
                 if (c.unit != unit) {
-                    areaLeft = "the area is in " + c.unit + ", the calibration takes areas in " + unit +
+                    notCalibrated = "the area is in " + c.unit + ", the calibration takes areas in " + unit +
                                " (of runs whose signal is in " + dtUnitSymbol(calibration.signalUnit) + ")";
                 } else if (!std::isfinite(r.peakTemperature)) {
-                    areaLeft = "the area's peak temperature is not known (its marks are not in the file)";
+                    notCalibrated = "the area's peak temperature is not known (its marks are not in the file)";
+                } else if (!std::isfinite(fits.enthalpyOf(v, r.peakTemperature))) {
+                    notCalibrated = "the area " + c.value.substr(0, 12) + "\xe2\x80\xa6 gives no finite enthalpy";
                 } else {
                     c.calibratedValue = pointFixed(fits.enthalpyOf(v, r.peakTemperature), 2);
                     c.calibratedUnit = "J/g";
@@ -497,9 +504,9 @@ std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Cal
         }
         if (r.kind == "calibrated") continue;  // a group of calibrated values already
         std::string warnings;
-        if (!areaLeft.empty()) {
-            warnings = "area not calibrated: " + areaLeft;
-            notes.push_back(r.file + ": result " + std::to_string(r.result) + ": not calibrated: " + areaLeft);
+        if (!notCalibrated.empty()) {
+            warnings = (r.kind == "area" ? "area not calibrated: " : "not calibrated: ") + notCalibrated;
+            notes.push_back(r.file + ": result " + std::to_string(r.result) + ": not calibrated: " + notCalibrated);
         }
         for (const std::string& w : calibrationWarnings(calibration, fits, r.heatingRate, resultTemperature))
             warnings += (warnings.empty() ? "" : "; ") + w;
