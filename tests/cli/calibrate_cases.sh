@@ -80,6 +80,9 @@ case_ "two runs of one metal as a line" 1 "needs standards of 2 different refere
 case_ "a standard of 0 rows" 1 "zero.da\$: holds 0 data rows" no calibrate other "$zero"
 case_ "a standard of 0 rows with a Temp result" 1 "holds 0 data rows" no calibrate other "$work/in/zero_temp.da\$"
 case_ "a standard of 1 row" 1 "one.da\$: holds 1 data row" no calibrate other "$one"
+awk 'NR == 12 { $1 = "Inf" } { print }' "$indium" >"$work/in/inf.da\$"
+case_ "a standard whose time is infinite" 1 "inf.da\$: its time or reference temperature on row 4 is no number" no \
+  calibrate other "$work/in/inf.da\$"
 case_ "a file naming no metal" 1 "--standard" no calibrate other "$sample"
 case_ "--standard names it" 0 "tin" yes calibrate --standard tin "$work/path.json" "$sample"
 case_ "a metal not known" 2 "not a reference metal" no calibrate --standard gallium other "$sample"

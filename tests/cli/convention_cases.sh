@@ -47,6 +47,7 @@ kinetics_run() {
 mkdir -p "$in/kinetics"
 kinetics_run 4 150 7 slow.da\$; kinetics_run 2 155 7 mid.da\$; kinetics_run 1 160 7 fast.da\$
 kinetics_run 0.5 -300 7 below0K.da\$; kinetics_run 0.5 165 50 row50.da\$
+awk 'NR == 12 { $4 = "NaN" } { print }' "$in/kinetics/row50.da\$" | sed '28s/.*/7/' >"$in/kinetics/nan.da\$"
 latin_b64=$(printf '%s' "$latin" | base64 -w0)
 listing() { (cd "$in" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); }
 before=$(listing)
@@ -123,6 +124,8 @@ check 0 - 'err:below0K.da$: its Temp result 1 of 1 gives a sample temperature of
   kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/below0K.da\$" "$k/fast.da\$"
 check 0 - 'err:row50.da$: its Temp result 1 of 1 lies on row 50, outside its 12 rows' \
   kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/row50.da\$" "$k/fast.da\$"
+check 0 - 'err:nan.da$: its time or reference temperature on row 4 is no number|!strays  K' \
+  kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/nan.da\$" "$k/fast.da\$"
 check 0 - 'err:d_fifo: no saved evaluations in this folder'        report "$in/d_fifo"
 check 0 - 'err:d_zero: no saved evaluations in this folder'        report "$in/d_zero"
 check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation' report "$in/d_sparse"

@@ -374,9 +374,15 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
         return read;
     }
     p.heatingRate = rate;
-    if (!std::isfinite(p.heatingRate)) {
-        read.error = "its reference temperature gives no heating rate; save the " + std::string(metal->name) +
+    if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < run.time.size()) {
+        read.error = "its time or reference temperature on row " + std::to_string(bad + 1) +
+                     " is no number, so it gives no heating rate; save the " + std::string(metal->name) +
                      " run with its rows as measured";
+        return read;
+    }
+    if (!std::isfinite(p.heatingRate) || p.heatingRate == 0) {
+        read.error = "its reference temperature does not follow a ramp, so it gives no heating rate; save "
+                     "the " + std::string(metal->name) + " run with its rows as measured";
         return read;
     }
     // The peak: the last Temp result, else the row of largest signal within the area,

@@ -167,7 +167,11 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
     }
     chooseSeriesPeak(r, peakChoice <= 0 ? static_cast<int>(r.peaks.size()) - 1 : peakChoice - 1);
     if (!r.problem.empty()) return r;
-    if (!r.rate.steady) {
+    if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < static_cast<std::size_t>(run.rows)) {
+        leaveOut(r, "its time or reference temperature on row " + std::to_string(bad + 1) +
+                        " is no number: its heating rate cannot be found",
+                 false);
+    } else if (!r.rate.steady) {
         leaveOut(r, "its heating is not one steady ramp: the reference temperature strays " +
                         fixedText(r.rate.rms, 2) + " K (RMS) from the ramp's line, more than 1 % of the " +
                         fixedText(r.rate.span, 1) + " K the ramp spans",
