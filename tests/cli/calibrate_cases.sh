@@ -80,6 +80,11 @@ case_ "two runs of one metal as a line" 1 "needs standards of 2 different refere
 case_ "a standard of 0 rows" 1 "zero.da\$: holds 0 data rows" no calibrate other "$zero"
 case_ "a standard of 0 rows with a Temp result" 1 "holds 0 data rows" no calibrate other "$work/in/zero_temp.da\$"
 case_ "a standard of 1 row" 1 "one.da\$: holds 1 data row" no calibrate other "$one"
+head -n -20 "$indium" | sed '/^Number of texts$/{n;s/3/2/}' | sed '24s/.*/30/;25s/.*/90/' >"$work/in/beyond.da\$"
+case_ "a standard whose area lies beyond its rows, without Temp" 1 "beyond.da\$: gives no peak temperature" no \
+  calibrate other "$work/in/beyond.da\$"
+case_ "a calibrated area whose marks lie beyond its rows" 0 "result 1: not calibrated: the area's peak temperature is not known" no \
+  report --calibration lab "$work/in/beyond.da\$"
 awk 'NR == 12 { $1 = "Inf" } { print }' "$indium" >"$work/in/inf.da\$"
 case_ "a standard whose time is infinite" 1 "inf.da\$: its time or reference temperature on row 4 is no number" no \
   calibrate other "$work/in/inf.da\$"

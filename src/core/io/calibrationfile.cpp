@@ -389,8 +389,8 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
     // which the report finds from the area's marks.
     p.peakTemperature = peak ? captionValue(peak->captions[0]) : area->peakTemperature;
     if (!std::isfinite(p.peakTemperature)) {
-        read.error = "gives no peak temperature (its area's marks are not in the file); take Temp at the " +
-                     std::string(metal->name) + " peak and save again";
+        read.error = "gives no peak temperature (its area's marks are not in the file, or lie outside its "
+                     "rows); take Temp at the " + std::string(metal->name) + " peak and save again";
         return read;
     }
     p.source = source;

@@ -168,9 +168,10 @@ std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
         } else if (const int32_t first = firstMark[static_cast<std::size_t>(g - 1)]; first >= 0) {
             for (int32_t m = first; m < first + kind->marks && m < markers; ++m)
                 row.marks.push_back(evaluation.markers[static_cast<std::size_t>(m)]);
-            if (row.kind == std::string_view("area") && row.marks.size() == 2 && run.rows > 0) {
-                const int32_t lo = std::clamp(std::min(row.marks[0], row.marks[1]), 1, run.rows);
-                const int32_t hi = std::clamp(std::max(row.marks[0], row.marks[1]), 1, run.rows);
+            const int32_t lo = row.marks.size() == 2 ? std::min(row.marks[0], row.marks[1]) : 0;
+            const int32_t hi = row.marks.size() == 2 ? std::max(row.marks[0], row.marks[1]) : 0;
+            // Marks beyond the rows give no peak, rather than that of the last row.
+            if (row.kind == std::string_view("area") && lo >= 1 && hi <= run.rows) {
                 int32_t peak = lo;
                 for (int32_t r = lo; r <= hi; ++r)
                     if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[peak - 1])) peak = r;
@@ -492,7 +493,8 @@ std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Cal
                     notCalibrated = "the area is in " + c.unit + ", the calibration takes areas in " + unit +
                                " (of runs whose signal is in " + dtUnitSymbol(calibration.signalUnit) + ")";
                 } else if (!std::isfinite(r.peakTemperature)) {
-                    notCalibrated = "the area's peak temperature is not known (its marks are not in the file)";
+                    notCalibrated = "the area's peak temperature is not known (its marks are not in the file, or lie "
+                                    "outside its rows)";
                 } else if (!std::isfinite(fits.enthalpyOf(v, r.peakTemperature))) {
                     notCalibrated = "the area " + c.value.substr(0, 12) + "\xe2\x80\xa6 gives no finite enthalpy";
                 } else {

@@ -34,7 +34,7 @@ struct ReportRow {
     std::vector<ReportCaption> captions;  // 4 for an area, 2 otherwise
     // What a calibration needs: the run's heating rate (K/min, from the steady ramp of its
     // reference temperature) and, for an area, the sample temperature at its row of
-    // largest |signal| between its marks; NaN when not known.
+    // largest |signal| between its marks; NaN when not known (a mark outside the rows).
     double heatingRate = 0;
     double peakTemperature = 0;
     // Filled by calibrateReport.
