@@ -414,6 +414,9 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             partial = true;
         } else if (a.value("--calibration", {}, calibrationName)) {
             if (!a.error.empty()) return usageError(err, "report", a.error);
+            // "--calibration=" would otherwise report without one, silently.
+            if (calibrationName.empty())
+                return usageError(err, "report", "--calibration needs a calibration's name or a path ending in .json");
         } else {
             return usageError(err, "report", "unknown option " + printable(arg));
         }

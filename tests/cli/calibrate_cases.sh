@@ -146,6 +146,7 @@ case_ "report with a foreign file" 1 "not a calibration of this program" no \
 case_ "report with a newer version" 1 "newer than this program reads" no \
   report --calibration "$work/in/newer.json" "$indium"
 case_ "report with a missing calibration" 1 "no such file" no report --calibration nothere "$indium"
+case_ "report with an empty --calibration=" 2 "--calibration needs a calibration's name" no report --calibration= "$indium"
 
 # The data folder and the file name.
 prefix=(env XDG_DATA_HOME="$indium/below")
