@@ -78,6 +78,8 @@ case_ "two runs of one metal: an offset" 0 "temperature correction (offset): T =
 case_ "two runs of one metal as a line" 1 "needs standards of 2 different reference temperatures; the points give 1" no \
   calibrate --temperature-fit line other "$indium" "$indium2"
 case_ "a standard of 0 rows" 1 "zero.da\$: holds 0 data rows" no calibrate other "$zero"
+case_ "a report of 0 rows names the marks outside" 0 "zero.da\$: result 1: its marks (rows 3 and 9) lie outside the file's 0 data rows" no \
+  report "$zero"
 case_ "a standard of 0 rows with a Temp result" 1 "holds 0 data rows" no calibrate other "$work/in/zero_temp.da\$"
 case_ "a standard of 1 row" 1 "one.da\$: holds 1 data row" no calibrate other "$one"
 head -n -20 "$indium" | sed '/^Number of texts$/{n;s/3/2/}' | sed '24s/.*/30/;25s/.*/90/' >"$work/in/beyond.da\$"

@@ -177,6 +177,14 @@ std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
                     if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[peak - 1])) peak = r;
                 row.peakTemperature = run.sampleTemp[peak - 1];
             }
+            if (std::any_of(row.marks.begin(), row.marks.end(), [&](int32_t m) { return m < 1 || m > run.rows; })) {
+                const bool one = row.marks.size() == 1;
+                std::string rowsText = std::to_string(row.marks[0]);
+                for (std::size_t m = 1; m < row.marks.size(); ++m) rowsText += " and " + std::to_string(row.marks[m]);
+                row.problem = std::string(one ? "its mark (row " : "its marks (rows ") + rowsText +
+                              (one ? ") lies" : ") lie") + " outside the file's " + std::to_string(run.rows) +
+                              " data rows";
+            }
         }
         const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
         for (int k = 1; k <= captions; ++k) {

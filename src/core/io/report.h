@@ -25,7 +25,7 @@ struct ReportRow {
     std::string file;
     std::string status;   // "ok", "damaged" or "unreadable"
     std::string problem;  // for a damaged or unreadable file: what and where; for a result
-                          // of a kind not known: that its marks are not known
+                          // of a kind not known, or marks outside the data rows, that
     std::string identification;  // line 2 of the saved file
     std::string info;            // line 3
     int result = 0;              // number of the result in its file from 1; 0 when none
