@@ -167,7 +167,11 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
     }
     chooseSeriesPeak(r, peakChoice <= 0 ? static_cast<int>(r.peaks.size()) - 1 : peakChoice - 1);
     if (!r.problem.empty()) return r;
-    if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < static_cast<std::size_t>(run.rows)) {
+    if (run.rows < 2) {
+        leaveOut(r, "it holds " + std::to_string(run.rows) + " data row" + (run.rows == 1 ? "" : "s") +
+                        ": a heating rate needs two or more",
+                 false);
+    } else if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < static_cast<std::size_t>(run.rows)) {
         leaveOut(r, "its time or reference temperature on row " + std::to_string(bad + 1) +
                         " is no number: its heating rate cannot be found",
                  false);
