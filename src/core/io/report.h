@@ -74,7 +74,9 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 // with a unit ("-283.48°Cs/mg"); `raw` writes them as they are. In JSON, "file_bytes"
 // holds the name in base64 where it is no UTF-8 (null otherwise).
 // With `calibrated`, CSV gains the columns calibration, calibration_date, calibrated_value_K
-// and calibrated_unit_K for K = 1..4, and calibration_warning; JSON the same as fields.
+// and calibrated_unit_K for K = 1..4, and calibration_warning; JSON the same as fields. The
+// calibration's name and date, texts of its JSON, have their control characters escaped
+// as printable() does, raw or not.
 std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false, bool calibrated = false);
 std::string reportJson(const std::vector<ReportRow>& rows, bool calibrated = false);
 
