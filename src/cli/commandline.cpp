@@ -414,17 +414,27 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
             partial = true;
         } else if (a.value("--calibration", {}, calibrationName)) {
             if (!a.error.empty()) return usageError(err, "report", a.error);
+            // "--calibration=" would otherwise report without one, silently.
+            if (calibrationName.empty())
+                return usageError(err, "report", "--calibration needs a calibration's name or a path ending in .json");
         } else {
             return usageError(err, "report", "unknown option " + printable(arg));
         }
     }
     if (paths.empty()) return usageError(err, "report", "no saved evaluation or folder given");
     if (json && partial) return usageError(err, "report", "--partial writes CSV only: leave out --json");
+    if (partial && !calibrationName.empty())
+        return usageError(err, "report", "--partial gives fractions of the saved areas, which no calibration "
+                                         "changes: leave out --calibration");
 
     CalibrationRead calibration;
     if (!calibrationName.empty()) {
         std::string error;
         const auto path = calibrationPath(calibrationName, error);
+        if (!path && calibrationFolder().empty()) {
+            err << "calorvex report: --calibration " << printable(error) << "\n";
+            return 1;
+        }
         if (!path) return usageError(err, "report", "--calibration " + printable(error));
         calibration = readCalibration(*path);
         if (!calibration.calibration) {
@@ -437,17 +447,25 @@ int runReport(Arguments& a, std::ostream& out, std::ostream& err)
     for (const auto& folder : emptyFolders)
         err << "calorvex report: " << printable(folder) << ": no saved evaluations in this folder\n";
     const bool calibrated = calibration.calibration.has_value();
-    if (calibrated) calibrateReport(rows, *calibration.calibration, *calibration.fits);
+    std::vector<std::string> notes;
+    if (calibrated) notes = calibrateReport(rows, *calibration.calibration, *calibration.fits);
     if (partial) {
         // ---- Partial areas: the fraction reached of every saved area ----
         std::vector<std::string> withoutArea;
-        const std::string csv = reportPartialCsv(rows, raw, &withoutArea);
+        const std::string csv = reportPartialCsv(rows, raw, &withoutArea, &notes);
         for (const auto& file : withoutArea)
             err << "calorvex report: " << printable(file) << ": no area to give partial areas of\n";
         writeOutput(out, csv);
     } else {
         writeOutput(out, json ? reportJson(rows, calibrated) : reportCsv(rows, raw, calibrated));
     }
+    // Results reported with a reservation: a kind not known, an area not calibrated, an
+    // area without partial areas. They do not change the exit code.
+    for (const ReportRow& r : rows)
+        if (r.status == "ok" && !r.problem.empty())
+            err << "calorvex report: " << printable(r.file) << ": result " << r.result << ": "
+                << printable(r.problem) << "\n";
+    for (const std::string& note : notes) err << "calorvex report: " << printable(note) << "\n";
     int code = 0;
     for (const ReportRow& r : rows)
         if (r.status != "ok") {
@@ -525,12 +543,24 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
     if (positional.size() < 2) return usageError(err, "calibrate", "no saved evaluation given");
     std::string error;
     const auto target = calibrationPath(positional[0], error);
+    if (!target && calibrationFolder().empty()) {
+        err << "calorvex calibrate: " << printable(error) << "\n";
+        return 1;
+    }
     if (!target) return usageError(err, "calibrate", printable(error));
     const std::vector<std::string> saved(positional.begin() + 1, positional.end());
     if (standards.size() > saved.size())
         return usageError(err, "calibrate", std::to_string(standards.size()) + " --standard for " +
                                                 std::to_string(saved.size()) + " saved evaluation" +
                                                 (saved.size() == 1 ? "" : "s"));
+    // One file given twice would count one measurement as two standards.
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            std::error_code ec;
+            if (saved[i] == saved[j] || std::filesystem::equivalent(saved[i], saved[j], ec))
+                return usageError(err, "calibrate", printable(saved[j]) + " and " + printable(saved[i]) +
+                                                        " are one file: give each standard's saved evaluation once");
+        }
 
     int failed = 0;
     std::optional<DtUnit> unit;
@@ -567,6 +597,12 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
         return 1;
     }
     const CalibrationFits& f = *fitted.fits;
+    // What is written must read back, or a later report could not use it.
+    if (const CalibrationRead back = parseCalibration(calibrationJson(c, f)); !back.calibration) {
+        err << "calorvex calibrate: the calibration would not read back (" << printable(back.error)
+            << "); nothing written\n";
+        return 1;
+    }
 
     const std::string signal = dtUnitSymbol(c.signalUnit);
     std::string text = "calibration \"" + printable(c.name) + "\" of " + c.date + ": " +
@@ -606,6 +642,9 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
     }
     text += "saved to " + printable(*target) + "\n";
     writeOutput(out, text);
+    if (!out)
+        err << "calorvex calibrate: " << printable(*target)
+            << ": the calibration is saved; only its printout could not be written\n";
     return 0;
 }
 

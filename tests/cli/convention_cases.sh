@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line's conventions through the built program, a table of cases: help,
 # --version, unknown commands, write errors on standard output, the report's safe CSV,
-# file_bytes and escaped names, inputs that are no regular file. Each case runs with no
+# file_bytes and escaped names, inputs that are no regular file or far larger than memory. Each case runs with no
 # display in an empty folder of its own and asserts its exit code, the key words of its
 # message or output, that the folder stays empty and that no input folder changed.
 # Then the manual page and the bash completion: both know every option the usage lists.
@@ -23,6 +23,33 @@ latin=$in/$'caf\xe9.da$'
 cp "$fixtures/report/no_results.da\$" "$latin"
 sed '2s/.*/=HYPERLINK("http:\/\/x","y")/;3s/^/@/' "$fixtures/report/textout_moved.da\$" >"$in/formula.da\$"
 mkfifo "$in/fifo.da\$"
+{ cat "$fixtures/report/textout_moved.da\$"; head -c 4096 /dev/zero; } >"$in/tail.da\$"
+# Folders of files no station writes: a FIFO, a link to /dev/zero, a saved evaluation that
+# goes on as a hole to 1 GB, and 1 GB without a line end. The sparse files take no disk
+# space and are removed at the end.
+mkdir -p "$in/d_fifo" "$in/d_zero" "$in/d_sparse" "$in/d_noline"
+mkfifo "$in/d_fifo/run.da\$"
+ln -s /dev/zero "$in/d_zero/run.da\$"
+sparse=$in/d_sparse/sparse.da\$ noline=$in/d_noline/noline
+trap 'rm -f "$sparse" "$noline"' EXIT
+cp "$fixtures/report/textout_moved.da\$" "$sparse" && truncate -s 1G "$sparse"
+printf 'DTA measure, Saved, and on' >"$noline" && truncate -s 1G "$noline"
+export XDG_DATA_HOME=$work/xdg
+# Runs for the kinetics: the fixture's 12 rows at 10.8 K/min, slowed down by a factor
+# ($1), with the sample temperature $2 °C on its Temp result's row 7 and that result's mark
+# on row $3.
+kinetics_run() {
+  awk -v f="$1" -v peak="$2" -v mark="$3" '
+    NR >= 9 && NR <= 20 { $1 = sprintf("%.16E", $1 * f); if (NR == 15) $3 = sprintf("%.16E", peak); print " " $0; next }
+    NR == 28 { print mark; next }
+    { print }' "$fixtures/report/textout_moved.da\$" >"$in/kinetics/$4"
+}
+mkdir -p "$in/kinetics"
+kinetics_run 4 150 7 slow.da\$; kinetics_run 2 155 7 mid.da\$; kinetics_run 1 160 7 fast.da\$
+kinetics_run 0.5 -300 7 below0K.da\$; kinetics_run 0.5 165 50 row50.da\$
+awk 'NR == 12 { $4 = "NaN" } { print }' "$in/kinetics/row50.da\$" | sed '28s/.*/7/' >"$in/kinetics/nan.da\$"
+{ sed -n 1,5p "$in/kinetics/fast.da\$"; echo 1; sed -n 7,8p "$in/kinetics/fast.da\$"; sed -n 15p "$in/kinetics/fast.da\$"
+  sed -n 21,27p "$in/kinetics/fast.da\$"; echo 1; sed -n '29,$p' "$in/kinetics/fast.da\$"; } >"$in/kinetics/onerow.da\$"
 latin_b64=$(printf '%s' "$latin" | base64 -w0)
 listing() { (cd "$in" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); }
 before=$(listing)
@@ -86,6 +113,28 @@ check 1 /dev/full 'err:calorvex import: standard output could not be written' im
 check 1 /dev/full 'err:calorvex report: standard output could not be written' report --help
 check 1 /dev/full 'err:calorvex report: standard output could not be written' report "$in/plain.da\$"
 check 1 - 'err:fifo.da$: is a FIFO, not a regular file'            report "$in/fifo.da\$"
+check 1 - 'err:tail.da$: line 101: bytes after the last caption group' report "$in/tail.da\$"
+check 1 - 'err:fifo.da$: is a FIFO, not a regular file|nothing written' calibrate lab "$in/fifo.da\$"
+check 1 - 'err:/dev/zero: is a device, not a regular file'         calibrate lab /dev/zero
+check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation (16.0 MiB at most)' calibrate lab "$sparse"
+check 1 - 'err:fifo.da$: is a FIFO, not a regular file'            kinetics "$in/fifo.da\$"
+check 1 - 'err:/dev/zero: is a device, not a regular file'         kinetics /dev/zero
+check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation' kinetics "$sparse"
+check 1 - 'err:noline: neither a measurement'                      kinetics "$noline"
+k=$in/kinetics
+check 0 - 'err:below0K.da$: its Temp result 1 of 1 gives a sample temperature of -300.00 °C, below 0 K|!do not rise' \
+  kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/below0K.da\$" "$k/fast.da\$"
+check 0 - 'err:row50.da$: its Temp result 1 of 1 lies on row 50, outside its 12 rows' \
+  kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/row50.da\$" "$k/fast.da\$"
+check 0 - 'err:nan.da$: its time or reference temperature on row 4 is no number|!strays  K' \
+  kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/nan.da\$" "$k/fast.da\$"
+check 0 - 'err:onerow.da$: it holds 1 data row: a heating rate needs two or more' \
+  kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/onerow.da\$" "$k/fast.da\$"
+check 0 - 'err:d_fifo: no saved evaluations in this folder'        report "$in/d_fifo"
+check 0 - 'err:d_zero: no saved evaluations in this folder'        report "$in/d_zero"
+check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation' report "$in/d_sparse"
+check 0 - 'err:d_noline: no saved evaluations in this folder'      report "$in/d_noline"
+check 1 - 'err:sparse.da$: is 1.0 GiB'                             report --partial "$in/d_sparse"
 check 1 - 'err:bad\n\x1b[31m.da$: line 13: not a number'          report "$nl_esc"
 check 0 - "out:\"file_bytes\": \"$latin_b64\"|\"file_bytes\": null" report --json "$latin" "$in/plain.da\$"
 check 0 - "out:'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"|\"'@From|,-2.85°Cs/mg,|!,=HYP" report "$in/formula.da\$"

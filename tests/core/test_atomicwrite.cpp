@@ -134,3 +134,19 @@ TEST(AtomicWrite, RemovesLeftoversOfTheSameNameWhenAsked)
               (std::vector<std::string>{".calorvex-import-ab12cd", "other.dat.k3j9x2qa.calorvex-tmp",
                                         "out.dat", "out.dat.K3J9X2QA.calorvex-tmp", "out.dat.tmp"}));
 }
+
+// A final name of 250 bytes fits the folder, its temporary of 272 bytes would not: the
+// temporary takes the name's start, and a leftover of such a write goes with the next.
+TEST(AtomicWrite, ANameNearTheLimitIsWrittenThroughAShorterTemporary)
+{
+    ScratchDir dir;
+    const std::string name = std::string(246, 'n') + ".dat";
+    const std::string leftover = name.substr(0, 233) + ".k3j9x2qa.calorvex-tmp";
+    ASSERT_EQ(leftover.size(), 255u);
+    dir.write(leftover, "left\n");
+    AtomicWrite how;
+    how.removeLeftovers = true;
+    EXPECT_EQ(writeFileAtomically(dir.file(name), "x", how), 0);
+    EXPECT_EQ(bytesOf(dir.file(name)), "x");
+    EXPECT_EQ(entriesOf(dir.path), std::vector<std::string>{name});
+}

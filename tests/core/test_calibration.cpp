@@ -49,6 +49,9 @@ TEST(Calibration, PointsThatCannotFixThePolynomialAreRefused)
     EXPECT_FALSE(fitPolynomial({156.6, 156.6}, {156.5, 156.7}, 1));     // one temperature twice
     EXPECT_FALSE(fitPolynomial({1, 2}, {1, 2}, 2));                      // two points, a quadratic
     EXPECT_FALSE(fitPolynomial({1, 2}, {1}, 1));                         // sizes differ
+    // Sums that overflow: u² of 1e200 is infinite, and the slope would come out 0.
+    EXPECT_FALSE(fitPolynomial({1e200, 2e200, 3e200}, {156.5985, 231.928, 419.527}, 1));
+    EXPECT_FALSE(fitPolynomial({100, 200, 300}, {1e307, 1, 1}, 2));
     const auto quadratic = fitPolynomial({100, 200, 300, 400}, {1, 4, 9, 16.5}, 2);
     ASSERT_TRUE(quadratic);
     EXPECT_EQ(quadratic->residuals.size(), 4u);
@@ -157,9 +160,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFit{"QuadraticOfTwo", with({point("In", 158, -10), point("Zn", 421, -40)},
                                           TemperatureFitKind::Quadratic),
                    "as a quadratic needs 3 standards"},
+        RefusedFit{"TwoRunsOfOneMetalAsALine",
+                   with({point("In", 158.2, -10), point("In", 158.9, -10.1)}, TemperatureFitKind::Line),
+                   "needs standards of 2 different reference temperatures; the points give 1"},
+        RefusedFit{"ThreeRunsOfTwoMetalsAsAQuadratic",
+                   with({point("In", 158.2, -10), point("In", 158.9, -10.1), point("Zn", 421, -40)},
+                        TemperatureFitKind::Quadratic),
+                   "needs standards of 3 different reference temperatures; the points give 2"},
+        RefusedFit{"OnsetsFarAbove", with({point("In", 1e200, -10), point("Sn", 2e200, -20), point("Zn", 3e200, -40)}),
+                   "the onset of indium (point 1, x.da$), 1e+200 °C, lies outside -200…2000"},
+        RefusedFit{"OnsetBelow", with({point("In", 158, -10), point("Zn", -300, -40)}),
+                   "the onset of zinc (point 2, x.da$), -300 °C, lies outside"},
+        RefusedFit{"SensitivitySumsOverflow",
+                   with({point("In", 158, -1e-306), point("Sn", 233, -1e-306), point("Zn", 421, -1e-306)},
+                        TemperatureFitKind::Line, SensitivityFitKind::Quadratic),
+                   "the sensitivity cannot be fitted: its sums overflow at "},
+        RefusedFit{"NoHeatingRate", with({point("In", 158, -10, std::nan(""))}), "holds no heating rate"},
         RefusedFit{"AreaZero", with({point("In", 158, 0)}), "is 0"},
         RefusedFit{"SensitivityBelowZero", sensitivityBelowZero(), "K must stay above 0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two runs of one metal whose onsets differ fix an offset, never a line of slope 0 that
+// would calibrate every onset to the metal's temperature.
+TEST(CalibrationDocument, RunsOfOneMetalGiveAnOffsetByDefault)
+{
+    const auto fitted = fitCalibration(with({point("In", 158.2, -10), point("In", 158.9, -10.1)}));
+    ASSERT_TRUE(fitted.fits) << fitted.error;
+    EXPECT_TRUE(fitted.fits->temperatureIsOffset);
+    EXPECT_NEAR(fitted.fits->correct(158.55), 156.5985, 1e-9);
+    EXPECT_NEAR(fitted.fits->correct(300), 300 - 1.9515, 1e-9);
+}
 
 TEST(CalibrationDocument, WarnsOfAnotherRateAndOfTemperaturesFarOutside)
 {

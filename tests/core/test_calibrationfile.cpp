@@ -124,6 +124,14 @@ TEST(CalibrationFile, NamesStayInTheDataFolder)
     }
     ::setenv("XDG_DATA_HOME", "relative", 1);
     EXPECT_EQ(calibrationFolder(), "/home/lab/.local/share/calorvex/calibrations");
+    // Without either, a name has no folder (it went below the current one), a path still does.
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(calibrationFolder(), "");
+    error.clear();
+    EXPECT_FALSE(calibrationPath("lab", error));
+    EXPECT_NE(error.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << error;
+    EXPECT_EQ(*calibrationPath("lab.json", error), "lab.json");
 }
 
 TEST(CalibrationFile, AnExistingFileIsReplacedOnlyWhenAskedTo)
@@ -197,7 +205,7 @@ TEST(CalibrationPoint, IsRefusedWithoutAStandardAnOnsetOrAnArea)
     standardRun("Zinc 9 mg", false, true);
     ASSERT_TRUE(writeSavedFile(dir.file("zn.da$")));
     EXPECT_EQ(calibrationPointFromSaved(dir.file("zn.da$"), std::nullopt).error,
-              "zn.da$: holds no onset; evaluate Onset/Melt and Area on the zinc peak and save again");
+              dir.file("zn.da$") + ": holds no onset; evaluate Onset/Melt and Area on the zinc peak and save again");
     standardRun("Zinc 9 mg", true, false);
     ASSERT_TRUE(writeSavedFile(dir.file("zn.da$")));
     EXPECT_NE(calibrationPointFromSaved(dir.file("zn.da$"), std::nullopt).error.find("holds no area"),

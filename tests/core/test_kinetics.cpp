@@ -3,6 +3,8 @@
 // integral's slope against a numerical integral, replicate statistics worked out by hand,
 // heating rates of steady and heat-cool runs, and series of saved evaluations with the
 // faults a user meets (no Temp, one rate, no measurement, a ramp that is not steady).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -166,6 +168,7 @@ struct SavedRun {
     const char* area = nullptr;  // the area caption, "-2.85°Cs/mg"
     bool temp = true;
     bool cool = false;
+    int32_t peakRow = 250;  // where the Temp result's mark lies (beyond 600: outside the run)
 };
 
 std::string writeSaved(const ScratchDir& dir, const std::string& name, const SavedRun& s)
@@ -182,7 +185,7 @@ std::string writeSaved(const ScratchDir& dir, const std::string& name, const Sav
         G.TEMP1[r] = G.TEMP2[r] - 0.1;
         G.A1[r] = 0;
     }
-    const int32_t peakRow = 250;
+    const int32_t peakRow = s.peakRow;
     G.TEMP1[peakRow] = s.peakK - kKelvinOffset;
     if (s.area) {
         TEXTSTYPE& a = G.TEXTS[++G.TEXTSP];
@@ -249,7 +252,10 @@ TEST(Series, RunsThatCannotTakePartAreNamedAndLeftOut)
         {"heated and cooled", "its heating is not one steady ramp", false},
         {"a measurement never saved", "no saved evaluation beside it (never.da$)", false},
         {"a file removed from disk", "cannot be read: No such file or directory", true},
-        {"a damaged saved file", "broken.da$ damaged at line", true},
+        {"a damaged saved file", "damaged at line", true},
+        {"a peak below 0 K", "its Temp result 1 of 1 gives a sample temperature of -283.15 °C, below 0 K on row 250", false},
+        {"a Temp row beyond the data", "its Temp result 1 of 1 lies on row 700, outside its 600 rows", false},
+        {"a FIFO", "is a FIFO, not a regular file", true},
     };
     for (const Fault& f : faults) {
         ScratchDir dir;
@@ -265,6 +271,9 @@ TEST(Series, RunsThatCannotTakePartAreNamedAndLeftOut)
         if (what == "heated and cooled") bad = writeSaved(dir, "bad.da$", {.rate = 20, .peakK = 419.498, .cool = true});
         if (what == "a measurement never saved") bad = dir.write("never.dat", "DTA measure\n");
         if (what == "a file removed from disk") bad = dir.file("gone.da$");
+        if (what == "a peak below 0 K") bad = writeSaved(dir, "bad.da$", {.rate = 20, .peakK = -10});
+        if (what == "a Temp row beyond the data") bad = writeSaved(dir, "bad.da$", {.rate = 20, .peakRow = 700});
+        if (what == "a FIFO" && ::mkfifo((bad = dir.file("fifo.da$")).c_str(), 0600) != 0) continue;
         if (what == "a damaged saved file") {
             bad = writeSaved(dir, "broken.da$", {.rate = 20, .peakK = 419.498});
             std::ofstream(bad, std::ios::binary | std::ios::in) << "DTA measure, Saved\nx\ny\n\nNumber of data\nmany\n";
@@ -303,7 +312,7 @@ TEST(Series, PeakRowComesFromTheMarkTableAfterTextOutMovedTheCaption)
     // row 12.
     const SeriesRun r = readSeriesRun(std::string(FIXTURES_DIR) + "/report/textout_moved.da$");
     ASSERT_EQ(r.peakRows, std::vector<int32_t>{7});
-    EXPECT_EQ(r.peaks[0], r.run.sampleTemp[6]);
+    EXPECT_EQ(r.peaks[0], 156.30000000000001);  // the sample temperature of row 7
     EXPECT_EQ(r.chosen, 0);
 }
 
@@ -342,7 +351,9 @@ TEST(Series, SeveralTempResultsTakeTheLastUnlessChosen)
     EXPECT_NEAR(last.peaks[1] + kKelvinOffset, 397.36, 1e-9);
     const SeriesRun first = readSeriesRun(path, 1);
     EXPECT_EQ(first.chosen, 0);
-    EXPECT_EQ(first.peaks[0], first.run.sampleTemp[199]);
+    ::Run run;
+    readSavedRun(path, run);
+    EXPECT_EQ(first.peaks[0], run.sampleTemp[199]);
     SeriesRun third = readSeriesRun(path, 3);
     EXPECT_EQ(third.chosen, -1);
     EXPECT_EQ(third.problem, "it holds 2 Temp results, not a result 3");

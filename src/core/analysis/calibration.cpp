@@ -89,6 +89,10 @@ std::optional<PolynomialFit> fitPolynomial(const std::vector<double>& x,
             a[r][m] += p[r] * y[i];
         }
     }
+    // Sums that overflowed (or points that are no numbers) fix no polynomial.
+    for (std::size_t r = 0; r < m; ++r)
+        for (std::size_t c = 0; c <= m; ++c)
+            if (!std::isfinite(a[r][c])) return std::nullopt;
     for (std::size_t col = 0; col < m; ++col) {
         std::size_t pivot = col;
         for (std::size_t r = col + 1; r < m; ++r)
@@ -110,6 +114,9 @@ std::optional<PolynomialFit> fitPolynomial(const std::vector<double>& x,
     if (m > 1) fit.coefficients[1] = b[1] - 2 * b[2] * mean;
     if (m > 2) fit.coefficients[2] = b[2];
     for (std::size_t i = 0; i < n; ++i) fit.residuals.push_back(y[i] - fit.at(x[i]));
+    for (const auto* values : {&fit.coefficients, &fit.residuals})
+        for (double v : *values)
+            if (!std::isfinite(v)) return std::nullopt;
     return fit;
 }
 
@@ -199,6 +206,63 @@ std::optional<std::string> tooFew(const char* what, const char* kind, int degree
     return std::nullopt;
 }
 
+// A temperature correction maps measured onsets on reference temperatures: it needs as
+// many different reference temperatures as it has coefficients. Two runs of one metal
+// whose onsets differ would otherwise give a line of slope 0 that calibrates every onset
+// to that metal's temperature.
+std::optional<std::string> tooFewReferences(const char* kind, int degree, const std::vector<double>& reference)
+{
+    const std::size_t need = static_cast<std::size_t>(degree) + 1;
+    const std::size_t have = distinctCount(reference);
+    if (have >= need) return std::nullopt;
+    return std::string("the temperature correction as a ") + kind + " needs standards of " +
+           std::to_string(need) + " different reference temperatures; the points give " +
+           std::to_string(have) + ": add a standard of another metal" +
+           (degree == 1 ? ", or fit an offset" : "");
+}
+
+// The point as a message names it: "indium (point 2, /data/in.da$)".
+std::string pointName(const CalibrationPoint& p, std::size_t i)
+{
+    return p.standard + " (point " + std::to_string(i + 1) + (p.source.empty() ? "" : ", " + p.source) + ")";
+}
+
+// What a point holds that no fit can use, or nothing.
+std::optional<std::string> unusable(const CalibrationPoint& p, std::size_t i)
+{
+    const auto outside = [](double t) { return !(t >= kLowestOnset && t <= kHighestOnset); };
+    const std::string name = pointName(p, i);
+    if (!std::isfinite(p.areaPerMass) || p.areaPerMass == 0)
+        return "the area of " + name + " is 0: it gives no sensitivity";
+    if (!std::isfinite(p.sensitivity()))
+        return "the area of " + name + ", " + pointGeneral(p.areaPerMass, 4) + ", gives no finite sensitivity";
+    if (!std::isfinite(p.onset) || !std::isfinite(p.referenceTemperature) || !(p.referenceEnthalpy > 0) ||
+        !std::isfinite(p.referenceEnthalpy))
+        return "the point of " + name + " holds no usable numbers";
+    if (outside(p.onset))
+        return "the onset of " + name + ", " + pointGeneral(p.onset, 6) + " \xc2\xb0" "C, lies outside " +
+               pointFixed(kLowestOnset, 0) + "\xe2\x80\xa6" + pointFixed(kHighestOnset, 0) + " \xc2\xb0" "C";
+    if (outside(p.referenceTemperature))
+        return "the reference temperature of " + name + ", " + pointGeneral(p.referenceTemperature, 6) +
+               " \xc2\xb0" "C, lies outside " + pointFixed(kLowestOnset, 0) + "\xe2\x80\xa6" +
+               pointFixed(kHighestOnset, 0) + " \xc2\xb0" "C";
+    if (!std::isfinite(p.peakTemperature))
+        return "the point of " + name + " holds no peak temperature: take Temp at its peak and save again";
+    if (!std::isfinite(p.heatingRate))
+        return "the point of " + name + " holds no heating rate: its run needs two rows or more of a ramp";
+    return std::nullopt;
+}
+
+// The point whose value lies farthest from the others': the one that made a fit's sums
+// overflow.
+std::size_t largest(const std::vector<double>& v)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (!(std::fabs(v[i]) <= std::fabs(v[at]))) at = i;
+    return at;
+}
+
 }  // namespace
 
 CalibrationFitResult fitCalibration(const Calibration& c)
@@ -206,12 +270,9 @@ CalibrationFitResult fitCalibration(const Calibration& c)
     const std::size_t n = c.points.size();
     if (n == 0) return {std::nullopt, "a calibration needs at least one standard"};
     std::vector<double> measured, reference, kValues;
-    for (const auto& p : c.points) {
-        if (!std::isfinite(p.areaPerMass) || p.areaPerMass == 0)
-            return {std::nullopt, "the area of " + p.standard + " is 0: it gives no sensitivity"};
-        if (!std::isfinite(p.onset) || !std::isfinite(p.referenceTemperature) ||
-            !(p.referenceEnthalpy > 0))
-            return {std::nullopt, "the point of " + p.standard + " holds no usable numbers"};
+    for (std::size_t i = 0; i < n; ++i) {
+        const CalibrationPoint& p = c.points[i];
+        if (auto why = unusable(p, i)) return {std::nullopt, *why};
         measured.push_back(p.onset);
         reference.push_back(p.referenceTemperature);
         kValues.push_back(p.sensitivity());
@@ -220,17 +281,29 @@ CalibrationFitResult fitCalibration(const Calibration& c)
     CalibrationFits fits;
     TemperatureFitKind tk = c.temperatureFit;
     if (tk == TemperatureFitKind::Automatic)
-        tk = distinctCount(measured) >= 2 ? TemperatureFitKind::Line : TemperatureFitKind::Offset;
+        tk = std::min(distinctCount(measured), distinctCount(reference)) >= 2 ? TemperatureFitKind::Line
+                                                                              : TemperatureFitKind::Offset;
+    const auto overflow = [&](const char* fit, const std::vector<double>& values, const char* what) {
+        const std::size_t i = largest(values);
+        return CalibrationFitResult{std::nullopt, std::string("the ") + fit + " cannot be fitted: its sums " +
+                                                      "overflow at " + pointName(c.points[i], i) + ", whose " +
+                                                      what + " is " + pointGeneral(values[i], 6)};
+    };
     if (tk == TemperatureFitKind::Offset) {
         std::vector<double> difference(n);
         for (std::size_t i = 0; i < n; ++i) difference[i] = reference[i] - measured[i];
-        fits.temperature = *fitPolynomial(measured, difference, 0);
+        auto offset = fitPolynomial(measured, difference, 0);
+        if (!offset) return overflow("temperature correction", measured, "onset");
+        fits.temperature = std::move(*offset);
         fits.temperatureIsOffset = true;
     } else {
         const int degree = tk == TemperatureFitKind::Line ? 1 : 2;
         if (auto why = tooFew("temperature correction", fitName(tk), degree, measured))
             return {std::nullopt, *why};
-        fits.temperature = *fitPolynomial(measured, reference, degree);
+        if (auto why = tooFewReferences(fitName(tk), degree, reference)) return {std::nullopt, *why};
+        auto line = fitPolynomial(measured, reference, degree);
+        if (!line) return overflow("temperature correction", measured, "onset");
+        fits.temperature = std::move(*line);
     }
 
     SensitivityFitKind sk = c.sensitivityFit;
@@ -238,7 +311,9 @@ CalibrationFitResult fitCalibration(const Calibration& c)
         sk = distinctCount(reference) >= 2 ? SensitivityFitKind::Line : SensitivityFitKind::Constant;
     const int sDegree = sk == SensitivityFitKind::Constant ? 0 : sk == SensitivityFitKind::Line ? 1 : 2;
     if (auto why = tooFew("sensitivity", fitName(sk), sDegree, reference)) return {std::nullopt, *why};
-    fits.sensitivity = *fitPolynomial(reference, kValues, sDegree);
+    auto sensitivity = fitPolynomial(reference, kValues, sDegree);
+    if (!sensitivity) return overflow("sensitivity", kValues, "sensitivity");
+    fits.sensitivity = std::move(*sensitivity);
 
     fits.spanLow = *std::min_element(reference.begin(), reference.end());
     fits.spanHigh = *std::max_element(reference.begin(), reference.end());

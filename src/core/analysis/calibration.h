@@ -35,8 +35,9 @@ struct PolynomialFit {
 };
 
 // The polynomial of `degree` through the points (x[i], y[i]) by least squares, or nothing
-// when the points cannot fix it: fewer points than coefficients, or fewer distinct x
-// than coefficients. Two points give a line exactly, one point a constant.
+// when the points cannot fix it: fewer points than coefficients, fewer distinct x than
+// coefficients, or sums, coefficients or residuals that are no finite numbers (a value
+// of 1e200 overflows them). Two points give a line exactly, one point a constant.
 std::optional<PolynomialFit> fitPolynomial(const std::vector<double>& x,
                                            const std::vector<double>& y, int degree);
 
@@ -107,9 +108,16 @@ struct CalibrationFits {
     double enthalpyOf(double areaPerMass, double measuredPeak) const;
 };
 
-// The fits, or why they cannot be made (`error`, one sentence): no points, too few points
-// or distinct temperatures for the kind asked, an area of zero, a sensitivity of zero or
-// below anywhere in the calibrated span.
+// Measured onsets and reference temperatures a calibration takes, °C.
+inline constexpr double kLowestOnset = -200;
+inline constexpr double kHighestOnset = 2000;
+
+// The fits, or why they cannot be made (`error`, one sentence, naming the point where one
+// is at fault): no points, too few points, distinct onsets or distinct reference
+// temperatures for the kind asked, an area of zero, a number that is missing (peak
+// temperature, heating rate) or not finite, an onset or reference temperature outside
+// kLowestOnset…kHighestOnset, sums that overflow, a sensitivity of zero or below anywhere
+// in the calibrated span.
 struct CalibrationFitResult {
     std::optional<CalibrationFits> fits;
     std::string error;

@@ -102,3 +102,11 @@ SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp)
     if (best.length == 0) return fitLine(t, temp, 0, n - 1);
     return fitLine(t, temp, best.first, best.first + best.length - 1 + kRampWindow - 1);
 }
+
+std::size_t firstRowNotFinite(std::span<const double> t, std::span<const double> temp)
+{
+    const std::size_t n = std::min(t.size(), temp.size());
+    for (std::size_t k = 0; k < n; ++k)
+        if (!std::isfinite(t[k]) || !std::isfinite(temp[k])) return k;
+    return n;
+}

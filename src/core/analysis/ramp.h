@@ -39,3 +39,7 @@ SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp);
 // and the RMS residual, filled into a SteadyRamp over those rows.
 SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std::size_t first,
                    std::size_t last);
+
+// The first row (from 0) whose time or temperature is no finite number, where a ramp
+// cannot be fitted; the rows' count when there is none.
+std::size_t firstRowNotFinite(std::span<const double> t, std::span<const double> temp);

@@ -71,9 +71,24 @@ std::string randomPart(std::size_t count)
     return part;
 }
 
-// The name of a temporary named after `finalName`: finalName.<8 of [a-z0-9]>.calorvex-tmp
-bool isTemporaryOf(const std::string& name, const std::string& finalName)
+// A name in a folder takes at most this many bytes (NAME_MAX on Linux).
+constexpr std::size_t kNameMax = 255;
+
+// The part of a temporary's name that stands for its target: the final name, cut where the
+// whole temporary's name would not fit (at a character's start, so it stays UTF-8).
+std::string temporaryStem(const std::string& finalName)
 {
+    const std::size_t room = kNameMax - 1 - kRandomLetters - std::string_view(kTemporarySuffix).size();
+    if (finalName.size() <= room) return finalName;
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(finalName[cut]) & 0xC0) == 0x80) --cut;
+    return finalName.substr(0, cut);
+}
+
+// The name of a temporary named after `finalName`: stem.<8 of [a-z0-9]>.calorvex-tmp
+bool isTemporaryOf(const std::string& name, const std::string& target)
+{
+    const std::string finalName = temporaryStem(target);
     const std::string suffix = kTemporarySuffix;
     if (name.size() != finalName.size() + 1 + kRandomLetters + suffix.size()) return false;
     if (name.compare(0, finalName.size(), finalName) != 0 || name[finalName.size()] != '.')
@@ -127,8 +142,11 @@ int writeFileAtomically(const std::string& path, std::string_view bytes, const A
 {
     const Place place = placeOf(path);
     if (how.createFolder && !place.folder.empty()) {
-        std::error_code ec;   // a folder that cannot be made fails the open below
+        // The folder's own error (a read-only disk, no permission), not the ENOENT of the
+        // open that would follow.
+        std::error_code ec;
         std::filesystem::create_directories(place.folder, ec);
+        if (ec && !std::filesystem::is_directory(place.folder)) return ec.value();
     }
     if (how.existing == ExistingFile::Refuse && nameTaken(path)) return EEXIST;
     struct stat earlier {};
@@ -139,7 +157,8 @@ int writeFileAtomically(const std::string& path, std::string_view bytes, const A
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = named ? path + "." + randomPart(kRandomLetters) + kTemporarySuffix
+        temporary = named ? place.folder + temporaryStem(place.name) + "." + randomPart(kRandomLetters) +
+                                kTemporarySuffix
                           : place.folder + how.hiddenPrefix + randomPart(kHiddenRandomLetters);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return errno;

@@ -26,7 +26,8 @@ struct AtomicWrite {
     // Makes the target's missing folders first.
     bool createFolder = false;
     // The temporary's name in the target's folder. Empty: <final name>.<8 of [a-z0-9]>
-    // followed by kTemporarySuffix, never a user's name. Otherwise this prefix and six of
+    // followed by kTemporarySuffix, never a user's name; of a final name too long for that
+    // to fit in 255 bytes, only its start. Otherwise this prefix and six of
     // [a-z0-9], a short name that fits wherever the final one fits:
     //   run07.da$.k3j9x2qa.calorvex-tmp      .calorvex-import-p2x9ab
     std::string hiddenPrefix;

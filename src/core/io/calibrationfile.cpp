@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "core/analysis/ramp.h"
 #include "core/io/atomicwrite.h"
+#include "core/io/filebytes.h"
 #include "core/io/json.h"
 #include "core/io/report.h"
 #include "core/io/savedfile.h"
@@ -51,11 +51,6 @@ void field(std::string& out, const char* name, std::string_view text, bool last 
     out += last ? "\n" : ",\n";
 }
 
-std::string fileName(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
-
 }  // namespace
 
 std::string calibrationFolder()
@@ -65,8 +60,11 @@ std::string calibrationFolder()
     if (xdg && xdg[0] == '/') {
         base = xdg;
     } else {
+        // Without a home, "./.local/share" would scatter calibrations over whatever
+        // folder the program was started in.
         const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : ".") + "/.local/share";
+        if (!home || !home[0]) return {};
+        base = std::string(home) + "/.local/share";
     }
     return base + "/calorvex/calibrations";
 }
@@ -87,7 +85,13 @@ std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::s
                 "\".\", or a path ending in .json";
         return std::nullopt;
     }
-    return calibrationFolder() + "/" + nameOrPath + suffix;
+    const std::string folder = calibrationFolder();
+    if (folder.empty()) {
+        error = "neither XDG_DATA_HOME nor HOME is set, so calibrations have no folder to be kept in: set "
+                "one of them, or give the calibration as a path ending in .json";
+        return std::nullopt;
+    }
+    return folder + "/" + nameOrPath + suffix;
 }
 
 std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
@@ -240,14 +244,8 @@ CalibrationRead readCalibration(const std::string& path)
         read.error = std::filesystem::exists(path, ec) ? "is no regular file" : "no such file";
         return read;
     }
-    std::ifstream in(path, std::ios::binary);
     std::string text;
-    if (in) {
-        text.resize(kMaxCalibrationBytes + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in && !in.eof()) {
+    if (!readFileBytes(path, kMaxCalibrationBytes + 1, text)) {
         read.error = std::string("cannot be read: ") + std::strerror(errno);
         return read;
     }
@@ -267,7 +265,19 @@ std::string writeCalibration(const std::string& path, const Calibration& calibra
     const int error = writeFileAtomically(path, calibrationJson(calibration, fits), how);
     if (error == 0) return {};
     if (error == EEXIST) return "a calibration of that name exists; give --force to replace it";
-    return std::strerror(error);
+    // Where the folder is at fault, the message names it rather than the file.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string shown = folder.empty() ? "." : folder.string();
+    const std::string what = std::strerror(error);
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        return "the folder " + shown + " cannot be made: " + what +
+               "; make it, or give the calibration as a path ending in .json in a folder you may write";
+    if (error == EACCES || error == EROFS || error == EPERM)
+        return "the folder " + shown + " cannot be written: " + what +
+               "; give the calibration as a path ending in .json in a folder you may write";
+    return what;
 }
 
 std::optional<Standard> standardNamedIn(const std::string& identification)
@@ -290,9 +300,13 @@ CalibrationPointRead calibrationPointFromSaved(const std::string& path,
                                                const std::optional<Standard>& standard)
 {
     CalibrationPointRead read;
-    const std::string name = fileName(path);
+    const std::string& name = path;  // as given, so that the user finds it
     Run run;
     const SavedFileCheck check = readSavedRun(path, run);
+    if (!check.refusal.empty()) {
+        read.error = name + ": " + check.refusal;
+        return read;
+    }
     if (!check.opened) {
         read.error = name + ": cannot be read: " + std::strerror(check.error);
         return read;
@@ -326,7 +340,8 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
         return read;
     }
 
-    const std::vector<ReportRow> rows = reportRowsOfRun(run, source);
+    const double rate = heatingRateOf(run.time, run.refTemp);
+    const std::vector<ReportRow> rows = reportRowsOfRun(run, source, rate);
     const ReportRow* area = nullptr;
     const ReportRow* onset = nullptr;
     const ReportRow* peak = nullptr;
@@ -341,6 +356,13 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
                      " peak and save again";
         return read;
     }
+    // A standard's heating rate is the slope of its ramp, which takes two rows or more.
+    if (run.rows < 2) {
+        read.error = "holds " + std::to_string(run.rows) + " data row" + (run.rows == 1 ? "" : "s") +
+                     ": a standard's heating rate needs its run; save the " + std::string(metal->name) +
+                     " run with its rows";
+        return read;
+    }
     CalibrationPoint p;
     p.standard = std::string(metal->name);
     p.referenceTemperature = metal->temperature;
@@ -351,20 +373,25 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
         read.error = "its onset or area caption holds no number";
         return read;
     }
-    p.heatingRate = heatingRateOf(run.time, run.refTemp);
-    if (peak) {
-        p.peakTemperature = captionValue(peak->captions[0]);
-    } else {
-        // The largest signal between the area's two marks.
-        p.peakTemperature = kNaN;
-        if (area->marks.size() == 2) {
-            const auto lo = std::clamp<int32_t>(std::min(area->marks[0], area->marks[1]), 1, run.rows);
-            const auto hi = std::clamp<int32_t>(std::max(area->marks[0], area->marks[1]), 1, run.rows);
-            int32_t best = lo;
-            for (int32_t r = lo; r <= hi; ++r)
-                if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[best - 1])) best = r;
-            if (run.rows > 0) p.peakTemperature = run.sampleTemp[best - 1];
-        }
+    p.heatingRate = rate;
+    if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < run.time.size()) {
+        read.error = "its time or reference temperature on row " + std::to_string(bad + 1) +
+                     " is no number, so it gives no heating rate; save the " + std::string(metal->name) +
+                     " run with its rows as measured";
+        return read;
+    }
+    if (!std::isfinite(p.heatingRate) || p.heatingRate == 0) {
+        read.error = "its reference temperature does not follow a ramp, so it gives no heating rate; save "
+                     "the " + std::string(metal->name) + " run with its rows as measured";
+        return read;
+    }
+    // The peak: the last Temp result, else the row of largest signal within the area,
+    // which the report finds from the area's marks.
+    p.peakTemperature = peak ? captionValue(peak->captions[0]) : area->peakTemperature;
+    if (!std::isfinite(p.peakTemperature)) {
+        read.error = "gives no peak temperature (its area's marks are not in the file, or lie outside its "
+                     "rows); take Temp at the " + std::string(metal->name) + " peak and save again";
+        return read;
     }
     p.source = source;
     read.point = std::move(p);

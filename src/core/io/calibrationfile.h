@@ -23,13 +23,14 @@ inline constexpr const char* kCalibrationFormat = "calorvex-calibration";
 inline constexpr int kCalibrationVersion = 1;
 
 // The folder of named calibrations: $XDG_DATA_HOME/calorvex/calibrations, or
-// ~/.local/share/calorvex/calibrations when XDG_DATA_HOME is unset or not absolute.
+// ~/.local/share/calorvex/calibrations when XDG_DATA_HOME is unset or not absolute; ""
+// when HOME is unset or empty as well.
 std::string calibrationFolder();
 
 // The file of a calibration given as a name (kept in calibrationFolder()) or as a path
 // ending in ".json". A name is refused (nothing, `error` set) when it is empty, longer than
 // 100 bytes, begins with "." or holds a "/" or a control character: a name never reaches
-// outside the folder.
+// outside the folder. A name is refused as well where calibrationFolder() is "".
 std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error);
 
 // The document's text, with the fits it was checked against.
@@ -60,8 +61,10 @@ std::optional<Standard> standardNamedIn(const std::string& identification);
 // heating rate from the steady ramp of the reference temperature, and its peak
 // temperature (its last peak-temperature result, else the row of the largest signal
 // within its last area). `standard` names the metal; without it the identification line
-// must. Refused (`error`) for a file that cannot be read or is damaged, one without an
-// onset or an area, and one whose metal is not known.
+// must. Refused (`error`, beginning with the path as given) for a file that cannot be
+// read, is no regular file, is too large or is damaged, one without an onset or an area,
+// one of fewer than two rows or without a heating rate or a peak temperature, and one
+// whose metal is not known.
 struct CalibrationPointRead {
     std::optional<CalibrationPoint> point;
     DtUnit signalUnit = DtUnit::Celsius;

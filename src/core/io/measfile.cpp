@@ -5,13 +5,9 @@
 // closed on every path; lines end with LF or CR LF; numbers use "." as decimal point.
 #include "core/io/measfile.h"
 
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -19,70 +15,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/io/filebytes.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/model/vectorstate.h"
 
 namespace {
-
-// An open file descriptor, closed when it goes out of scope.
-struct Descriptor {
-    int fd;
-    explicit Descriptor(const std::string& path)
-        : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~Descriptor()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
-
-// Reads at most `limit` bytes of a regular file into `out`. False (and `out` empty) when
-// the file cannot be opened or read, or is no regular file: a FIFO or a device would
-// block or never end.
-bool readBytes(const std::string& path, std::size_t limit, std::string& out)
-{
-    Descriptor file(path);
-    struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        out.clear();
-        return false;
-    }
-    std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit);
-    // Bytes kept from the previous file are overwritten, not cleared first: a buffer of
-    // the same size is not filled twice.
-    out.resize(expected);
-    std::size_t have = 0;
-    for (;;) {
-        char* into = out.data() + have;
-        std::size_t room = out.size() - have;
-        // Once the size fstat gave is read, the end of the file is looked for with a small
-        // read of its own, so that the buffer grows only when the file grew since fstat
-        // (or reports no size).
-        char probe[4096];
-        if (room == 0) {
-            if (have >= limit) break;
-            into = probe;
-            room = std::min(sizeof probe, limit - have);
-        }
-        const ssize_t n = ::read(file.fd, into, room);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            out.clear();
-            return false;
-        }
-        if (n == 0) break;
-        if (into == probe) {
-            const std::size_t got = have + static_cast<std::size_t>(n);
-            out.resize(std::min(limit, std::max({have * 2, got, std::size_t{4096}})));
-            std::memcpy(out.data() + have, probe, static_cast<std::size_t>(n));
-        }
-        have += static_cast<std::size_t>(n);
-    }
-    out.resize(have);
-    return true;
-}
 
 // Walks through a buffer line by line; past the end every line reads as empty text.
 class LineCursor {
@@ -265,21 +203,14 @@ inline const char* rowValue(const char*& p, const char* last, double& value)
 // A run of 20,000 rows is about 1 MB. A file beyond this size (a sparse or runaway file
 // that would not fit in memory) is read as if it ended here.
 constexpr std::size_t kMeasurementBytes = std::size_t{256} << 20;
-// The header preview and the recognition need the head of a file only.
+// The header preview needs the head of a file only.
 constexpr std::size_t kHeadBytes = 1 << 20;
-constexpr std::size_t kFirstLineBytes = 64;
 
 }  // namespace
 
 bool DSCFILE(const std::string& path)
 {
-    std::string head;
-    if (!readBytes(path, kFirstLineBytes, head) || head.empty()) return false;
-    const std::size_t end = head.find('\n');
-    // Without a line break in the bytes read, a first line longer than these bytes can
-    // match neither text.
-    if (end == std::string::npos && head.size() == kFirstLineBytes) return false;
-    const std::string_view first = LineCursor(head).next();
+    const std::string first = firstLineOf(path);
     return (G.MEASUREFILES && first == "DTA measure") ||
            (G.DRAWFILES && first == "DTA measure, Saved");
 }
@@ -325,7 +256,7 @@ ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* detai
             if (bytes.capacity() > (std::size_t{64} << 20)) std::string().swap(bytes);
         }
     } release{bytes};
-    if (!readBytes(path, kMeasurementBytes, bytes)) return ReadResult::Unreadable;
+    if (!readFileBytes(path, kMeasurementBytes, bytes)) return ReadResult::Unreadable;
 
     LineCursor lines(bytes);
     lines.next();
@@ -452,7 +383,7 @@ bool namePatternMatches(const std::string& pattern, const std::string& name)
 std::array<std::string, 7> memoLines(const std::string& path)
 {
     std::string head;
-    readBytes(path, kHeadBytes, head);
+    readFileBytes(path, kHeadBytes, head);
     LineCursor lines(head);
     lines.next();
     lines.next();

@@ -12,16 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string_view>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "core/analysis/calibration.h"
 #include "core/analysis/partial.h"
 #include "core/io/calibrationfile.h"
+#include "core/io/filebytes.h"
 #include "core/io/json.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
@@ -67,15 +65,6 @@ ReportRow fileRow(const std::string& path, const char* status, std::string probl
     return row;
 }
 
-bool firstLineIsSaved(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string first;
-    if (!in || !std::getline(in, first)) return false;
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first == "DTA measure, Saved";
-}
-
 }  // namespace
 
 // A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
@@ -109,17 +98,11 @@ void splitCaption(const std::string& text, ReportCaption& c)
 
 std::vector<ReportRow> reportSavedFile(const std::string& path)
 {
-    // A FIFO or a device would block the read or never end: refused before it is opened.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        const char* what = S_ISDIR(info.st_mode)    ? "is a folder"
-                           : S_ISFIFO(info.st_mode) ? "is a FIFO, not a regular file"
-                           : S_ISSOCK(info.st_mode) ? "is a socket, not a regular file"
-                                                    : "is a device, not a regular file";
-        return {fileRow(path, "unreadable", what)};
-    }
     Run run;
     const SavedFileCheck check = readSavedRun(path, run);
+    // A FIFO or a device, which would block the read or never end, and a file larger than
+    // any saved evaluation.
+    if (!check.refusal.empty()) return {fileRow(path, "unreadable", check.refusal)};
     if (!check.opened)
         return {fileRow(path, "unreadable", std::string("cannot be read: ") + std::strerror(check.error))};
     if (!check.firstLineRight)
@@ -135,15 +118,42 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
     return reportRowsOfRun(run, path);
 }
 
-std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path)
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
+                                       std::optional<double> heatingRate)
 {
     std::vector<ReportRow> rows;
-    const double rate = heatingRateOf(run.time, run.refTemp);
-    int32_t nextMark = 1;
-    bool marksKnown = true;  // false after a group of a kind whose marks are unknown
+    const double rate = heatingRate ? *heatingRate : heatingRateOf(run.time, run.refTemp);
     const RunEvaluation& evaluation = run.evaluation;
     const auto markers = static_cast<int32_t>(evaluation.markers.size());
-    for (int32_t g = 1; g <= static_cast<int32_t>(evaluation.texts.size()); ++g) {
+    const auto groups = static_cast<int32_t>(evaluation.texts.size());
+    std::vector<const Kind*> kinds;
+    for (const TEXTSTYPE& t : evaluation.texts) {
+        const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
+                                       [&](const Kind& k) { return t.HEAD[1] == k.head; });
+        kinds.push_back(kind == kKinds.end() ? nullptr : &*kind);
+    }
+    // Each group appends its marks to the table in the groups' order. Those before the
+    // first group of a kind this program does not know take theirs from the table's start,
+    // those after the last such group from its end; between two of them nothing is known.
+    //   marks:  a a o o | ? ? ? | p        groups: area, onset, unknown, peak temperature
+    std::vector<int32_t> firstMark(static_cast<std::size_t>(groups), -1);  // index into markers
+    const auto unknownAt = std::find(kinds.begin(), kinds.end(), nullptr) - kinds.begin();
+    const auto lastUnknown = std::find(kinds.rbegin(), kinds.rend(), nullptr).base() - kinds.begin() - 1;
+    int32_t next = 0;
+    for (auto g = 0; g < unknownAt; ++g) {
+        firstMark[static_cast<std::size_t>(g)] = next;
+        next += kinds[static_cast<std::size_t>(g)]->marks;
+    }
+    if (lastUnknown >= 0) {
+        int32_t tail = 0;
+        for (auto g = lastUnknown + 1; g < groups; ++g) tail += kinds[static_cast<std::size_t>(g)]->marks;
+        next = std::max(next, markers - tail);
+        for (auto g = lastUnknown + 1; g < groups; ++g) {
+            firstMark[static_cast<std::size_t>(g)] = next;
+            next += kinds[static_cast<std::size_t>(g)]->marks;
+        }
+    }
+    for (int32_t g = 1; g <= groups; ++g) {
         const TEXTSTYPE& t = evaluation.texts[g - 1];
         ReportRow row = fileRow(path, "ok", "");
         row.identification = run.ident;
@@ -151,30 +161,38 @@ std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path)
         row.result = g;
         row.heatingRate = rate;
         row.peakTemperature = kNaN;
-        const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
-                                       [&](const Kind& k) { return t.HEAD[1] == k.head; });
-        row.kind = kind == kKinds.end() ? "unknown" : kind->name;
-        if (kind == kKinds.end()) {
-            marksKnown = false;
-        } else if (marksKnown) {
-            for (int m = 0; m < kind->marks && nextMark <= markers; ++m)
-                row.marks.push_back(evaluation.markers[nextMark++ - 1]);
-            if (row.kind == std::string_view("area") && row.marks.size() == 2 && run.rows > 0) {
-                const int32_t lo = std::clamp(std::min(row.marks[0], row.marks[1]), 1, run.rows);
-                const int32_t hi = std::clamp(std::max(row.marks[0], row.marks[1]), 1, run.rows);
+        const Kind* kind = kinds[static_cast<std::size_t>(g - 1)];
+        row.kind = kind ? kind->name : "unknown";
+        if (!kind) {
+            row.problem = "a kind of result this program does not know (its caption \"" +
+                          trimmed(std::string_view(t.HEAD[1])) + "\"): its marks are not known";
+        } else if (const int32_t first = firstMark[static_cast<std::size_t>(g - 1)]; first >= 0) {
+            for (int32_t m = first; m < first + kind->marks && m < markers; ++m)
+                row.marks.push_back(evaluation.markers[static_cast<std::size_t>(m)]);
+            const int32_t lo = row.marks.size() == 2 ? std::min(row.marks[0], row.marks[1]) : 0;
+            const int32_t hi = row.marks.size() == 2 ? std::max(row.marks[0], row.marks[1]) : 0;
+            // Marks beyond the rows give no peak, rather than that of the last row.
+            if (row.kind == std::string_view("area") && lo >= 1 && hi <= run.rows) {
                 int32_t peak = lo;
                 for (int32_t r = lo; r <= hi; ++r)
                     if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[peak - 1])) peak = r;
                 row.peakTemperature = run.sampleTemp[peak - 1];
             }
+            if (std::any_of(row.marks.begin(), row.marks.end(), [&](int32_t m) { return m < 1 || m > run.rows; })) {
+                const bool one = row.marks.size() == 1;
+                std::string rowsText = std::to_string(row.marks[0]);
+                for (std::size_t m = 1; m < row.marks.size(); ++m) rowsText += " and " + std::to_string(row.marks[m]);
+                row.problem = std::string(one ? "its mark (row " : "its marks (rows ") + rowsText +
+                              (one ? ") lies" : ") lie") + " outside the file's " + std::to_string(run.rows) +
+                              " data rows";
+            }
         }
         const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
         for (int k = 1; k <= captions; ++k) {
             ReportCaption c;
-            c.name = kind != kKinds.end() && kind->captions[k - 1][0]
-                         ? kind->captions[k - 1]
-                         : trimmed(std::string_view(t.HEAD[k]));
-            if (kind == kKinds.end()) {
+            c.name = kind && kind->captions[k - 1][0] ? kind->captions[k - 1]
+                                                       : trimmed(std::string_view(t.HEAD[k]));
+            if (!kind) {
                 while (!c.name.empty() && (c.name.back() == '=' || c.name.back() == ' ')) c.name.pop_back();
             }
             c.text = t.STR[k];
@@ -216,7 +234,7 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
         for (const fs::directory_iterator end; it != end; it.increment(ec)) {
             if (ec) break;
             std::error_code typeError;
-            if (it->is_regular_file(typeError) && firstLineIsSaved(it->path().string()))
+            if (it->is_regular_file(typeError) && firstLineOf(it->path().string()) == "DTA measure, Saved")
                 names.push_back(it->path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -364,10 +382,12 @@ std::string reportCsv(const std::vector<ReportRow>& rows, bool raw, bool calibra
             }
         }
         if (calibrated) {
+            // The calibration's own texts come from its JSON, where "\u0000" or "\u001b"
+            // is a valid string: escaped as a message escapes them.
             out += ',';
-            csvText(out, r.calibration, raw);
+            csvText(out, printable(r.calibration), raw);
             out += ',';
-            csvText(out, r.calibrationDate, raw);
+            csvText(out, printable(r.calibrationDate), raw);
             for (std::size_t k = 0; k < 4; ++k) {
                 out += ',';
                 if (k < r.captions.size()) out += r.captions[k].calibratedValue;
@@ -453,36 +473,57 @@ double captionValue(const ReportCaption& c)
     return v;
 }
 
-void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
-                     const CalibrationFits& fits)
+std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
+                                         const CalibrationFits& fits)
 {
+    std::vector<std::string> notes;
     for (ReportRow& r : rows) {
         if (r.status != "ok" || r.result == 0) continue;
         r.calibration = calibration.name;
         r.calibrationDate = calibration.date;
         double resultTemperature = kNaN;  // the one the span warning is about
+        std::string notCalibrated;             // why a value is not calibrated
         for (ReportCaption& c : r.captions) {
             const double v = captionValue(c);
             if (std::isnan(v)) continue;
             if (c.unit == "\xc2\xb0" "C") {
                 const double t = fits.correct(v);
+                // A caption of 300 digits corrects to no finite number, which no JSON holds.
+                if (!std::isfinite(t)) {
+                    notCalibrated = c.name + " " + c.value.substr(0, 12) + "\xe2\x80\xa6 \xc2\xb0" "C lies beyond the calibration";
+                    continue;
+                }
                 c.calibratedValue = pointFixed(t, 2);
                 c.calibratedUnit = "\xc2\xb0" "C (ITS-90)";
                 if (c.name == "onset temperature" || c.name == "peak temperature") resultTemperature = t;
-            } else if (r.kind == "area" && c.name == "area" &&
-                       c.unit == areaPerMassUnit(calibration.signalUnit) &&
-                       std::isfinite(r.peakTemperature)) {
-                c.calibratedValue = pointFixed(fits.enthalpyOf(v, r.peakTemperature), 2);
-                c.calibratedUnit = "J/g";
-                resultTemperature = fits.correct(r.peakTemperature);
+            } else if (r.kind == "area" && c.name == "area") {
+                const std::string unit = areaPerMassUnit(calibration.signalUnit);
+                if (c.unit != unit) {
+                    notCalibrated = "the area is in " + c.unit + ", the calibration takes areas in " + unit +
+                               " (of runs whose signal is in " + dtUnitSymbol(calibration.signalUnit) + ")";
+                } else if (!std::isfinite(r.peakTemperature)) {
+                    notCalibrated = "the area's peak temperature is not known (its marks are not in the file, or lie "
+                                    "outside its rows)";
+                } else if (!std::isfinite(fits.enthalpyOf(v, r.peakTemperature))) {
+                    notCalibrated = "the area " + c.value.substr(0, 12) + "\xe2\x80\xa6 gives no finite enthalpy";
+                } else {
+                    c.calibratedValue = pointFixed(fits.enthalpyOf(v, r.peakTemperature), 2);
+                    c.calibratedUnit = "J/g";
+                    resultTemperature = fits.correct(r.peakTemperature);
+                }
             }
         }
         if (r.kind == "calibrated") continue;  // a group of calibrated values already
         std::string warnings;
+        if (!notCalibrated.empty()) {
+            warnings = (r.kind == "area" ? "area not calibrated: " : "not calibrated: ") + notCalibrated;
+            notes.push_back(r.file + ": result " + std::to_string(r.result) + ": not calibrated: " + notCalibrated);
+        }
         for (const std::string& w : calibrationWarnings(calibration, fits, r.heatingRate, resultTemperature))
             warnings += (warnings.empty() ? "" : "; ") + w;
         r.calibrationWarning = std::move(warnings);
     }
+    return notes;
 }
 
 // --- Text helpers shared with the series (kinetics and statistics) output ---
@@ -503,8 +544,11 @@ std::string csvCell(std::string_view s)
 // ---- Partial areas of the saved areas (`calorvex report --partial`) ----
 
 std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
-                             std::vector<std::string>* withoutArea)
+                             std::vector<std::string>* withoutArea, std::vector<std::string>* notes)
 {
+    const auto note = [&](const ReportRow& r, const std::string& why) {
+        if (notes) notes->push_back(r.file + ": result " + std::to_string(r.result) + ": " + why);
+    };
     // The columns of the file last read, indexed by row as the evaluation indexes them.
     static X_VECTOR time, temp, curve;
     std::string readPath;
@@ -520,7 +564,7 @@ std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
             Run run;
             readPath = r.file;
             const SavedFileCheck check = readSavedRun(r.file, run);
-            readWhole = check.opened && check.firstLineRight && !check.damaged;
+            readWhole = check.opened && check.firstLineRight && !check.damaged && check.refusal.empty();
             for (int32_t i = 1; readWhole && i <= run.rows; ++i) {
                 time[i] = run.time[i - 1];
                 temp[i] = run.sampleTemp[i - 1];
@@ -530,14 +574,29 @@ std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
         }
         if (!readWhole) continue;
         const int32_t m1 = r.marks[0], m2 = r.marks[1];
-        if (m1 < 1 || m2 < 1 || m1 > rowsRead || m2 > rowsRead) continue;
         if (withArea.empty() || withArea.back() != r.file) withArea.push_back(r.file);
+        if (m1 < 1 || m2 < 1 || m1 > rowsRead || m2 > rowsRead) {
+            note(r, "its marks, rows " + std::to_string(m1) + " and " + std::to_string(m2) + ", lie outside its " +
+                        std::to_string(rowsRead) + " rows: no partial areas");
+            continue;
+        }
+        if (m1 == m2) {
+            note(r, "its two marks lie on one row (" + std::to_string(m1) +
+                        "): an area of one row has no partial areas; evaluate Area again between two rows");
+            continue;
+        }
+        const std::vector<PartialRow> partial = partialAreas(time, temp, curve, m1, m2);
+        if (partial.empty()) {
+            note(r, "its area between rows " + std::to_string(std::min(m1, m2)) + " and " +
+                        std::to_string(std::max(m1, m2)) + " is 0 or no number: no partial areas");
+            continue;
+        }
         const std::string lead = [&] {
             std::string l;
             csvText(l, r.file, raw);
             return l + "," + std::to_string(r.result) + ",";
         }();
-        for (const PartialRow& p : partialAreas(time, temp, curve, m1, m2)) {
+        for (const PartialRow& p : partial) {
             out += lead;
             appendPartialFields(out, p);
             out += "\r\n";

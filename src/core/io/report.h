@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ struct ReportCaption {
 struct ReportRow {
     std::string file;
     std::string status;   // "ok", "damaged" or "unreadable"
-    std::string problem;  // for a damaged or unreadable file: what and where
+    std::string problem;  // for a damaged or unreadable file: what and where; for a result
+                          // of a kind not known, or marks outside the data rows, that
     std::string identification;  // line 2 of the saved file
     std::string info;            // line 3
     int result = 0;              // number of the result in its file from 1; 0 when none
@@ -32,7 +34,7 @@ struct ReportRow {
     std::vector<ReportCaption> captions;  // 4 for an area, 2 otherwise
     // What a calibration needs: the run's heating rate (K/min, from the steady ramp of its
     // reference temperature) and, for an area, the sample temperature at its row of
-    // largest |signal| between its marks; NaN when not known.
+    // largest |signal| between its marks; NaN when not known (a mark outside the rows).
     double heatingRate = 0;
     double peakTemperature = 0;
     // Filled by calibrateReport.
@@ -53,8 +55,10 @@ double captionValue(const ReportCaption& c);
 std::vector<ReportRow> reportSavedFile(const std::string& path);
 
 // The rows of a run read from a saved file at `path`, or of the evaluation on screen.
+// `heatingRate` (K/min), where the caller has it already, saves finding the ramp again.
 struct Run;
-std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path);
+std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
+                                       std::optional<double> heatingRate = std::nullopt);
 
 // The rows of files and folders given on a command line: a folder stands for its saved
 // evaluations (files whose first line is "DTA measure, Saved"), in name order.
@@ -70,16 +74,20 @@ std::vector<ReportRow> reportPaths(const std::vector<std::string>& paths,
 // with a unit ("-283.48°Cs/mg"); `raw` writes them as they are. In JSON, "file_bytes"
 // holds the name in base64 where it is no UTF-8 (null otherwise).
 // With `calibrated`, CSV gains the columns calibration, calibration_date, calibrated_value_K
-// and calibrated_unit_K for K = 1..4, and calibration_warning; JSON the same as fields.
+// and calibrated_unit_K for K = 1..4, and calibration_warning; JSON the same as fields. The
+// calibration's name and date, texts of its JSON, have their control characters escaped
+// as printable() does, raw or not.
 std::string reportCsv(const std::vector<ReportRow>& rows, bool raw = false, bool calibrated = false);
 std::string reportJson(const std::vector<ReportRow>& rows, bool calibrated = false);
 
 struct Calibration;
 struct CalibrationFits;
 // Adds the calibrated value of every temperature and area caption of the rows, with the
-// calibration's name, date and the warnings of each result.
-void calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
-                     const CalibrationFits& fits);
+// calibration's name, date and the warnings of each result. An area the calibration cannot
+// turn into J/g (its unit is not the calibration's, its peak temperature is unknown) says
+// why in its warning; the same is returned, one line per result ("file: result 2: ...").
+std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Calibration& calibration,
+                                         const CalibrationFits& fits);
 
 // --- Text helpers shared with the series (kinetics and statistics) output ---
 // `s` as a JSON string (quoted and escaped, bytes that are no UTF-8 as U+FFFD), and as one
@@ -94,6 +102,8 @@ std::string csvCell(std::string_view s);
 // its area reached on each row from its lower mark to its upper one, on the saved curve,
 // as CSV: "file,result,temperature,time,alpha" (sample temperature in °C, time in s),
 // CR LF line ends, the file name guarded as in reportCsv unless `raw`. `withoutArea`, when
-// given, receives the files that were read whole and hold no area.
+// given, receives the files that were read whole and hold no area; `notes` why an area
+// gives no rows ("file: result 1: its two marks lie on one row (7): ...").
 std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
-                             std::vector<std::string>* withoutArea = nullptr);
+                             std::vector<std::string>* withoutArea = nullptr,
+                             std::vector<std::string>* notes = nullptr);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/io/atomicwrite.h"
+#include "core/io/filebytes.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/model/vectorstate.h"
@@ -209,34 +210,6 @@ struct Reader {
     }
 };
 
-// A full saved file is a few MB. A file beyond this size (a sparse or runaway file that
-// would not fit in memory) is read as if it ended here.
-constexpr size_t kMaxFileBytes = size_t{256} << 20;
-
-bool readWholeFile(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(std::min(static_cast<size_t>(info.st_size), kMaxFileBytes));
-    bool ok = true;
-    char chunk[1 << 16];
-    while (bytes.size() < kMaxFileBytes) {
-        const ssize_t n =
-            ::read(fd, chunk, std::min(sizeof chunk, kMaxFileBytes - bytes.size()));
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 std::string formatReal(double v)
@@ -339,11 +312,21 @@ SavedFileCheck readSavedRun(const std::string& path, Run& run)
 {
     clearUpperVectorState();
     std::string bytes;
-    const bool opened = readWholeFile(path, bytes);
-    Reader r{bytes.data(), bytes.data(), bytes.data() + bytes.size()};
     SavedFileCheck check;
+    check.refusal = notRegularFile(path);
+    // One byte beyond the bound tells a file that is too large from one that fits.
+    const bool opened = check.refusal.empty() && readFileBytes(path, kMaxSavedFileBytes + 1, bytes);
+    check.error = opened || !check.refusal.empty() ? 0 : (errno ? errno : EIO);
+    if (bytes.size() > kMaxSavedFileBytes) {
+        struct stat info {};
+        const auto size = ::stat(path.c_str(), &info) == 0 ? static_cast<unsigned long long>(info.st_size)
+                                                           : static_cast<unsigned long long>(bytes.size());
+        check.refusal = "is " + byteSize(size) + ", larger than any saved evaluation (" +
+                        byteSize(kMaxSavedFileBytes) + " at most)";
+        bytes.resize(kMaxSavedFileBytes);
+    }
+    Reader r{bytes.data(), bytes.data(), bytes.data() + bytes.size()};
     check.opened = opened;
-    check.error = opened ? 0 : (errno ? errno : EIO);
     if (!opened) r.fail(nullptr, "cannot be read");
     std::string_view first = std::string_view(bytes).substr(0, bytes.find('\n'));
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
@@ -401,6 +384,12 @@ SavedFileCheck readSavedRun(const std::string& path, Run& run)
             t.Y[j] = r.realLine();
             t.B[j] = r.integerLine() == 1;
         }
+    }
+    // Save ends the file with its last caption group; what follows beyond blank lines (the
+    // zero bytes of a file extended past its end, another file appended) is no part of it.
+    if (!r.damaged) {
+        while (r.p != r.end && Reader::isSpace(*r.p)) ++r.p;
+        if (r.p != r.end) r.fail(r.p, "bytes after the last caption group");
     }
     if (r.damaged) {
         check.damaged = true;

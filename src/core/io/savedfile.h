@@ -2,6 +2,7 @@
 // annotation, written by Save and read back by Draw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,13 +51,23 @@ struct SavedFileCheck {
     bool damaged = false;         // a value that is not a number, a count out of range, an early end
     int32_t line = 0;             // the line of the first damage, counted from 1
     std::string damage;           // what the damage is
+    // Why the file is none to take results from, though its head may have been read: it
+    // is no regular file ("is a FIFO, not a regular file"; nothing read), or it is larger
+    // than any saved evaluation (its first kMaxSavedFileBytes read). "" otherwise.
+    std::string refusal;
 };
+
+// 20,000 rows with every table full take about 2.5 MB; a larger file is none this program
+// wrote (a sparse or runaway file).
+inline constexpr std::size_t kMaxSavedFileBytes = std::size_t{16} << 20;
 
 // Reads a saved file into `run`, as a saved evaluation: the identification and info
 // lines, the rows of the four columns and the tables of markers, lines and texts. From a
 // damaged value on, every further value reads as 0 and every text as empty; counts above
 // the table capacities or below 0, and rows (markers, caption anchors) outside 0..20000,
-// count as damage. A file that cannot be opened is damaged from its first line. The
+// count as damage, and so do bytes after the last caption group other than blanks and
+// line breaks. A file that cannot be opened, or is no regular file, is damaged from
+// its first line; of a larger file than kMaxSavedFileBytes only its head is read. The
 // columns keep their memory from one read to the next. The shared state is not touched.
 SavedFileCheck readSavedRun(const std::string& path, Run& run);
 

@@ -7,15 +7,19 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 
 #include <sys/stat.h>
 
+#include "core/io/filebytes.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
 #include "core/model/numbers.h"
+#include "core/model/run.h"
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string fileName(const std::string& path)
 {
@@ -29,16 +33,6 @@ void leaveOut(SeriesRun& r, std::string problem, bool fileFault)
 }
 
 }  // namespace
-
-std::string firstLineOf(const std::string& path, bool* readable)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (readable) *readable = static_cast<bool>(in);
-    std::string first;
-    if (in) std::getline(in, first);
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first;
-}
 
 std::string fixedText(double v, int decimals) { return std::isfinite(v) ? pointFixed(v, decimals) : ""; }
 
@@ -73,9 +67,27 @@ void chooseSeriesPeak(SeriesRun& r, int index)
                  false);
         return;
     }
-    r.chosen = index;
     // A choice mends only the problem a choice made.
-    if (r.problem.rfind("it holds ", 0) == 0) r.problem.clear();
+    if (r.problem.rfind("its Temp result ", 0) == 0 || r.problem.rfind("it holds ", 0) == 0) r.problem.clear();
+    const auto chosen = static_cast<std::size_t>(index);
+    const int32_t row = r.peakRows[chosen];
+    const double peak = r.peaks[chosen];
+    const std::string result = "its Temp result " + std::to_string(index + 1) + " of " +
+                               std::to_string(r.peaks.size());
+    if (row < 1 || row > r.rows) {
+        r.chosen = -1;
+        leaveOut(r, result + " lies on row " + std::to_string(row) + ", outside its " + std::to_string(r.rows) +
+                        " rows: take Temp at the peak anew and Save",
+                 false);
+    } else if (!(peak + kKelvinOffset > 0)) {
+        r.chosen = -1;
+        leaveOut(r, result + " gives a sample temperature of " +
+                        (std::isfinite(peak) ? fixedText(peak, 2) + " \xc2\xb0" "C, below 0 K" : std::string("no number")) +
+                        " on row " + std::to_string(row) + ": its sample temperature column is wrong",
+                 false);
+    } else {
+        r.chosen = index;
+    }
 }
 
 SeriesRun readSeriesRun(const std::string& path, int peakChoice)
@@ -87,8 +99,8 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
         leaveOut(r, std::string("cannot be read: ") + std::strerror(errno), true);
         return r;
     }
-    if (!S_ISREG(info.st_mode)) {
-        leaveOut(r, S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file", true);
+    if (const std::string what = notRegularFile(path); !what.empty()) {
+        leaveOut(r, what, true);
         return r;
     }
     bool readable = false;
@@ -118,30 +130,35 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
         return r;
     }
 
-    const SavedFileCheck check = readSavedRun(r.savedPath, r.run);
-    if (!check.opened || !check.firstLineRight || check.damaged) {
-        const std::string what = !check.opened ? std::string("cannot be read: ") + std::strerror(check.error)
+    // The run is read here and let go: a series of a thousand runs keeps only their peaks
+    // and rates.
+    Run run;
+    const SavedFileCheck check = readSavedRun(r.savedPath, run);
+    if (!check.refusal.empty() || !check.opened || !check.firstLineRight || check.damaged) {
+        const std::string what = !check.refusal.empty() ? check.refusal
+                                 : !check.opened ? std::string("cannot be read: ") + std::strerror(check.error)
                                  : !check.firstLineRight ? std::string("is no saved evaluation")
                                                          : "damaged at line " + std::to_string(check.line) +
                                                                ": " + check.damage;
-        leaveOut(r, fileName(r.savedPath) + " " + what, true);
+        leaveOut(r, r.savedPath == path ? what : "its saved evaluation " + r.savedPath + " " + what, true);
         r.savedPath.clear();
         return r;
     }
+    r.rows = run.rows;
 
-    // The mark rows of the Temp results, as the report finds them.
-    for (const ReportRow& row : reportSavedFile(r.savedPath)) {
+    // The mark rows of the Temp results, as the report finds them. A row outside the run
+    // keeps its place in the count, so that --peak N still names the N-th result.
+    r.rate = heatingRate(run.time, run.refTemp);
+    for (const ReportRow& row : reportRowsOfRun(run, r.savedPath, r.rate.rate)) {
         if (row.kind != "peak temperature") continue;
         int32_t mark = 0;
         if (!row.marks.empty()) mark = row.marks[0];
-        else if (row.result >= 1 && row.result <= static_cast<int>(r.run.evaluation.texts.size()))
-            mark = r.run.evaluation.texts[row.result - 1].INDEX[1];
-        if (mark < 1 || mark > r.run.rows) continue;
+        else if (row.result >= 1 && row.result <= static_cast<int>(run.evaluation.texts.size()))
+            mark = run.evaluation.texts[row.result - 1].INDEX[1];
         r.peakRows.push_back(mark);
-        r.peaks.push_back(r.run.sampleTemp[mark - 1]);
+        r.peaks.push_back(mark >= 1 && mark <= run.rows ? run.sampleTemp[mark - 1] : kNaN);
     }
 
-    r.rate = heatingRate(r.run.time, r.run.refTemp);
     if (r.peaks.empty()) {
         leaveOut(r, "no Temp result: load the measurement with New, set a baseline, take Temp at "
                     "the peak and Save (a drawn evaluation cannot be evaluated)",
@@ -150,7 +167,15 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
     }
     chooseSeriesPeak(r, peakChoice <= 0 ? static_cast<int>(r.peaks.size()) - 1 : peakChoice - 1);
     if (!r.problem.empty()) return r;
-    if (!r.rate.steady) {
+    if (run.rows < 2) {
+        leaveOut(r, "it holds " + std::to_string(run.rows) + " data row" + (run.rows == 1 ? "" : "s") +
+                        ": a heating rate needs two or more",
+                 false);
+    } else if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < static_cast<std::size_t>(run.rows)) {
+        leaveOut(r, "its time or reference temperature on row " + std::to_string(bad + 1) +
+                        " is no number: its heating rate cannot be found",
+                 false);
+    } else if (!r.rate.steady) {
         leaveOut(r, "its heating is not one steady ramp: the reference temperature strays " +
                         fixedText(r.rate.rms, 2) + " K (RMS) from the ramp's line, more than 1 % of the " +
                         fixedText(r.rate.span, 1) + " K the ramp spans",

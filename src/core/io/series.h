@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/analysis/kinetics.h"
+#include "core/io/filebytes.h"  // firstLineOf, for the series window
 #include "core/io/report.h"
-#include "core/model/run.h"
 
 // One run of a series as the kinetics sees it.
 struct SeriesRun {
@@ -20,10 +20,11 @@ struct SeriesRun {
     std::string problem;    // why the run is left out of the kinetics; "" when it takes part
     bool fileFault = false; // the problem is a file that cannot be read, is damaged or is no
                             // measurement (rather than a run without Temp or a steady ramp)
-    Run run;                // the saved evaluation as read
+    int32_t rows = 0;       // of the saved evaluation read
     HeatingRate rate;       // of the reference temperature
     std::vector<int32_t> peakRows;  // the mark rows of its Temp results, in result order
-    std::vector<double> peaks;      // sample temperature at each of those rows, °C
+    std::vector<double> peaks;      // sample temperature at each of those rows, °C; NaN for
+                                    // a row outside the run
     int chosen = -1;                // index into peaks of the one used; -1 when none is
 };
 
@@ -34,8 +35,9 @@ struct SeriesRun {
 // the caption's own row where the marks are unknown), not its two-decimal caption.
 SeriesRun readSeriesRun(const std::string& path, int peakChoice = 0);
 
-// Chooses Temp result `index` (from 0) of a run read with readSeriesRun; the problem
-// "no such Temp result" where it has none of that number.
+// Chooses Temp result `index` (from 0) of a run read with readSeriesRun. Refused, with the
+// run's problem saying why, where it has none of that number, where its row lies outside
+// the run, and where its sample temperature is no number or lies below 0 K.
 void chooseSeriesPeak(SeriesRun& run, int index);
 
 // The kinetics of a series: the runs that take part give one point each.
@@ -62,10 +64,6 @@ std::vector<ReplicateValue> resultValues(const std::vector<ReportRow>& rows);
 // The statistics as CSV (header: kind, unit, count, mean, sd, rsd_percent; CR LF line
 // ends as the report's); sd and rsd are empty where they are undefined.
 std::string statisticsCsv(const std::vector<ReplicateStatistics>& stats);
-
-// The first line of a file without its line end ("" for an empty or unreadable file);
-// `readable`, when given, tells whether the file could be opened.
-std::string firstLineOf(const std::string& path, bool* readable = nullptr);
 
 // A number in fixed notation with `decimals` decimals and "." ("" for NaN), and in
 // scientific notation ("8.680e+09").
