@@ -369,7 +369,7 @@ void TestGlassWindow::everyMessageFitsTheMessageLine()
         m().Glassbutton->click();
         dropMarker(m().marker1ConstantLine, 80);
         dropMarker(m().marker2ConstantLine, 130);
-        QCOMPARE(G.TEXTSP, 2);
+        QCOMPARE(G.TEXTSP, 3);  // the Tg group, its Δcp and its temperatures on ITS-90
         expected = m().workflow.view.message;
         QVERIFY2(expected.find("warning: ") != std::string::npos, expected.c_str());
         break;
