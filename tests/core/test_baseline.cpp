@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"

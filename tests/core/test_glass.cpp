@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/partial.h"

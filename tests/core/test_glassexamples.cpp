@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/partial.h"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/model/state.h"

@@ -35,8 +35,6 @@ int32_t slopeRow(int32_t row, int32_t outward)
 }
 
 // The working columns of the filter: filled on every press, allocated once.
-X_VECTOR filterIn;
-X_VECTOR filterOut;
 
 }  // namespace
 
@@ -191,17 +189,16 @@ std::optional<MarkerStep> nearestMarkerRow(double x)
     return best;
 }
 
-bool straightBaseline()
+bool straightBaseline(RunColumns& run, int32_t i1, int32_t i2)
 {
     clearUpperVectorState();
-    G.INDEX1 = clampRow(G.INDEX1);
-    G.INDEX2 = clampRow(G.INDEX2);
-    if (G.INDEX1 == G.INDEX2) return false;
-    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
-    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
+    i1 = clampRow(i1, run.DATANUM1);
+    i2 = clampRow(i2, run.DATANUM1);
+    if (i1 == i2) return false;
+    if (i1 > i2) std::swap(i1, i2);
     // Always over time: on the temperature axis the line follows the temperature's shape.
-    const double s = slope(G.A1[i2], G.A1[i1], G.T1[i2], G.T1[i1]);
-    for (int32_t i = i1; i <= i2; ++i) G.A2[i] = (G.T1[i] - G.T1[i1]) * s + G.A1[i1];
+    const double s = slope(run.A1[i2], run.A1[i1], run.T1[i2], run.T1[i1]);
+    for (int32_t i = i1; i <= i2; ++i) run.A2[i] = (run.T1[i] - run.T1[i1]) * s + run.A1[i1];
     return true;
 }
 
@@ -461,15 +458,13 @@ bool curvedBaselineFinish()
     return true;
 }
 
-void subtractBaseline()
+void subtractBaseline(RunColumns& run)
 {
     clearUpperVectorState();
-    if (G.BASELINEB) return;
-    for (int32_t i = 1; i <= G.DATANUM1; ++i) {
-        G.A1[i] = (G.A1[i] - G.A2[i]) / G.MASS1;
-        G.A2[i] = 0;
+    for (int32_t i = 1; i <= run.DATANUM1; ++i) {
+        run.A1[i] = (run.A1[i] - run.A2[i]) / run.MASS1;
+        run.A2[i] = 0;
     }
-    G.BASELINEB = true;
 }
 
 void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
@@ -489,12 +484,13 @@ void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
     }
 }
 
-void FILTERP()
+void FILTERP(RunColumns& run)
 {
-    const int32_t n = G.DATANUM1;
-    for (X_VECTOR* column : {&G.A1, &G.A2}) {
-        filterIn = *column;
-        FILT(n, filterIn, filterOut);
-        for (int32_t i = 1; i <= n; ++i) (*column)[i] = filterOut[i];
+    const int32_t n = run.DATANUM1;
+    const auto in = workColumn(), out = workColumn();
+    for (X_VECTOR* column : {&run.A1, &run.A2}) {
+        std::copy_n(column->begin() + 1, n, in->begin() + 1);
+        FILT(n, *in, *out);
+        for (int32_t i = 1; i <= n; ++i) (*column)[i] = (*out)[i];
     }
 }

@@ -56,10 +56,10 @@ std::optional<MarkerStep> lastMarkerRow();
 // nearest to data x `x`; the leftmost of equally near ones.
 std::optional<MarkerStep> nearestMarkerRow(double x);
 
-// Keeps INDEX1 and INDEX2 within the data rows, orders them and writes the straight line
+// Keeps rows i1 and i2 within the data rows, orders them and writes the straight line
 // over time between them into A2 (slope 0 for equal times). False (nothing written) when
 // the two rows are equal.
-bool straightBaseline();
+bool straightBaseline(RunColumns& run, int32_t i1, int32_t i2);
 
 // One cubic B-spline subdivision from row X0 to row X1 into BY; BINDEX1/2 := X0/X1.
 void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
@@ -84,11 +84,11 @@ int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2
 // computed for the current measurement.
 bool curvedBaselineFinish();
 
-// A1 := (A1 - A2) / MASS1 and A2 := 0 on every row, BASELINEB := true; nothing when
-// BASELINEB is already set. The caller checks the mass first.
-void subtractBaseline();
+// A1 := (A1 - A2) / MASS1 and A2 := 0 on every row. The caller checks the mass first, and
+// that the baseline was not subtracted already.
+void subtractBaseline(RunColumns& run);
 
 // The 11-point moving mean of Y over rows 1..N into Y1, ends clamped.
 void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1);
 // Smooths A1, then A2, over rows 1..DATANUM1.
-void FILTERP();
+void FILTERP(RunColumns& run);

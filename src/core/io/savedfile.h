@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/io/atomicwrite.h"
+#include "core/model/evaluation.h"
 
 // The measurement's name with its last character replaced by "$" (run07.dat -> run07.da$).
 std::string savedFileName(const std::string& filename);
@@ -16,7 +17,11 @@ std::string savedFileName(const std::string& filename);
 // "-". NaN and infinities are right-aligned in the same width ("NaN", "Inf", "-Inf").
 std::string formatReal(double v);
 
-// The whole file for the current evaluation, as it is written to disk.
+// The whole file for an evaluation with the header lines `ident` and `info`, as it is
+// written to disk.
+std::string savedFileText(const std::string& ident, const std::string& info, const RunColumns& run,
+                          const AnnotationTables& tables);
+// The same for the evaluation on screen.
 std::string savedFileText();
 
 // The outcome of a save: true when written; otherwise why not, in words for the message

@@ -1,6 +1,8 @@
 // The result routines on G, and the workflow's flags they end.
 #include "core/workflow/activeevaluation.h"
 
+#include <utility>
+
 #include "core/model/state.h"
 
 bool roomForArea(int groupsAfter) { return roomForArea(G, groupsAfter); }
@@ -69,3 +71,21 @@ SigmoidOutcome sigmoidalBaselineOfMarkers(bool write)
     G.INDEX2 = s.last;
     return s;
 }
+
+bool straightBaseline()
+{
+    G.INDEX1 = clampRow(G.INDEX1, G.DATANUM1);
+    G.INDEX2 = clampRow(G.INDEX2, G.DATANUM1);
+    if (G.INDEX1 == G.INDEX2) return false;
+    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
+    return straightBaseline(G, G.INDEX1, G.INDEX2);
+}
+
+void subtractBaseline()
+{
+    if (G.BASELINEB) return;
+    subtractBaseline(G);
+    G.BASELINEB = true;
+}
+
+void FILTERP() { FILTERP(G); }

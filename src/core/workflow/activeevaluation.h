@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/results.h"
 #include "core/analysis/sigmoid.h"
@@ -37,3 +38,11 @@ EvalOutcome splitResult(int32_t row, SplitOutcome::Status& why);
 // The sigmoidal baseline between INDEX1 and INDEX2, which are kept within the data rows and
 // ordered; with `write`, a converged baseline goes into A2.
 SigmoidOutcome sigmoidalBaselineOfMarkers(bool write);
+
+// The straight baseline between INDEX1 and INDEX2, which are kept within the data rows and
+// ordered first; false (nothing written) when they are equal.
+bool straightBaseline();
+// The baseline subtracted from the curve, BASELINEB := true; nothing when it is set already.
+void subtractBaseline();
+// The Filter on A1 and A2 of G.
+void FILTERP();

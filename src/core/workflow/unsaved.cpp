@@ -1,4 +1,5 @@
 // The digest of what Save would write, and the question asked before it is lost.
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/unsaved.h"
 
 #include "core/analysis/baseline.h"
