@@ -331,6 +331,34 @@ INSTANTIATE_TEST_SUITE_P(
              [](ImportOptions& o) { o.timeUnit = TimeUnit::Seconds; }, 0, 400,
              "0.0000 -11.19538156 50.06274 50.06274 0", "\n0.0500 -11.19871748 50.01769"}));
 
+// What a refusal needs is given as the options that supply it, and what the importer
+// found is given back as options that import the same export the same way.
+TEST(ImportOptionsFound, RefusalsNameTheirOptionsAndGuessesImportTheSame)
+{
+    const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
+    ImportResult r = convertExport(taNoMass(ta), "x.txt", {});
+    EXPECT_EQ(r.missingOptions, std::vector<std::string>{"--mass"});
+    EXPECT_EQ(r.guessed.delimiter, '\t');
+    EXPECT_EQ(r.guessed.timeColumn, "Time (min)");
+    EXPECT_EQ(r.guessed.timeUnit, TimeUnit::Minutes);
+    EXPECT_EQ(r.guessed.encoding, TextEncoding::Cp437);
+    const std::string slash = readBytes(fixturePath("slash_units_cut.txt"));
+    r = convertExport(slashHeader("Temp./K;Zeit?;Q/mW")(slash), "x.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.missingOptions, (std::vector<std::string>{"--time", "--signal"})) << r.message;
+    EXPECT_NE(r.message.find("cannot tell which column holds the time and the signal; give them with --time"),
+              std::string::npos) << r.message;
+    r = convertExport(slashHeader("Temp./K;Time/min;DSC")(slash), "x.txt", {});
+    EXPECT_EQ(r.missingOptions, std::vector<std::string>{"--signal-unit"});
+    r = convertExport(ta, "x.txt", {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_TRUE(r.missingOptions.empty());
+    EXPECT_EQ(r.guessed.mass, "9.00000");
+    const ImportResult again = convertExport(ta, "x.txt", r.guessed);
+    ASSERT_EQ(again.exitCode, 0) << again.message;
+    EXPECT_EQ(again.station, r.station);
+}
+
 // Inputs that once crashed, hung or were misread: the import answers each with a
 // refusal at the right line or reads it as it is meant.
 TEST(ImportHostile, NumbersOfAnyLengthAndHugeKeywordNumbers)

@@ -86,6 +86,29 @@ std::optional<std::string> streamFault(LineReader::Status status, const LineRead
     return std::nullopt;
 }
 
+// The option that reads past a line the stream could not give.
+std::vector<std::string> lineFaultOptions(LineReader::Status status)
+{
+    return status == LineReader::Status::TooLong ? std::vector<std::string>{"--eol"} : std::vector<std::string>{};
+}
+
+// The chosen columns as options: by name where the name is the only one of its kind,
+// else by number from 1.
+void guessColumns(const std::vector<ColumnName>& names, const std::array<int, 4>& column, ImportOptions& guessed)
+{
+    const std::array<std::string*, 4> option = {&guessed.timeColumn, &guessed.sampleColumn,
+                                                &guessed.referenceColumn, &guessed.signalColumn};
+    for (int r = 0; r < 4; ++r) {
+        const int c = column[r];
+        if (c < 0) continue;
+        const bool named = static_cast<std::size_t>(c) < names.size() && !names[c].full.empty() &&
+                           std::count_if(names.begin(), names.end(), [&](const ColumnName& n) {
+                               return lower(n.full) == lower(names[c].full) || n.base == lower(names[c].full);
+                           }) == 1;
+        *option[r] = named ? names[c].full : std::to_string(c + 1);
+    }
+}
+
 // Decimals after a change of scale by 10^shift (a value read with 3 decimals in W has 0
 // in mW); -1 stays -1 and more than a double holds becomes -1.
 int shifted(int decimals, int shift)
@@ -111,8 +134,9 @@ public:
                              [](int a, int b) { return a != kReference && b == kReference; });
     }
 
-    // Reads one line; the text of a refusal when it cannot be read.
-    std::optional<std::string> add(std::string_view line, std::size_t lineNumber);
+    // Reads one line; a refusal (its message naming the export and the line) when it
+    // cannot be read.
+    std::optional<Refusal> add(std::string_view line, std::size_t lineNumber);
 
     std::array<std::vector<Value>, 4> values;
     long long kept = 0;            // rows after dropping the sentinels
@@ -131,14 +155,16 @@ private:
     std::vector<std::string_view> fields_;
 };
 
-std::optional<std::string> RowReader::add(std::string_view line, std::size_t lineNumber)
+std::optional<Refusal> RowReader::add(std::string_view line, std::size_t lineNumber)
 {
     if (emptyLine(line)) return std::nullopt;
     splitFields(line, layout_.delimiter, fields_);
     if (fields_.size() != layout_.width)
-        return where(name_, lineNumber) + std::to_string(fields_.size()) + " fields where the rows have " +
-               std::to_string(layout_.width) + " (" + delimiterName(layout_.delimiter) +
-               "); a row of another kind or a second table? cut the export there, or give --delimiter";
+        return Refusal{1,
+                       where(name_, lineNumber) + std::to_string(fields_.size()) + " fields where the rows have " +
+                           std::to_string(layout_.width) + " (" + delimiterName(layout_.delimiter) +
+                           "); a row of another kind or a second table? cut the export there, or give --delimiter",
+                       {"--delimiter"}};
     std::array<Value, 4> row;
     for (const int r : order_) {
         const int c = column_[r];
@@ -154,6 +180,7 @@ std::optional<std::string> RowReader::add(std::string_view line, std::size_t lin
         const std::string field(trim(fields_[c]));
         const std::string separator = "(decimal separator \"" + std::string(1, decimal_) + "\")";
         const std::string other = decimal_ == '.' ? "," : ".";
+        std::vector<std::string> options;
         switch (fault) {
         case NumberFault::Empty:
             what += "no value; fill the gap or cut the export before this row";
@@ -162,12 +189,14 @@ std::optional<std::string> RowReader::add(std::string_view line, std::size_t lin
             what += "\"" + field + "\" has digit grouping, which is not accepted " + separator +
                     "; if \"" + other + "\" is the decimal separator, give --decimal " + other +
                     ", otherwise remove the grouping in the export";
+            options = {"--decimal"};
             break;
         default:
             what += "\"" + field + "\" is not a number " + separator +
                     "; a row of another kind? cut the export there, or give --header-lines";
+            options = {"--header-lines"};
         }
-        return what;
+        return Refusal{1, what, options};
     }
     if (row[kTime].v == -1.0) {
         ++sentinels;
@@ -296,10 +325,13 @@ std::string stationText(const std::string& headLine, const std::string& identifi
 ImportResult convertStream(ByteSource& bytes, const std::string& name, const ImportOptions& options)
 {
     ImportResult result;
-    auto fail = [&](int code, const std::string& message) {
+    ImportOptions& guessed = result.guessed;
+    guessed = options;
+    auto fail = [&](int code, const std::string& message, std::vector<std::string> missing = {}) {
         result.exitCode = code;
         result.message = printable(message);
         result.station.clear();
+        result.missingOptions = std::move(missing);
         return result;
     };
     LineReader reader(bytes, options.encoding, options.lineBreak);
@@ -316,7 +348,9 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
         headBytes += line.size() + sizeof line;
         head.push_back(std::move(line));
     }
-    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault);
+    guessed.encoding = reader.encoding();
+    guessed.lineBreak = reader.lineBreak();
+    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault, lineFaultOptions(status));
     const bool more = status == LineReader::Status::Line;
     const std::vector<std::string_view> lines(head.begin(), head.end());
 
@@ -328,31 +362,43 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                            std::string(options.delimiter ? " with the given delimiter" : "") +
                            (more ? " in its first " + withThousands(static_cast<long long>(lines.size())) + " lines"
                                  : std::string()) +
-                           "); give --delimiter and --header-lines, or --eol if its lines end otherwise");
+                           "); give --delimiter and --header-lines, or --eol if its lines end otherwise",
+                    {"--delimiter", "--header-lines", "--eol"});
     const char decimal = options.decimal ? options.decimal : detectDecimal(lines, *layout);
+    guessed.delimiter = layout->delimiter;
+    guessed.decimal = decimal;
+    guessed.headerLines = static_cast<int>(layout->start);
     if (layout->delimiter == decimal)
         return fail(options.delimiter && options.decimal ? 2 : 1,
                     name + ": the delimiter and the decimal separator are both \"" + std::string(1, decimal) +
-                        "\"; give --delimiter or --decimal");
+                        "\"; give --delimiter or --decimal",
+                    {"--delimiter", "--decimal"});
 
     // Header: keyword lines, the column names.
     std::vector<ColumnName> names;
     const HeaderFacts facts = readHeaderAndNames(lines, *layout, names);
+    if (guessed.mass.empty()) guessed.mass = facts.mass;
+    if (guessed.identification.empty()) guessed.identification = facts.identification;
     std::array<int, 4> column{};
-    if (auto refusal = findColumns(names, layout->width, options, column)) return fail(refusal->code, name + ": " + refusal->message);
+    auto refuse = [&](const Refusal& refusal) { return fail(refusal.code, name + ": " + refusal.message, refusal.options); };
+    if (auto refusal = findColumns(names, layout->width, options, column)) return refuse(*refusal);
+    guessColumns(names, column, guessed);
     Units units;
-    if (auto refusal = findUnits(names, column, options, units)) return fail(refusal->code, name + ": " + refusal->message);
+    if (auto refusal = findUnits(names, column, options, units)) return refuse(*refusal);
+    guessed.timeUnit = units.time;
+    guessed.temperatureUnit = units.temperature;
+    guessed.signalUnit = units.signal;
 
     // Rows: those among the first lines, then the rest of the stream.
     RowReader rows(*layout, decimal, column, names, name, std::max(1, options.every));
     for (auto& v : rows.values) v.reserve(std::min<std::size_t>(more ? kCapacity : lines.size(), kCapacity));
     for (std::size_t i = layout->start; i < lines.size(); ++i)
-        if (auto refusal = rows.add(lines[i], i + 1)) return fail(1, *refusal);
+        if (auto refusal = rows.add(lines[i], i + 1)) return fail(1, refusal->message, refusal->options);
     head.clear();
     head.shrink_to_fit();
     while (more && (status = reader.next(line)) == LineReader::Status::Line)
-        if (auto refusal = rows.add(line, reader.lineNumber())) return fail(1, *refusal);
-    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault);
+        if (auto refusal = rows.add(line, reader.lineNumber())) return fail(1, refusal->message, refusal->options);
+    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault, lineFaultOptions(status));
 
     const std::size_t count = rows.values[kTime].size();
     if (count == 0)
@@ -365,15 +411,17 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                            (every > 1 ? " after --every " + std::to_string(every) : std::string()) +
                            "); a station file holds at most " + withThousands(kCapacity) +
                            ": thin them with --every " + std::to_string(suggest * every) +
-                           " or split the export");
+                           " or split the export",
+                    {"--every"});
     }
 
     // The mass, asked for only once the rows are known to be readable.
     const std::string mass = options.mass.empty() ? facts.mass : options.mass;
-    if (mass.empty()) return fail(1, name + ": the export gives no sample mass; give it with --mass MG");
+    if (mass.empty()) return fail(1, name + ": the export gives no sample mass; give it with --mass MG", {"--mass"});
     Value massValue;
     if (parseNumber(mass, '.', massValue) != NumberFault::None || !(massValue.v > 0))
-        return fail(1, name + ": the sample mass " + mass + " is not a mass in mg; give it with --mass MG");
+        return fail(1, name + ": the sample mass " + mass + " is not a mass in mg; give it with --mass MG",
+                    {"--mass"});
 
     convertUnits(rows.values, units, massValue, options.invert);
 
@@ -381,6 +429,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     std::string identification = oneLine(options.identification.empty() ? facts.identification : options.identification);
     if (options.identification.empty())
         identification = identification.empty() ? source : identification + " (from " + source + ")";
+    guessed.identification = identification;
     const std::string columnsText = describeColumns(names, column);
     const std::string headLine = "Imported from " + source + " by calorvex import: " + columnsText +
                                  (options.invert ? ", signal inverted" : "");
@@ -460,17 +509,18 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
     const std::string target = (fs::path(dir) / stationFileName(exportPath, options)).string();
     const std::string shownExport = exportPath == "-" ? "standard input" : printable(exportPath);
     const std::string shownTarget = printable(target);
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message, std::vector<std::string> missing = {}) {
         r.exitCode = 1;
         r.message = message;
         r.station.clear();
+        r.missingOptions = std::move(missing);
         return r;
     };
     std::error_code ec;
     if (exportPath != "-" && fs::exists(target, ec) && fs::equivalent(target, exportPath, ec))
         return fail(shownTarget + ": is the export itself; choose another folder with -o");
     if (!force && fs::exists(fs::symlink_status(target, ec)))
-        return fail(shownTarget + ": exists; give --force to replace it");
+        return fail(shownTarget + ": exists; give --force to replace it", {"--force"});
 
     // The file is written under a temporary name beside its own and takes its name only
     // when complete, so a failed import leaves no partial station file behind. The
@@ -480,7 +530,7 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
     how.existing = force ? ExistingFile::Replace : ExistingFile::Refuse;
     how.hiddenPrefix = ".calorvex-import-";
     if (const int error = writeFileAtomically(target, r.station, how); error != 0) {
-        if (error == EEXIST) return fail(shownTarget + ": exists; give --force to replace it");
+        if (error == EEXIST) return fail(shownTarget + ": exists; give --force to replace it", {"--force"});
         return fail(shownTarget + ": cannot write: " + std::strerror(error));
     }
     r.message = shownExport + " -> " + shownTarget + ": " + std::to_string(r.rows) + " rows" +

@@ -267,16 +267,18 @@ std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::si
         if (column[r] < 0) {
             std::string known;
             for (const auto& n : names) known += (known.empty() ? "" : ", ") + ("\"" + n.full + "\"");
-            return Refusal{2, std::string(kRoleOptions[r]) + " " + *wanted[r] + ": no such column (" +
-                                  std::to_string(width) + " columns" +
-                                  (known.empty() ? "" : ": " + known) + ")"};
+            return Refusal{2,
+                           std::string(kRoleOptions[r]) + " " + *wanted[r] + ": no such column (" +
+                               std::to_string(width) + " columns" + (known.empty() ? "" : ": " + known) + ")",
+                           {kRoleOptions[r]}};
         }
         for (int other = 0; other < r; ++other)
             if (column[other] == column[r] && !sharable(r, other))
                 return Refusal{2, std::string(kRoleOptions[other]) + " " + *wanted[other] + " and " +
                                       kRoleOptions[r] + " " + *wanted[r] + " name the same column " +
                                       std::to_string(column[r] + 1) +
-                                      "; a column holds one quantity: give each role its own column"};
+                                      "; a column holds one quantity: give each role its own column",
+                                  {kRoleOptions[other], kRoleOptions[r]}};
     }
     auto taken = [&](int i, int r) {
         for (int other = 0; other < 4; ++other)
@@ -309,13 +311,21 @@ std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::si
         else if (count == 0 && column[kReference] >= 0) column[kSample] = column[kReference];
     }
     if (column[kReference] < 0) column[kReference] = column[kSample];
+    // Every role not found is named at once, so that one more call gives them all.
+    Refusal missing;
+    std::string roles, how;
     for (const Role r : {kTime, kSample, kSignal}) {
         if (column[r] >= 0) continue;
-        return Refusal{1, std::string("cannot tell which column holds the ") + kRoleNames[r] +
-                              (names.empty() ? " (the export names no columns)" : "") +
-                              "; give it with " + kRoleOptions[r] + " NAME or NUMBER"};
+        missing.options.push_back(kRoleOptions[r]);
+        roles += std::string(roles.empty() ? "" : ", ") + kRoleNames[r];
+        how += std::string(how.empty() ? "" : " and ") + kRoleOptions[r] + " NAME or NUMBER";
     }
-    return std::nullopt;
+    if (missing.options.empty()) return std::nullopt;
+    if (const std::size_t comma = roles.rfind(", "); comma != std::string::npos) roles.replace(comma, 2, " and the ");
+    missing.message = "cannot tell which column holds the " + roles +
+                      (names.empty() ? " (the export names no columns)" : "") + "; give " +
+                      (missing.options.size() > 1 ? "them" : "it") + " with " + how;
+    return missing;
 }
 
 std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
@@ -326,9 +336,11 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
         return i >= 0 && static_cast<std::size_t>(i) < names.size() ? &names[i] : nullptr;
     };
     auto unknown = [](const ColumnName& n, const char* role, const char* known, const char* option) {
-        return Refusal{1, std::string("the ") + role + " column \"" + n.full + "\" has the unit \"" + n.unit +
-                              "\", which is not " + known + "; if the column holds one of these, give it with " +
-                              option + ", otherwise convert the column first"};
+        return Refusal{1,
+                       std::string("the ") + role + " column \"" + n.full + "\" has the unit \"" + n.unit +
+                           "\", which is not " + known + "; if the column holds one of these, give it with " +
+                           option + ", otherwise convert the column first",
+                       {option}};
     };
 
     units.time = options.timeUnit;
@@ -353,7 +365,8 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
             if (found && *found != *u)
                 return Refusal{1, "the sample and the reference temperature columns have different units "
                                   "(" + nameOf(column[kSample])->unit + ", " + nameOf(column[kReference])->unit +
-                                  "); convert one of them first"};
+                                  "); convert one of them first",
+                               {}};
             found = u;
         }
         units.temperatureAssumed = !found;
@@ -364,7 +377,8 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
         const ColumnName* n = nameOf(column[kSignal]);
         if (!n || n->unit.empty())
             return Refusal{1, "the signal column" + (n ? " \"" + n->full + "\"" : std::string()) +
-                                  " gives no unit; give it with --signal-unit mW, W, uV, mW/mg or C"};
+                                  " gives no unit; give it with --signal-unit mW, W, uV, mW/mg or C",
+                           {"--signal-unit"}};
         const auto u = parseSignalUnit(n->unit);
         if (!u) return unknown(*n, "signal", "mW, W, uV, mW/mg or \xc2\xb0" "C", "--signal-unit");
         units.signal = *u;

@@ -47,6 +47,7 @@ constexpr std::array<const char*, 4> kRoleOptions = {"--time", "--sample", "--re
 struct Refusal {
     int code = 1;
     std::string message;
+    std::vector<std::string> options;  // the options that get past it ("--time", ...)
 };
 
 // The column of each role (index from 0): given on the command line or found from the
