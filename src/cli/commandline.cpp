@@ -329,7 +329,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             else if (a.error.empty()) a.error = "--temp-unit " + v + ": not C, K or F";
         } else if (a.value("--signal-unit", {}, v)) {
             if (const auto u = parseSignalUnit(v)) o.signalUnit = *u;
-            else if (a.error.empty()) a.error = "--signal-unit " + v + ": not mW, W, uV, mW/mg or C";
+            else if (a.error.empty()) a.error = "--signal-unit " + v + ": not mW, W, uW, nW, uV, mW/mg or C";
         } else if (a.value("--mass", {}, o.mass)) {
             if (!plainPositiveNumber(o.mass) && a.error.empty())
                 a.error = "--mass " + o.mass + ": not a mass in mg such as 9.00 (with \".\")";

@@ -365,9 +365,14 @@ TEST(ImportHostile, NumbersOfAnyLengthAndHugeKeywordNumbers)
 {
     const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
     const std::string digits(79, '7');
-    ImportResult r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t" + digits + "e+1"), "x.txt", {});
+    ImportResult r = convertExport(replaceAll(ta, "-21.18072\t-10.46172", "-21.18072\t" + digits + "e+1"), "x.txt", {});
     ASSERT_EQ(r.exitCode, 0) << r.message;
-    EXPECT_NE(r.station.find(" 7.777777777777777e+79 7.777777777777777e+79 0\n"), std::string::npos);
+    EXPECT_NE(r.station.find(" 7.777777777777777e+79 -21.18072 -21.18072 0\n"), std::string::npos);
+    // As a temperature the same number is refused at its row: no furnace reaches it.
+    r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t" + digits + "e+1"), "x.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message.rfind("x.txt:38: the sample temperature 7.777777777777777e+79 \xC2\xB0" "C lies outside "
+                              "-273.15 to 3000 \xC2\xB0" "C", 0), 0u) << r.message;
     r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t-21." + std::string(5000, '1')), "x.txt", {});
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(r.station.find(" -21.11111111111111 "), std::string::npos);
@@ -462,6 +467,16 @@ std::vector<std::string> folderEntries(const std::filesystem::path& dir)
     return names;
 }
 
+TEST(ImportWrite, MakesTheFolderNamedAndNoParent)
+{
+    ScratchDir dir;
+    const std::filesystem::path made = dir.path / "new";
+    const ImportResult r = importExport(fixturePath("ta2920_cut.txt"), made.string(), false, {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(folderEntries(made), std::vector<std::string>{"ta2920_cut.dat"});
+    EXPECT_EQ(readBytes((made / "ta2920_cut.dat").string()), r.station);
+}
+
 TEST(ImportWrite, NamesTheFileAfterTheExportAndNeverReplacesWithoutForce)
 {
     ScratchDir dir;
@@ -497,10 +512,14 @@ TEST(ImportWrite, RefusalsLeaveNoFileBehind)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.message.find("missing.txt: cannot read"), std::string::npos) << r.message;
 
-    // A folder that does not exist: nothing is written anywhere.
-    r = importExport(fixturePath("ta2920_cut.txt"), (dir.path / "nowhere").string(), false, {});
+    // A folder inside one that does not exist: only the last folder of -o is ever made,
+    // so nothing is made at all. A refused export makes no folder either.
+    r = importExport(fixturePath("ta2920_cut.txt"), (dir.path / "nowhere" / "deeper").string(), false, {});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.message.find("cannot write"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("cannot make the folder: No such file or directory"), std::string::npos) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
+    r = importExport(bad, (dir.path / "nowhere").string(), false, o);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
 
     // The export itself is never the target, even with --force.
@@ -613,13 +632,14 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
-                         ::testing::Values(// Eicosane, heated and cooled at 1 K/min: the heating holds more windows, and its
-// steady stretch ends where the sample (the only temperature) stalls in the melt. Steel,
-// 20 K/min after an isothermal start: the mean rate from the first row would be 15.91.
+                         ::testing::Values(// Eicosane, heated from -21 to 70 C and cooled at 1 K/min: the heating comes first
+// and covers as much as the cooling; the stall of the sample (the only temperature) in
+// the melt is a hold inside it. Steel, 20 K/min from an isothermal start at 50 C to 850 C,
+// held and cooled: the mean rate from the first row would be 15.91.
 RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4, SignalUnit::Automatic,
-                                                      "Start temperature = -21.1 C\nEnd temperature = 35.2 C\nRate = 1.01 C/min\n"},
+                                                      "Start temperature = -21.2 C\nEnd temperature = 69.6 C\nRate = 1.01 C/min\n"},
                                            RealExport{"steel_setaram.txt", "steel.dat", 13002, 0, SignalUnit::MilliWatt,
-                                                      "Start temperature = 88.2 C\nEnd temperature = 847.6 C\nRate = 19.99 C/min\n"}));
+                                                      "Start temperature = 50.0 C\nEnd temperature = 849.1 C\nRate = 19.98 C/min\n"}));
 
 TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
 {

@@ -13,9 +13,10 @@ enum class LineBreak { Automatic, LF, CRLF, CR };
 enum class TimeUnit { Automatic, Seconds, Minutes, Hours, Milliseconds };
 // °F and K are converted to °C.
 enum class TemperatureUnit { Automatic, Celsius, Kelvin, Fahrenheit };
-// The signal's unit: W becomes mW, and a signal per mass (mW/mg, W/g) is multiplied by the
-// sample mass into mW; µV and a temperature difference (°C or K) are written as they are.
-enum class SignalUnit { Automatic, MilliWatt, Watt, MicroVolt, MilliWattPerMilligram, Degree };
+// The signal's unit: W, µW and nW become mW, and a signal per mass (mW/mg, W/g) is
+// multiplied by the sample mass into mW; µV and a temperature difference (°C or K) are
+// written as they are.
+enum class SignalUnit { Automatic, MilliWatt, Watt, MicroVolt, MilliWattPerMilligram, Degree, MicroWatt, NanoWatt };
 
 // A unit as a header or the command line writes it ("min", "°C", "K", "µV", "mW/mg"), in
 // any case; nullopt for a unit the importer cannot read.
