@@ -359,6 +359,191 @@ TEST(ImportOptionsFound, RefusalsNameTheirOptionsAndGuessesImportTheSame)
     EXPECT_EQ(again.station, r.station);
 }
 
+// The export styles of tests/fixtures/import/*_style.* (made by make_style_cuts.py): each
+// imports at the first try or is refused naming every option it needs, and with those
+// options imports; what the export holds in its header and trailer comes out in the
+// station file's header, and what was taken or left out without its saying so in the note.
+struct StyleCase {
+    const char* name;
+    const char* fixture;
+    Transform transform;
+    std::function<void(ImportOptions&)> options;
+    int exitCode;
+    std::vector<std::string> missing;   // the options the refusal names
+    std::vector<std::string> expected;  // texts the station file (or the message) holds
+    const char* note;                   // a text the note holds
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportStyle : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(ImportStyle, ImportsOrNamesEveryOptionItNeeds)
+{
+    const StyleCase& c = GetParam();
+    ImportOptions o;
+    c.options(o);
+    const ImportResult r = convertExport(c.transform(readBytes(fixturePath(c.fixture))), c.fixture, o);
+    ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
+    EXPECT_EQ(r.missingOptions, c.missing) << r.message;
+    const std::string& text = c.exitCode == 0 ? r.station : r.message;
+    for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text.substr(0, 900);
+    EXPECT_NE(r.note.find(c.note), std::string::npos) << r.note;
+    if (c.exitCode != 0) EXPECT_TRUE(r.station.empty());
+}
+
+const auto mass65 = [](ImportOptions& o) { o.mass = "6.5"; };
+
+// The table style in latin-1 with CR LF, as another version of the software writes it.
+const Transform tableLatin1Crlf = [](std::string s) {
+    return replaceAll(replaceAll(s, "\xEF\xBF\xBD", "\xB0"), "\n", "\r\n");
+};
+// A line of another kind between data rows is refused at its line, not left out.
+const Transform tableLineInside = [](std::string s) {
+    const std::size_t row10 = s.rfind('\n', s.find(" 10   1.00000e+01"));
+    return s.substr(0, row10) + "\n!&inside" + s.substr(row10);
+};
+const Transform gzipped = [](std::string s) { return "\x1f\x8b\x08\x00" + s; };
+const Transform controlBytes = [](std::string s) {
+    for (std::size_t i = 100; i < s.size(); i += 7) s[i] = '\x03';
+    return s;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ImportStyle,
+    ::testing::Values(
+        StyleCase{"table_first_try", "table_style.txt", same, none, 1, {"--mass"},
+                  {"table_style.txt: the export gives no sample mass; give it with --mass MG"}, ""},
+        // W/g times 6.5 mg; the trailer names the sample; the U+FFFD degree signs read as °C.
+        StyleCase{"table_with_mass", "table_style.txt", same, mass65, 0, {},
+                  {"\nsample A (from table_style.txt)\n",
+                   "time column 2 \"t [s]\", signal column 3 \"Heat Flow ... [Wg^-1]\", sample temperature column 4 "
+                   "\"Ts [\xC2\xB0" "C]\", reference temperature column 5 \"Tr [\xC2\xB0" "C]\"",
+                   "Start temperature = 150.0 C\nEnd temperature = 163.0 C\nRate = 20.00 C/min\n",
+                   "Number of points = 40\n", "fifth\n0.00000 -0.32500000 149.990 150.000 0\n"},
+                  "1 trailing line left out"},
+        StyleCase{"table_latin1_crlf", "table_style.txt", tableLatin1Crlf, mass65, 0, {},
+                  {"Number of points = 40\n", "fifth\n0.00000 -0.32500000 149.990 150.000 0\n"}, "1 trailing line"},
+        StyleCase{"table_line_inside", "table_style.txt", tableLineInside, mass65, 1, {"--delimiter"},
+                  {"table_style.txt:13: 1 fields where the rows have 5"}, ""},
+        StyleCase{"microdsc_with_mass", "microdsc_style.txt", same, mass65, 0, {},
+                  {"\nsample B (from microdsc_style.txt)\n",
+                   "time column 2 \"Time /s\", signal column 3 \"HeatFlow /mW\", sample temperature column 1 "
+                   "\"Furnace temperature /\xC2\xB0" "C\"",
+                   "Number of points = 30\n", "fifth\n0 -0.90 8.20 8.20 0\n"},
+                  ""},
+        StyleCase{"microdsc_first_try", "microdsc_style.txt", same, none, 1, {"--mass"}, {"gives no sample mass"}, ""},
+        // The power without a unit is taken as µW and said so; no sample name: the file's.
+        StyleCase{"nanodsc_with_mass", "nanodsc_style.txt", same, mass65, 0, {},
+                  {"\nnanodsc_style.txt\nStart", "fifth\n5000.8 -0.00725000234 10.00000000 10.00000000 0\n"},
+                  "the signal \"power\" taken as \xC2\xB5W"},
+        StyleCase{"nanodsc_unit_given", "nanodsc_style.txt", same,
+                  [](ImportOptions& o) {
+                      o.mass = "1";
+                      o.signalUnit = SignalUnit::NanoWatt;
+                  },
+                  0, {}, {"fifth\n5000.8 -0.00000725000234 10.00000000"}, ""},
+        // The #KEY lines: the sample's name before the identity, the mass with its unit
+        // in the key, the one rate of the range; the TG column in % named as left out.
+        StyleCase{"sta_first_try", "sta_style.csv", same, none, 0, {},
+                  {"\npine wood (from sta_style.csv)\n", "signal column 3 \"DSC(subtr.2)/(mW/mg)\"",
+                   "Start temperature = 26.7 C\n", "Rate = 10.00 C/min\n", "Sample mass = 4.05 mg\n",
+                   "fifth\n1200.00000 -0.1458000000 26.71400 26.71400 0\n"},
+                  "the mass column \"Mass(subtr.2)/%\" (TG, in %) left out"},
+        StyleCase{"curve_values_refused", "curvevalues_style.txt", same, none, 1, {},
+                  {"the rows hold 2 values", "no time or temperature"}, ""},
+        StyleCase{"zip_refused", "binary_style.ngb", same, none, 1, {},
+                  {"binary_style.ngb: a binary file (a zip archive), not a text export; export the run as text"}, ""},
+        StyleCase{"gzip_refused", "table_style.txt", gzipped, none, 1, {}, {"a binary file (a gzip archive)"}, ""},
+        StyleCase{"control_bytes_refused", "table_style.txt", controlBytes, none, 1, {}, {": a binary file, not a text"},
+                  ""},
+        StyleCase{"stepped_first_try", "stepped_style.txt", same, none, 1, {"--mass"},
+                  {"the export states a sample mass of 0 mg, which is no mass; give it with --mass MG"}, ""},
+        // Holds at either end left out, the rate that of the ramps, never of a hold.
+        StyleCase{"stepped_with_mass", "stepped_style.txt", same, [](ImportOptions& o) { o.mass = "58.3"; }, 0, {},
+                  {"Start temperature = 100.0 C\nEnd temperature = 160.0 C\nRate = 5.00 C/min\n",
+                   "Number of points = 420\n"},
+                  ""}));
+
+// An export that lacks a mass and holds more rows than a station file: one refusal asks
+// for both, and with both it imports.
+TEST(ImportRows, AMissingMassAndTooManyRowsAreAskedForAtOnce)
+{
+    std::string text = "Sample\tlong run\nTime (s)\tTemp (C)\tdT (uV)\n";
+    for (int k = 0; k < 20001; ++k) text += std::to_string(k) + ".5\t" + std::to_string(25 + k % 7) + ".25\t0.125\n";
+    ImportResult r = convertExport(text, "long.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.missingOptions, (std::vector<std::string>{"--mass", "--every"}));
+    EXPECT_EQ(r.message, "long.txt: the export gives no sample mass; give it with --mass MG; and from line 20003 on, "
+                         "more than 20,000 rows (20,001); a station file holds at most 20,000: thin them with "
+                         "--every 2 or split the export");
+    ImportOptions o = r.guessed;
+    o.mass = "2";
+    o.every = 2;
+    r = convertExport(text, "long.txt", o);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.rows, 10001);
+}
+
+// Rows whose time or temperature no run has: refused at their line, naming it, with the
+// option that leaves a marker row at the start out; a pause shorter than the rest of the
+// run is read.
+struct RowCase {
+    const char* name;
+    int spoilt;         // the row (from 0) whose time or temperature is set
+    const char* time;   // its time, or nullptr
+    const char* temp;   // its temperature, or nullptr
+    int exitCode;
+    const char* expected;
+    std::vector<std::string> missing;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportRowCheck : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(ImportRowCheck, RefusesTimesAndTemperaturesNoRunHas)
+{
+    const RowCase& c = GetParam();
+    // 240 rows 0.5 s apart from 0 s, two lines of header before them: row k on line k + 3.
+    std::string text = "Sample mass: 5 mg\nTime (s)\tTemperature (C)\tHeat flow (mW)\n";
+    for (int k = 0; k < 240; ++k) {
+        std::string t = std::to_string(k / 2) + (k % 2 ? ".5" : ".0"), temp = std::to_string(30 + k / 10) + ".5";
+        if (k >= c.spoilt && c.time && std::string_view(c.time) == "pause") t = std::to_string(k / 2 + 100) + (k % 2 ? ".5" : ".0");
+        else if (k == c.spoilt && c.time) t = c.time;
+        if (k == c.spoilt && c.temp) temp = c.temp;
+        text += t + "\t" + temp + "\t-0.25\n";
+    }
+    const ImportResult r = convertExport(text, "run.txt", {});
+    ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
+    EXPECT_NE((c.exitCode ? r.message : r.station).find(c.expected), std::string::npos) << r.message;
+    EXPECT_EQ(r.missingOptions, c.missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImportRowCheck,
+    ::testing::Values(
+        // 13.5 s as 1111…1e+1 (79 digits), between 13.0 and 14.0 s.
+        RowCase{"time_spike", 27, "1111111111111111111111111111111111111111111111111111111111111111111111111111111e+1", nullptr,
+                1, "run.txt:30: the time jumps from 13 to 1.1111111111111111e+79", {}},
+        RowCase{"time_back", 100, "20.0", nullptr, 1, "run.txt:103: the time goes back from 49.5 to 20", {}},
+        // A marker row with a time of its own before the data: --header-lines leaves it out.
+        RowCase{"marker_row_first", 0, "-999", nullptr, 1,
+                "run.txt:4: the time jumps from -999 to 0.5, more than 1,000 times the rows' median step of 0.5; "
+                "if the row before (line 3) is no data, give --header-lines 3 to leave it out",
+                {"--header-lines"}},
+        RowCase{"marker_row_first_back", 0, "5000", nullptr, 1,
+                "run.txt:4: the time goes back from 5000 to 0.5 (line 3 to this one); if the row before is no data, "
+                "give --header-lines 3",
+                {"--header-lines"}},
+        // 100 s without rows (200 steps), and then on as before.
+        RowCase{"pause_read", 200, "pause", nullptr, 0, "\n99.5 -0.25 49.5 49.5 0\n200.0 -0.25 50.5 50.5 0\n", {}},
+        RowCase{"below_absolute_zero", 50, nullptr, "-300.0", 1,
+                "run.txt:53: the sample temperature -300 \xC2\xB0" "C lies outside -273.15 to 3000 \xC2\xB0" "C",
+                {"--temp-unit"}},
+        RowCase{"above_any_furnace", 50, nullptr, "3000.5", 1, "run.txt:53: the sample temperature 3000.5", {"--temp-unit"}},
+        RowCase{"at_the_limits", 50, nullptr, "3000.0", 0, "\n25.0 -0.25 3000.0 3000.0 0\n", {}}));
+
 // Inputs that once crashed, hung or were misread: the import answers each with a
 // refusal at the right line or reads it as it is meant.
 TEST(ImportHostile, NumbersOfAnyLengthAndHugeKeywordNumbers)

@@ -149,8 +149,12 @@ ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> t
         if (ramp(i)) a = i;
     for (std::size_t i = top + 1; i < windows && !against(i); ++i)
         if (ramp(i)) b = i;
-    std::vector<double> rates;
-    for (std::size_t i = a; i <= b; ++i)
-        if (ramp(i)) rates.push_back(slopes[i]);
-    return {a, b + kRampWindow - 1, median(rates)};
+    // The rate from windows inside a steady ramp, not those that straddle its ends.
+    std::vector<double> rates, all;
+    for (std::size_t i = a; i <= b; ++i) {
+        if (!ramp(i)) continue;
+        all.push_back(slopes[i]);
+        if (std::fabs(slopes[i] - steady[i]) <= kRampTolerance * std::fabs(steady[i])) rates.push_back(slopes[i]);
+    }
+    return {a, b + kRampWindow - 1, median(rates.empty() ? all : rates)};
 }

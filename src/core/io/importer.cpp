@@ -189,7 +189,7 @@ private:
     std::vector<std::string_view> fields_;
     std::optional<Refusal> pending_;  // the first line of another kind, refused if data follow
     bool anyRow_ = false;
-    double lastTime_ = 0;
+    double lastTime_ = 0, lastButOneTime_ = 0;  // of the last two rows read
     std::size_t lastLine_ = 0;
 };
 
@@ -254,6 +254,13 @@ std::optional<Refusal> RowReader::checkRow(const std::array<Value, 4>& row, std:
     const double t = row[kTime].v;
     if (!std::isfinite(t))
         return Refusal{1, where(name_, lineNumber) + "the time " + shortest(t) + " is no time; a damaged row? cut it out", {}};
+    if (anyRow_ && t < lastTime_ && kept >= 2 && t >= lastButOneTime_)
+        // The row before stands out of its neighbours: a damaged time.
+        return Refusal{1,
+                       where(name_, lastLine_) + "the time jumps from " + shortest(lastButOneTime_) + " to " +
+                           shortest(lastTime_) + " and back to " + shortest(t) + " on line " +
+                           std::to_string(lineNumber) + "; a damaged row? cut it out",
+                       {}};
     if (anyRow_ && t < lastTime_) {
         std::string what = where(name_, lineNumber) + "the time goes back from " + shortest(lastTime_) + " to " +
                            shortest(t) + " (line " + std::to_string(lastLine_) + " to this one)";
@@ -298,6 +305,7 @@ std::optional<Refusal> RowReader::add(std::string_view line, std::size_t lineNum
     }
     if (auto bad = checkRow(row, lineNumber)) return bad;
     anyRow_ = true;
+    lastButOneTime_ = lastTime_;
     lastTime_ = row[kTime].v;
     lastLine_ = lineNumber;
     if (kept++ % every_ != 0) return std::nullopt;

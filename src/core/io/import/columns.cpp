@@ -255,6 +255,7 @@ HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t h
     static const std::array<std::string_view, 4> rateKeys = {"heating rate", "rate", "scan rate", "range"};
     HeaderFacts facts;
     std::string firstFreeLine;
+    std::ptrdiff_t identRank = static_cast<std::ptrdiff_t>(identKeys.size());
     for (std::size_t i = 0; i < headerEnd && i < namesFrom && i < lines.size(); ++i) {
         std::string key, keyUnit;
         std::string_view value;
@@ -273,9 +274,12 @@ HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t h
         }
         if (!facts.rate && std::find(rateKeys.begin(), rateKeys.end(), key) != rateKeys.end())
             facts.rate = rateValue(value);
-        if (facts.identification.empty() && !value.empty() &&
-            std::find(identKeys.begin(), identKeys.end(), key) != identKeys.end())
+        // The earlier key of identKeys wins: the sample's name before the run's identity.
+        if (const auto k = std::find(identKeys.begin(), identKeys.end(), key);
+            k != identKeys.end() && !value.empty() && k - identKeys.begin() < identRank) {
+            identRank = k - identKeys.begin();
             facts.identification = std::string(value);
+        }
         // "Sig3<TAB>Heat Flow (mW)": the name of column 3, for columns 1 to 64.
         int k = 0;
         if (key.size() > 3 && startsWith(key, "sig") &&
