@@ -614,7 +614,15 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     std::vector<ColumnName> names;
     const HeaderFacts facts = readHeaderAndNames(lines, *layout, names);
     if (guessed.mass.empty()) guessed.mass = facts.mass;
-    if (guessed.identification.empty()) guessed.identification = facts.identification;
+    // The identification as the header will hold it: the export's own name for the run
+    // (from its header, else a trailer "!&name"), with the file it came from.
+    const std::string source = oneLine(printable(options.name.empty() ? baseName(name) : options.name));
+    auto identify = [&](const std::string& trailerName) {
+        if (!options.identification.empty()) return oneLine(options.identification);
+        const std::string found = oneLine(facts.identification.empty() ? trailerName : facts.identification);
+        return found.empty() ? source : found + " (from " + source + ")";
+    };
+    guessed.identification = identify({});
     auto refuse = [&](const Refusal& refusal) { return fail(refusal.code, name + ": " + refusal.message, refusal.options); };
     if (layout->width < 3) {
         std::string known;
@@ -644,6 +652,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
         if (auto refusal = rows.add(line, reader.lineNumber())) return fail(1, refusal->message, refusal->options);
     if (auto fault = streamFault(status, reader, name)) return fail(1, *fault, lineFaultOptions(status));
     if (auto refusal = rows.finish()) return fail(1, refusal->message, refusal->options);
+    guessed.identification = identify(rows.trailerName);
 
     const std::size_t count = rows.values[kTime].size();
     if (count == 0)
@@ -685,12 +694,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
 
     convertUnits(rows.values, units, massValue, options.invert);
 
-    const std::string source = oneLine(printable(options.name.empty() ? baseName(name) : options.name));
-    std::string found = facts.identification.empty() ? rows.trailerName : facts.identification;
-    std::string identification = oneLine(options.identification.empty() ? found : options.identification);
-    if (options.identification.empty())
-        identification = identification.empty() ? source : identification + " (from " + source + ")";
-    guessed.identification = identification;
+    const std::string identification = identify(rows.trailerName);
     const std::string columnsText = describeColumns(names, column);
     const std::string headLine = "Imported from " + source + " by calorvex import: " + columnsText +
                                  (options.invert ? ", signal inverted" : "");
