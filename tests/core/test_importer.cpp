@@ -230,10 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"setaram_given", "setaram_cut.txt", same, [](ImportOptions& o) { o.headerLines = 13; },
              0, 20, kSetaramFirst, "Sample mass = 34.04 mg"},
-        // Two lines more: the first data row is taken for the column names.
-        Case{"setaram_too_many", "setaram_cut.txt", same,
-             [](ImportOptions& o) { o.headerLines = 14; }, 1, 0, "",
-             "cannot tell which column holds the time"},
+        // One line more: the first data row is left out, and never taken for the names.
+        Case{"setaram_one_more", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.headerLines = 14; }, 0, 19, "0.3 -11.199047 53.444034 50.061466 0",
+             "time column 2 \"Time\""},
         // The two sentinel rows at the start become header lines.
         Case{"ta_past_sentinels", "ta2920_cut.txt", same,
              [](ImportOptions& o) { o.headerLines = 33; }, 0, 28, kTaFirst, "dT[mW]"}));

@@ -457,9 +457,19 @@ std::vector<std::string> namesOverUnits(std::string_view namesRow, std::string_v
 HeaderFacts readHeaderAndNames(const std::vector<std::string_view>& lines, const Layout& layout,
                                std::vector<ColumnName>& names)
 {
+    // A row of numbers above the data (a marker row that --header-lines leaves out) names
+    // no columns: the names are above it.
+    std::vector<std::string_view> scratch;
+    auto numbersOnly = [&](std::string_view line) {
+        splitFields(line, layout.delimiter, scratch);
+        Value v;
+        return !scratch.empty() && std::all_of(scratch.begin(), scratch.end(), [&](std::string_view f) {
+            return parseNumber(f, '.', v) == NumberFault::None || parseNumber(f, ',', v) == NumberFault::None;
+        });
+    };
     auto lineAbove = [&](std::size_t below) {
         for (std::size_t i = below; i-- > 0;)
-            if (!emptyLine(lines[i])) return i;
+            if (!emptyLine(lines[i]) && !numbersOnly(lines[i])) return i;
         return below;
     };
     const std::size_t namesLine = lineAbove(layout.start);
