@@ -826,7 +826,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
 RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4, SignalUnit::Automatic,
                                                       "Start temperature = -21.2 C\nEnd temperature = 69.6 C\nRate = 1.01 C/min\n"},
                                            RealExport{"steel_setaram.txt", "steel.dat", 13002, 0, SignalUnit::MilliWatt,
-                                                      "Start temperature = 50.0 C\nEnd temperature = 849.1 C\nRate = 19.98 C/min\n"}));
+                                                      "Start temperature = 50.0 C\nEnd temperature = 849.2 C\nRate = 19.98 C/min\n"}));
 
 TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
 {
@@ -969,7 +969,7 @@ INSTANTIATE_TEST_SUITE_P(
                        '\t', {2, 0, 0, 1}, 1, 1e-3},
         // A short cooling before the heating at 0.5 K/min: the heating is the programme.
         RealInstrument{"pydsc_P85_4_setaram_microdsc.txt", 1, {"--mass"}, "gives no sample mass", "530.6", 1, 4801,
-                       "P85 (from pydsc_P85_4_setaram_microdsc.txt)\nStart temperature = 5.4 C\nEnd temperature = 64.5 C\n"
+                       "P85 (from pydsc_P85_4_setaram_microdsc.txt)\nStart temperature = 5.1 C\nEnd temperature = 64.5 C\n"
                        "Rate = 0.51 C/min\nSample mass = 530.6 mg\n",
                        '\t', {1, 0, 0, 2}, 1, 1},
         // 22,801 rows: thinned; the sapphire run's 0 mg asked for in the same refusal. The

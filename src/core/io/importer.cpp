@@ -590,8 +590,8 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
         headBytes += line.size() + sizeof line;
         head.push_back(std::move(line));
     }
+    // The line ends stay as given: taken as found, a file of mixed ends would split otherwise.
     guessed.encoding = reader.encoding();
-    guessed.lineBreak = reader.lineBreak();
     if (status == LineReader::Status::Binary)
         return fail(1, name + ": " + binaryText(reader) +
                            ", not a text export; export the run as text (a table of time, temperatures and "
