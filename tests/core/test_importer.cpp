@@ -480,8 +480,8 @@ TEST(ImportRows, AMissingMassAndTooManyRowsAreAskedForAtOnce)
                          "more than 20,000 rows (20,001); a station file holds at most 20,000: thin them with "
                          "--every 2 or split the export");
     ImportOptions o = r.guessed;
+    EXPECT_EQ(o.every, 2);
     o.mass = "2";
-    o.every = 2;
     r = convertExport(text, "long.txt", o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(r.rows, 10001);

@@ -371,13 +371,10 @@ void convertUnits(std::array<std::vector<Value>, 4>& values, const Units& units,
     }
     for (const Role r : {kSample, kReference})
         for (auto& x : values[r]) {
-            if (units.temperature == TemperatureUnit::Kelvin) {
-                x.v -= 273.15;
-                if (x.decimals >= 0) x.decimals = std::max(x.decimals, 2);
-            } else if (units.temperature == TemperatureUnit::Fahrenheit) {
-                x.v = (x.v - 32) * 5 / 9;
-                if (x.decimals >= 0) x.decimals = std::max(x.decimals + 1, 3);
-            }
+            x.v = celsius(x.v, units.temperature);
+            if (units.temperature == TemperatureUnit::Kelvin && x.decimals >= 0) x.decimals = std::max(x.decimals, 2);
+            if (units.temperature == TemperatureUnit::Fahrenheit && x.decimals >= 0)
+                x.decimals = std::max(x.decimals + 1, 3);
         }
     for (auto& x : values[kSignal]) {
         if (units.signal == SignalUnit::Watt) {
@@ -694,6 +691,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                                  ": thin them with --every " + std::to_string(suggest * every) + " or split the export";
         needs.push_back(needs.empty() ? text : "from line " + std::to_string(rows.overflowLine) + " on, " + text);
         needed.push_back("--every");
+        guessed.every = static_cast<int>(std::min<long long>(suggest * every, 1 << 30));
         if (needs.size() == 1) return fail(1, where(name, rows.overflowLine) + text, needed);
     }
     if (!needs.empty()) {

@@ -68,7 +68,8 @@ struct ImportResult {
     // The options as the importer found or took them, as far as it got: encoding,
     // delimiter, decimal separator, header lines, the column of each role (its
     // name where that is unique, else its number from 1), the units, the mass and the
-    // identification. Given back as the options, they import the same export the same way.
+    // identification, and on a refusal for too many rows the thinning that fits. Given
+    // back as the options, they import the same export the same way.
     ImportOptions guessed;
 };
 
