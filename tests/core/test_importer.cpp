@@ -391,7 +391,9 @@ TEST_P(ImportStyle, ImportsOrNamesEveryOptionItNeeds)
     const std::string& text = c.exitCode == 0 ? r.station : r.message;
     for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text.substr(0, 900);
     EXPECT_NE(r.note.find(c.note), std::string::npos) << r.note;
-    if (c.exitCode != 0) EXPECT_TRUE(r.station.empty());
+    if (c.exitCode != 0) {
+        EXPECT_TRUE(r.station.empty());
+    }
 }
 
 const auto mass65 = [](ImportOptions& o) { o.mass = "6.5"; };
@@ -407,7 +409,9 @@ const Transform tableLineInside = [](std::string s) {
 };
 const Transform gzipped = [](std::string s) { return "\x1f\x8b\x08\x00" + s; };
 const Transform controlBytes = [](std::string s) {
-    for (std::size_t i = 100; i < s.size(); i += 7) s[i] = '\x03';
+    std::size_t i = 0;
+    for (char& c : s)
+        if (i++ >= 100 && i % 7 == 0) c = '\x03';
     return s;
 };
 
