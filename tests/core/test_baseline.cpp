@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "core/model/evaluation.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/partial.h"
 #include "core/analysis/sigmoid.h"
 #include "core/analysis/split.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 
 namespace {
 

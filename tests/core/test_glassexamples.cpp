@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/partial.h"
@@ -14,6 +13,8 @@
 #include "core/io/measfile.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/statefiles.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "core/io/importer.h"
 #include "core/io/measfile.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "core/io/atomicwrite.h"
 #include "core/io/filebytes.h"
 #include "core/model/run.h"
-#include "core/model/state.h"
 #include "core/model/vectorstate.h"
 
 std::string savedFileName(const std::string& filename)
@@ -279,11 +278,8 @@ std::string savedFileText(const std::string& ident, const std::string& info, con
     return std::move(w.out);
 }
 
-std::string savedFileText() { return savedFileText(G.IDENT11, G.IDENT21, G, G); }
-
-SaveOutcome writeSavedFile(const std::string& path)
+SaveOutcome writeSavedFile(const std::string& path, const std::string& text)
 {
-    const std::string text = savedFileText();
 
     // An earlier file is replaced only where the user may write it. The write bits decide
     // as well as the access check, since a process of the superuser passes any access
@@ -300,15 +296,6 @@ SaveOutcome writeSavedFile(const std::string& path)
     const int error = writeFileAtomically(path, text, how);
     if (error != 0) return {false, reasonOf(error)};
     return {true, {}};
-}
-
-int32_t readSavedFile(const std::string& path)
-{
-    // Its memory serves the next Draw: no fresh pages for the columns each time.
-    static Run run;
-    const int32_t damagedFrom = readSavedRun(path, run).line;
-    activate(run);
-    return damagedFrom;
 }
 
 SavedFileCheck readSavedRun(const std::string& path, Run& run)

@@ -89,3 +89,24 @@ void subtractBaseline()
 }
 
 void FILTERP() { FILTERP(G); }
+
+MarkerView markerView()
+{
+    if (G.XAXISPOINTER == 1) return {G.T1, G.DATANUM1, G.TIMESCALE, G.TIMEOFFSET};
+    return {G.TEMP2, G.DATANUM1, G.TEMPSCALE, G.TEMPOFFSET};
+}
+
+int32_t GETMARKER(double X) { return GETMARKER(markerView(), X); }
+std::optional<double> markerPositionOfRow(int32_t r) { return markerPositionOfRow(markerView(), r); }
+std::optional<MarkerStep> stepMarker(double position, int32_t steps)
+{
+    return stepMarker(markerView(), position, steps);
+}
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
+{
+    return stepMarkerFromRow(markerView(), row, steps);
+}
+std::optional<MarkerStep> rowOneOnEdge() { return rowOneOnEdge(markerView()); }
+std::optional<MarkerStep> firstMarkerRow() { return firstMarkerRow(markerView()); }
+std::optional<MarkerStep> lastMarkerRow() { return lastMarkerRow(markerView()); }
+std::optional<MarkerStep> nearestMarkerRow(double x) { return nearestMarkerRow(markerView(), x); }

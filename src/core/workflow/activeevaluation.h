@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
@@ -46,3 +47,14 @@ bool straightBaseline();
 void subtractBaseline();
 // The Filter on A1 and A2 of G.
 void FILTERP();
+
+// The markers on the view on screen: XAXISPOINTER's column of G and its axis's map.
+MarkerView markerView();
+int32_t GETMARKER(double X);
+std::optional<double> markerPositionOfRow(int32_t r);
+std::optional<MarkerStep> stepMarker(double position, int32_t steps);
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps);
+std::optional<MarkerStep> rowOneOnEdge();
+std::optional<MarkerStep> firstMarkerRow();
+std::optional<MarkerStep> lastMarkerRow();
+std::optional<MarkerStep> nearestMarkerRow(double x);

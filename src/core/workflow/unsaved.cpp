@@ -1,11 +1,12 @@
 // The digest of what Save would write, and the question asked before it is lost.
-#include "core/workflow/activeevaluation.h"
 #include "core/workflow/unsaved.h"
 
 #include "core/analysis/baseline.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
+#include "core/workflow/statefiles.h"
 
 namespace {
 
