@@ -34,6 +34,13 @@ std::string discardQuestion(const std::string& measurement)
     return "The evaluation of " + measurement + " is not saved. Discard it?";
 }
 
+std::string importDialogTitle(const std::string& exportName) { return "Import " + exportName; }
+
+std::string replaceImported(const std::string& stationName)
+{
+    return stationName + " is in the measurement folder already. Replace it?";
+}
+
 std::string imageNotSaved(const std::string& name, const std::string& error)
 {
     return "The image " + name + " could not be saved: " + error;
