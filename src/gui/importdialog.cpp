@@ -21,7 +21,7 @@ TImportDialog::TImportDialog(const ImportQuestion& question, QWidget* parent) : 
     reason->setObjectName("importReason");
     reason->setWordWrap(true);
     reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    reason->setMinimumWidth(420);
+    reason->setMinimumWidth(560);
     layout->addWidget(reason);
 
     auto* form = new QFormLayout;
