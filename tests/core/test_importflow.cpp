@@ -3,6 +3,7 @@
 // importIntoFolder against a host that answers as a user would.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,8 @@ struct OptionCase {
     const char* shown;    // importOptionValue afterwards; nullptr: refused
     const char* refusal;  // the refusal's text; nullptr: taken
 };
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.option << " " << c.value; }
 
 class ImportOptionValues : public ::testing::TestWithParam<OptionCase> {};
 
@@ -65,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"--every", "0", nullptr, "--every 0: not a whole number from 1"},
         OptionCase{"--every", "2.5", nullptr, "--every 2.5: not a whole number from 1"},
         OptionCase{"--header-lines", "0", "0", nullptr},
-        OptionCase{"--output", "x", nullptr, "--output: not an option of the import"}));
+        OptionCase{"--output", "x", nullptr, "--output: not an option of the import"}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char c : std::string(info.param.option))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 // A refusal as the importer gives it, naming the options it needs.
 ImportResult refusal(std::vector<std::string> missing)
