@@ -243,6 +243,40 @@ TEST(ImportIntoFolder, AsksForThinningThenForTheMass)
     EXPECT_NE(readAll(o.stationPath).find("Number of points = 10001\n"), std::string::npos);
 }
 
+// Columns the importer cannot tell are asked for; a name the export does not have, or one
+// column for two roles, is asked for again with why; then the signal's unit and the mass,
+// each in turn.
+TEST(ImportIntoFolder, AsksForTheColumnsAgainWhenTheExportHasNoneOfThatName)
+{
+    Folders f;
+    std::string text = "colA\tcolB\tcolC\n";
+    for (int i = 0; i < 30; ++i) text += std::to_string(i) + "\t" + std::to_string(30 + i) + "\t0.5\n";
+    const std::string path = f.write(f.source, "cols.txt", text);
+    ScriptedHost host;
+    host.answers = {{{"--time", "colA"}, {"--sample", "nosuch"}, {"--signal", "1"}},
+                    {{"--sample", "colB"}},
+                    {{"--signal", "3"}},
+                    {{"--signal-unit", "mW"}},
+                    {{"--mass", "2.0"}}};
+    const ImportOutcome o = importIntoFolder(path, f.measures.string(), host);
+    ASSERT_EQ(o.kind, ImportOutcome::Kind::Imported) << o.message;
+    std::vector<std::vector<std::string>> asked;
+    for (const ImportQuestion& q : host.asked) {
+        asked.emplace_back();
+        for (const ImportField& field : q.fields) asked.back().push_back(field.option);
+    }
+    const std::vector<std::string> columns{"--time", "--sample", "--signal"};
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{
+                         columns, {"--sample"}, {"--time", "--signal"}, {"--signal-unit"}, {"--mass"}}));
+    EXPECT_NE(host.asked[1].reason.find("--sample nosuch: no such column (3 columns"), std::string::npos)
+        << host.asked[1].reason;
+    // What was typed is shown again, to be mended.
+    EXPECT_EQ(host.asked[1].fields[0].value, "nosuch");
+    EXPECT_EQ(host.asked[2].fields[0].value, "colA");
+    EXPECT_EQ(host.asked[2].fields[1].value, "1");
+    EXPECT_NE(readAll(o.stationPath).find("sample temperature column 2 \"colB\""), std::string::npos);
+}
+
 TEST(ImportIntoFolder, WritesNothingWhenRefusedOrCancelled)
 {
     Folders f;

@@ -20,10 +20,10 @@ constexpr struct {
 } kAsked[] = {
     {"--mass", "Sample mass [mg]"},
     {"--signal-unit", "Signal unit"},
-    {"--signal", "Signal column (dT or heat flow)"},
-    {"--time", "Time column"},
-    {"--sample", "Sample temperature column"},
-    {"--reference", "Reference temperature column"},
+    {"--signal", "Signal column (dT or heat flow): name or number"},
+    {"--time", "Time column: name or number"},
+    {"--sample", "Sample temperature column: name or number"},
+    {"--reference", "Reference temperature column: name or number"},
     {"--time-unit", "Time unit"},
     {"--temp-unit", "Temperature unit"},
     {"--every", "Keep every n-th row"},
@@ -80,6 +80,8 @@ ImportOutcome importIntoFolder(const std::string& exportPath, const std::string&
     namespace fs = std::filesystem;
     ImportOptions options;
     for (;;) {
+        // Answers the export contradicts (a column it does not have, one column for two
+        // roles) come back as a refusal naming their options, and are asked for again.
         const ImportResult tried = readExport(exportPath, options);
         if (tried.exitCode == 0) break;
         std::optional<ImportQuestion> question = importQuestion(exportPath, tried, options);
