@@ -61,7 +61,8 @@ expect device_refused 1 "/dev/null|a device" "" -- -o "$out" /dev/null
 expect missing_file 1 "cannot read: No such file" "" -- -o "$out" "$in/none.txt"
 expect long_line_refused 1 "longline.txt:1: a line of more than 1 MiB|--eol" "" -- -o "$out" "$in/longline.txt"
 expect mixed_line_ends_read 0 "28 rows" "mixed_ends.dat" -- -o "$out" "$in/mixed_ends.txt"
-expect long_number_read 0 "28 rows" "long_number.dat" -- -o "$out" "$in/long_number.txt"
+# A temperature of 1.2e79 C is no reading: refused at its row (once read as it stood).
+expect long_number_refused 1 "long_number.txt:38: the sample temperature 1.2345678901234568e+79|lies outside -273.15 to 3000" "" -- -o "$out" "$in/long_number.txt"
 expect huge_sig_number_read 0 "28 rows" "huge_sig.dat" -- -o "$out" "$in/huge_sig.txt"
 expect one_column_two_roles 2 "--time 1 and --signal 1 name the same column|Try \"calorvex import --help\"" "" -- -o "$out" --time 1 --signal 1 "$ta"
 expect no_such_column 2 "--signal Heat: no such column|Try \"calorvex import --help\"" "" -- -o "$out" --signal Heat "$ta"

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"--signal-unit", "W", "W", nullptr},
         OptionCase{"--signal-unit", "W/g", "mW/mg", nullptr},  // the same conversion
         OptionCase{"--signal-unit", "\xc2\xb5V", "uV", nullptr},
-        OptionCase{"--signal-unit", "V", nullptr, "--signal-unit V: not mW, W, uV, mW/mg or C"},
+        OptionCase{"--signal-unit", "\xc2\xb5W", "uW", nullptr},
+        OptionCase{"--signal-unit", "V", nullptr, "--signal-unit V: not mW, W, uW, nW, uV, mW/mg or C"},
         OptionCase{"--time-unit", "min", "min", nullptr},
         OptionCase{"--time-unit", "d", nullptr, "--time-unit d: not s, min, h or ms"},
         OptionCase{"--temp-unit", "K", "K", nullptr},
@@ -222,30 +223,30 @@ TEST(ImportIntoFolder, AsksForTheMassAgainUntilTakenAndWritesWhatTheCommandLineW
     EXPECT_TRUE(host.questions.empty());
 }
 
-// A run longer than a station file holds is thinned first; the mass, asked next, keeps
-// the thinning.
-TEST(ImportIntoFolder, AsksForThinningThenForTheMass)
+// A run longer than a station file holds and without a mass: both are asked for at once,
+// the thinning prefilled with what fits.
+TEST(ImportIntoFolder, AsksForThinningAndTheMassInOneDialog)
 {
     Folders f;
     std::string text = "Time (s)\tTemperature (C)\tHeat Flow (mW)\n";
     for (int i = 0; i < 20001; ++i) text += std::to_string(i) + "\t" + std::to_string(30 + i / 100) + "\t0.5\n";
     const std::string path = f.write(f.source, "long.txt", text);
     ScriptedHost host;
-    host.answers = {{{"--every", "2"}}, {{"--mass", "1.5"}}};
+    host.answers = {{{"--mass", "1.5"}}};
     const ImportOutcome o = importIntoFolder(path, f.measures.string(), host);
     ASSERT_EQ(o.kind, ImportOutcome::Kind::Imported) << o.message;
-    ASSERT_EQ(host.asked.size(), 2u);
-    ASSERT_EQ(host.asked[0].fields.size(), 1u);
-    EXPECT_EQ(host.asked[0].fields[0].option, "--every");
-    ASSERT_EQ(host.asked[1].fields.size(), 1u);
-    EXPECT_EQ(host.asked[1].fields[0].option, "--mass");
+    ASSERT_EQ(host.asked.size(), 1u);
+    ASSERT_EQ(host.asked[0].fields.size(), 2u);
+    EXPECT_EQ(host.asked[0].fields[0].option, "--mass");
+    EXPECT_EQ(host.asked[0].fields[1].option, "--every");
+    EXPECT_EQ(host.asked[0].fields[1].value, "2");
     EXPECT_NE(o.message.find("10001 rows"), std::string::npos) << o.message;
     EXPECT_NE(readAll(o.stationPath).find("Number of points = 10001\n"), std::string::npos);
 }
 
 // Columns the importer cannot tell are asked for; a name the export does not have, or one
 // column for two roles, is asked for again with why; then the signal's unit and the mass,
-// each in turn.
+// together.
 TEST(ImportIntoFolder, AsksForTheColumnsAgainWhenTheExportHasNoneOfThatName)
 {
     Folders f;
@@ -256,8 +257,7 @@ TEST(ImportIntoFolder, AsksForTheColumnsAgainWhenTheExportHasNoneOfThatName)
     host.answers = {{{"--time", "colA"}, {"--sample", "nosuch"}, {"--signal", "1"}},
                     {{"--sample", "colB"}},
                     {{"--signal", "3"}},
-                    {{"--signal-unit", "mW"}},
-                    {{"--mass", "2.0"}}};
+                    {{"--signal-unit", "mW"}, {"--mass", "2.0"}}};
     const ImportOutcome o = importIntoFolder(path, f.measures.string(), host);
     ASSERT_EQ(o.kind, ImportOutcome::Kind::Imported) << o.message;
     std::vector<std::vector<std::string>> asked;
@@ -267,7 +267,7 @@ TEST(ImportIntoFolder, AsksForTheColumnsAgainWhenTheExportHasNoneOfThatName)
     }
     const std::vector<std::string> columns{"--time", "--sample", "--signal"};
     EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{
-                         columns, {"--sample"}, {"--time", "--signal"}, {"--signal-unit"}, {"--mass"}}));
+                         columns, {"--sample"}, {"--time", "--signal"}, {"--signal-unit", "--mass"}}));
     EXPECT_NE(host.asked[1].reason.find("--sample nosuch: no such column (3 columns"), std::string::npos)
         << host.asked[1].reason;
     // What was typed is shown again, to be mended.

@@ -13,9 +13,10 @@ enum class LineBreak { Automatic, LF, CRLF, CR };
 enum class TimeUnit { Automatic, Seconds, Minutes, Hours, Milliseconds };
 // °F and K are converted to °C.
 enum class TemperatureUnit { Automatic, Celsius, Kelvin, Fahrenheit };
-// The signal's unit: W becomes mW, and a signal per mass (mW/mg, W/g) is multiplied by the
-// sample mass into mW; µV and a temperature difference (°C or K) are written as they are.
-enum class SignalUnit { Automatic, MilliWatt, Watt, MicroVolt, MilliWattPerMilligram, Degree };
+// The signal's unit: W, µW and nW become mW, and a signal per mass (mW/mg, W/g) is
+// multiplied by the sample mass into mW; µV and a temperature difference (°C or K) are
+// written as they are.
+enum class SignalUnit { Automatic, MilliWatt, Watt, MicroVolt, MilliWattPerMilligram, Degree, MicroWatt, NanoWatt };
 
 // A unit as a header or the command line writes it ("min", "°C", "K", "µV", "mW/mg"), in
 // any case; nullopt for a unit the importer cannot read.
@@ -68,6 +69,7 @@ struct ImportResult {
     // ends, delimiter, decimal separator, header lines, the column of each role (its
     // name where that is unique, else its number from 1), the units, the mass and the
     // identification. Given back as the options, they import the same export the same way.
+    // For a run longer than a station file holds, `every` is the thinning that fits it.
     ImportOptions guessed;
 };
 

@@ -35,6 +35,7 @@ constexpr UnitName kTemperatureUnits[] = {{"C", int(TemperatureUnit::Celsius)},
                                           {"K", int(TemperatureUnit::Kelvin)},
                                           {"F", int(TemperatureUnit::Fahrenheit)}};
 constexpr UnitName kSignalUnits[] = {{"mW", int(SignalUnit::MilliWatt)}, {"W", int(SignalUnit::Watt)},
+                                     {"uW", int(SignalUnit::MicroWatt)}, {"nW", int(SignalUnit::NanoWatt)},
                                      {"uV", int(SignalUnit::MicroVolt)},
                                      {"mW/mg", int(SignalUnit::MilliWattPerMilligram)},
                                      {"C", int(SignalUnit::Degree)}};
@@ -84,7 +85,7 @@ std::optional<std::string> setImportOption(ImportOptions& options, std::string_v
         options.temperatureUnit = *u;
     } else if (option == "--signal-unit") {
         const auto u = parseSignalUnit(value);
-        if (!u) return given + "not mW, W, uV, mW/mg or C";
+        if (!u) return given + "not mW, W, uW, nW, uV, mW/mg or C";
         options.signalUnit = *u;
     } else if (option == "--mass") {
         if (!plainPositiveNumber(value)) return given + "not a mass in mg such as 9.00 (with \".\")";
