@@ -326,3 +326,35 @@ TEST(ImportIntoFolder, AnExportNamedLikeItsStationFileInTheFolderIsRefusedUnaske
 }
 
 }  // namespace
+
+namespace {
+
+// Every real instrument export beside the repository, imported as from the window: at
+// most one dialog, in which only a mass is typed (what the importer prefills, such as the
+// thinning, is taken as it stands); the binary file and the export without time or
+// temperature are refused unasked.
+TEST(ImportIntoFolder, RealInstrumentExportsNeedAtMostOneDialog)
+{
+    const std::filesystem::path dir = std::filesystem::path(REALDATA_DIR) / "instruments";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no real data at " << dir;
+    Folders f;
+    int imported = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (!e.is_regular_file() || e.path().extension() == ".md") continue;
+        const std::string name = e.path().filename().string();
+        ScriptedHost host;
+        host.answers = {{{"--mass", "5.0"}}};
+        const ImportOutcome o = importIntoFolder(e.path().string(), f.measures.string(), host);
+        const bool refused = name.ends_with(".ngb-ss3") || name.find("curvevalues") != std::string::npos;
+        EXPECT_EQ(o.kind, refused ? ImportOutcome::Kind::Refused : ImportOutcome::Kind::Imported)
+            << name << ": " << o.message;
+        EXPECT_LE(host.asked.size(), refused ? 0u : 1u) << name;
+        for (const ImportQuestion& q : host.asked)
+            for (const ImportField& field : q.fields)
+                EXPECT_TRUE(field.option == "--mass" || !field.value.empty()) << name << " " << field.option;
+        imported += o.kind == ImportOutcome::Kind::Imported;
+    }
+    EXPECT_EQ(imported, 10);
+}
+
+}  // namespace
