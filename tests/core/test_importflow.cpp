@@ -190,14 +190,6 @@ struct Folders {
     }
 };
 
-std::vector<std::string> namesIn(const std::filesystem::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ImportIntoFolder, AsksForTheMassAgainUntilTakenAndWritesWhatTheCommandLineWrites)
 {
     Folders f;
@@ -291,7 +283,7 @@ TEST(ImportIntoFolder, WritesNothingWhenRefusedOrCancelled)
     o = importIntoFolder(f.write(f.source, "run.txt", exportWithoutMass()), f.measures.string(), host);
     EXPECT_EQ(o.kind, ImportOutcome::Kind::Cancelled);
     EXPECT_EQ(host.asked.size(), 1u);
-    EXPECT_TRUE(namesIn(f.measures).empty());
+    EXPECT_TRUE(folderEntries(f.measures).empty());
 }
 
 TEST(ImportIntoFolder, ReplacesAStationFileOnlyWhenTheUserAgrees)
@@ -307,7 +299,7 @@ TEST(ImportIntoFolder, ReplacesAStationFileOnlyWhenTheUserAgrees)
     host.replace = true;
     EXPECT_EQ(importIntoFolder(path, f.measures.string(), host).kind, ImportOutcome::Kind::Imported);
     EXPECT_EQ(readAll(station).rfind("DTA measure\n", 0), 0u);
-    EXPECT_EQ(namesIn(f.measures), std::vector<std::string>{"run.dat"}) << "no temporary left";
+    EXPECT_EQ(folderEntries(f.measures), std::vector<std::string>{"run.dat"}) << "no temporary left";
 }
 
 TEST(ImportIntoFolder, AnExportNamedLikeItsStationFileInTheFolderIsRefusedUnasked)
