@@ -3,6 +3,7 @@
 // instrument's export, chosen with Import… or dropped on the window.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -126,13 +127,13 @@ private:
     QWidget* window_;
 };
 
-// The local files a drag carries.
+// The local files a drag carries, as the file system spells their paths.
 std::vector<std::string> localFiles(const QMimeData* data)
 {
     std::vector<std::string> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     return paths;
 }
 

@@ -174,6 +174,7 @@ void TestImportWindow::refusedOrCancelledImportWritesNothing_data()
     QTest::addColumn<int>("dialogs");         // import dialogs shown
     const QString noMass = QString::fromStdString(exportText());
     QTest::newRow("no data rows") << "Run of the day\nno numbers here\n" << 0 << false << 1 << true << 0;
+    QTest::newRow("binary file") << QString("PK\x03\x04\x14\x00\x06\x00") << 0 << false << 1 << true << 0;
     QTest::newRow("dialog cancelled") << noMass << 0 << false << 1 << false << 1;
     QTest::newRow("unsaved results kept") << noMass << 1 << true << 1 << false << 0;
     QTest::newRow("two files dropped") << noMass << 1 << false << 2 << false << 0;
