@@ -1,5 +1,5 @@
 // libFuzzer target: convertExport on arbitrary bytes, with and without the options that
-// fix the layout, and importExport as a whole (the export read from a file as a stream,
+// fix the layout, and again with the options it found (which must give the same file), and importExport as a whole (the export read from a file as a stream,
 // the station file written into a folder) with options picked by the input's first byte.
 // A refusal must leave no station text and no file; a conversion must be a station file
 // the measurement reader takes whole (count line, at most 20,000 rows of 5 numbers), and
@@ -30,11 +30,14 @@ void fail(const char* what)
 
 void check(const ImportResult& r)
 {
+    for (const std::string& o : r.missingOptions)
+        if (o.size() < 3 || o.compare(0, 2, "--") != 0) fail("a missing option that is no option");
     if (r.exitCode != 0) {
         if (r.exitCode != 1 && r.exitCode != 2) fail("exit code other than 0, 1, 2");
         if (!r.station.empty() || r.message.empty()) fail("a refusal with station text or without message");
         return;
     }
+    if (!r.missingOptions.empty()) fail("a conversion that names missing options");
     if (r.rows < 1 || r.rows > 20000) fail("rows outside 1..20000");
     std::string_view s = r.station;
     int line = 0;
@@ -95,7 +98,7 @@ ImportOptions optionsFrom(uint8_t b)
     ImportOptions o;
     o.timeUnit = static_cast<TimeUnit>(b % 5);
     o.temperatureUnit = static_cast<TemperatureUnit>((b / 5) % 4);
-    o.signalUnit = static_cast<SignalUnit>((b / 20) % 6);
+    o.signalUnit = static_cast<SignalUnit>((b / 20) % 8);
     if (b & 0x80) o.lineBreak = LineBreak::LF;
     if ((b & 0x60) == 0x60) o.encoding = TextEncoding::Windows1252;
     if (b % 7 == 0) o.mass = "2.5";
@@ -128,7 +131,11 @@ void checkWholeImport(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    check(convertExport(bytes, "fuzz.txt", {}));
+    const ImportResult found = convertExport(bytes, "fuzz.txt", {});
+    check(found);
+    // What the importer found, given back as options, imports the same way.
+    if (found.exitCode == 0 && convertExport(bytes, "fuzz.txt", found.guessed).station != found.station)
+        fail("the options found give another station file");
     ImportOptions o;
     o.mass = "1";
     o.delimiter = ';';

@@ -230,10 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"setaram_given", "setaram_cut.txt", same, [](ImportOptions& o) { o.headerLines = 13; },
              0, 20, kSetaramFirst, "Sample mass = 34.04 mg"},
-        // Two lines more: the first data row is taken for the column names.
-        Case{"setaram_too_many", "setaram_cut.txt", same,
-             [](ImportOptions& o) { o.headerLines = 14; }, 1, 0, "",
-             "cannot tell which column holds the time"},
+        // One line more: the first data row is left out, and never taken for the names.
+        Case{"setaram_one_more", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.headerLines = 14; }, 0, 19, "0.3 -11.199047 53.444034 50.061466 0",
+             "time column 2 \"Time\""},
         // The two sentinel rows at the start become header lines.
         Case{"ta_past_sentinels", "ta2920_cut.txt", same,
              [](ImportOptions& o) { o.headerLines = 33; }, 0, 28, kTaFirst, "dT[mW]"}));
@@ -391,7 +391,9 @@ TEST_P(ImportStyle, ImportsOrNamesEveryOptionItNeeds)
     const std::string& text = c.exitCode == 0 ? r.station : r.message;
     for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text.substr(0, 900);
     EXPECT_NE(r.note.find(c.note), std::string::npos) << r.note;
-    if (c.exitCode != 0) EXPECT_TRUE(r.station.empty());
+    if (c.exitCode != 0) {
+        EXPECT_TRUE(r.station.empty());
+    }
 }
 
 const auto mass65 = [](ImportOptions& o) { o.mass = "6.5"; };
@@ -407,7 +409,9 @@ const Transform tableLineInside = [](std::string s) {
 };
 const Transform gzipped = [](std::string s) { return "\x1f\x8b\x08\x00" + s; };
 const Transform controlBytes = [](std::string s) {
-    for (std::size_t i = 100; i < s.size(); i += 7) s[i] = '\x03';
+    std::size_t i = 0;
+    for (char& c : s)
+        if (i++ >= 100 && i % 7 == 0) c = '\x03';
     return s;
 };
 
@@ -480,8 +484,8 @@ TEST(ImportRows, AMissingMassAndTooManyRowsAreAskedForAtOnce)
                          "more than 20,000 rows (20,001); a station file holds at most 20,000: thin them with "
                          "--every 2 or split the export");
     ImportOptions o = r.guessed;
+    EXPECT_EQ(o.every, 2);
     o.mass = "2";
-    o.every = 2;
     r = convertExport(text, "long.txt", o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(r.rows, 10001);
@@ -818,7 +822,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
 RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4, SignalUnit::Automatic,
                                                       "Start temperature = -21.2 C\nEnd temperature = 69.6 C\nRate = 1.01 C/min\n"},
                                            RealExport{"steel_setaram.txt", "steel.dat", 13002, 0, SignalUnit::MilliWatt,
-                                                      "Start temperature = 50.0 C\nEnd temperature = 849.1 C\nRate = 19.98 C/min\n"}));
+                                                      "Start temperature = 50.0 C\nEnd temperature = 849.2 C\nRate = 19.98 C/min\n"}));
 
 TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
 {
@@ -961,7 +965,7 @@ INSTANTIATE_TEST_SUITE_P(
                        '\t', {2, 0, 0, 1}, 1, 1e-3},
         // A short cooling before the heating at 0.5 K/min: the heating is the programme.
         RealInstrument{"pydsc_P85_4_setaram_microdsc.txt", 1, {"--mass"}, "gives no sample mass", "530.6", 1, 4801,
-                       "P85 (from pydsc_P85_4_setaram_microdsc.txt)\nStart temperature = 5.4 C\nEnd temperature = 64.5 C\n"
+                       "P85 (from pydsc_P85_4_setaram_microdsc.txt)\nStart temperature = 5.1 C\nEnd temperature = 64.5 C\n"
                        "Rate = 0.51 C/min\nSample mass = 530.6 mg\n",
                        '\t', {1, 0, 0, 2}, 1, 1},
         // 22,801 rows: thinned; the sapphire run's 0 mg asked for in the same refusal. The

@@ -129,26 +129,28 @@ ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> t
     if (!(fastest > 0)) return {0, n - 1, 0};
     // Where both cover about as much (a heating and a cooling between the same two
     // temperatures), the first ramp's direction.
-    double up = 0, down = 0, first = 0;
+    double up = 0, down = 0, firstSign = 0;
     for (std::size_t i = 0; i + 1 < windows; ++i) {
         if (!(std::fabs(steady[i]) >= kHoldFraction * fastest)) continue;
-        if (first == 0) first = steady[i] > 0 ? 1 : -1;
+        if (firstSign == 0) firstSign = steady[i] > 0 ? 1 : -1;
         (steady[i] > 0 ? up : down) += std::fabs(steady[i]) * std::fabs(t[i + 1] - t[i]);
     }
-    const double sign = std::fabs(up - down) <= 0.2 * std::max(up, down) ? first : up > down ? 1 : -1;
+    const double sign = std::fabs(up - down) <= 0.2 * std::max(up, down) ? firstSign : up > down ? 1 : -1;
     std::size_t top = 0;
     for (std::size_t i = 1; i < windows; ++i)
         if (sign * steady[i] > sign * steady[top]) top = i;
     const double largest = steady[top];
     if (!(sign * largest > 0)) return {0, n - 1, 0};
     auto ramp = [&](std::size_t i) { return sign * slopes[i] >= kHoldFraction * std::fabs(largest); };
-    auto against = [&](std::size_t i) { return -sign * steady[i] >= kHoldFraction * std::fabs(largest); };
+    auto against = [&](std::size_t i) { return -sign * slopes[i] >= kHoldFraction * std::fabs(largest); };
     // From the ramp of the largest rate outwards, up to a ramp the other way.
-    std::size_t a = top, b = top;
-    for (std::size_t i = top; i-- > 0 && !against(i);)
+    std::size_t a = top, b = top, i = top;
+    for (; i-- > 0 && !against(i);)
         if (ramp(i)) a = i;
-    for (std::size_t i = top + 1; i < windows && !against(i); ++i)
+    const bool turnBefore = i < windows;
+    for (i = top + 1; i < windows && !against(i); ++i)
         if (ramp(i)) b = i;
+    const bool turnAfter = i < windows;
     // The rate from windows inside a steady ramp, not those that straddle its ends.
     std::vector<double> rates, all;
     for (std::size_t i = a; i <= b; ++i) {
@@ -156,5 +158,15 @@ ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> t
         all.push_back(slopes[i]);
         if (std::fabs(slopes[i] - steady[i]) <= kRampTolerance * std::fabs(steady[i])) rates.push_back(slopes[i]);
     }
-    return {a, b + kRampWindow - 1, median(rates.empty() ? all : rates)};
+    // Next to a hold the span ends on the hold's rows that the outermost ramp window
+    // reaches; next to a turn on the turn's corner: the lowest row of the first window, the
+    // highest of the last (for a heating).
+    std::size_t first = a, last = b + kRampWindow - 1;
+    if (turnBefore)
+        for (std::size_t k = a; k < a + kRampWindow; ++k)
+            if (sign * temp[k] < sign * temp[first]) first = k;
+    if (turnAfter)
+        for (std::size_t k = b; k < b + kRampWindow; ++k)
+            if (sign * temp[k] > sign * temp[last]) last = k;
+    return {first, last, median(rates.empty() ? all : rates)};
 }

@@ -45,7 +45,8 @@ SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std:
 // direction whose ramps cover more temperature (within 20 % of each other: that of the
 // first ramp), outwards from its largest steady rate (a
 // slope that a median over kRampWindow window slopes keeps) up to the first ramp the
-// other way; holds at either end are left out. A hold is a window whose slope is below kHoldFraction of that rate. `rate` is the
+// other way; holds at either end are left out, and the ends are the corners where the
+// first ramp starts and the last one stops. A hold is a window whose slope is below kHoldFraction of that rate. `rate` is the
 // median slope of the windows inside the ramps (within kRampTolerance of the steady
 // slope there; never a hold, nor a window that straddles a ramp's end), in temperature
 // units per time unit. A run of at most kRampWindow rows is one line fitted whole.

@@ -371,13 +371,10 @@ void convertUnits(std::array<std::vector<Value>, 4>& values, const Units& units,
     }
     for (const Role r : {kSample, kReference})
         for (auto& x : values[r]) {
-            if (units.temperature == TemperatureUnit::Kelvin) {
-                x.v -= 273.15;
-                if (x.decimals >= 0) x.decimals = std::max(x.decimals, 2);
-            } else if (units.temperature == TemperatureUnit::Fahrenheit) {
-                x.v = (x.v - 32) * 5 / 9;
-                if (x.decimals >= 0) x.decimals = std::max(x.decimals + 1, 3);
-            }
+            x.v = celsius(x.v, units.temperature);
+            if (units.temperature == TemperatureUnit::Kelvin && x.decimals >= 0) x.decimals = std::max(x.decimals, 2);
+            if (units.temperature == TemperatureUnit::Fahrenheit && x.decimals >= 0)
+                x.decimals = std::max(x.decimals + 1, 3);
         }
     for (auto& x : values[kSignal]) {
         if (units.signal == SignalUnit::Watt) {
@@ -457,9 +454,19 @@ std::vector<std::string> namesOverUnits(std::string_view namesRow, std::string_v
 HeaderFacts readHeaderAndNames(const std::vector<std::string_view>& lines, const Layout& layout,
                                std::vector<ColumnName>& names)
 {
+    // A row of numbers above the data (a marker row that --header-lines leaves out) names
+    // no columns: the names are above it.
+    std::vector<std::string_view> scratch;
+    auto numbersOnly = [&](std::string_view line) {
+        splitFields(line, layout.delimiter, scratch);
+        Value v;
+        return !scratch.empty() && std::all_of(scratch.begin(), scratch.end(), [&](std::string_view f) {
+            return parseNumber(f, '.', v) == NumberFault::None || parseNumber(f, ',', v) == NumberFault::None;
+        });
+    };
     auto lineAbove = [&](std::size_t below) {
         for (std::size_t i = below; i-- > 0;)
-            if (!emptyLine(lines[i])) return i;
+            if (!emptyLine(lines[i]) && !numbersOnly(lines[i])) return i;
         return below;
     };
     const std::size_t namesLine = lineAbove(layout.start);
@@ -580,8 +587,8 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
         headBytes += line.size() + sizeof line;
         head.push_back(std::move(line));
     }
+    // The line ends stay as given: taken as found, a file of mixed ends would split otherwise.
     guessed.encoding = reader.encoding();
-    guessed.lineBreak = reader.lineBreak();
     if (status == LineReader::Status::Binary)
         return fail(1, name + ": " + binaryText(reader) +
                            ", not a text export; export the run as text (a table of time, temperatures and "
@@ -684,7 +691,7 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                                  ": thin them with --every " + std::to_string(suggest * every) + " or split the export";
         needs.push_back(needs.empty() ? text : "from line " + std::to_string(rows.overflowLine) + " on, " + text);
         needed.push_back("--every");
-        guessed.every = static_cast<int>(suggest * every);
+        guessed.every = static_cast<int>(std::min<long long>(suggest * every, 1 << 30));
         if (needs.size() == 1) return fail(1, where(name, rows.overflowLine) + text, needed);
     }
     if (!needs.empty()) {

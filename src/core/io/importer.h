@@ -65,11 +65,11 @@ struct ImportResult {
     // names them); every option the export lacks is named at once, in this order. Empty
     // on success and where no option helps (a binary file, a damaged row).
     std::vector<std::string> missingOptions;
-    // The options as the importer found or took them, as far as it got: encoding, line
-    // ends, delimiter, decimal separator, header lines, the column of each role (its
+    // The options as the importer found or took them, as far as it got: encoding,
+    // delimiter, decimal separator, header lines, the column of each role (its
     // name where that is unique, else its number from 1), the units, the mass and the
-    // identification. Given back as the options, they import the same export the same way.
-    // For a run longer than a station file holds, `every` is the thinning that fits it.
+    // identification, and on a refusal for too many rows the thinning that fits. Given
+    // back as the options, they import the same export the same way.
     ImportOptions guessed;
 };
 

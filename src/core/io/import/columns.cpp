@@ -207,16 +207,23 @@ std::optional<double> rateValue(std::string_view value)
 
 // The sample mass of a header line's value ("9.00000<TAB>mg", "34.04 mg", "0,0102 g"):
 // the number in mg as plain "." text.
-std::optional<std::string> massValue(std::string_view value)
+// The number that opens a header value, read with either decimal sign; `rest` is what
+// follows it. False when the value opens with no number.
+bool leadingNumber(std::string_view value, std::string_view& number, Value& x, std::string_view& rest)
 {
     std::size_t end = 0;
     while (end < value.size() && value[end] != ' ' && value[end] != '\t') ++end;
-    const std::string_view number = value.substr(0, end);
-    const std::string unit = lower(trim(value.substr(end)));
+    number = value.substr(0, end);
+    rest = value.substr(end);
+    return parseNumber(number, number.find(',') != std::string_view::npos ? ',' : '.', x) == NumberFault::None;
+}
+
+std::optional<std::string> massValue(std::string_view value)
+{
+    std::string_view number, rest;
     Value x;
-    const char decimal = number.find(',') != std::string_view::npos ? ',' : '.';
-    if (parseNumber(number, decimal, x) != NumberFault::None || !(x.v > 0)) return std::nullopt;
-    if (!std::isfinite(x.v)) return std::nullopt;
+    if (!leadingNumber(value, number, x, rest) || !(x.v > 0) || !std::isfinite(x.v)) return std::nullopt;
+    const std::string unit = lower(trim(rest));
     if (unit == "mg") {
         std::string s(number);
         std::replace(s.begin(), s.end(), ',', '.');
@@ -234,12 +241,9 @@ std::optional<std::string> massValue(std::string_view value)
 // A mass value of 0 ("0 mg", "0.000"): stated, but no mass.
 bool statesZero(std::string_view value)
 {
-    std::size_t end = 0;
-    while (end < value.size() && value[end] != ' ' && value[end] != '\t') ++end;
+    std::string_view number, rest;
     Value x;
-    const std::string_view number = value.substr(0, end);
-    return parseNumber(number, number.find(',') != std::string_view::npos ? ',' : '.', x) == NumberFault::None &&
-           x.v == 0;
+    return leadingNumber(value, number, x, rest) && x.v == 0;
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TextEncoding detectEncoding(std::string_view head, bool whole)
     return guessSingleByte(head);
 }
 
-// Bytes that no text export holds, in text that is neither UTF-16 nor valid UTF-8: NUL
-// and the control characters other than tab, line ends, form feed, SUB and ESC.
+// Bytes that no text export holds outside UTF-16: a NUL, or more than 1 % control
+// characters other than tab, line ends, form feed, SUB and ESC.
 bool undecodable(std::string_view bytes)
 {
     std::size_t odd = 0;
