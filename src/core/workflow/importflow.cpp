@@ -5,29 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <string_view>
 
 #include "core/io/importoptions.h"
 #include "core/workflow/messages.h"
 
 namespace {
 
-// The options the dialog asks for, with what it calls them: the facts of the run that only
+// The options the dialog asks for, in no particular order: the facts of the run that only
 // the user may know. How the file is written (delimiter, decimal separator, line ends,
 // header lines) is not asked: such a refusal is shown as it stands, for the command line.
-constexpr struct {
-    const char* option;
-    const char* label;
-} kAsked[] = {
-    {"--mass", "Sample mass [mg]"},
-    {"--signal-unit", "Signal unit"},
-    {"--signal", "Signal column (dT or heat flow): name or number"},
-    {"--time", "Time column: name or number"},
-    {"--sample", "Sample temperature column: name or number"},
-    {"--reference", "Reference temperature column: name or number"},
-    {"--time-unit", "Time unit"},
-    {"--temp-unit", "Temperature unit"},
-    {"--every", "Keep every n-th row"},
-};
+constexpr std::string_view kAsked[] = {"--mass",      "--signal-unit", "--signal",    "--time",  "--sample",
+                                       "--reference", "--time-unit",   "--temp-unit", "--every"};
 
 ImportOutcome outcome(ImportOutcome::Kind kind, std::string message = {})
 {
@@ -46,12 +35,10 @@ std::optional<ImportQuestion> importQuestion(const std::string& exportPath, cons
     q.exportName = std::filesystem::path(exportPath).filename().string();
     q.reason = refusal.message;
     for (const std::string& option : refusal.missingOptions) {
-        const auto asked = std::find_if(std::begin(kAsked), std::end(kAsked),
-                                        [&](const auto& a) { return option == a.option; });
-        if (asked == std::end(kAsked)) continue;
+        if (std::find(std::begin(kAsked), std::end(kAsked), option) == std::end(kAsked)) continue;
         ImportField f;
         f.option = option;
-        f.label = asked->label;
+        f.label = msg::importFieldLabel(option);
         f.value = importOptionValue(tried, option);
         if (f.value.empty()) f.value = importOptionValue(refusal.guessed, option);
         f.choices = importOptionChoices(option);

@@ -83,6 +83,8 @@ inline constexpr const char* kImportChooserTitle = "Import an instrument's expor
 inline constexpr const char* kImportFilter = "All files (*)";
 inline constexpr const char* kOneExportAtATime = "Import one export at a time";
 std::string importDialogTitle(const std::string& exportName);
+// What the import dialog calls the option it asks for: "Sample mass [mg]" for "--mass".
+std::string importFieldLabel(const std::string& option);
 std::string replaceImported(const std::string& stationName);
 
 // Image and Print.
