@@ -97,9 +97,9 @@ constexpr const char* kImportUsage =
     "refused: export the run as text. Numbers are read and written with \".\" whatever\n"
     "the locale. A row whose time goes back or jumps, or whose temperature lies outside\n"
     "-273.15 to 3000 \xc2\xb0" "C, is refused at its line. What the export lacks (a mass, a\n"
-    "signal unit, thinning) is asked for at once. An\n"
-    "existing file is replaced only with --force, a file is written whole or not at all,\n"
-    "and two exports that would give one file name are refused before anything is written.\n"
+    "signal unit, thinning) is asked for at once. An existing file is replaced only with\n"
+    "--force, a file is written whole or not at all, and two exports that would give\n"
+    "one file name are refused before anything is written.\n"
     "Exit codes: 0 done, 1 an export could not be read or converted (a column, unit or\n"
     "mass it does not give included) or a file not written, 2 a wrong command line.\n";
 

@@ -168,5 +168,7 @@ ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> t
     if (turnAfter)
         for (std::size_t k = b; k < b + kRampWindow; ++k)
             if (sign * temp[k] > sign * temp[last]) last = k;
+    // A noisy run whose largest steady slope no single window reaches: that slope.
+    if (all.empty()) return {first, last, largest};
     return {first, last, median(rates.empty() ? all : rates)};
 }

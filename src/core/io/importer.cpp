@@ -64,10 +64,12 @@ std::string fixed(double v, int decimals)
 // Blanks stand for line breaks and other control characters in a header text.
 std::string oneLine(std::string_view s)
 {
-    std::string out(trim(s));
+    std::string out(s);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return out;
+    // Trimmed after: the blanks a control character became at an end go as well, so that
+    // a text made one line is one line again unchanged.
+    return std::string(trim(out));
 }
 
 std::string baseName(const std::string& path)
