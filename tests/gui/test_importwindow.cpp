@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -108,18 +109,21 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown_data()
 {
     QTest::addColumn<QString>("how");        // "chart", "memo" (dropped there) or "button"
     QTest::addColumn<bool>("massGiven");     // the export names its mass
-    QTest::newRow("dropped on the chart, mass asked") << "chart" << false;
-    QTest::newRow("dropped on the memo, mass asked") << "memo" << false;
-    QTest::newRow("chosen with Import, mass asked") << "button" << false;
-    QTest::newRow("chosen with Import, nothing to ask") << "button" << true;
+    QTest::addColumn<bool>("inFolder");      // the export lies in the measurement folder
+    QTest::newRow("dropped on the chart, mass asked") << "chart" << false << false;
+    QTest::newRow("dropped on the memo, mass asked") << "memo" << false << false;
+    QTest::newRow("chosen with Import, mass asked") << "button" << false << false;
+    QTest::newRow("chosen with Import, nothing to ask") << "button" << true << false;
+    QTest::newRow("chosen in the measurement folder") << "button" << false << true;
 }
 
 void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
 {
     QFETCH(QString, how);
     QFETCH(bool, massGiven);
+    QFETCH(bool, inFolder);
     QTemporaryDir measures, source;
-    const std::string exportPath = source.path().toStdString() + "/indium run.txt";
+    const std::string exportPath = (inFolder ? measures : source).path().toStdString() + "/indium run.txt";
     writeFile(exportPath, exportText(massGiven ? "Sample mass: 3.2 mg" : ""));
     Windows w(measures.path().toStdString());
     TmainForm& m = *w.main;
@@ -148,7 +152,9 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
         asCommandLine.mass = "4.5";
     }
     // The station file in the measurement folder, byte for byte the command line's.
-    QCOMPARE(filesIn(measures), std::vector<std::string>{"indium run.dat"});
+    std::vector<std::string> expected{"indium run.dat"};
+    if (inFolder) expected.push_back("indium run.txt");
+    QCOMPARE(filesIn(measures), expected);
     const std::string station = measures.path().toStdString() + "/indium run.dat";
     QCOMPARE(readFile(station), importedByTheCommandLine(exportPath, asCommandLine));
     QVERIFY(w.platform.messages.empty());
@@ -162,6 +168,11 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
     QVERIFY(m.time_q0LineSeries->Count() > 0);
     QCOMPARE(m.Memo->toPlainText().split('\n').first(), QString("indium run.dat"));
     QVERIFY2(m.resultlabel->text().contains("200 rows"), qPrintable(m.resultlabel->text()));
+    // The load window lists it, and still no export.
+    QTest::mouseClick(m.Newbutton, Qt::LeftButton);
+    QTRY_VERIFY(w.load->isVisible());
+    QCOMPARE(w.load->ListBox->count(), 1);
+    QCOMPARE(w.load->ListBox->item(0)->text(), QString("indium run.dat"));
 }
 
 void TestImportWindow::refusedOrCancelledImportWritesNothing_data()
