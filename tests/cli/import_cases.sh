@@ -71,6 +71,7 @@ expect table_with_mass 0 "40 rows; 1 trailing line left out" "table_style.dat" -
 expect microdsc_with_mass 0 "30 rows" "microdsc_style.dat" -- -o "$out" --mass 530.6 "$styles/microdsc_style.txt"
 expect nanodsc_power_as_microwatt 0 "30 rows; the signal \"power\" taken as" "nanodsc_style.dat" -- -o "$out" --mass 1 "$styles/nanodsc_style.txt"
 expect sta_first_try 0 "30 rows; the mass column \"Mass(subtr.2)/%\" (TG, in %) left out" "sta_style.dat" -- -o "$out" "$styles/sta_style.csv"
+expect sta_mass_given 0 "30 rows; --mass 5 replaces the export's 4.05 mg" "sta_style.dat" -- -o "$out" --mass 5 "$styles/sta_style.csv"
 expect stepped_zero_mass 1 "a sample mass of 0 mg, which is no mass|--mass MG" "" -- -o "$out" "$styles/stepped_style.txt"
 expect curve_values_refused 1 "no time or temperature" "" -- -o "$out" "$styles/curvevalues_style.txt"
 expect zip_refused 1 "a binary file (a zip archive)|export the run as text" "" -- -o "$out" "$styles/binary_style.ngb"

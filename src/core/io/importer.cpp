@@ -711,6 +711,12 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     result.station = stationText(headLine, identification, mass, units.signal, facts.rate, rows.values);
     std::vector<std::string> notes;
     if (!units.signalNote.empty()) notes.push_back(units.signalNote);
+    // A mass given on the command line wins; where the export states another, say so, so
+    // that a batch of exports given one --mass does not put it on every run unseen.
+    Value stated;
+    if (!options.mass.empty() && !facts.mass.empty() && parseNumber(facts.mass, '.', stated) == NumberFault::None &&
+        stated.v != massValue.v)
+        notes.push_back("--mass " + options.mass + " replaces the export's " + facts.mass + " mg");
     if (units.timeAssumed) notes.push_back("time without a unit taken as s (minutes? give --time-unit min)");
     if (units.temperatureAssumed)
         notes.push_back("temperatures without a unit taken as \xc2\xb0" "C (kelvin? give --temp-unit K)");

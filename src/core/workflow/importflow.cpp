@@ -56,7 +56,13 @@ std::optional<std::string> applyImportAnswers(const ImportQuestion& answered, Im
             clearImportOption(next, f.option);
             continue;
         }
-        if (auto refusal = setImportOption(next, f.option, f.value)) return refusal;
+        // A mass typed with a decimal comma is taken, as the window's range edits take it;
+        // the command line keeps to ".".
+        std::string value = f.value;
+        if (f.option == "--mass" && std::count(value.begin(), value.end(), ',') == 1 &&
+            value.find('.') == std::string::npos)
+            value[value.find(',')] = '.';
+        if (auto refusal = setImportOption(next, f.option, value)) return refusal;
     }
     options = std::move(next);
     return std::nullopt;
