@@ -41,6 +41,7 @@ expect() {
 # Inputs made here: a FIFO, a line of 2 MiB, mixed line ends, a 79-digit number with a
 # signed exponent, a huge SigN keyword, names with a newline and of 251 bytes.
 mkfifo "$in/pipe.txt"
+: >"$in/empty.txt"
 head -c 2097152 /dev/zero | tr '\0' '7' >"$in/longline.txt"
 sed '1,20s/$/\r/' "$ta" >"$in/mixed_ends.txt"
 digits=1234567890123456789012345678901234567890123456789012345678901234567890123456789
@@ -88,6 +89,7 @@ expect output_parent_missing 1 "cannot make the folder: No such file or director
 expect refusal_makes_no_folder 1 "has digit grouping" "" -- -o "$out/new" --mass 34 "$in/grouped.csv"
 
 expect fifo_refused 1 "pipe.txt|FIFO" "" -- -o "$out" "$in/pipe.txt"
+expect empty_refused 1 "empty.txt: the file is empty" "" -- -o "$out" "$in/empty.txt"
 expect folder_refused 1 "a folder" "" -- -o "$out" "$in/a"
 expect device_refused 1 "/dev/null|a device" "" -- -o "$out" /dev/null
 expect missing_file 1 "cannot read: No such file" "" -- -o "$out" "$in/none.txt"

@@ -602,6 +602,10 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     std::optional<std::size_t> fixedStart;
     if (options.headerLines >= 0) fixedStart = static_cast<std::size_t>(options.headerLines);
     const std::optional<Layout> layout = detectLayout(lines, options.delimiter, fixedStart);
+    const bool blank = !more && std::all_of(lines.begin(), lines.end(), [](std::string_view l) {
+        return l.find_first_not_of(" \t") == std::string_view::npos;
+    });
+    if (!layout && blank) return fail(1, name + ": the file is empty: it holds no run", {});
     if (!layout)
         return fail(1, name + ": no data rows found (rows of at least two numbers" +
                            std::string(options.delimiter ? " with the given delimiter" : "") +
