@@ -454,13 +454,11 @@ void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
     }
 }
 
-void FILTERP(RunColumns& run)
+void FILTERP(RunColumns& run, X_VECTOR& scratch)
 {
     const int32_t n = run.DATANUM1;
-    const auto in = workColumn(), out = workColumn();
     for (X_VECTOR* column : {&run.A1, &run.A2}) {
-        std::copy_n(column->begin() + 1, n, in->begin() + 1);
-        FILT(n, *in, *out);
-        for (int32_t i = 1; i <= n; ++i) (*column)[i] = (*out)[i];
+        std::copy_n(column->begin() + 1, n, scratch.begin() + 1);
+        FILT(n, scratch, *column);
     }
 }

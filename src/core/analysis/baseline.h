@@ -121,5 +121,6 @@ void subtractBaseline(RunColumns& run);
 
 // The 11-point moving mean of Y over rows 1..N into Y1, ends clamped.
 void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1);
-// Smooths A1, then A2, over rows 1..DATANUM1.
-void FILTERP(RunColumns& run);
+// Smooths A1, then A2, over rows 1..DATANUM1; `scratch` holds each column's rows while it
+// is smoothed.
+void FILTERP(RunColumns& run, X_VECTOR& scratch);

@@ -143,6 +143,7 @@ struct SharedState : EvaluationState, RunColumns {
     X_VECTOR BA{};               // working nodes of the curved-baseline construction
     X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
     MiddleCone CURVECONE;        // the steps of the candidate's middle value, for its length
+    X_VECTOR WORK{};             // working column of the routines on G (the Filter's input)
 
     // Load window state.
     bool MEASUREFILES = false;   // the load window lists measurement files

@@ -95,7 +95,7 @@ void subtractBaseline()
     G.BASELINEB = true;
 }
 
-void FILTERP() { FILTERP(G); }
+void FILTERP() { FILTERP(G, G.WORK); }
 
 MarkerView markerView()
 {
