@@ -14,7 +14,7 @@
 #include "core/io/atomicwrite.h"
 #include "core/io/filebytes.h"
 #include "core/io/json.h"
-#include "core/io/report.h"
+#include "core/analysis/resultcodec.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 
@@ -341,14 +341,15 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
     }
 
     const double rate = heatingRateOf(run.time, run.refTemp);
-    const std::vector<ReportRow> rows = reportRowsOfRun(run, source, rate);
-    const ReportRow* area = nullptr;
-    const ReportRow* onset = nullptr;
-    const ReportRow* peak = nullptr;
-    for (const ReportRow& r : rows) {
-        if (r.kind == "area" && r.captions.size() == 4) area = &r;
-        if (r.kind == "onset" && !r.captions.empty()) onset = &r;
-        if (r.kind == "peak temperature" && !r.captions.empty()) peak = &r;
+    const std::vector<Result> results = decodeRun(run);
+    const Result* area = nullptr;
+    const Result* onset = nullptr;
+    const Result* peak = nullptr;
+    // The last of each kind; an area whose captions end after the second has no area caption.
+    for (const Result& r : results) {
+        if (r.kind == ResultKind::Area && r.captionCount == 4) area = &r;
+        if (r.kind == ResultKind::Onset) onset = &r;
+        if (r.kind == ResultKind::PeakTemperature) peak = &r;
     }
     if (!onset || !area) {
         read.error = "holds no " + std::string(!onset && !area ? "onset and no area" : !onset ? "onset" : "area") +
@@ -367,8 +368,8 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
     p.standard = std::string(metal->name);
     p.referenceTemperature = metal->temperature;
     p.referenceEnthalpy = metal->enthalpy;
-    p.onset = captionValue(onset->captions[0]);
-    p.areaPerMass = captionValue(area->captions[2]);
+    p.onset = onset->value;
+    p.areaPerMass = area->value;
     if (!std::isfinite(p.onset) || !std::isfinite(p.areaPerMass)) {
         read.error = "its onset or area caption holds no number";
         return read;
@@ -387,7 +388,7 @@ CalibrationPointRead calibrationPointFromRun(const Run& run, const std::optional
     }
     // The peak: the last Temp result, else the row of largest signal within the area,
     // which the report finds from the area's marks.
-    p.peakTemperature = peak ? captionValue(peak->captions[0]) : area->peakTemperature;
+    p.peakTemperature = peak ? peak->value : area->peakTemperature;
     if (!std::isfinite(p.peakTemperature)) {
         read.error = "gives no peak temperature (its area's marks are not in the file, or lie outside its "
                      "rows); take Temp at the " + std::string(metal->name) + " peak and save again";

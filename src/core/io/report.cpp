@@ -18,6 +18,7 @@
 
 #include "core/analysis/calibration.h"
 #include "core/analysis/partial.h"
+#include "core/analysis/resultcodec.h"
 #include "core/io/calibrationfile.h"
 #include "core/io/filebytes.h"
 #include "core/io/json.h"
@@ -29,21 +30,27 @@
 
 namespace {
 
-struct Kind {
-    std::string_view head;  // HEAD[1] of the caption group
+// The report's name of each kind and of its captions; "" takes the caption's own head.
+struct KindNames {
+    ResultKind kind;
     const char* name;
-    int marks;
     std::array<const char*, 4> captions;
 };
 
-constexpr std::array<Kind, 6> kKinds = {{
-    {"From ", "area", 2, {"from", "to", "area", "duration"}},
-    {" Onset T=", "onset", 2, {"onset temperature", "onset time", "", ""}},
-    {" T= ", "peak temperature", 1, {"peak temperature", "peak time", "", ""}},
-    {"Tg onset=", "glass transition", 2, {"Tg onset", "Tg mid", "Tg end", "step"}},
-    {"calibrated ", "calibrated", 0, {"calibration", "calibrated value", "warning", ""}},
-    {"calibrated Tg onset ", "calibrated", 0, {"calibrated Tg onset", "calibrated Tg mid", "calibrated Tg end", ""}},
+constexpr std::array<KindNames, 6> kNames = {{
+    {ResultKind::Area, "area", {"from", "to", "area", "duration"}},
+    {ResultKind::Onset, "onset", {"onset temperature", "onset time", "", ""}},
+    {ResultKind::PeakTemperature, "peak temperature", {"peak temperature", "peak time", "", ""}},
+    {ResultKind::GlassTransition, "glass transition", {"Tg onset", "Tg mid", "Tg end", "step"}},
+    {ResultKind::Calibrated, "calibrated", {"calibration", "calibrated value", "warning", ""}},
+    {ResultKind::CalibratedTg, "calibrated", {"calibrated Tg onset", "calibrated Tg mid", "calibrated Tg end", ""}},
 }};
+
+const KindNames* namesOf(ResultKind kind)
+{
+    const auto it = std::find_if(kNames.begin(), kNames.end(), [&](const KindNames& n) { return n.kind == kind; });
+    return it == kNames.end() ? nullptr : &*it;
+}
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -67,33 +74,11 @@ ReportRow fileRow(const std::string& path, const char* status, std::string probl
 
 }  // namespace
 
-// A caption's number and unit: "120.50 [°C]" -> "120.50", "°C"; "-2,85°Cs/mg" (written
-// under a comma locale) -> "-2.85", "°Cs/mg". The number keeps the digits as shown.
 void splitCaption(const std::string& text, ReportCaption& c)
 {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::string number;
-    if (i < text.size() && text[i] == '-') number += text[i++];
-    const std::size_t digitsStart = i;
-    while (i < text.size() && isDigit(text[i])) number += text[i++];
-    bool ok = i > digitsStart;
-    if (ok && i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) {
-        number += '.';
-        ++i;
-        while (i < text.size() && isDigit(text[i])) number += text[i++];
-    }
-    // JSON and spreadsheets want no leading zeros: "007.5" -> "7.5".
-    if (ok) {
-        const std::size_t sign = number[0] == '-' ? 1 : 0;
-        while (number.size() > sign + 1 && number[sign] == '0' && isDigit(number[sign + 1]))
-            number.erase(sign, 1);
-    }
-    c.value = ok ? number : std::string();
-    std::string unit = trimmed(std::string_view(text).substr(ok ? i : 0));
-    if (ok && unit.size() >= 2 && unit.front() == '[' && unit.back() == ']')
-        unit = trimmed(std::string_view(unit).substr(1, unit.size() - 2));
-    c.unit = ok ? unit : std::string();
+    CaptionNumber n = readCaptionNumber(text);
+    c.value = std::move(n.digits);
+    c.unit = std::move(n.unit);
 }
 
 std::vector<ReportRow> reportSavedFile(const std::string& path)
@@ -123,72 +108,32 @@ std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
 {
     std::vector<ReportRow> rows;
     const double rate = heatingRate ? *heatingRate : heatingRateOf(run.time, run.refTemp);
-    const RunEvaluation& evaluation = run.evaluation;
-    const auto markers = static_cast<int32_t>(evaluation.markers.size());
-    const auto groups = static_cast<int32_t>(evaluation.texts.size());
-    std::vector<const Kind*> kinds;
-    for (const TEXTSTYPE& t : evaluation.texts) {
-        const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
-                                       [&](const Kind& k) { return t.HEAD[1] == k.head; });
-        kinds.push_back(kind == kKinds.end() ? nullptr : &*kind);
-    }
-    // Each group appends its marks to the table in the groups' order. Those before the
-    // first group of a kind this program does not know take theirs from the table's start,
-    // those after the last such group from its end; between two of them nothing is known.
-    //   marks:  a a o o | ? ? ? | p        groups: area, onset, unknown, peak temperature
-    std::vector<int32_t> firstMark(static_cast<std::size_t>(groups), -1);  // index into markers
-    const auto unknownAt = std::find(kinds.begin(), kinds.end(), nullptr) - kinds.begin();
-    const auto lastUnknown = std::find(kinds.rbegin(), kinds.rend(), nullptr).base() - kinds.begin() - 1;
-    int32_t next = 0;
-    for (auto g = 0; g < unknownAt; ++g) {
-        firstMark[static_cast<std::size_t>(g)] = next;
-        next += kinds[static_cast<std::size_t>(g)]->marks;
-    }
-    if (lastUnknown >= 0) {
-        int32_t tail = 0;
-        for (auto g = lastUnknown + 1; g < groups; ++g) tail += kinds[static_cast<std::size_t>(g)]->marks;
-        next = std::max(next, markers - tail);
-        for (auto g = lastUnknown + 1; g < groups; ++g) {
-            firstMark[static_cast<std::size_t>(g)] = next;
-            next += kinds[static_cast<std::size_t>(g)]->marks;
-        }
-    }
-    for (int32_t g = 1; g <= groups; ++g) {
-        const TEXTSTYPE& t = evaluation.texts[g - 1];
+    const std::vector<Result> results = decodeRun(run);
+    for (std::size_t g = 0; g < results.size(); ++g) {
+        const Result& result = results[g];
+        const TEXTSTYPE& t = result.captions;
         ReportRow row = fileRow(path, "ok", "");
         row.identification = run.ident;
         row.info = run.info;
-        row.result = g;
+        row.result = static_cast<int>(g) + 1;
+        row.resultKind = result.kind;
         row.heatingRate = rate;
-        row.peakTemperature = kNaN;
-        const Kind* kind = kinds[static_cast<std::size_t>(g - 1)];
+        row.peakTemperature = result.kind == ResultKind::Area ? result.peakTemperature : kNaN;
+        const KindNames* kind = namesOf(result.kind);
         row.kind = kind ? kind->name : "unknown";
+        row.marks = result.marks;
         if (!kind) {
             row.problem = "a kind of result this program does not know (its caption \"" +
                           trimmed(std::string_view(t.HEAD[1])) + "\"): its marks are not known";
-        } else if (const int32_t first = firstMark[static_cast<std::size_t>(g - 1)]; first >= 0) {
-            for (int32_t m = first; m < first + kind->marks && m < markers; ++m)
-                row.marks.push_back(evaluation.markers[static_cast<std::size_t>(m)]);
-            const int32_t lo = row.marks.size() == 2 ? std::min(row.marks[0], row.marks[1]) : 0;
-            const int32_t hi = row.marks.size() == 2 ? std::max(row.marks[0], row.marks[1]) : 0;
-            // Marks beyond the rows give no peak, rather than that of the last row.
-            if (row.kind == std::string_view("area") && lo >= 1 && hi <= run.rows) {
-                int32_t peak = lo;
-                for (int32_t r = lo; r <= hi; ++r)
-                    if (std::fabs(run.dT[r - 1]) > std::fabs(run.dT[peak - 1])) peak = r;
-                row.peakTemperature = run.sampleTemp[peak - 1];
-            }
-            if (std::any_of(row.marks.begin(), row.marks.end(), [&](int32_t m) { return m < 1 || m > run.rows; })) {
-                const bool one = row.marks.size() == 1;
-                std::string rowsText = std::to_string(row.marks[0]);
-                for (std::size_t m = 1; m < row.marks.size(); ++m) rowsText += " and " + std::to_string(row.marks[m]);
-                row.problem = std::string(one ? "its mark (row " : "its marks (rows ") + rowsText +
-                              (one ? ") lies" : ") lie") + " outside the file's " + std::to_string(run.rows) +
-                              " data rows";
-            }
+        } else if (std::any_of(row.marks.begin(), row.marks.end(), [&](int32_t m) { return m < 1 || m > run.rows; })) {
+            const bool one = row.marks.size() == 1;
+            std::string rowsText = std::to_string(row.marks[0]);
+            for (std::size_t m = 1; m < row.marks.size(); ++m) rowsText += " and " + std::to_string(row.marks[m]);
+            row.problem = std::string(one ? "its mark (row " : "its marks (rows ") + rowsText +
+                          (one ? ") lies" : ") lie") + " outside the file's " + std::to_string(run.rows) +
+                          " data rows";
         }
-        const int captions = t.STR[3].empty() && t.STR[4].empty() ? 2 : 4;
-        for (int k = 1; k <= captions; ++k) {
+        for (int k = 1; k <= result.captionCount; ++k) {
             ReportCaption c;
             c.name = kind && kind->captions[k - 1][0] ? kind->captions[k - 1]
                                                        : trimmed(std::string_view(t.HEAD[k]));
@@ -496,7 +441,7 @@ std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Cal
                 c.calibratedValue = pointFixed(t, 2);
                 c.calibratedUnit = "\xc2\xb0" "C (ITS-90)";
                 if (c.name == "onset temperature" || c.name == "peak temperature") resultTemperature = t;
-            } else if (r.kind == "area" && c.name == "area") {
+            } else if (r.resultKind == ResultKind::Area && c.name == "area") {
                 const std::string unit = areaPerMassUnit(calibration.signalUnit);
                 if (c.unit != unit) {
                     notCalibrated = "the area is in " + c.unit + ", the calibration takes areas in " + unit +
@@ -513,10 +458,10 @@ std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Cal
                 }
             }
         }
-        if (r.kind == "calibrated") continue;  // a group of calibrated values already
+        if (r.resultKind == ResultKind::Calibrated || r.resultKind == ResultKind::CalibratedTg) continue;  // a group of calibrated values already
         std::string warnings;
         if (!notCalibrated.empty()) {
-            warnings = (r.kind == "area" ? "area not calibrated: " : "not calibrated: ") + notCalibrated;
+            warnings = (r.resultKind == ResultKind::Area ? "area not calibrated: " : "not calibrated: ") + notCalibrated;
             notes.push_back(r.file + ": result " + std::to_string(r.result) + ": not calibrated: " + notCalibrated);
         }
         for (const std::string& w : calibrationWarnings(calibration, fits, r.heatingRate, resultTemperature))
@@ -559,7 +504,7 @@ std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
     for (const ReportRow& r : rows) {
         if (r.status != "ok") continue;
         if (okFiles.empty() || okFiles.back() != r.file) okFiles.push_back(r.file);
-        if (r.kind != "area" || r.marks.size() != 2) continue;
+        if (r.resultKind != ResultKind::Area || r.marks.size() != 2) continue;
         if (r.file != readPath) {
             Run run;
             readPath = r.file;

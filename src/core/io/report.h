@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/result.h"
+
 struct ReportCaption {
     std::string name;   // what the caption gives: "from", "area", "onset temperature", ...
     std::string text;   // the caption as it stands on the chart: "120.50 [°C]"
@@ -30,6 +32,7 @@ struct ReportRow {
     std::string info;            // line 3
     int result = 0;              // number of the result in its file from 1; 0 when none
     std::string kind;            // "area", "onset", "peak temperature", "unknown"; "none"
+    ResultKind resultKind = ResultKind::Unknown;  // the same as the codec reads it
     std::vector<int32_t> marks;  // the data rows of the result's marks, from the mark table
     std::vector<ReportCaption> captions;  // 4 for an area, 2 otherwise
     // What a calibration needs: the run's heating rate (K/min, from the steady ramp of its

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "core/analysis/resultcodec.h"
 #include "core/io/filebytes.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
@@ -146,15 +147,13 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
     }
     r.rows = run.rows;
 
-    // The mark rows of the Temp results, as the report finds them. A row outside the run
-    // keeps its place in the count, so that --peak N still names the N-th result.
+    // The mark rows of the Temp results, as the report finds them, or where the mark is
+    // not known the row of the result's caption. A row outside the run keeps its place in
+    // the count, so that --peak N still names the N-th result.
     r.rate = heatingRate(run.time, run.refTemp);
-    for (const ReportRow& row : reportRowsOfRun(run, r.savedPath, r.rate.rate)) {
-        if (row.kind != "peak temperature") continue;
-        int32_t mark = 0;
-        if (!row.marks.empty()) mark = row.marks[0];
-        else if (row.result >= 1 && row.result <= static_cast<int>(run.evaluation.texts.size()))
-            mark = run.evaluation.texts[row.result - 1].INDEX[1];
+    for (const Result& result : decodeRun(run)) {
+        if (result.kind != ResultKind::PeakTemperature) continue;
+        const int32_t mark = result.marks.empty() ? result.captions.INDEX[1] : result.marks[0];
         r.peakRows.push_back(mark);
         r.peaks.push_back(mark >= 1 && mark <= run.rows ? run.sampleTemp[mark - 1] : kNaN);
     }

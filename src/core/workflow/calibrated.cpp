@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/analysis/resultcodec.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
 
@@ -13,18 +14,6 @@ std::string its90Text(const CalibrationFits& fits, double measured)
     return NUMCONV(fits.correct(measured), 2) + " \xc2\xb0" "C (ITS-90)";
 }
 
-// The text of caption `k` of `group` as the message line shows it.
-std::string captionOf(const TEXTSTYPE& group, int k) { return group.HEAD[k] + group.STR[k]; }
-
-// `line` with " = " + `value` after `caption`, or at its end when the caption is not in it.
-void insertAfter(std::string& line, const std::string& caption, const std::string& value)
-{
-    const std::size_t at = line.find(caption);
-    const std::string inserted = " = " + value;
-    if (at != std::string::npos) line.insert(at + caption.size(), inserted);
-    else line += inserted;
-}
-
 }  // namespace
 
 CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind,
@@ -32,6 +21,7 @@ CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind
 {
     const CalibrationFits& fits = active.fits;
     CalibratedValue v;
+    v.calibration = active.calibration.name;
     double temperature = 0;
     std::vector<std::string> warnings;
     if (kind == ResultKind::Area) {
@@ -78,46 +68,45 @@ std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind ki
                                   const EvalOutcome& outcome, double runRate,
                                   const GlassTemperatures& temperatures)
 {
-    const TEXTSTYPE& result = G.TEXTS[G.TEXTSP];
-    // The caption with the result's value.
-    const int shown = kind == ResultKind::Area ? 3 : kind == ResultKind::GlassTransition ? 4 : 1;
+    Result result;
+    result.kind = kind;
+    result.row = outcome.row;
+    result.captions = G.TEXTS[G.TEXTSP];
+    CalibratedValue v = calibratedValue(active, kind, outcome, runRate, G.DTUNIT);
+    if (kind == ResultKind::GlassTransition) {
+        const double measured[3] = {temperatures.onset, temperatures.mid, temperatures.end};
+        for (int k = 0; k < 3; ++k) v.its90[static_cast<std::size_t>(k)] = its90Text(active.fits, measured[k]);
+    }
+    result.calibrated = v;
 
-    const CalibratedValue v = calibratedValue(active, kind, outcome, runRate, G.DTUNIT);
-    const auto caption = [](TEXTSTYPE& group, int k, std::string head, std::string str,
-                            int32_t row, double y) {
-        group.HEAD[k] = std::move(head);
-        group.STR[k] = std::move(str);
-        group.INDEX[k] = row;
-        group.Y[k] = y;
-        group.B[k] = false;
-    };
-    const auto appendGroup = []() -> TEXTSTYPE& {
+    const CaptionUnits units{G.TEMPUNIT, G.DTUNIT};
+    const auto append = [&](ResultKind groupKind) {
+        Result group;
+        group.kind = groupKind;
+        group.calibrated = v;
         G.TEXTSP += 1;
         G.TEXTS[G.TEXTSP] = TEXTSTYPE{};
-        return G.TEXTS[G.TEXTSP];
+        return group;
     };
-    // The captions start one below the other under the result's caption, a line of 6 % of
-    // the dT range apart, so that Text Out does not show them on top of it.
+    // The captions start one below the other under the result's caption of the value, a
+    // line of 6 % of the dT range apart, so that Text Out does not show them on top of it.
+    const int shown = kind == ResultKind::Area ? 3 : kind == ResultKind::GlassTransition ? 4 : 1;
     const double gap = 0.06 * (G.QMAX - G.QMIN);
-    const double y = result.Y[shown];
-    const int32_t row = outcome.row;
-    TEXTSTYPE& group = appendGroup();
-    caption(group, 1, kCalibratedHeading, "calibrated with " + active.calibration.name, row, y - gap);
-    caption(group, 2, v.head, v.text, row, y - 2 * gap);
-    if (!v.warnings.empty()) caption(group, 3, "warning: ", v.warnings, row, y - 3 * gap);
-
-    std::string line = outcome.message;
-    insertAfter(line, captionOf(result, shown), v.text);
+    const double y = result.captions.Y[shown];
+    Result calibrated = append(ResultKind::Calibrated);
+    for (int k = 1; k <= (v.warnings.empty() ? 2 : 3); ++k) {
+        calibrated.captions.INDEX[k] = outcome.row;
+        calibrated.captions.Y[k] = y - k * gap;
+    }
+    G.TEXTS[G.TEXTSP] = encodeCaptions(calibrated, units);
     if (kind == ResultKind::GlassTransition) {
         // The ITS-90 temperatures, each under the result's caption of it.
-        TEXTSTYPE& its90 = appendGroup();
-        const double measured[3] = {temperatures.onset, temperatures.mid, temperatures.end};
+        Result its90 = append(ResultKind::CalibratedTg);
         for (int k = 1; k <= 3; ++k) {
-            caption(its90, k, kCalibratedTgHeads[k - 1], its90Text(active.fits, measured[k - 1]),
-                    result.INDEX[k], result.Y[k] - gap);
-            insertAfter(line, captionOf(result, k), its90.STR[k]);
+            its90.captions.INDEX[k] = result.captions.INDEX[k];
+            its90.captions.Y[k] = result.captions.Y[k] - gap;
         }
+        G.TEXTS[G.TEXTSP] = encodeCaptions(its90, units);
     }
-    if (!v.warnings.empty()) line += " warning: " + v.warnings;
-    return line;
+    return messageLine(result);
 }

@@ -8,6 +8,7 @@
 
 #include "core/analysis/calibration.h"
 #include "core/analysis/results.h"
+#include "core/model/result.h"
 
 struct ActiveCalibration {
     Calibration calibration;
@@ -15,34 +16,19 @@ struct ActiveCalibration {
     std::string path;  // the file it was read from or saved to
 };
 
-enum class ResultKind { Area, Onset, PeakTemperature, GlassTransition };
-
-// The heading of the calibrated group (its first caption's head), which the report and
-// Draw recognise it by.
-inline constexpr const char* kCalibratedHeading = "calibrated ";
-
 // The calibrated text of a result ("-28.57 J/g", "156.60 °C (ITS-90)") and its warnings,
-// for a run heated at `runRate` K/min (NaN when unknown) whose signal is in `unit`.
-struct CalibratedValue {
-    std::string head;  // "ΔH ", "T onset ", "T peak ", "Δcp "
-    std::string text;
-    std::string warnings;  // "" or the warnings joined by "; "
-};
+// for a run heated at `runRate` K/min (NaN when unknown) whose signal is in `unit`; `kind`
+// is an area, an onset, a peak temperature or a glass transition.
 CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind,
                                 const EvalOutcome& outcome, double runRate, DtUnit unit);
-
-// The heads of the group of ITS-90 temperatures a glass transition gains after its
-// calibrated group (captions 1 to 3: onset, midpoint, end); the first names the group.
-inline constexpr const char* kCalibratedTgHeads[3] = {"calibrated Tg onset ", "calibrated Tg mid ",
-                                                      "calibrated Tg end "};
 
 // A glass transition's onset, midpoint and end (sample temperatures, °C).
 struct GlassTemperatures {
     double onset = 0, mid = 0, end = 0;
 };
 
-// Appends the calibrated group for the result stored last (G.TEXTS[G.TEXTSP]) and returns
-// the result's message line with the calibrated value after the result's own ("… -2.85°Cs/mg
+// Appends the calibrated group for the result stored last (G.TEXTS[G.TEXTSP], of `kind`)
+// and returns the result's message line with the calibrated value after the result's own ("… -2.85°Cs/mg
 // = -28.57 J/g …") and the warnings at its end. A glass transition gains a second group,
 // its `temperatures` on ITS-90, each under the result's caption of it and after that
 // caption in the line. The room was checked with the result.
