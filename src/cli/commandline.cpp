@@ -64,7 +64,8 @@ constexpr const char* kImportUsage =
     "in the export; the options override them. Rows whose time is -1 are dropped. An\n"
     "EXPORT of - is read from standard input.\n"
     "\n"
-    "  -o, --output DIR      folder for the measurement files (default: the current one)\n"
+    "  -o, --output DIR      folder for the measurement files (default: the current one;\n"
+    "                        made if it does not exist, but not its parents)\n"
     "  -f, --force           replace an existing measurement file\n"
     "      --stdout          write the one measurement file to standard output\n"
     "      --name NAME       the export's name for the file and its header (needed with -)\n"
@@ -80,8 +81,8 @@ constexpr const char* kImportUsage =
     "      --signal COL      dT or heat flow column\n"
     "      --time-unit U     s, min, h or ms\n"
     "      --temp-unit U     C, K or F (K and F are converted to \xc2\xb0" "C)\n"
-    "      --signal-unit U   mW, W (converted to mW), uV, mW/mg (times the sample mass,\n"
-    "                        into mW) or C (a temperature difference)\n"
+    "      --signal-unit U   mW, W, uW or nW (converted to mW), uV, mW/mg (times the\n"
+    "                        sample mass, into mW) or C (a temperature difference)\n"
     "      --invert          turn the signal's sign round (an exotherm the other way)\n"
     "      --mass MG         sample mass in mg\n"
     "      --ident TEXT      identification line\n"
@@ -90,9 +91,14 @@ constexpr const char* kImportUsage =
     "\n"
     "Units are read from column names such as \"Time (min)\", \"Temp [K]\", \"Time/min\",\n"
     "\"DSC/(mW/mg)\" or \"Temperature in \xc2\xb0" "C\"; a signal without a unit needs\n"
-    "--signal-unit. Numbers are read and written with \".\" whatever the locale. An\n"
-    "existing file is replaced only with --force, a file is written whole or not at all,\n"
-    "and two exports that would give one file name are refused before anything is written.\n"
+    "--signal-unit. A row of units alone under the names, \"#KEY: ,value\" header lines\n"
+    "and a trailer after the rows (left out and counted) are read. A binary file is\n"
+    "refused: export the run as text. Numbers are read and written with \".\" whatever\n"
+    "the locale. A row whose time goes back or jumps, or whose temperature lies outside\n"
+    "-273.15 to 3000 \xc2\xb0" "C, is refused at its line. What the export lacks (a mass, a\n"
+    "signal unit, thinning) is asked for at once. An existing file is replaced only with\n"
+    "--force, a file is written whole or not at all, and two exports that would give\n"
+    "one file name are refused before anything is written.\n"
     "Exit codes: 0 done, 1 an export could not be read or converted (a column, unit or\n"
     "mass it does not give included) or a file not written, 2 a wrong command line.\n";
 
@@ -329,7 +335,7 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             else if (a.error.empty()) a.error = "--temp-unit " + v + ": not C, K or F";
         } else if (a.value("--signal-unit", {}, v)) {
             if (const auto u = parseSignalUnit(v)) o.signalUnit = *u;
-            else if (a.error.empty()) a.error = "--signal-unit " + v + ": not mW, W, uV, mW/mg or C";
+            else if (a.error.empty()) a.error = "--signal-unit " + v + ": not mW, W, uW, nW, uV, mW/mg or C";
         } else if (a.value("--mass", {}, o.mass)) {
             if (!plainPositiveNumber(o.mass) && a.error.empty())
                 a.error = "--mass " + o.mass + ": not a mass in mg such as 9.00 (with \".\")";

@@ -55,13 +55,45 @@ sed 's/^Sig1\tTime (min)$/Sig1\tTime (fortnight)/' "$ta" >"$in/odd_unit.txt"
 sed 's#^Temp./K;#Temp./\xc2\xb0F;#' "$slash" >"$in/fahrenheit.txt"
 cp "$fixtures/import/spreadsheet_cut.csv" "$in/grouped.csv"
 
+# The export styles made by make_style_cuts.py, a gzip archive, rows no run has, and an
+# export that lacks its mass and holds more rows than a station file.
+styles=$fixtures/import
+gzip -c "$ta" >"$in/run.txt.gz"
+awk 'BEGIN { print "Time (s)\tTemperature (C)\tHeat flow (mW)"
+             for (k = 0; k < 22801; k++) printf "%d\t%.2f\t-0.25\n", k, 100 + k / 60 }' >"$in/long_no_mass.txt"
+awk 'BEGIN { print "Sample mass: 5 mg"; print "Time (s)\tTemperature (C)\tHeat flow (mW)"
+             for (k = 0; k < 240; k++) printf "%s\t%.1f\t-0.25\n", (k == 27 ? "1111111111111111111111111111111111111111111111111111111111111111111111111111111e+1" : sprintf("%.1f", k / 2)), 30 + k / 10 }' >"$in/time_spike.txt"
+awk 'BEGIN { print "Sample mass: 5 mg"; print "Time (s)\tTemperature (C)\tHeat flow (mW)"
+             print "-999\t30.0\t0"; for (k = 1; k < 240; k++) printf "%.1f\t%.1f\t-0.25\n", k / 2, 30 + k / 10 }' >"$in/marker_row.txt"
+
+expect table_asks_for_mass 1 "table_style.txt: the export gives no sample mass; give it with --mass MG" "" -- -o "$out" "$styles/table_style.txt"
+expect table_with_mass 0 "40 rows; 1 trailing line left out" "table_style.dat" -- -o "$out" --mass 6.5 "$styles/table_style.txt"
+expect microdsc_with_mass 0 "30 rows" "microdsc_style.dat" -- -o "$out" --mass 530.6 "$styles/microdsc_style.txt"
+expect nanodsc_power_as_microwatt 0 "30 rows; the signal \"power\" taken as" "nanodsc_style.dat" -- -o "$out" --mass 1 "$styles/nanodsc_style.txt"
+expect sta_first_try 0 "30 rows; the mass column \"Mass(subtr.2)/%\" (TG, in %) left out" "sta_style.dat" -- -o "$out" "$styles/sta_style.csv"
+expect stepped_zero_mass 1 "a sample mass of 0 mg, which is no mass|--mass MG" "" -- -o "$out" "$styles/stepped_style.txt"
+expect curve_values_refused 1 "no time or temperature" "" -- -o "$out" "$styles/curvevalues_style.txt"
+expect zip_refused 1 "a binary file (a zip archive)|export the run as text" "" -- -o "$out" "$styles/binary_style.ngb"
+expect gzip_refused 1 "run.txt.gz: a binary file (a gzip archive)" "" -- -o "$out" "$in/run.txt.gz"
+expect mass_and_thinning_at_once 1 "gives no sample mass; give it with --mass MG; and from line 20002 on|--every 2" "" -- -o "$out" "$in/long_no_mass.txt"
+expect mass_and_thinning_given 0 "11401 rows, every 2. row kept" "long_no_mass.dat" -- -o "$out" --mass 1 --every 2 "$in/long_no_mass.txt"
+expect time_spike_refused 1 "time_spike.txt:30: the time jumps from 13 to 1.1111111111111111e+79" "" -- -o "$out" "$in/time_spike.txt"
+expect marker_row_names_header_lines 1 "marker_row.txt:4: the time jumps from -999|give --header-lines 3" "" -- -o "$out" "$in/marker_row.txt"
+expect marker_row_left_out 0 "239 rows" "marker_row.dat" -- -o "$out" --header-lines 3 "$in/marker_row.txt"
+# -o makes the folder it names, never its parents, and none for a refused export.
+expect output_folder_made 0 "28 rows" "new" -- -o "$out/new" "$ta"
+[ -f "$out/new/ta2920_cut.dat" ] || { echo "FAIL: -o new did not get the station file"; failed=1; }
+expect output_parent_missing 1 "cannot make the folder: No such file or directory" "" -- -o "$out/a/b" "$ta"
+expect refusal_makes_no_folder 1 "has digit grouping" "" -- -o "$out/new" --mass 34 "$in/grouped.csv"
+
 expect fifo_refused 1 "pipe.txt|FIFO" "" -- -o "$out" "$in/pipe.txt"
 expect folder_refused 1 "a folder" "" -- -o "$out" "$in/a"
 expect device_refused 1 "/dev/null|a device" "" -- -o "$out" /dev/null
 expect missing_file 1 "cannot read: No such file" "" -- -o "$out" "$in/none.txt"
 expect long_line_refused 1 "longline.txt:1: a line of more than 1 MiB|--eol" "" -- -o "$out" "$in/longline.txt"
 expect mixed_line_ends_read 0 "28 rows" "mixed_ends.dat" -- -o "$out" "$in/mixed_ends.txt"
-expect long_number_read 0 "28 rows" "long_number.dat" -- -o "$out" "$in/long_number.txt"
+# A temperature of 1.2e79 C is no reading: refused at its row (once read as it stood).
+expect long_number_refused 1 "long_number.txt:38: the sample temperature 1.2345678901234568e+79|lies outside -273.15 to 3000" "" -- -o "$out" "$in/long_number.txt"
 expect huge_sig_number_read 0 "28 rows" "huge_sig.dat" -- -o "$out" "$in/huge_sig.txt"
 expect one_column_two_roles 2 "--time 1 and --signal 1 name the same column|Try \"calorvex import --help\"" "" -- -o "$out" --time 1 --signal 1 "$ta"
 expect no_such_column 2 "--signal Heat: no such column|Try \"calorvex import --help\"" "" -- -o "$out" --signal Heat "$ta"

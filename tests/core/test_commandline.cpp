@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"import_bad_decimal", {"import", "--decimal", ";", "x.txt"}, 2, "", "--decimal ;: not . or ,"},
         CliCase{"import_bad_unit", {"import", "--time-unit", "d", "x.txt"}, 2, "", "--time-unit d: not s, min, h or ms"},
         CliCase{"import_bad_signal_unit", {"import", "--signal-unit", "mV", "x.txt"}, 2, "",
-                "--signal-unit mV: not mW, W, uV, mW/mg or C"},
+                "--signal-unit mV: not mW, W, uW, nW, uV, mW/mg or C"},
         CliCase{"import_control_characters_escaped", {"import", "--eol", "lf\x1b[2J\n", "x.txt"}, 2, "",
                 "--eol lf\\x1b[2J\\n: not lf, crlf or cr"},
         CliCase{"import_stdout_with_folder", {"import", "--stdout", "-o", "/tmp", "x.txt"}, 2, "",

@@ -12,6 +12,7 @@
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "fuzz/importchecks.h"
 #include "fuzz/readerchecks.h"
 #include "fuzz/reportchecks.h"
 #include "testutil.h"
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, KeptInputs,
                          ::testing::Values(Reader{"READDATA", readerchecks::measurementReader},
                                            Reader{"DSCFILE", readerchecks::firstLine},
                                            Reader{"readSavedFile", readerchecks::savedReader},
-                                           Reader{"report", reportchecks::savedReport}),
+                                           Reader{"report", reportchecks::savedReport},
+                                           Reader{"import", importchecks::importConversion}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file of 64 GiB that holds `text` and then nothing but a hole: it takes no disk space,

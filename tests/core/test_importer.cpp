@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/baseline.h"
+#include "core/analysis/results.h"
 #include "core/io/importer.h"
 #include "core/io/measfile.h"
 #include "core/model/state.h"
@@ -228,10 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"setaram_given", "setaram_cut.txt", same, [](ImportOptions& o) { o.headerLines = 13; },
              0, 20, kSetaramFirst, "Sample mass = 34.04 mg"},
-        // Two lines more: the first data row is taken for the column names.
-        Case{"setaram_too_many", "setaram_cut.txt", same,
-             [](ImportOptions& o) { o.headerLines = 14; }, 1, 0, "",
-             "cannot tell which column holds the time"},
+        // One line more: the first data row is left out, and never taken for the names.
+        Case{"setaram_one_more", "setaram_cut.txt", same,
+             [](ImportOptions& o) { o.headerLines = 14; }, 0, 19, "0.3 -11.199047 53.444034 50.061466 0",
+             "time column 2 \"Time\""},
         // The two sentinel rows at the start become header lines.
         Case{"ta_past_sentinels", "ta2920_cut.txt", same,
              [](ImportOptions& o) { o.headerLines = 33; }, 0, 28, kTaFirst, "dT[mW]"}));
@@ -331,15 +333,237 @@ INSTANTIATE_TEST_SUITE_P(
              [](ImportOptions& o) { o.timeUnit = TimeUnit::Seconds; }, 0, 400,
              "0.0000 -11.19538156 50.06274 50.06274 0", "\n0.0500 -11.19871748 50.01769"}));
 
+// What a refusal needs is given as the options that supply it, and what the importer
+// found is given back as options that import the same export the same way.
+TEST(ImportOptionsFound, RefusalsNameTheirOptionsAndGuessesImportTheSame)
+{
+    const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
+    ImportResult r = convertExport(taNoMass(ta), "x.txt", {});
+    EXPECT_EQ(r.missingOptions, std::vector<std::string>{"--mass"});
+    EXPECT_EQ(r.guessed.delimiter, '\t');
+    EXPECT_EQ(r.guessed.timeColumn, "Time (min)");
+    EXPECT_EQ(r.guessed.timeUnit, TimeUnit::Minutes);
+    EXPECT_EQ(r.guessed.encoding, TextEncoding::Cp437);
+    const std::string slash = readBytes(fixturePath("slash_units_cut.txt"));
+    r = convertExport(slashHeader("Temp./K;Zeit?;Q/mW")(slash), "x.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.missingOptions, (std::vector<std::string>{"--time", "--signal"})) << r.message;
+    EXPECT_NE(r.message.find("cannot tell which column holds the time and the signal; give them with --time"),
+              std::string::npos) << r.message;
+    r = convertExport(slashHeader("Temp./K;Time/min;DSC")(slash), "x.txt", {});
+    EXPECT_EQ(r.missingOptions, std::vector<std::string>{"--signal-unit"});
+    r = convertExport(ta, "x.txt", {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_TRUE(r.missingOptions.empty());
+    EXPECT_EQ(r.guessed.mass, "9.00000");
+    const ImportResult again = convertExport(ta, "x.txt", r.guessed);
+    ASSERT_EQ(again.exitCode, 0) << again.message;
+    EXPECT_EQ(again.station, r.station);
+}
+
+// The export styles of tests/fixtures/import/*_style.* (made by make_style_cuts.py): each
+// imports at the first try or is refused naming every option it needs, and with those
+// options imports; what the export holds in its header and trailer comes out in the
+// station file's header, and what was taken or left out without its saying so in the note.
+struct StyleCase {
+    const char* name;
+    const char* fixture;
+    Transform transform;
+    std::function<void(ImportOptions&)> options;
+    int exitCode;
+    std::vector<std::string> missing;   // the options the refusal names
+    std::vector<std::string> expected;  // texts the station file (or the message) holds
+    const char* note;                   // a text the note holds
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportStyle : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(ImportStyle, ImportsOrNamesEveryOptionItNeeds)
+{
+    const StyleCase& c = GetParam();
+    ImportOptions o;
+    c.options(o);
+    const ImportResult r = convertExport(c.transform(readBytes(fixturePath(c.fixture))), c.fixture, o);
+    ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
+    EXPECT_EQ(r.missingOptions, c.missing) << r.message;
+    const std::string& text = c.exitCode == 0 ? r.station : r.message;
+    for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text.substr(0, 900);
+    EXPECT_NE(r.note.find(c.note), std::string::npos) << r.note;
+    if (c.exitCode != 0) {
+        EXPECT_TRUE(r.station.empty());
+    }
+}
+
+const auto mass65 = [](ImportOptions& o) { o.mass = "6.5"; };
+
+// The table style in latin-1 with CR LF, as another version of the software writes it.
+const Transform tableLatin1Crlf = [](std::string s) {
+    return replaceAll(replaceAll(s, "\xEF\xBF\xBD", "\xB0"), "\n", "\r\n");
+};
+// A line of another kind between data rows is refused at its line, not left out.
+const Transform tableLineInside = [](std::string s) {
+    const std::size_t row10 = s.rfind('\n', s.find(" 10   1.00000e+01"));
+    return s.substr(0, row10) + "\n!&inside" + s.substr(row10);
+};
+const Transform gzipped = [](std::string s) { return "\x1f\x8b\x08\x00" + s; };
+const Transform controlBytes = [](std::string s) {
+    std::size_t i = 0;
+    for (char& c : s)
+        if (i++ >= 100 && i % 7 == 0) c = '\x03';
+    return s;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ImportStyle,
+    ::testing::Values(
+        StyleCase{"table_first_try", "table_style.txt", same, none, 1, {"--mass"},
+                  {"table_style.txt: the export gives no sample mass; give it with --mass MG"}, ""},
+        // W/g times 6.5 mg; the trailer names the sample; the U+FFFD degree signs read as °C.
+        StyleCase{"table_with_mass", "table_style.txt", same, mass65, 0, {},
+                  {"\nsample A (from table_style.txt)\n",
+                   "time column 2 \"t [s]\", signal column 3 \"Heat Flow ... [Wg^-1]\", sample temperature column 4 "
+                   "\"Ts [\xC2\xB0" "C]\", reference temperature column 5 \"Tr [\xC2\xB0" "C]\"",
+                   "Start temperature = 150.0 C\nEnd temperature = 163.0 C\nRate = 20.00 C/min\n",
+                   "Number of points = 40\n", "fifth\n0.00000 -0.32500000 149.990 150.000 0\n"},
+                  "1 trailing line left out"},
+        StyleCase{"table_latin1_crlf", "table_style.txt", tableLatin1Crlf, mass65, 0, {},
+                  {"Number of points = 40\n", "fifth\n0.00000 -0.32500000 149.990 150.000 0\n"}, "1 trailing line"},
+        StyleCase{"table_line_inside", "table_style.txt", tableLineInside, mass65, 1, {"--delimiter"},
+                  {"table_style.txt:13: 1 fields where the rows have 5"}, ""},
+        StyleCase{"microdsc_with_mass", "microdsc_style.txt", same, mass65, 0, {},
+                  {"\nsample B (from microdsc_style.txt)\n",
+                   "time column 2 \"Time /s\", signal column 3 \"HeatFlow /mW\", sample temperature column 1 "
+                   "\"Furnace temperature /\xC2\xB0" "C\"",
+                   "Number of points = 30\n", "fifth\n0 -0.90 8.20 8.20 0\n"},
+                  ""},
+        StyleCase{"microdsc_first_try", "microdsc_style.txt", same, none, 1, {"--mass"}, {"gives no sample mass"}, ""},
+        // The power without a unit is taken as µW and said so; no sample name: the file's.
+        StyleCase{"nanodsc_with_mass", "nanodsc_style.txt", same, mass65, 0, {},
+                  {"\nnanodsc_style.txt\nStart", "fifth\n5000.8 -0.00725000234 10.00000000 10.00000000 0\n"},
+                  "the signal \"power\" taken as \xC2\xB5W"},
+        StyleCase{"nanodsc_unit_given", "nanodsc_style.txt", same,
+                  [](ImportOptions& o) {
+                      o.mass = "1";
+                      o.signalUnit = SignalUnit::NanoWatt;
+                  },
+                  0, {}, {"fifth\n5000.8 -0.00000725000234 10.00000000"}, ""},
+        // The #KEY lines: the sample's name before the identity, the mass with its unit
+        // in the key, the one rate of the range; the TG column in % named as left out.
+        StyleCase{"sta_first_try", "sta_style.csv", same, none, 0, {},
+                  {"\npine wood (from sta_style.csv)\n", "signal column 3 \"DSC(subtr.2)/(mW/mg)\"",
+                   "Start temperature = 26.7 C\n", "Rate = 10.00 C/min\n", "Sample mass = 4.05 mg\n",
+                   "fifth\n1200.00000 -0.1458000000 26.71400 26.71400 0\n"},
+                  "the mass column \"Mass(subtr.2)/%\" (TG, in %) left out"},
+        StyleCase{"curve_values_refused", "curvevalues_style.txt", same, none, 1, {},
+                  {"the rows hold 2 values", "no time or temperature"}, ""},
+        StyleCase{"zip_refused", "binary_style.ngb", same, none, 1, {},
+                  {"binary_style.ngb: a binary file (a zip archive), not a text export; export the run as text"}, ""},
+        StyleCase{"gzip_refused", "table_style.txt", gzipped, none, 1, {}, {"a binary file (a gzip archive)"}, ""},
+        StyleCase{"control_bytes_refused", "table_style.txt", controlBytes, none, 1, {}, {": a binary file, not a text"},
+                  ""},
+        StyleCase{"stepped_first_try", "stepped_style.txt", same, none, 1, {"--mass"},
+                  {"the export states a sample mass of 0 mg, which is no mass; give it with --mass MG"}, ""},
+        // Holds at either end left out, the rate that of the ramps, never of a hold.
+        StyleCase{"stepped_with_mass", "stepped_style.txt", same, [](ImportOptions& o) { o.mass = "58.3"; }, 0, {},
+                  {"Start temperature = 100.0 C\nEnd temperature = 160.0 C\nRate = 5.00 C/min\n",
+                   "Number of points = 420\n"},
+                  ""}));
+
+// An export that lacks a mass and holds more rows than a station file: one refusal asks
+// for both, and with both it imports.
+TEST(ImportRows, AMissingMassAndTooManyRowsAreAskedForAtOnce)
+{
+    std::string text = "Sample\tlong run\nTime (s)\tTemp (C)\tdT (uV)\n";
+    for (int k = 0; k < 20001; ++k) text += std::to_string(k) + ".5\t" + std::to_string(25 + k % 7) + ".25\t0.125\n";
+    ImportResult r = convertExport(text, "long.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.missingOptions, (std::vector<std::string>{"--mass", "--every"}));
+    EXPECT_EQ(r.message, "long.txt: the export gives no sample mass; give it with --mass MG; and from line 20003 on, "
+                         "more than 20,000 rows (20,001); a station file holds at most 20,000: thin them with "
+                         "--every 2 or split the export");
+    ImportOptions o = r.guessed;
+    EXPECT_EQ(o.every, 2);
+    o.mass = "2";
+    r = convertExport(text, "long.txt", o);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(r.rows, 10001);
+}
+
+// Rows whose time or temperature no run has: refused at their line, naming it, with the
+// option that leaves a marker row at the start out; a pause shorter than the rest of the
+// run is read.
+struct RowCase {
+    const char* name;
+    int spoilt;         // the row (from 0) whose time or temperature is set
+    const char* time;   // its time, or nullptr
+    const char* temp;   // its temperature, or nullptr
+    int exitCode;
+    const char* expected;
+    std::vector<std::string> missing;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportRowCheck : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(ImportRowCheck, RefusesTimesAndTemperaturesNoRunHas)
+{
+    const RowCase& c = GetParam();
+    // 240 rows 0.5 s apart from 0 s, two lines of header before them: row k on line k + 3.
+    std::string text = "Sample mass: 5 mg\nTime (s)\tTemperature (C)\tHeat flow (mW)\n";
+    for (int k = 0; k < 240; ++k) {
+        std::string t = std::to_string(k / 2) + (k % 2 ? ".5" : ".0"), temp = std::to_string(30 + k / 10) + ".5";
+        if (k >= c.spoilt && c.time && std::string_view(c.time) == "pause") t = std::to_string(k / 2 + 100) + (k % 2 ? ".5" : ".0");
+        else if (k == c.spoilt && c.time) t = c.time;
+        if (k == c.spoilt && c.temp) temp = c.temp;
+        text += t + "\t" + temp + "\t-0.25\n";
+    }
+    const ImportResult r = convertExport(text, "run.txt", {});
+    ASSERT_EQ(r.exitCode, c.exitCode) << r.message;
+    EXPECT_NE((c.exitCode ? r.message : r.station).find(c.expected), std::string::npos) << r.message;
+    EXPECT_EQ(r.missingOptions, c.missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImportRowCheck,
+    ::testing::Values(
+        // 13.5 s as 1111…1e+1 (79 digits), between 13.0 and 14.0 s.
+        RowCase{"time_spike", 27, "1111111111111111111111111111111111111111111111111111111111111111111111111111111e+1", nullptr,
+                1, "run.txt:30: the time jumps from 13 to 1.1111111111111111e+79", {}},
+        RowCase{"time_back", 100, "20.0", nullptr, 1, "run.txt:103: the time goes back from 49.5 to 20", {}},
+        // A marker row with a time of its own before the data: --header-lines leaves it out.
+        RowCase{"marker_row_first", 0, "-999", nullptr, 1,
+                "run.txt:4: the time jumps from -999 to 0.5, more than 1,000 times the rows' median step of 0.5; "
+                "if the row before (line 3) is no data, give --header-lines 3 to leave it out",
+                {"--header-lines"}},
+        RowCase{"marker_row_first_back", 0, "5000", nullptr, 1,
+                "run.txt:4: the time goes back from 5000 to 0.5 (line 3 to this one); if the row before is no data, "
+                "give --header-lines 3",
+                {"--header-lines"}},
+        // 100 s without rows (200 steps), and then on as before.
+        RowCase{"pause_read", 200, "pause", nullptr, 0, "\n99.5 -0.25 49.5 49.5 0\n200.0 -0.25 50.5 50.5 0\n", {}},
+        RowCase{"below_absolute_zero", 50, nullptr, "-300.0", 1,
+                "run.txt:53: the sample temperature -300 \xC2\xB0" "C lies outside -273.15 to 3000 \xC2\xB0" "C",
+                {"--temp-unit"}},
+        RowCase{"above_any_furnace", 50, nullptr, "3000.5", 1, "run.txt:53: the sample temperature 3000.5", {"--temp-unit"}},
+        RowCase{"at_the_limits", 50, nullptr, "3000.0", 0, "\n25.0 -0.25 3000.0 3000.0 0\n", {}}));
+
 // Inputs that once crashed, hung or were misread: the import answers each with a
 // refusal at the right line or reads it as it is meant.
 TEST(ImportHostile, NumbersOfAnyLengthAndHugeKeywordNumbers)
 {
     const std::string ta = readBytes(fixturePath("ta2920_cut.txt"));
     const std::string digits(79, '7');
-    ImportResult r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t" + digits + "e+1"), "x.txt", {});
+    ImportResult r = convertExport(replaceAll(ta, "-21.18072\t-10.46172", "-21.18072\t" + digits + "e+1"), "x.txt", {});
     ASSERT_EQ(r.exitCode, 0) << r.message;
-    EXPECT_NE(r.station.find(" 7.777777777777777e+79 7.777777777777777e+79 0\n"), std::string::npos);
+    EXPECT_NE(r.station.find(" 7.777777777777777e+79 -21.18072 -21.18072 0\n"), std::string::npos);
+    // As a temperature the same number is refused at its row: no furnace reaches it.
+    r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t" + digits + "e+1"), "x.txt", {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message.rfind("x.txt:38: the sample temperature 7.777777777777777e+79 \xC2\xB0" "C lies outside "
+                              "-273.15 to 3000 \xC2\xB0" "C", 0), 0u) << r.message;
     r = convertExport(replaceAll(ta, "188.0328\t-21.18072", "188.0328\t-21." + std::string(5000, '1')), "x.txt", {});
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(r.station.find(" -21.11111111111111 "), std::string::npos);
@@ -434,6 +658,16 @@ std::vector<std::string> folderEntries(const std::filesystem::path& dir)
     return names;
 }
 
+TEST(ImportWrite, MakesTheFolderNamedAndNoParent)
+{
+    ScratchDir dir;
+    const std::filesystem::path made = dir.path / "new";
+    const ImportResult r = importExport(fixturePath("ta2920_cut.txt"), made.string(), false, {});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(folderEntries(made), std::vector<std::string>{"ta2920_cut.dat"});
+    EXPECT_EQ(readBytes((made / "ta2920_cut.dat").string()), r.station);
+}
+
 TEST(ImportWrite, NamesTheFileAfterTheExportAndNeverReplacesWithoutForce)
 {
     ScratchDir dir;
@@ -469,10 +703,14 @@ TEST(ImportWrite, RefusalsLeaveNoFileBehind)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.message.find("missing.txt: cannot read"), std::string::npos) << r.message;
 
-    // A folder that does not exist: nothing is written anywhere.
-    r = importExport(fixturePath("ta2920_cut.txt"), (dir.path / "nowhere").string(), false, {});
+    // A folder inside one that does not exist: only the last folder of -o is ever made,
+    // so nothing is made at all. A refused export makes no folder either.
+    r = importExport(fixturePath("ta2920_cut.txt"), (dir.path / "nowhere" / "deeper").string(), false, {});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.message.find("cannot write"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("cannot make the folder: No such file or directory"), std::string::npos) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
+    r = importExport(bad, (dir.path / "nowhere").string(), false, o);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
 
     // The export itself is never the target, even with --force.
@@ -585,13 +823,14 @@ TEST_P(RealExports, GiveTheRowsOfTheStationFilesMadeFromThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealExports,
-                         ::testing::Values(// Eicosane, heated and cooled at 1 K/min: the heating holds more windows, and its
-// steady stretch ends where the sample (the only temperature) stalls in the melt. Steel,
-// 20 K/min after an isothermal start: the mean rate from the first row would be 15.91.
+                         ::testing::Values(// Eicosane, heated from -21 to 70 C and cooled at 1 K/min: the heating comes first
+// and covers as much as the cooling; the stall of the sample (the only temperature) in
+// the melt is a hold inside it. Steel, 20 K/min from an isothermal start at 50 C to 850 C,
+// held and cooled: the mean rate from the first row would be 15.91.
 RealExport{"eicosane_ta2920.txt", "eicosane.dat", 19000, 4, SignalUnit::Automatic,
-                                                      "Start temperature = -21.1 C\nEnd temperature = 35.2 C\nRate = 1.01 C/min\n"},
+                                                      "Start temperature = -21.2 C\nEnd temperature = 69.6 C\nRate = 1.01 C/min\n"},
                                            RealExport{"steel_setaram.txt", "steel.dat", 13002, 0, SignalUnit::MilliWatt,
-                                                      "Start temperature = 88.2 C\nEnd temperature = 847.6 C\nRate = 19.99 C/min\n"}));
+                                                      "Start temperature = 50.0 C\nEnd temperature = 849.2 C\nRate = 19.98 C/min\n"}));
 
 TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
 {
@@ -603,6 +842,199 @@ TEST(RealExports, SpreadsheetExportIsRefusedAtItsFirstRow)
     EXPECT_NE(r.message.find("steel_setaram_spreadsheet.csv:2: column 2"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("\"50.026.184\" has digit grouping"), std::string::npos) << r.message;
     EXPECT_TRUE(folderEntries(dir.path).empty());
+}
+
+// The twelve exports of ../shared/realdata/instruments, as a new user tries them: each
+// imports at the first try, or its first refusal names every option it needs and a second
+// call with them imports, or it is refused as no run (a curve of values alone, the
+// instrument's binary file). The station file's columns are the export's own after the
+// conversion of units, to the digits the station file prints, and its header holds the
+// run's identification, mass, Start, End and rate.
+struct RealInstrument {
+    const char* file;
+    int firstExit;
+    std::vector<std::string> firstMissing;
+    const char* firstText;  // in the first message, or the note of the first import
+    const char* mass;       // given in the second call ("" none)
+    int every;              // given in the second call
+    int32_t rows;
+    const char* header;     // lines 3 to 8 without the measuring time
+    char delimiter;         // the export's, ' ' for blanks
+    std::array<int, 4> column;  // time, sample, reference, signal in the export (from 0)
+    double timeFactor, signalFactor;
+};
+
+void PrintTo(const RealInstrument& c, std::ostream* os) { *os << c.file; }
+
+class RealInstruments : public ::testing::TestWithParam<RealInstrument> {};
+
+// The data rows of an export as numbers, in its own units: lines whose used fields are
+// all numbers. UTF-16 exports hold ASCII digits, whose every other byte is read.
+std::vector<std::vector<double>> exportRows(std::string bytes, char delimiter, const std::array<int, 4>& column)
+{
+    if (bytes.rfind("\xFF\xFE", 0) == 0) bytes = utf16ToAscii(bytes);
+    std::vector<std::vector<double>> rows;
+    const int needed = *std::max_element(column.begin(), column.end()) + 1;
+    for (std::string l : lines(replaceAll(bytes, "\r", ""))) {
+        std::vector<std::string> fields;
+        if (delimiter == ' ') {
+            std::istringstream in(l);
+            for (std::string f; in >> f;) fields.push_back(f);
+        } else {
+            std::istringstream in(l);
+            for (std::string f; std::getline(in, f, delimiter);) fields.push_back(f);
+        }
+        if (static_cast<int>(fields.size()) < needed) continue;
+        std::vector<double> row;
+        for (const int c : column) {
+            char* end = nullptr;
+            const double v = std::strtod(fields[c].c_str(), &end);
+            if (end == fields[c].c_str() || std::string_view(end).find_first_not_of(' ') != std::string_view::npos) break;
+            row.push_back(v);
+        }
+        if (row.size() == column.size()) rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_P(RealInstruments, ImportAtTheFirstTryOrWithWhatTheFirstRefusalNames)
+{
+    const RealInstrument& c = GetParam();
+    const std::string path = std::string(REALDATA_DIR) + "/instruments/" + c.file;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real data at " << path;
+    ScratchDir dir;
+    const ImportResult first = importExport(path, dir.path.string(), false, {});
+    ASSERT_EQ(first.exitCode, c.firstExit) << first.message;
+    EXPECT_EQ(first.missingOptions, c.firstMissing) << first.message;
+    EXPECT_NE((first.message + first.note).find(c.firstText), std::string::npos) << first.message;
+    if (c.rows == 0) {
+        EXPECT_TRUE(folderEntries(dir.path).empty());
+        return;
+    }
+    ImportResult r = first;
+    if (first.exitCode != 0) {
+        EXPECT_TRUE(folderEntries(dir.path).empty());
+        ImportOptions o = first.guessed;
+        o.mass = c.mass[0] ? c.mass : o.mass;
+        o.every = c.every;
+        r = importExport(path, dir.path.string(), false, o);
+        ASSERT_EQ(r.exitCode, 0) << r.message;
+    }
+    EXPECT_EQ(r.rows, c.rows);
+    const auto mine = lines(readBytes(dir.file(stationFileName(path))));
+    ASSERT_EQ(mine.size(), 10u + static_cast<std::size_t>(c.rows));
+    EXPECT_EQ(mine[2] + "\n" + mine[3] + "\n" + mine[4] + "\n" + mine[5] + "\n" + mine[7] + "\n", c.header);
+
+    const auto theirs = exportRows(readBytes(path), c.delimiter, c.column);
+    ASSERT_GE(theirs.size(), static_cast<std::size_t>((c.rows - 1) * c.every + 1));
+    int differences = 0;
+    for (int k = 0; k < c.rows; ++k) {
+        std::istringstream in(mine[10 + static_cast<std::size_t>(k)]);
+        std::array<std::string, 4> f;  // time, signal, sample, reference as the station file orders them
+        in >> f[0] >> f[1] >> f[2] >> f[3];
+        const auto& row = theirs[static_cast<std::size_t>(k * c.every)];
+        const std::array<std::pair<std::string, double>, 4> pairs = {
+            std::pair{f[0], row[0] * c.timeFactor}, std::pair{f[1], row[3] * c.signalFactor},
+            std::pair{f[2], row[1]}, std::pair{f[3], row[2]}};
+        for (const auto& [text, want] : pairs)
+            if (!(std::fabs(std::stod(text) - want) <= 0.5 * std::pow(10.0, -(text.size() - std::min(text.size(), text.find('.') + 1))) + 1e-12 * std::fabs(want)) &&
+                ++differences < 5)
+                ADD_FAILURE() << "row " << k + 1 << ": " << text << " where the export gives " << want;
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RealInstruments,
+    ::testing::Values(
+        // The table exports give no mass (6.5 mg is the indium sample's, from its other export);
+        // W/g times the mass is mW. The trailer names the run.
+        RealInstrument{"pchem_indium_mettler.txt", 1, {"--mass"}, "gives no sample mass", "6.5", 1, 901,
+                       "indium (from pchem_indium_mettler.txt)\nStart temperature = 50.0 C\nEnd temperature = 190.0 C\n"
+                       "Rate = 20.00 C/min\nSample mass = 6.5 mg\n",
+                       ' ', {1, 3, 4, 2}, 1, 6.5},
+        RealInstrument{"pchem_para1_mettler.txt", 1, {"--mass"}, "gives no sample mass", "6.5", 1, 421,
+                       "acetaminophen - 1st heating (from pchem_para1_mettler.txt)\nStart temperature = 50.0 C\n"
+                       "End temperature = 190.0 C\nRate = 20.00 C/min\nSample mass = 6.5 mg\n",
+                       ' ', {1, 3, 4, 2}, 1, 6.5},
+        RealInstrument{"pchem_dsc2_para1_mettler.txt", 1, {"--mass"}, "gives no sample mass", "6.5", 1, 421,
+                       "acetaminophen - 1st heating (from pchem_dsc2_para1_mettler.txt)\nStart temperature = 50.0 C\n"
+                       "End temperature = 190.0 C\nRate = 20.00 C/min\nSample mass = 6.5 mg\n",
+                       ' ', {1, 3, 4, 2}, 1, 6.5},
+        RealInstrument{"pchem_Indium_curvevalues.txt", 1, {}, "no time or temperature", "", 1, 0, "", ' ', {}, 1, 1},
+        // The power in µW becomes mW; the scan line names no sample.
+        RealInstrument{"pydsc_decanoic_acid_run4_nanodsc.txt", 1, {"--mass"}, "gives no sample mass", "1", 1, 10788,
+                       "pydsc_decanoic_acid_run4_nanodsc.txt\nStart temperature = 10.0 C\nEnd temperature = 100.0 C\n"
+                       "Rate = 0.50 C/min\nSample mass = 1 mg\n",
+                       '\t', {2, 0, 0, 1}, 1, 1e-3},
+        RealInstrument{"pydsc_Rlm45aCDY2Z1_h1_nanodsc.txt", 1, {"--mass"}, "gives no sample mass", "1", 1, 5101,
+                       "pydsc_Rlm45aCDY2Z1_h1_nanodsc.txt\nStart temperature = 10.0 C\nEnd temperature = 95.0 C\n"
+                       "Rate = 1.00 C/min\nSample mass = 1 mg\n",
+                       '\t', {2, 0, 0, 1}, 1, 1e-3},
+        // A short cooling before the heating at 0.5 K/min: the heating is the programme.
+        RealInstrument{"pydsc_P85_4_setaram_microdsc.txt", 1, {"--mass"}, "gives no sample mass", "530.6", 1, 4801,
+                       "P85 (from pydsc_P85_4_setaram_microdsc.txt)\nStart temperature = 5.1 C\nEnd temperature = 64.5 C\n"
+                       "Rate = 0.51 C/min\nSample mass = 530.6 mg\n",
+                       '\t', {1, 0, 0, 2}, 1, 1},
+        // 22,801 rows: thinned; the sapphire run's 0 mg asked for in the same refusal. The
+        // furnace heats its four ramps at 5.03 to 5.00 K/min (5.01 their median), holds left out.
+        RealInstrument{"pky_cp_sample_setaram.txt", 1, {"--every"}, "more than 20,000 rows (22,801)", "", 2, 11401,
+                       "Rocio - AlM1 Etapas 5x 58.30mg (from pky_cp_sample_setaram.txt)\nStart temperature = 100.0 C\n"
+                       "End temperature = 499.9 C\nRate = 5.01 C/min\nSample mass = 58.3 mg\n",
+                       ';', {1, 3, 2, 5}, 1, 1},
+        RealInstrument{"pky_cp_sapphire_setaram.txt", 1, {"--mass", "--every"}, "a sample mass of 0 mg, which is no mass",
+                       "30", 2, 11401,
+                       "Rocio - AlM1 Etapas 5x Referencia (from pky_cp_sapphire_setaram.txt)\nStart temperature = 100.0 C\n"
+                       "End temperature = 499.9 C\nRate = 5.00 C/min\nSample mass = 30 mg\n",
+                       ';', {1, 3, 2, 5}, 1, 1},
+        // Time in min, DSC in mW/mg times the header's mass; the range states 10.0 K/min.
+        RealInstrument{"fsri_DF_FILED_DES_netzsch_sta.csv", 0, {}, "\"Mass(subtr.2)/%\" (TG, in %) left out", "", 1, 6733,
+                       "DF_FILED (from fsri_DF_FILED_DES_netzsch_sta.csv)\nStart temperature = 26.7 C\n"
+                       "End temperature = 699.9 C\nRate = 10.00 C/min\nSample mass = 4.05 mg\n",
+                       ',', {1, 0, 0, 2}, 60, 4.05},
+        // Ramps of 20, 10, 5 and 40 K/min between holds: from the end of the first hold.
+        RealInstrument{"fsri_DF_FILED_VAL_netzsch_sta.csv", 0, {}, "\"Mass(subtr.)/%\" (TG, in %) left out", "", 1, 1094,
+                       "DF_FILED (from fsri_DF_FILED_VAL_netzsch_sta.csv)\nStart temperature = 26.4 C\n"
+                       "End temperature = 705.0 C\nRate = 10.50 C/min\nSample mass = 3.99 mg\n",
+                       ',', {1, 0, 0, 3}, 60, 3.99},
+        RealInstrument{"fsri_Ford_carpet_netzsch.ngb-ss3", 1, {}, "a binary file (a zip archive), not a text export", "", 1,
+                       0, "", ' ', {}, 1, 1}));
+
+// Indium from the table export evaluated as the source did: a straight baseline and the
+// area over 300 to 360 s give its -28.24 J/g within 1.5 % (its baseline differs a little
+// from ours), and the onset from markers at 319 and 324 s lies within 0.3 C of indium's
+// 156.60 C on the sample temperature.
+TEST(RealInstruments, IndiumGivesTheSourcesAreaAndTheOnsetOfIndium)
+{
+    const std::string path = std::string(REALDATA_DIR) + "/instruments/pchem_indium_mettler.txt";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real data at " << path;
+    ScratchDir dir;
+    ImportOptions o;
+    o.mass = "6.5";
+    ASSERT_EQ(importExport(path, dir.path.string(), false, o).exitCode, 0);
+    resetSharedState();
+    G.MEASUREFILES = true;
+    ASSERT_EQ(READDATA(dir.file("pchem_indium_mettler.dat"), G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1),
+              ReadResult::Read);
+    ASSERT_EQ(G.DATANUM1, 901);
+    G.A2 = G.A1;
+    auto rowAt = [](double t) { return static_cast<int32_t>(std::lround(t)) + 1; };  // rows 1 s apart from 0 s
+    G.INDEX1 = rowAt(300);
+    G.INDEX2 = rowAt(360);
+    ASSERT_TRUE(straightBaseline());
+    subtractBaseline();
+    G.AREAPROCB = G.INTEGRATIONINDEX2B = true;
+    const EvalOutcome area = areaResult();
+    ASSERT_EQ(area.status, EvalOutcome::Status::Stored);
+    EXPECT_NEAR(area.value, -28.24, 0.015 * 28.24);
+    RecordProperty("area_J_per_g", std::to_string(area.value));
+    G.INDEX1 = rowAt(319);
+    G.INDEX2 = rowAt(324);
+    G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
+    const EvalOutcome onset = onsetResult();
+    ASSERT_EQ(onset.status, EvalOutcome::Status::Stored);
+    EXPECT_NEAR(onset.value, 156.60, 0.3);
+    RecordProperty("onset_C", std::to_string(onset.value));
 }
 
 }  // namespace

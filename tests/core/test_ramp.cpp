@@ -115,4 +115,48 @@ TEST(SteadyRamp, ShortRunsAreFittedWhole)
     EXPECT_EQ(steadyRamp({}, {}).last, 0u);
 }
 
+// A programme of holds and ramps, its rows every 1 s: pieces of (rows, K/min) one after
+// the other from `start` °C.
+Series programme(double start, const std::vector<std::pair<int, double>>& pieces)
+{
+    Series r;
+    double temp = start;
+    for (const auto& [rows, rate] : pieces)
+        for (int k = 0; k < rows; ++k) {
+            r.t.push_back(static_cast<double>(r.t.size()));
+            r.temp.push_back(temp);
+            temp += rate / 60;
+        }
+    return r;
+}
+
+// The header's span: holds at either end left out, holds inside kept, a short move the
+// other way before the programme or a cooling after it not taken, the rate that of the
+// ramps' insides.
+TEST(ProgrammeSpan, SpansTheRampsOfOneDirectionAndTakesTheirRate)
+{
+    // Four 100 K ramps at 5 K/min between five holds of 10 min: 100 -> 500 °C.
+    std::vector<std::pair<int, double>> stepped;
+    for (int i = 0; i < 4; ++i) stepped.insert(stepped.end(), {{600, 0.0}, {1200, 5.0}});
+    stepped.push_back({600, 0.0});
+    Series run = programme(100, stepped);
+    ProgrammeSpan s = programmeSpan(run.t, run.temp);
+    EXPECT_NEAR(run.temp[s.first], 100, 0.5);
+    EXPECT_NEAR(run.temp[s.last], 500, 0.5);
+    EXPECT_NEAR(s.rate * 60, 5, 1e-9);
+
+    // Cooled by 3 K at 1 K/min, then heated at 0.5 K/min by 60 K and cooled again at 2 K/min.
+    run = programme(8, {{180, -1.0}, {7200, 0.5}, {1200, -2.0}});
+    s = programmeSpan(run.t, run.temp);
+    EXPECT_NEAR(run.temp[s.first], 5, 0.1);
+    EXPECT_NEAR(run.temp[s.last], 65, 0.1);
+    EXPECT_NEAR(s.rate * 60, 0.5, 1e-9);
+
+    // Heated and cooled between the same temperatures: the first ramp's direction.
+    run = programme(20, {{3000, 1.0}, {3000, -1.0}});
+    s = programmeSpan(run.t, run.temp);
+    EXPECT_LT(run.temp[s.first], run.temp[s.last]);
+    EXPECT_NEAR(run.temp[s.last], 70, 0.1);
+}
+
 }  // namespace

@@ -110,3 +110,73 @@ std::size_t firstRowNotFinite(std::span<const double> t, std::span<const double>
         if (!std::isfinite(t[k]) || !std::isfinite(temp[k])) return k;
     return n;
 }
+
+ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> temp)
+{
+    const std::size_t n = std::min(t.size(), temp.size());
+    if (n == 0) return {};
+    if (n <= kRampWindow) {
+        const SteadyRamp whole = fitLine(t, temp, 0, n - 1);
+        return {0, n - 1, whole.rate};
+    }
+    const std::size_t windows = n - kRampWindow + 1;
+    std::vector<double> slopes(windows);
+    for (std::size_t i = 0; i < windows; ++i) slopes[i] = fitLine(t, temp, i, i + kRampWindow - 1).rate;
+    // Slopes that hold for half a window and more: the median of the windows around each.
+    const std::size_t half = kRampWindow / 2;
+    std::vector<double> steady(windows), around;
+    for (std::size_t i = 0; i < windows; ++i) {
+        const std::size_t from = i > half ? i - half : 0, to = std::min(windows - 1, i + half);
+        around.assign(slopes.begin() + static_cast<long>(from), slopes.begin() + static_cast<long>(to) + 1);
+        steady[i] = median(around);
+    }
+    // The direction of the programme: the one whose ramps cover more temperature (a short
+    // fall before a long heating does not turn it round); then its largest steady rate.
+    double fastest = 0;
+    for (const double v : steady) fastest = std::max(fastest, std::fabs(v));
+    if (!(fastest > 0)) return {0, n - 1, 0};
+    // Where both cover about as much (a heating and a cooling between the same two
+    // temperatures), the first ramp's direction.
+    double up = 0, down = 0, firstSign = 0;
+    for (std::size_t i = 0; i + 1 < windows; ++i) {
+        if (!(std::fabs(steady[i]) >= kHoldFraction * fastest)) continue;
+        if (firstSign == 0) firstSign = steady[i] > 0 ? 1 : -1;
+        (steady[i] > 0 ? up : down) += std::fabs(steady[i]) * std::fabs(t[i + 1] - t[i]);
+    }
+    const double sign = std::fabs(up - down) <= 0.2 * std::max(up, down) ? firstSign : up > down ? 1 : -1;
+    std::size_t top = 0;
+    for (std::size_t i = 1; i < windows; ++i)
+        if (sign * steady[i] > sign * steady[top]) top = i;
+    const double largest = steady[top];
+    if (!(sign * largest > 0)) return {0, n - 1, 0};
+    auto ramp = [&](std::size_t i) { return sign * slopes[i] >= kHoldFraction * std::fabs(largest); };
+    auto against = [&](std::size_t i) { return -sign * slopes[i] >= kHoldFraction * std::fabs(largest); };
+    // From the ramp of the largest rate outwards, up to a ramp the other way.
+    std::size_t a = top, b = top, i = top;
+    for (; i-- > 0 && !against(i);)
+        if (ramp(i)) a = i;
+    const bool turnBefore = i < windows;
+    for (i = top + 1; i < windows && !against(i); ++i)
+        if (ramp(i)) b = i;
+    const bool turnAfter = i < windows;
+    // The rate from windows inside a steady ramp, not those that straddle its ends.
+    std::vector<double> rates, all;
+    for (std::size_t i = a; i <= b; ++i) {
+        if (!ramp(i)) continue;
+        all.push_back(slopes[i]);
+        if (std::fabs(slopes[i] - steady[i]) <= kRampTolerance * std::fabs(steady[i])) rates.push_back(slopes[i]);
+    }
+    // Next to a hold the span ends on the hold's rows that the outermost ramp window
+    // reaches; next to a turn on the turn's corner: the lowest row of the first window, the
+    // highest of the last (for a heating).
+    std::size_t first = a, last = b + kRampWindow - 1;
+    if (turnBefore)
+        for (std::size_t k = a; k < a + kRampWindow; ++k)
+            if (sign * temp[k] < sign * temp[first]) first = k;
+    if (turnAfter)
+        for (std::size_t k = b; k < b + kRampWindow; ++k)
+            if (sign * temp[k] > sign * temp[last]) last = k;
+    // A noisy run whose largest steady slope no single window reaches: that slope.
+    if (all.empty()) return {first, last, largest};
+    return {first, last, median(rates.empty() ? all : rates)};
+}

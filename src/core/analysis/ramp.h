@@ -43,3 +43,26 @@ SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std:
 // The first row (from 0) whose time or temperature is no finite number, where a ramp
 // cannot be fitted; the rows' count when there is none.
 std::size_t firstRowNotFinite(std::span<const double> t, std::span<const double> temp);
+
+// The span of a temperature programme of ramps and holds, for a run's header: the rows
+// from the start of its first ramp to the end of its last, the ramps taken in the
+// direction whose ramps cover more temperature (within 20 % of each other: that of the
+// first ramp), outwards from its largest steady rate (a slope that a median over
+// kRampWindow window slopes keeps) up to the first ramp the other way; holds at either
+// end are left out, and the ends are the corners where the first ramp starts and the last
+// one stops. A hold is a window whose slope is below kHoldFraction of that rate. `rate` is the
+// median slope of the windows inside the ramps (within kRampTolerance of the steady
+// slope there; never a hold, nor a window that straddles a ramp's end), in temperature
+// units per time unit. A run of at most kRampWindow rows is one line fitted whole.
+//
+//   temp      ____/‾‾‾‾/‾‾‾‾/‾‾‾‾\____
+//   span          [first ... last]        holds inside are kept, the cooling is not
+struct ProgrammeSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double rate = 0;
+};
+
+constexpr double kHoldFraction = 0.1;
+
+ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> temp);

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -62,10 +64,12 @@ std::string fixed(double v, int decimals)
 // Blanks stand for line breaks and other control characters in a header text.
 std::string oneLine(std::string_view s)
 {
-    std::string out(trim(s));
+    std::string out(s);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return out;
+    // Trimmed after: the blanks a control character became at an end go as well, so that
+    // a text made one line is one line again unchanged.
+    return std::string(trim(out));
 }
 
 std::string baseName(const std::string& path)
@@ -86,6 +90,29 @@ std::optional<std::string> streamFault(LineReader::Status status, const LineRead
     return std::nullopt;
 }
 
+// The option that reads past a line the stream could not give.
+std::vector<std::string> lineFaultOptions(LineReader::Status status)
+{
+    return status == LineReader::Status::TooLong ? std::vector<std::string>{"--eol"} : std::vector<std::string>{};
+}
+
+// The chosen columns as options: by name where the name is the only one of its kind,
+// else by number from 1.
+void guessColumns(const std::vector<ColumnName>& names, const std::array<int, 4>& column, ImportOptions& guessed)
+{
+    const std::array<std::string*, 4> option = {&guessed.timeColumn, &guessed.sampleColumn,
+                                                &guessed.referenceColumn, &guessed.signalColumn};
+    for (int r = 0; r < 4; ++r) {
+        const int c = column[r];
+        if (c < 0) continue;
+        const bool named = static_cast<std::size_t>(c) < names.size() && !names[c].full.empty() &&
+                           std::count_if(names.begin(), names.end(), [&](const ColumnName& n) {
+                               return lower(n.full) == lower(names[c].full) || n.base == lower(names[c].full);
+                           }) == 1;
+        *option[r] = named ? names[c].full : std::to_string(c + 1);
+    }
+}
+
 // Decimals after a change of scale by 10^shift (a value read with 3 decimals in W has 0
 // in mW); -1 stays -1 and more than a double holds becomes -1.
 int shifted(int decimals, int shift)
@@ -95,12 +122,35 @@ int shifted(int decimals, int shift)
     return d > 17 ? -1 : d;
 }
 
-// The rows of the chosen columns, read one line at a time.
+// The temperature in °C of a value in `unit`.
+double celsius(double v, TemperatureUnit unit)
+{
+    if (unit == TemperatureUnit::Kelvin) return v - 273.15;
+    if (unit == TemperatureUnit::Fahrenheit) return (v - 32) * 5 / 9;
+    return v;
+}
+
+// The shortest text of a number, for messages.
+std::string shortest(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+constexpr double kLowestTemperature = -273.15;  // °C
+constexpr double kHighestTemperature = 3000;    // °C, beyond any DTA furnace
+constexpr double kLargestStep = 1000;           // a time step of more medians is no sampling
+
+// The rows of the chosen columns, read one line at a time. Lines of another kind after
+// the last data row (a trailer such as "!&indium") are left out and counted; such a line
+// followed by more data rows is refused.
 class RowReader {
 public:
     RowReader(const Layout& layout, char decimal, const std::array<int, 4>& column,
-              const std::vector<ColumnName>& names, const std::string& name, int every)
-        : layout_(layout), decimal_(decimal), column_(column), names_(names), name_(name), every_(every)
+              const std::vector<ColumnName>& names, const std::string& name, int every, const Units& units)
+        : layout_(layout), decimal_(decimal), column_(column), names_(names), name_(name), every_(every),
+          units_(units)
     {
         // The used fields are read from left to right, so that a refusal names the first
         // field that cannot be read; a reference read from the sample's column is a copy.
@@ -111,35 +161,49 @@ public:
                              [](int a, int b) { return a != kReference && b == kReference; });
     }
 
-    // Reads one line; the text of a refusal when it cannot be read.
-    std::optional<std::string> add(std::string_view line, std::size_t lineNumber);
+    // Reads one line; a refusal (its message naming the export and the line) when it
+    // cannot be read.
+    std::optional<Refusal> add(std::string_view line, std::size_t lineNumber);
+    // After the last line: the time steps checked over the rows stored.
+    std::optional<Refusal> finish() const;
 
     std::array<std::vector<Value>, 4> values;
+    std::vector<std::size_t> lineOf;  // the line of each stored row
     long long kept = 0;            // rows after dropping the sentinels
     long long stored = 0;          // rows kept after thinning, stored or beyond the capacity
     std::size_t overflowLine = 0;  // the line of the first row beyond the capacity
     int32_t sentinels = 0;
+    int32_t trailing = 0;          // lines of another kind after the last data row
+    std::string trailerName;       // the name a trailer line "!&name" gives
 
 private:
+    std::optional<Refusal> parse(std::string_view line, std::size_t lineNumber, std::array<Value, 4>& row);
+    std::optional<Refusal> checkRow(const std::array<Value, 4>& row, std::size_t lineNumber);
+
     const Layout& layout_;
     char decimal_;
     const std::array<int, 4>& column_;
     const std::vector<ColumnName>& names_;
     const std::string& name_;
     int every_;
+    const Units& units_;
     std::array<int, 4> order_{};
     std::vector<std::string_view> fields_;
+    std::optional<Refusal> pending_;  // the first line of another kind, refused if data follow
+    bool anyRow_ = false;
+    double lastTime_ = 0, lastButOneTime_ = 0;  // of the last two rows read
+    std::size_t lastLine_ = 0;
 };
 
-std::optional<std::string> RowReader::add(std::string_view line, std::size_t lineNumber)
+std::optional<Refusal> RowReader::parse(std::string_view line, std::size_t lineNumber, std::array<Value, 4>& row)
 {
-    if (emptyLine(line)) return std::nullopt;
     splitFields(line, layout_.delimiter, fields_);
     if (fields_.size() != layout_.width)
-        return where(name_, lineNumber) + std::to_string(fields_.size()) + " fields where the rows have " +
-               std::to_string(layout_.width) + " (" + delimiterName(layout_.delimiter) +
-               "); a row of another kind or a second table? cut the export there, or give --delimiter";
-    std::array<Value, 4> row;
+        return Refusal{1,
+                       where(name_, lineNumber) + std::to_string(fields_.size()) + " fields where the rows have " +
+                           std::to_string(layout_.width) + " (" + delimiterName(layout_.delimiter) +
+                           "); a row of another kind or a second table? cut the export there, or give --delimiter",
+                       {"--delimiter"}};
     for (const int r : order_) {
         const int c = column_[r];
         if (r == kReference && c == column_[kSample]) {
@@ -154,6 +218,7 @@ std::optional<std::string> RowReader::add(std::string_view line, std::size_t lin
         const std::string field(trim(fields_[c]));
         const std::string separator = "(decimal separator \"" + std::string(1, decimal_) + "\")";
         const std::string other = decimal_ == '.' ? "," : ".";
+        std::vector<std::string> options;
         switch (fault) {
         case NumberFault::Empty:
             what += "no value; fill the gap or cut the export before this row";
@@ -162,17 +227,89 @@ std::optional<std::string> RowReader::add(std::string_view line, std::size_t lin
             what += "\"" + field + "\" has digit grouping, which is not accepted " + separator +
                     "; if \"" + other + "\" is the decimal separator, give --decimal " + other +
                     ", otherwise remove the grouping in the export";
+            options = {"--decimal"};
             break;
         default:
             what += "\"" + field + "\" is not a number " + separator +
                     "; a row of another kind? cut the export there, or give --header-lines";
+            options = {"--header-lines"};
         }
-        return what;
+        return Refusal{1, what, options};
+    }
+    return std::nullopt;
+}
+
+// A row whose time goes back, or whose temperature no furnace reaches, is no data.
+std::optional<Refusal> RowReader::checkRow(const std::array<Value, 4>& row, std::size_t lineNumber)
+{
+    for (const Role r : {kSample, kReference}) {
+        const double c = celsius(row[r].v, units_.temperature);
+        if (c >= kLowestTemperature && c <= kHighestTemperature) continue;
+        return Refusal{1,
+                       where(name_, lineNumber) + "the " + kRoleNames[r] + " " + shortest(c) +
+                           " \xc2\xb0" "C lies outside -273.15 to 3000 \xc2\xb0" "C; a damaged row? cut it out" +
+                           (units_.temperature == TemperatureUnit::Celsius ? ", or give --temp-unit if it is not in \xc2\xb0" "C"
+                                                                            : std::string()),
+                       units_.temperature == TemperatureUnit::Celsius ? std::vector<std::string>{"--temp-unit"}
+                                                                      : std::vector<std::string>{}};
+    }
+    const double t = row[kTime].v;
+    if (!std::isfinite(t))
+        return Refusal{1, where(name_, lineNumber) + "the time " + shortest(t) + " is no time; a damaged row? cut it out", {}};
+    if (anyRow_ && t < lastTime_ && kept >= 2 && t >= lastButOneTime_)
+        // The row before stands out of its neighbours: a damaged time.
+        return Refusal{1,
+                       where(name_, lastLine_) + "the time jumps from " + shortest(lastButOneTime_) + " to " +
+                           shortest(lastTime_) + " and back to " + shortest(t) + " on line " +
+                           std::to_string(lineNumber) + "; a damaged row? cut it out",
+                       {}};
+    if (anyRow_ && t < lastTime_) {
+        std::string what = where(name_, lineNumber) + "the time goes back from " + shortest(lastTime_) + " to " +
+                           shortest(t) + " (line " + std::to_string(lastLine_) + " to this one)";
+        std::vector<std::string> options;
+        if (kept == 1) {
+            // Only the first row lies before: a row of another kind at the start, as some
+            // instruments mark one with a time of their own.
+            what += "; if the row before is no data, give --header-lines " + std::to_string(lineNumber - 1) +
+                    " to leave it out";
+            options = {"--header-lines"};
+        } else {
+            what += "; a second run in the same export? cut the export there";
+        }
+        return Refusal{1, what, options};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> RowReader::add(std::string_view line, std::size_t lineNumber)
+{
+    if (emptyLine(line)) return std::nullopt;
+    std::array<Value, 4> row;
+    std::optional<Refusal> fault = parse(line, lineNumber, row);
+    if (pending_) {
+        // Past a line of another kind: more of the same kind is a trailer, a data row
+        // shows the line was inside the data.
+        if (!fault) return pending_;
+        ++trailing;
+        return std::nullopt;
+    }
+    if (fault) {
+        if (!anyRow_ && kept == 0 && sentinels == 0) return fault;
+        pending_ = std::move(fault);
+        trailing = 1;
+        const std::string_view text = trim(line);
+        if (startsWith(text, "!&")) trailerName = std::string(trim(text.substr(2, 200)));
+        return std::nullopt;
     }
     if (row[kTime].v == -1.0) {
         ++sentinels;
         return std::nullopt;
     }
+    if (auto bad = checkRow(row, lineNumber)) return bad;
+    anyRow_ = true;
+    lastButOneTime_ = lastTime_;
+    lastTime_ = row[kTime].v;
+    lastLine_ = lineNumber;
     if (kept++ % every_ != 0) return std::nullopt;
     ++stored;
     if (values[kTime].size() == static_cast<std::size_t>(kCapacity)) {
@@ -180,6 +317,42 @@ std::optional<std::string> RowReader::add(std::string_view line, std::size_t lin
         return std::nullopt;
     }
     for (int r = 0; r < 4; ++r) values[r].push_back(row[r]);
+    lineOf.push_back(lineNumber);
+    return std::nullopt;
+}
+
+std::optional<Refusal> RowReader::finish() const
+{
+    const std::vector<Value>& t = values[kTime];
+    std::vector<double> steps;
+    steps.reserve(t.size());
+    for (std::size_t k = 1; k < t.size(); ++k)
+        if (t[k].v > t[k - 1].v) steps.push_back(t[k].v - t[k - 1].v);
+    if (steps.empty()) return std::nullopt;
+    const std::size_t mid = steps.size() / 2;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(mid), steps.end());
+    const double median = steps[mid];
+    // A pause of the instrument leaves a gap too; one longer than the rest of the run
+    // together is no pause.
+    const double span = t.back().v - t.front().v;
+    for (std::size_t k = 1; k < t.size(); ++k) {
+        const double step = t[k].v - t[k - 1].v;
+        if (!(step > kLargestStep * median) || !(step > span - step || !std::isfinite(span))) continue;
+        std::string what = where(name_, lineOf[k]) + "the time jumps from " + shortest(t[k - 1].v) + " to " +
+                           shortest(t[k].v) + ", more than " + withThousands(static_cast<long long>(kLargestStep)) +
+                           " times the rows' median step of " + shortest(median);
+        std::vector<std::string> options;
+        if (k == 1) {
+            what += "; if the row before (line " + std::to_string(lineOf[0]) + ") is no data, give --header-lines " +
+                    std::to_string(lineOf[1] - 1) + " to leave it out";
+            options = {"--header-lines"};
+        } else if (k + 1 < t.size() && t[k + 1].v < t[k].v) {
+            what += "; a damaged row? cut it out";
+        } else {
+            what += "; a second run in the same export? cut the export there";
+        }
+        return Refusal{1, what, options};
+    }
     return std::nullopt;
 }
 
@@ -200,18 +373,21 @@ void convertUnits(std::array<std::vector<Value>, 4>& values, const Units& units,
     }
     for (const Role r : {kSample, kReference})
         for (auto& x : values[r]) {
-            if (units.temperature == TemperatureUnit::Kelvin) {
-                x.v -= 273.15;
-                if (x.decimals >= 0) x.decimals = std::max(x.decimals, 2);
-            } else if (units.temperature == TemperatureUnit::Fahrenheit) {
-                x.v = (x.v - 32) * 5 / 9;
-                if (x.decimals >= 0) x.decimals = std::max(x.decimals + 1, 3);
-            }
+            x.v = celsius(x.v, units.temperature);
+            if (units.temperature == TemperatureUnit::Kelvin && x.decimals >= 0) x.decimals = std::max(x.decimals, 2);
+            if (units.temperature == TemperatureUnit::Fahrenheit && x.decimals >= 0)
+                x.decimals = std::max(x.decimals + 1, 3);
         }
     for (auto& x : values[kSignal]) {
         if (units.signal == SignalUnit::Watt) {
             x.v *= 1000;
             x.decimals = shifted(x.decimals, -3);
+        } else if (units.signal == SignalUnit::MicroWatt) {
+            x.v /= 1000;
+            x.decimals = shifted(x.decimals, 3);
+        } else if (units.signal == SignalUnit::NanoWatt) {
+            x.v /= 1e6;
+            x.decimals = shifted(x.decimals, 6);
         } else if (units.signal == SignalUnit::MilliWattPerMilligram) {
             x.v *= mass.v;
             x.decimals = mass.decimals < 0 ? -1 : shifted(x.decimals, mass.decimals);
@@ -220,27 +396,112 @@ void convertUnits(std::array<std::vector<Value>, 4>& values, const Units& units,
     }
 }
 
+// A field of a units row: a unit alone ("[s]", "/°C", "(mW)"), or nothing.
+bool unitOnly(std::string_view field)
+{
+    const std::string_view f = trim(field);
+    if (f.empty()) return true;
+    const ColumnName c = splitName(f);
+    return c.base.empty() && !c.unit.empty() && (f.front() == '[' || f.front() == '(' || f.front() == '/');
+}
+
+// Code points of UTF-8 text before byte `offset`.
+std::size_t codePoints(std::string_view text, std::size_t offset)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) n += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+// The byte offset of code point `n` in UTF-8 text (its size when the text is shorter).
+std::size_t byteOffset(std::string_view text, std::size_t n)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == n) return i;
+    }
+    return text.size();
+}
+
+// The names of a names row over a units row. Fields of one count are paired; blank-
+// separated names that hold blanks themselves ("Heat Flow ...") are cut where the
+// right-aligned units end, counted in characters.
+std::vector<std::string> namesOverUnits(std::string_view namesRow, std::string_view unitsRow, const Layout& layout,
+                                        const std::vector<std::string_view>& units)
+{
+    std::vector<std::string_view> fields;
+    splitFields(namesRow, layout.delimiter, fields);
+    std::vector<std::string> out;
+    if (fields.size() == layout.width) {
+        for (const auto f : fields) out.emplace_back(trim(f));
+        return out;
+    }
+    if (layout.delimiter != ' ') return out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::size_t end = i + 1 == units.size() ? std::string_view::npos
+                                                       : codePoints(unitsRow, static_cast<std::size_t>(units[i].data() - unitsRow.data()) + units[i].size());
+        const std::size_t a = byteOffset(namesRow, from);
+        const std::size_t b = end == std::string_view::npos ? namesRow.size() : byteOffset(namesRow, end);
+        out.emplace_back(trim(namesRow.substr(a, b > a ? b - a : 0)));
+        from = end;
+    }
+    return out;
+}
+
 // The header above the data rows and the column names: from "SigN" keyword lines where
-// they name every column, else from the last non-empty line above the rows.
+// they name every column, else from the last non-empty line above the rows, or from the
+// two lines above them where the last holds the units alone.
 HeaderFacts readHeaderAndNames(const std::vector<std::string_view>& lines, const Layout& layout,
                                std::vector<ColumnName>& names)
 {
-    std::size_t namesLine = layout.start;
-    for (std::size_t i = layout.start; i-- > 0;)
-        if (!emptyLine(lines[i])) {
-            namesLine = i;
-            break;
-        }
-    HeaderFacts facts = readHeader(lines, layout.start, namesLine);
+    // A row of numbers above the data (a marker row that --header-lines leaves out) names
+    // no columns: the names are above it.
+    std::vector<std::string_view> scratch;
+    auto numbersOnly = [&](std::string_view line) {
+        splitFields(line, layout.delimiter, scratch);
+        Value v;
+        return !scratch.empty() && std::all_of(scratch.begin(), scratch.end(), [&](std::string_view f) {
+            return parseNumber(f, '.', v) == NumberFault::None || parseNumber(f, ',', v) == NumberFault::None;
+        });
+    };
+    auto lineAbove = [&](std::size_t below) {
+        for (std::size_t i = below; i-- > 0;)
+            if (!emptyLine(lines[i]) && !numbersOnly(lines[i])) return i;
+        return below;
+    };
+    const std::size_t namesLine = lineAbove(layout.start);
+    std::size_t namesFrom = namesLine;
     names.clear();
+    std::vector<std::string_view> fields;
+    if (namesLine < layout.start) {
+        splitFields(lines[namesLine], layout.delimiter, fields);
+        const std::size_t above = lineAbove(namesLine);
+        if (fields.size() == layout.width && above < namesLine &&
+            std::all_of(fields.begin(), fields.end(), unitOnly) &&
+            std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return !trim(f).empty(); })) {
+            const std::vector<std::string> over = namesOverUnits(lines[above], lines[namesLine], layout, fields);
+            if (over.size() == layout.width) {
+                namesFrom = above;
+                for (std::size_t i = 0; i < over.size(); ++i) {
+                    ColumnName c = splitName(over[i]);
+                    const ColumnName unit = splitName(fields[i]);
+                    if (c.unit.empty()) c.unit = unit.unit;
+                    c.full = degreeShown(std::string(trim(over[i])) +
+                                         (trim(fields[i]).empty() ? "" : " " + std::string(trim(fields[i]))));
+                    names.push_back(std::move(c));
+                }
+            }
+        }
+    }
+    HeaderFacts facts = readHeader(lines, layout.start, namesFrom);
+    if (!names.empty()) return facts;
     if (facts.sigNames.size() == layout.width &&
         std::none_of(facts.sigNames.begin(), facts.sigNames.end(), [](const std::string& s) { return s.empty(); })) {
         for (const auto& s : facts.sigNames) names.push_back(splitName(s));
-    } else if (namesLine < layout.start) {
-        std::vector<std::string_view> fields;
-        splitFields(lines[namesLine], layout.delimiter, fields);
-        if (fields.size() == layout.width)
-            for (const auto f : fields) names.push_back(splitName(f));
+    } else if (namesLine < layout.start && fields.size() == layout.width) {
+        for (const auto f : fields) names.push_back(splitName(f));
     }
     return facts;
 }
@@ -259,10 +520,12 @@ std::string describeColumns(const std::vector<ColumnName>& names, const std::arr
     return text;
 }
 
-// The station file: nine header lines (start and end temperature and rate from the steady
-// ramp of the reference temperature), the column titles and the rows.
+// The station file: nine header lines (start and end temperature and rate from the
+// programme's ramps of the reference temperature, or the rate the export states), the
+// column titles and the rows.
 std::string stationText(const std::string& headLine, const std::string& identification, const std::string& mass,
-                        SignalUnit signal, const std::array<std::vector<Value>, 4>& values)
+                        SignalUnit signal, std::optional<double> statedRate,
+                        const std::array<std::vector<Value>, 4>& values)
 {
     const std::size_t count = values[kTime].size();
     std::vector<double> t(count), reference(count);
@@ -270,15 +533,16 @@ std::string stationText(const std::string& headLine, const std::string& identifi
         t[k] = values[kTime][k].v;
         reference[k] = values[kReference][k].v;
     }
-    const SteadyRamp ramp = steadyRamp(t, reference);
+    const ProgrammeSpan span = programmeSpan(t, reference);
+    const double rate = statedRate ? *statedRate : span.rate * 60;
     std::string out;
     out.reserve(256 + count * 56);
     out += "DTA measure\n";
     out += headLine + "\n";
     out += identification + "\n";
-    out += "Start temperature = " + fixed(reference[ramp.first], 1) + " C\n";
-    out += "End temperature = " + fixed(reference[ramp.last], 1) + " C\n";
-    out += "Rate = " + fixed(ramp.rate * 60, 2) + " C/min\n";
+    out += "Start temperature = " + fixed(reference[span.first], 1) + " C\n";
+    out += "End temperature = " + fixed(reference[span.last], 1) + " C\n";
+    out += "Rate = " + fixed(rate, 2) + " C/min\n";
     out += "Measuring time = " + fixed(t.back() - t.front(), 0) + " s\n";
     out += "Sample mass = " + mass + " mg\n";
     out += "Number of points = " + std::to_string(count) + "\n";
@@ -293,13 +557,22 @@ std::string stationText(const std::string& headLine, const std::string& identifi
     return out;
 }
 
+// "a zip archive", for the refusal of a binary file.
+std::string binaryText(const LineReader& reader)
+{
+    return reader.binaryKind().empty() ? std::string("a binary file") : "a binary file (" + reader.binaryKind() + ")";
+}
+
 ImportResult convertStream(ByteSource& bytes, const std::string& name, const ImportOptions& options)
 {
     ImportResult result;
-    auto fail = [&](int code, const std::string& message) {
+    ImportOptions& guessed = result.guessed;
+    guessed = options;
+    auto fail = [&](int code, const std::string& message, std::vector<std::string> missing = {}) {
         result.exitCode = code;
         result.message = printable(message);
         result.station.clear();
+        result.missingOptions = std::move(missing);
         return result;
     };
     LineReader reader(bytes, options.encoding, options.lineBreak);
@@ -316,7 +589,13 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
         headBytes += line.size() + sizeof line;
         head.push_back(std::move(line));
     }
-    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault);
+    // The line ends stay as given: taken as found, a file of mixed ends would split otherwise.
+    guessed.encoding = reader.encoding();
+    if (status == LineReader::Status::Binary)
+        return fail(1, name + ": " + binaryText(reader) +
+                           ", not a text export; export the run as text (a table of time, temperatures and "
+                           "signal) from the instrument's software and import that");
+    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault, lineFaultOptions(status));
     const bool more = status == LineReader::Status::Line;
     const std::vector<std::string_view> lines(head.begin(), head.end());
 
@@ -328,67 +607,119 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
                            std::string(options.delimiter ? " with the given delimiter" : "") +
                            (more ? " in its first " + withThousands(static_cast<long long>(lines.size())) + " lines"
                                  : std::string()) +
-                           "); give --delimiter and --header-lines, or --eol if its lines end otherwise");
+                           "); give --delimiter and --header-lines, or --eol if its lines end otherwise",
+                    {"--delimiter", "--header-lines", "--eol"});
     const char decimal = options.decimal ? options.decimal : detectDecimal(lines, *layout);
+    guessed.delimiter = layout->delimiter;
+    guessed.decimal = decimal;
+    guessed.headerLines = static_cast<int>(layout->start);
     if (layout->delimiter == decimal)
         return fail(options.delimiter && options.decimal ? 2 : 1,
                     name + ": the delimiter and the decimal separator are both \"" + std::string(1, decimal) +
-                        "\"; give --delimiter or --decimal");
+                        "\"; give --delimiter or --decimal",
+                    {"--delimiter", "--decimal"});
 
     // Header: keyword lines, the column names.
     std::vector<ColumnName> names;
     const HeaderFacts facts = readHeaderAndNames(lines, *layout, names);
+    if (guessed.mass.empty()) guessed.mass = facts.mass;
+    // The identification as the header will hold it: the export's own name for the run
+    // (from its header, else a trailer "!&name"), with the file it came from.
+    const std::string source = oneLine(printable(options.name.empty() ? baseName(name) : options.name));
+    auto identify = [&](const std::string& trailerName) {
+        if (!options.identification.empty()) return oneLine(options.identification);
+        const std::string found = oneLine(facts.identification.empty() ? trailerName : facts.identification);
+        return found.empty() ? source : found + " (from " + source + ")";
+    };
+    guessed.identification = identify({});
+    auto refuse = [&](const Refusal& refusal) { return fail(refusal.code, name + ": " + refusal.message, refusal.options); };
+    if (layout->width < 3) {
+        std::string known;
+        for (const auto& n : names) known += (known.empty() ? "" : ", ") + ("\"" + oneLine(n.full) + "\"");
+        return fail(1, name + ": the rows hold " + std::to_string(layout->width) + " values" +
+                           (known.empty() ? std::string() : " (" + known + ")") +
+                           ", so the run has no time or temperature beside its signal; export the run with its "
+                           "time and temperatures from the instrument's software");
+    }
     std::array<int, 4> column{};
-    if (auto refusal = findColumns(names, layout->width, options, column)) return fail(refusal->code, name + ": " + refusal->message);
+    if (auto refusal = findColumns(names, layout->width, options, column)) return refuse(*refusal);
+    guessColumns(names, column, guessed);
     Units units;
-    if (auto refusal = findUnits(names, column, options, units)) return fail(refusal->code, name + ": " + refusal->message);
+    if (auto refusal = findUnits(names, column, options, units)) return refuse(*refusal);
+    guessed.timeUnit = units.time;
+    guessed.temperatureUnit = units.temperature;
+    if (units.signalMissing.empty()) guessed.signalUnit = units.signal;
 
     // Rows: those among the first lines, then the rest of the stream.
-    RowReader rows(*layout, decimal, column, names, name, std::max(1, options.every));
+    RowReader rows(*layout, decimal, column, names, name, std::max(1, options.every), units);
     for (auto& v : rows.values) v.reserve(std::min<std::size_t>(more ? kCapacity : lines.size(), kCapacity));
     for (std::size_t i = layout->start; i < lines.size(); ++i)
-        if (auto refusal = rows.add(lines[i], i + 1)) return fail(1, *refusal);
+        if (auto refusal = rows.add(lines[i], i + 1)) return fail(1, refusal->message, refusal->options);
     head.clear();
     head.shrink_to_fit();
     while (more && (status = reader.next(line)) == LineReader::Status::Line)
-        if (auto refusal = rows.add(line, reader.lineNumber())) return fail(1, *refusal);
-    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault);
+        if (auto refusal = rows.add(line, reader.lineNumber())) return fail(1, refusal->message, refusal->options);
+    if (auto fault = streamFault(status, reader, name)) return fail(1, *fault, lineFaultOptions(status));
+    if (auto refusal = rows.finish()) return fail(1, refusal->message, refusal->options);
+    guessed.identification = identify(rows.trailerName);
 
     const std::size_t count = rows.values[kTime].size();
     if (count == 0)
         return fail(1, name + ": no data rows" + (rows.sentinels ? " besides the time sentinel rows" : std::string()));
+
+    // What the export lacks and only the user can give, asked for at once: the signal's
+    // unit, the mass, the thinning.
+    std::vector<std::string> needs, needed;
+    if (!units.signalMissing.empty()) {
+        needs.push_back(units.signalMissing);
+        needed.push_back("--signal-unit");
+    }
+    const std::string mass = options.mass.empty() ? facts.mass : options.mass;
+    Value massValue;
+    if (mass.empty()) {
+        needs.push_back(facts.zeroMass ? "the export states a sample mass of 0 mg, which is no mass; give it with --mass MG"
+                                       : "the export gives no sample mass; give it with --mass MG");
+        needed.push_back("--mass");
+    } else if (parseNumber(mass, '.', massValue) != NumberFault::None || !(massValue.v > 0)) {
+        needs.push_back("the sample mass " + mass + " is not a mass in mg; give it with --mass MG");
+        needed.push_back("--mass");
+    }
     const int every = std::max(1, options.every);
     if (rows.stored > kCapacity) {
         const long long suggest = (rows.kept + kCapacity - 1) / kCapacity;
-        return fail(1, where(name, rows.overflowLine) + "more than " + withThousands(kCapacity) + " rows (" +
-                           withThousands(rows.stored) +
-                           (every > 1 ? " after --every " + std::to_string(every) : std::string()) +
-                           "); a station file holds at most " + withThousands(kCapacity) +
-                           ": thin them with --every " + std::to_string(suggest * every) +
-                           " or split the export");
+        const std::string text = "more than " + withThousands(kCapacity) + " rows (" + withThousands(rows.stored) +
+                                 (every > 1 ? " after --every " + std::to_string(every) : std::string()) +
+                                 "); a station file holds at most " + withThousands(kCapacity) +
+                                 ": thin them with --every " + std::to_string(suggest * every) + " or split the export";
+        needs.push_back(needs.empty() ? text : "from line " + std::to_string(rows.overflowLine) + " on, " + text);
+        needed.push_back("--every");
+        guessed.every = static_cast<int>(std::min<long long>(suggest * every, 1 << 30));
+        if (needs.size() == 1) return fail(1, where(name, rows.overflowLine) + text, needed);
     }
-
-    // The mass, asked for only once the rows are known to be readable.
-    const std::string mass = options.mass.empty() ? facts.mass : options.mass;
-    if (mass.empty()) return fail(1, name + ": the export gives no sample mass; give it with --mass MG");
-    Value massValue;
-    if (parseNumber(mass, '.', massValue) != NumberFault::None || !(massValue.v > 0))
-        return fail(1, name + ": the sample mass " + mass + " is not a mass in mg; give it with --mass MG");
+    if (!needs.empty()) {
+        std::string text = name + ": ";
+        for (std::size_t i = 0; i < needs.size(); ++i) text += (i ? "; and " : "") + needs[i];
+        return fail(1, text, needed);
+    }
 
     convertUnits(rows.values, units, massValue, options.invert);
 
-    const std::string source = oneLine(printable(options.name.empty() ? baseName(name) : options.name));
-    std::string identification = oneLine(options.identification.empty() ? facts.identification : options.identification);
-    if (options.identification.empty())
-        identification = identification.empty() ? source : identification + " (from " + source + ")";
+    const std::string identification = identify(rows.trailerName);
     const std::string columnsText = describeColumns(names, column);
     const std::string headLine = "Imported from " + source + " by calorvex import: " + columnsText +
                                  (options.invert ? ", signal inverted" : "");
-    result.station = stationText(headLine, identification, mass, units.signal, rows.values);
-    if (units.timeAssumed) result.note = "time without a unit taken as s (minutes? give --time-unit min)";
+    result.station = stationText(headLine, identification, mass, units.signal, facts.rate, rows.values);
+    std::vector<std::string> notes;
+    if (!units.signalNote.empty()) notes.push_back(units.signalNote);
+    if (units.timeAssumed) notes.push_back("time without a unit taken as s (minutes? give --time-unit min)");
     if (units.temperatureAssumed)
-        result.note += std::string(result.note.empty() ? "" : "; ") +
-                       "temperatures without a unit taken as \xc2\xb0" "C (kelvin? give --temp-unit K)";
+        notes.push_back("temperatures without a unit taken as \xc2\xb0" "C (kelvin? give --temp-unit K)");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (isMassPercent(names[i]) && std::find(column.begin(), column.end(), static_cast<int>(i)) == column.end())
+            notes.push_back("the mass column \"" + oneLine(names[i].full) + "\" (TG, in %) left out: it is no signal");
+    if (rows.trailing)
+        notes.push_back(std::to_string(rows.trailing) + " trailing line" + (rows.trailing > 1 ? "s" : "") + " left out");
+    for (const auto& n : notes) result.note += (result.note.empty() ? "" : "; ") + n;
     result.rows = static_cast<int32_t>(count);
     result.sentinels = rows.sentinels;
     return result;
@@ -460,17 +791,28 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
     const std::string target = (fs::path(dir) / stationFileName(exportPath, options)).string();
     const std::string shownExport = exportPath == "-" ? "standard input" : printable(exportPath);
     const std::string shownTarget = printable(target);
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message, std::vector<std::string> missing = {}) {
         r.exitCode = 1;
         r.message = message;
         r.station.clear();
+        r.missingOptions = std::move(missing);
         return r;
     };
     std::error_code ec;
     if (exportPath != "-" && fs::exists(target, ec) && fs::equivalent(target, exportPath, ec))
         return fail(shownTarget + ": is the export itself; choose another folder with -o");
     if (!force && fs::exists(fs::symlink_status(target, ec)))
-        return fail(shownTarget + ": exists; give --force to replace it");
+        return fail(shownTarget + ": exists; give --force to replace it", {"--force"});
+
+    // A folder that does not exist yet is made, the one named and no parent of it, and
+    // removed again if the station file cannot be written into it.
+    bool madeFolder = false;
+    if (!outputDir.empty() && ::mkdir(outputDir.c_str(), 0777) == 0) {
+        madeFolder = true;
+    } else if (!outputDir.empty() && errno != EEXIST) {
+        return fail(printable(outputDir) + ": cannot make the folder: " + std::strerror(errno) +
+                    (errno == ENOENT ? " (its parent folder does not exist; only the last folder of -o is made)" : ""));
+    }
 
     // The file is written under a temporary name beside its own and takes its name only
     // when complete, so a failed import leaves no partial station file behind. The
@@ -480,7 +822,8 @@ ImportResult importExport(const std::string& exportPath, const std::string& outp
     how.existing = force ? ExistingFile::Replace : ExistingFile::Refuse;
     how.hiddenPrefix = ".calorvex-import-";
     if (const int error = writeFileAtomically(target, r.station, how); error != 0) {
-        if (error == EEXIST) return fail(shownTarget + ": exists; give --force to replace it");
+        if (madeFolder) ::rmdir(outputDir.c_str());
+        if (error == EEXIST) return fail(shownTarget + ": exists; give --force to replace it", {"--force"});
         return fail(shownTarget + ": cannot write: " + std::strerror(error));
     }
     r.message = shownExport + " -> " + shownTarget + ": " + std::to_string(r.rows) + " rows" +

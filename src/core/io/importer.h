@@ -6,15 +6,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TextEncoding { Automatic, Utf8, Utf16LE, Utf16BE, Cp437, Windows1252 };
 enum class LineBreak { Automatic, LF, CRLF, CR };
 enum class TimeUnit { Automatic, Seconds, Minutes, Hours, Milliseconds };
 // °F and K are converted to °C.
 enum class TemperatureUnit { Automatic, Celsius, Kelvin, Fahrenheit };
-// The signal's unit: W becomes mW, and a signal per mass (mW/mg, W/g) is multiplied by the
-// sample mass into mW; µV and a temperature difference (°C or K) are written as they are.
-enum class SignalUnit { Automatic, MilliWatt, Watt, MicroVolt, MilliWattPerMilligram, Degree };
+// The signal's unit: W, µW and nW become mW, and a signal per mass (mW/mg, W/g) is
+// multiplied by the sample mass into mW; µV and a temperature difference (°C or K) are
+// written as they are.
+enum class SignalUnit { Automatic, MilliWatt, Watt, MicroVolt, MilliWattPerMilligram, Degree, MicroWatt, NanoWatt };
 
 // A unit as a header or the command line writes it ("min", "°C", "K", "µV", "mW/mg"), in
 // any case; nullopt for a unit the importer cannot read.
@@ -56,6 +58,19 @@ struct ImportResult {
     int32_t rows = 0;     // rows written
     int32_t sentinels = 0;  // rows dropped for their time of -1
     std::string note;     // what was taken without the export saying it, and how to change it
+    // On a refusal, the options the user could give to get past it, as the command line
+    // spells them ("--mass", "--signal-unit", "--time", "--sample", "--reference",
+    // "--signal", "--every", and "--time-unit", "--temp-unit", "--decimal",
+    // "--delimiter", "--header-lines", "--eol", "--encoding", "--force" where the message
+    // names them); every option the export lacks is named at once, in this order. Empty
+    // on success and where no option helps (a binary file, a damaged row).
+    std::vector<std::string> missingOptions;
+    // The options as the importer found or took them, as far as it got: encoding,
+    // delimiter, decimal separator, header lines, the column of each role (its
+    // name where that is unique, else its number from 1), the units, the mass and the
+    // identification, and on a refusal for too many rows the thinning that fits. Given
+    // back as the options, they import the same export the same way.
+    ImportOptions guessed;
 };
 
 // Converts the bytes of an export named `name` (used in messages and, unless

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/io/import/layout.h"
 
@@ -35,7 +36,8 @@ std::string squeezed(std::string_view s)
 std::string unitKey(std::string_view unit)
 {
     std::string u = lower(trim(unit));
-    for (const std::string_view degree : {"\xc2\xb0", "\xc2\xba", "deg"})
+    // The degree sign as U+00B0, U+00BA, or U+FFFD where an export's own conversion lost it.
+    for (const std::string_view degree : {"\xc2\xb0", "\xc2\xba", "\xef\xbf\xbd", "deg"})
         if (startsWith(u, degree)) u = std::string(trim(std::string_view(u).substr(degree.size())));
     return u;
 }
@@ -66,8 +68,18 @@ std::optional<SignalUnit> parseSignalUnit(std::string_view text)
     std::string u = unitKey(text);
     for (const std::string_view micro : {"\xc2\xb5", "\xce\xbc"})  // micro sign, Greek mu
         if (startsWith(u, micro)) u = "u" + u.substr(micro.size());
+    // "Wg^-1" and "W g^-1" are W/g.
+    for (const std::string_view perMass : {"mg^-1", "mg-1", "g^-1", "g-1"})
+        if (u.size() > perMass.size() && u.compare(u.size() - perMass.size(), perMass.size(), perMass) == 0) {
+            u = std::string(trim(std::string_view(u).substr(0, u.size() - perMass.size())));
+            while (!u.empty() && (u.back() == '*' || u.back() == '.')) u.pop_back();
+            u += perMass[0] == 'm' ? "/mg" : "/g";
+            break;
+        }
     if (u == "mw") return SignalUnit::MilliWatt;
     if (u == "w") return SignalUnit::Watt;
+    if (u == "uw") return SignalUnit::MicroWatt;
+    if (u == "nw") return SignalUnit::NanoWatt;
     if (u == "uv") return SignalUnit::MicroVolt;
     if (u == "mw/mg" || u == "w/g") return SignalUnit::MilliWattPerMilligram;
     if (u == "c" || u == "k") return SignalUnit::Degree;
@@ -83,13 +95,28 @@ const char* signalUnitName(SignalUnit u)
     }
 }
 
+std::string degreeShown(std::string text)
+{
+    for (std::size_t at = text.find("\xef\xbf\xbd"); at != std::string::npos; at = text.find("\xef\xbf\xbd", at)) {
+        if (at + 3 < text.size() && (text[at + 3] == 'C' || text[at + 3] == 'F')) text.replace(at, 3, "\xc2\xb0");
+        else at += 3;
+    }
+    return text;
+}
+
 ColumnName splitName(std::string_view name)
 {
     ColumnName c;
     name = trim(name);
     c.full = std::string(name);
+    // "##Temp./°C": the marks of a comment line before the first name are no part of it.
+    while (!name.empty() && name.front() == '#') name = trim(name.substr(1));
     std::string_view base = name, unit;
-    if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+    if (name.size() > 1 && name.front() == '/') {
+        // A unit alone: "/mW" as a units row writes it.
+        unit = name.substr(1);
+        base = {};
+    } else if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
         // The bracket that opens the last one, nested brackets skipped: "DSC/(mW/(mg))".
         const char close = name.back(), open = close == ')' ? '(' : '[';
         int depth = 0;
@@ -99,7 +126,8 @@ ColumnName splitName(std::string_view name)
             depth -= name[at] == open;
             if (depth == 0) break;
         }
-        if (at < name.size() && at > 0) {
+        if (at < name.size()) {
+            // at == 0: a unit alone, "[Wg^-1]".
             unit = name.substr(at + 1, name.size() - at - 2);
             base = trim(name.substr(0, at));
             if (!base.empty() && base.back() == '/') base = trim(base.substr(0, base.size() - 1));
@@ -115,38 +143,87 @@ ColumnName splitName(std::string_view name)
     }
     c.unit = std::string(trim(unit));
     c.base = lower(base);
+    c.full = degreeShown(c.full);
+    c.unit = degreeShown(c.unit);
     return c;
 }
 
 namespace {
 
 // A keyword line of a header: "Size<TAB>9.00000<TAB>mg", " Initial Mass : 34.04 mg",
-// "Sample = Eicosane". Gives the key in lower case and the value text.
-bool keywordLine(std::string_view line, std::string& key, std::string_view& value)
+// "Sample = Eicosane", "#SAMPLE MASS /mg:   ,4.05". Gives the key in lower case (without
+// a leading '#' and without a unit after a '/', which goes to `keyUnit`) and the value
+// text (without a ',' before it).
+bool keywordLine(std::string_view line, std::string& key, std::string& keyUnit, std::string_view& value)
 {
     line = trim(line);
+    while (!line.empty() && line.front() == '#') line.remove_prefix(1);
     std::size_t at = line.find('\t');
     for (const char sep : {':', '='}) {
         const std::size_t s = line.find(sep);
         if (s != std::string_view::npos && (at == std::string_view::npos || s < at)) at = s;
     }
     if (at == std::string_view::npos || at == 0) return false;
-    key = lower(trim(line.substr(0, at)));
+    std::string_view k = trim(line.substr(0, at));
+    keyUnit.clear();
+    if (const std::size_t slash = k.rfind(" /"); slash != std::string_view::npos) {
+        keyUnit = std::string(trim(k.substr(slash + 2)));
+        k = trim(k.substr(0, slash));
+    }
+    key = lower(k);
     value = trim(line.substr(at + 1));
+    if (!value.empty() && value.front() == ',') value = trim(value.substr(1));
+    while (!value.empty() && value.back() == ',') value = trim(value.substr(0, value.size() - 1));
     return true;
+}
+
+// A heating rate stated in a header value: the one number before "K/min" or "°C/min"
+// ("10.0 K/min", "25°C/10.0(K/min)/700°C"). None where the value gives a span of rates
+// ("0.0....40.0K/min") or more than one.
+std::optional<double> rateValue(std::string_view value)
+{
+    std::optional<double> rate;
+    int found = 0;
+    for (const std::string_view unit : {"K/min", "\xc2\xb0" "C/min", "C/min"}) {
+        for (std::size_t at = value.find(unit); at != std::string_view::npos; at = value.find(unit, at + 1)) {
+            if (unit == "C/min" && at > 0 && (value[at - 1] == '\xb0' || value[at - 1] == '\xc2')) continue;
+            std::size_t end = at;
+            while (end > 0 && (value[end - 1] == ' ' || value[end - 1] == '(')) --end;
+            std::size_t begin = end;
+            while (begin > 0 && (isDigit(value[begin - 1]) || value[begin - 1] == '.')) --begin;
+            if (begin == end) continue;
+            std::string_view number = value.substr(begin, end - begin);
+            if (begin > 0 && value[begin - 1] == '.') return std::nullopt;
+            if (number.find("..") != std::string_view::npos) return std::nullopt;
+            Value x;
+            if (parseNumber(number, '.', x) != NumberFault::None) continue;
+            ++found;
+            rate = x.v;
+        }
+        if (found) break;
+    }
+    return found == 1 ? rate : std::nullopt;
 }
 
 // The sample mass of a header line's value ("9.00000<TAB>mg", "34.04 mg", "0,0102 g"):
 // the number in mg as plain "." text.
-std::optional<std::string> massValue(std::string_view value)
+// The number that opens a header value, read with either decimal sign; `rest` is what
+// follows it. False when the value opens with no number.
+bool leadingNumber(std::string_view value, std::string_view& number, Value& x, std::string_view& rest)
 {
     std::size_t end = 0;
     while (end < value.size() && value[end] != ' ' && value[end] != '\t') ++end;
-    const std::string_view number = value.substr(0, end);
-    const std::string unit = lower(trim(value.substr(end)));
+    number = value.substr(0, end);
+    rest = value.substr(end);
+    return parseNumber(number, number.find(',') != std::string_view::npos ? ',' : '.', x) == NumberFault::None;
+}
+
+std::optional<std::string> massValue(std::string_view value)
+{
+    std::string_view number, rest;
     Value x;
-    const char decimal = number.find(',') != std::string_view::npos ? ',' : '.';
-    if (parseNumber(number, decimal, x) != NumberFault::None || !(x.v > 0)) return std::nullopt;
+    if (!leadingNumber(value, number, x, rest) || !(x.v > 0) || !std::isfinite(x.v)) return std::nullopt;
+    const std::string unit = lower(trim(rest));
     if (unit == "mg") {
         std::string s(number);
         std::replace(s.begin(), s.end(), ',', '.');
@@ -161,32 +238,52 @@ std::optional<std::string> massValue(std::string_view value)
     return std::nullopt;
 }
 
+// A mass value of 0 ("0 mg", "0.000"): stated, but no mass.
+bool statesZero(std::string_view value)
+{
+    std::string_view number, rest;
+    Value x;
+    return leadingNumber(value, number, x, rest) && x.v == 0;
+}
+
 }  // namespace
 
 HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t headerEnd,
-                       std::size_t namesLine)
+                       std::size_t namesFrom)
 {
     static const std::array<std::string_view, 8> massKeys = {
         "size", "mass", "initial mass", "sample mass", "weight", "sample weight",
         "sample size", "sample mass (mg)"};
-    static const std::array<std::string_view, 5> identKeys = {
-        "sample", "sample name", "sample id", "identification", "name"};
+    static const std::array<std::string_view, 6> identKeys = {
+        "sample", "sample name", "sample id", "identification", "identity", "name"};
+    static const std::array<std::string_view, 4> rateKeys = {"heating rate", "rate", "scan rate", "range"};
     HeaderFacts facts;
     std::string firstFreeLine;
-    for (std::size_t i = 0; i < headerEnd && i < lines.size(); ++i) {
-        std::string key;
+    std::ptrdiff_t identRank = static_cast<std::ptrdiff_t>(identKeys.size());
+    for (std::size_t i = 0; i < headerEnd && i < namesFrom && i < lines.size(); ++i) {
+        std::string key, keyUnit;
         std::string_view value;
-        if (!keywordLine(lines[i], key, value)) {
-            if (firstFreeLine.empty() && !emptyLine(lines[i]) && i != namesLine)
+        if (!keywordLine(lines[i], key, keyUnit, value)) {
+            if (firstFreeLine.empty() && !emptyLine(lines[i]))
                 firstFreeLine = std::string(trim(lines[i]));
             continue;
         }
-        if (facts.mass.empty() &&
-            std::find(massKeys.begin(), massKeys.end(), key) != massKeys.end())
-            if (auto m = massValue(value)) facts.mass = *m;
-        if (facts.identification.empty() && !value.empty() &&
-            std::find(identKeys.begin(), identKeys.end(), key) != identKeys.end())
+        if (facts.mass.empty() && !facts.zeroMass &&
+            std::find(massKeys.begin(), massKeys.end(), key) != massKeys.end()) {
+            const std::string withUnit =
+                keyUnit.empty() || value.find_first_of(" \t") != std::string_view::npos
+                    ? std::string(value) : std::string(value) + " " + keyUnit;
+            if (auto m = massValue(withUnit)) facts.mass = *m;
+            else facts.zeroMass = statesZero(withUnit);
+        }
+        if (!facts.rate && std::find(rateKeys.begin(), rateKeys.end(), key) != rateKeys.end())
+            facts.rate = rateValue(value);
+        // The earlier key of identKeys wins: the sample's name before the run's identity.
+        if (const auto k = std::find(identKeys.begin(), identKeys.end(), key);
+            k != identKeys.end() && !value.empty() && k - identKeys.begin() < identRank) {
+            identRank = k - identKeys.begin();
             facts.identification = std::string(value);
+        }
         // "Sig3<TAB>Heat Flow (mW)": the name of column 3, for columns 1 to 64.
         int k = 0;
         if (key.size() > 3 && startsWith(key, "sig") &&
@@ -203,35 +300,70 @@ HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t h
 
 namespace {
 
+// The base of a name for telling its quantity: without qualifiers in parentheses or
+// brackets ("DSC(subtr.2)" -> "dsc") and without blanks, '_', '-' and '.'.
+std::string roleKey(const ColumnName& c)
+{
+    std::string out;
+    int depth = 0;
+    for (const char ch : c.base) {
+        depth += ch == '(' || ch == '[';
+        if (depth == 0) out += ch;
+        depth -= depth > 0 && (ch == ')' || ch == ']');
+    }
+    return squeezed(out);
+}
+
 bool isTimeName(const ColumnName& c)
 {
-    const std::string s = squeezed(c.base);
-    return s == "zeit" || startsWith(s, "time");
+    const std::string s = roleKey(c);
+    if (s.empty()) return parseTimeUnit(c.unit).has_value();  // a unit alone: "[s]"
+    return s == "zeit" || startsWith(s, "time") || (s == "t" && parseTimeUnit(c.unit));
 }
 
 bool isSignalName(const ColumnName& c)
 {
-    const std::string s = squeezed(c.base);
+    const std::string s = roleKey(c);
+    if (s.empty()) {
+        // A unit alone that only a signal has: "[Wg^-1]", "/mW", "[µV]".
+        const auto u = parseSignalUnit(c.unit);
+        return u && *u != SignalUnit::Degree;
+    }
     return contains(s, "heatflow") || s == "hf" || s == "dsc" || s == "dta" || s == "dt" ||
            s == "deltat" || s == "\xce\x94t" || contains(s, "temperaturedifference") ||
-           contains(s, "tempdifference");
+           contains(s, "tempdifference") || s == "power";
 }
 
 bool isReferenceName(const ColumnName& c)
 {
-    const std::string s = squeezed(c.base);
+    const std::string s = roleKey(c);
     return contains(s, "furnace") || contains(s, "reference") || startsWith(s, "tref") ||
-           startsWith(s, "ref");
+           startsWith(s, "ref") || (s == "tr" && parseTemperatureUnit(c.unit));
 }
 
-bool isTemperatureName(const ColumnName& c) { return contains(squeezed(c.base), "temp"); }
+bool isTemperatureName(const ColumnName& c)
+{
+    const std::string s = roleKey(c);
+    if (s.empty()) return parseTemperatureUnit(c.unit).has_value();
+    return contains(s, "temp") && !contains(s, "rate");
+}
 
 bool isSampleName(const ColumnName& c)
 {
-    const std::string s = squeezed(c.base);
+    const std::string s = roleKey(c);
     return (contains(s, "sample") && !contains(s, "mass") && !contains(s, "weight")) ||
-           startsWith(s, "tsample");
+           startsWith(s, "tsample") || (s == "ts" && parseTemperatureUnit(c.unit));
 }
+
+}  // namespace
+
+bool isMassPercent(const ColumnName& c)
+{
+    const std::string s = roleKey(c);
+    return trim(c.unit) == "%" && (contains(s, "mass") || contains(s, "tg") || contains(s, "weight"));
+}
+
+namespace {
 
 // A column named on the command line: a number from 1, or a header name with or without
 // its unit, in any case. -1 when there is none such.
@@ -267,16 +399,18 @@ std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::si
         if (column[r] < 0) {
             std::string known;
             for (const auto& n : names) known += (known.empty() ? "" : ", ") + ("\"" + n.full + "\"");
-            return Refusal{2, std::string(kRoleOptions[r]) + " " + *wanted[r] + ": no such column (" +
-                                  std::to_string(width) + " columns" +
-                                  (known.empty() ? "" : ": " + known) + ")"};
+            return Refusal{2,
+                           std::string(kRoleOptions[r]) + " " + *wanted[r] + ": no such column (" +
+                               std::to_string(width) + " columns" + (known.empty() ? "" : ": " + known) + ")",
+                           {kRoleOptions[r]}};
         }
         for (int other = 0; other < r; ++other)
             if (column[other] == column[r] && !sharable(r, other))
                 return Refusal{2, std::string(kRoleOptions[other]) + " " + *wanted[other] + " and " +
                                       kRoleOptions[r] + " " + *wanted[r] + " name the same column " +
                                       std::to_string(column[r] + 1) +
-                                      "; a column holds one quantity: give each role its own column"};
+                                      "; a column holds one quantity: give each role its own column",
+                                  {kRoleOptions[other], kRoleOptions[r]}};
     }
     auto taken = [&](int i, int r) {
         for (int other = 0; other < 4; ++other)
@@ -309,13 +443,21 @@ std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::si
         else if (count == 0 && column[kReference] >= 0) column[kSample] = column[kReference];
     }
     if (column[kReference] < 0) column[kReference] = column[kSample];
+    // Every role not found is named at once, so that one more call gives them all.
+    Refusal missing;
+    std::string roles, how;
     for (const Role r : {kTime, kSample, kSignal}) {
         if (column[r] >= 0) continue;
-        return Refusal{1, std::string("cannot tell which column holds the ") + kRoleNames[r] +
-                              (names.empty() ? " (the export names no columns)" : "") +
-                              "; give it with " + kRoleOptions[r] + " NAME or NUMBER"};
+        missing.options.push_back(kRoleOptions[r]);
+        roles += std::string(roles.empty() ? "" : ", ") + kRoleNames[r];
+        how += std::string(how.empty() ? "" : " and ") + kRoleOptions[r] + " NAME or NUMBER";
     }
-    return std::nullopt;
+    if (missing.options.empty()) return std::nullopt;
+    if (const std::size_t comma = roles.rfind(", "); comma != std::string::npos) roles.replace(comma, 2, " and the ");
+    missing.message = "cannot tell which column holds the " + roles +
+                      (names.empty() ? " (the export names no columns)" : "") + "; give " +
+                      (missing.options.size() > 1 ? "them" : "it") + " with " + how;
+    return missing;
 }
 
 std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
@@ -326,9 +468,11 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
         return i >= 0 && static_cast<std::size_t>(i) < names.size() ? &names[i] : nullptr;
     };
     auto unknown = [](const ColumnName& n, const char* role, const char* known, const char* option) {
-        return Refusal{1, std::string("the ") + role + " column \"" + n.full + "\" has the unit \"" + n.unit +
-                              "\", which is not " + known + "; if the column holds one of these, give it with " +
-                              option + ", otherwise convert the column first"};
+        return Refusal{1,
+                       std::string("the ") + role + " column \"" + n.full + "\" has the unit \"" + n.unit +
+                           "\", which is not " + known + "; if the column holds one of these, give it with " +
+                           option + ", otherwise convert the column first",
+                       {option}};
     };
 
     units.time = options.timeUnit;
@@ -353,7 +497,8 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
             if (found && *found != *u)
                 return Refusal{1, "the sample and the reference temperature columns have different units "
                                   "(" + nameOf(column[kSample])->unit + ", " + nameOf(column[kReference])->unit +
-                                  "); convert one of them first"};
+                                  "); convert one of them first",
+                               {}};
             found = u;
         }
         units.temperatureAssumed = !found;
@@ -362,11 +507,25 @@ std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
     units.signal = options.signalUnit;
     if (units.signal == SignalUnit::Automatic) {
         const ColumnName* n = nameOf(column[kSignal]);
-        if (!n || n->unit.empty())
-            return Refusal{1, "the signal column" + (n ? " \"" + n->full + "\"" : std::string()) +
-                                  " gives no unit; give it with --signal-unit mW, W, uV, mW/mg or C"};
+        if (n && n->unit.empty() && roleKey(*n) == "power" && std::any_of(names.begin(), names.end(), [](const ColumnName& c) {
+                return roleKey(c) == "scanrate";
+            }) && std::any_of(names.begin(), names.end(), [](const ColumnName& c) { return roleKey(c) == "pressure"; })) {
+            // Exports of a column "power" beside "pressure" and "scan rate" write the
+            // power in µW without saying so.
+            units.signal = SignalUnit::MicroWatt;
+            units.signalNote = "the signal \"" + n->full +
+                               "\" taken as \xc2\xb5W, as exports with pressure and scan-rate columns write it "
+                               "(another unit? give --signal-unit)";
+            return std::nullopt;
+        }
+        if (!n || n->unit.empty()) {
+            // Asked for with whatever else the export lacks, once the rows are read.
+            units.signalMissing = "the signal column" + (n ? " \"" + n->full + "\"" : std::string()) +
+                                  " gives no unit; give it with --signal-unit " + std::string(kSignalUnits);
+            return std::nullopt;
+        }
         const auto u = parseSignalUnit(n->unit);
-        if (!u) return unknown(*n, "signal", "mW, W, uV, mW/mg or \xc2\xb0" "C", "--signal-unit");
+        if (!u) return unknown(*n, "signal", "mW, W, \xc2\xb5W, nW, \xc2\xb5V, mW/mg or \xc2\xb0" "C", "--signal-unit");
         units.signal = *u;
     }
     return std::nullopt;

@@ -26,15 +26,25 @@ struct ColumnName {
 
 ColumnName splitName(std::string_view name);
 
+// The text with a degree sign that an export's own conversion turned into U+FFFD (before
+// C or F) given as the degree sign again.
+std::string degreeShown(std::string text);
+
 struct HeaderFacts {
     std::string mass;            // mg, "." text
+    bool zeroMass = false;       // the header states a mass of 0, which is no mass
     std::string identification;  // free text
+    std::optional<double> rate;  // a heating rate the header states, K/min
     std::vector<std::string> sigNames;  // from "SigN<TAB>name" lines, 1-based in the key
 };
 
-// The header above the data rows, without the column-name line `namesLine`.
+// The header above the data rows: lines [0, namesFrom), the lines from `namesFrom` on
+// holding the column names (and units).
 HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t headerEnd,
-                       std::size_t namesLine);
+                       std::size_t namesFrom);
+
+// A column of the sample's mass in % (a TG curve): never a signal.
+bool isMassPercent(const ColumnName& c);
 
 enum Role { kTime, kSample, kReference, kSignal };
 constexpr std::array<const char*, 4> kRoleNames = {"time", "sample temperature",
@@ -47,6 +57,7 @@ constexpr std::array<const char*, 4> kRoleOptions = {"--time", "--sample", "--re
 struct Refusal {
     int code = 1;
     std::string message;
+    std::vector<std::string> options;  // the options that get past it ("--time", ...)
 };
 
 // The column of each role (index from 0): given on the command line or found from the
@@ -61,7 +72,12 @@ struct Units {
     SignalUnit signal = SignalUnit::MilliWatt;
     bool timeAssumed = false;         // the export gives the time no unit
     bool temperatureAssumed = false;  // nor the temperatures
+    std::string signalMissing;  // the export gives the signal no unit: what to ask for
+    std::string signalNote;     // a unit the export's style implies, taken without its saying so
 };
+
+// The units --signal-unit takes, as messages list them.
+constexpr const char* kSignalUnits = "mW, W, uW, nW, uV, mW/mg or C";
 
 std::optional<Refusal> findUnits(const std::vector<ColumnName>& names,
                                  const std::array<int, 4>& column, const ImportOptions& options,

@@ -152,11 +152,16 @@ NumberFault parseNumber(std::string_view f, char decimal, Value& out)
     }
     if (!digits) return NumberFault::NotNumber;
     if (i < f.size() && (f[i] == 'e' || f[i] == 'E')) {
-        decimals = -1;
+        // "-3.927127e-02" has the 8 decimals of -0.03927127; an exponent that leaves none,
+        // or more than a double holds, is written back as the shortest text.
         ++i;
+        const bool negative = i < f.size() && f[i] == '-';
         if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
         if (i == f.size() || !isDigit(f[i])) return NumberFault::NotNumber;
-        while (i < f.size() && isDigit(f[i])) ++i;
+        int exponent = 0;
+        while (i < f.size() && isDigit(f[i])) exponent = std::min(exponent * 10 + (f[i++] - '0'), 100000);
+        const int fixedDecimals = decimals + (negative ? exponent : -exponent);
+        decimals = fixedDecimals >= 0 && fixedDecimals <= 17 ? fixedDecimals : -1;
     }
     if (i != f.size()) return NumberFault::NotNumber;
     // The text is checked: from_chars reads it (without a '+', which it does not take),

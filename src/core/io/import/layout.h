@@ -21,7 +21,9 @@ enum class NumberFault { None, Empty, Grouping, NotNumber };
 
 struct Value {
     double v = 0;
-    int decimals = 0;  // digits after the decimal sign; -1 for a number with an exponent
+    // Digits after the decimal sign, as the value is written without an exponent ("2.5e-2":
+    // 3); -1 where an exponent leaves none ("1e79") or more than 17.
+    int decimals = 0;
 };
 
 // A number in plain notation with the given decimal sign: optional sign, digits, optional

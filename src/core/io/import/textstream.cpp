@@ -122,6 +122,29 @@ TextEncoding detectEncoding(std::string_view head, bool whole)
     return guessSingleByte(head);
 }
 
+// Bytes that no text export holds outside UTF-16: a NUL, or more than 1 % control
+// characters other than tab, line ends, form feed, SUB and ESC.
+bool undecodable(std::string_view bytes)
+{
+    std::size_t odd = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0) return true;
+        odd += b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' && b != 0x1A && b != 0x1B;
+    }
+    return odd * 100 > bytes.size();
+}
+
+// The signature of a compressed archive, which an instrument's own measurement file
+// often is: its name, or empty.
+const char* archiveKind(std::string_view head)
+{
+    if (startsWith(head, "PK\x03\x04") || startsWith(head, "PK\x05\x06")) return "a zip archive";
+    if (startsWith(head, "\x1f\x8b")) return "a gzip archive";
+    if (startsWith(head, "7z\xbc\xaf\x27\x1c")) return "a 7-Zip archive";
+    return "";
+}
+
 }  // namespace
 
 const char* lineBreakName(LineBreak b)
@@ -231,7 +254,15 @@ bool LineReader::fill()
     std::string_view bytes = chunk;
     if (!started_) {
         started_ = true;
-        if (encoding_ == TextEncoding::Automatic) encoding_ = detectEncoding(bytes, end_);
+        binaryKind_ = archiveKind(bytes);
+        const bool automatic = encoding_ == TextEncoding::Automatic;
+        if (automatic) encoding_ = detectEncoding(bytes, end_);
+        if (!binaryKind_.empty() ||
+            (automatic && encoding_ != TextEncoding::Utf16LE && encoding_ != TextEncoding::Utf16BE &&
+             undecodable(bytes))) {
+            binary_ = failed_ = end_ = true;
+            return false;
+        }
         if (encoding_ == TextEncoding::Utf8 && startsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
         if (encoding_ == TextEncoding::Utf16LE && startsWith(bytes, "\xFF\xFE")) bytes.remove_prefix(2);
         if (encoding_ == TextEncoding::Utf16BE && startsWith(bytes, "\xFE\xFF")) bytes.remove_prefix(2);
@@ -252,8 +283,10 @@ bool LineReader::fill()
 
 LineReader::Status LineReader::next(std::string& line)
 {
+    if (binary_) return Status::Binary;
     if (failed_) return Status::ReadError;
     if (!started_) fill();
+    if (binary_) return Status::Binary;
     const std::string_view separator = lineBreak_ == LineBreak::CRLF && !mixedEnds_ ? "\r\n"
                                        : lineBreak_ == LineBreak::CR              ? "\r"
                                                                                   : "\n";

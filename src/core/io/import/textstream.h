@@ -43,12 +43,16 @@ public:
     // `encoding` and `lineBreak` Automatic: found from the first 64 KiB.
     LineReader(ByteSource& source, TextEncoding encoding, LineBreak lineBreak);
 
-    enum class Status { Line, End, TooLong, ReadError };
+    // Binary: the bytes are no text (an archive's signature, or bytes that no encoding
+    // read here gives as text); the first call says so, before any line.
+    enum class Status { Line, End, TooLong, ReadError, Binary };
     // The next line without its line end. After TooLong or ReadError there are no more.
     Status next(std::string& line);
     // The number (from 1) of the line last given or refused.
     std::size_t lineNumber() const { return lineNumber_; }
     int readError() const { return error_; }
+    // What the binary bytes are ("a zip archive"), or empty.
+    const std::string& binaryKind() const { return binaryKind_; }
     TextEncoding encoding() const { return encoding_; }
     // The line ends seen first; with Automatic, CR LF and LF are both taken in one file.
     LineBreak lineBreak() const { return lineBreak_; }
@@ -68,6 +72,8 @@ private:
     bool end_ = false;
     bool failed_ = false;
     bool started_ = false;
+    bool binary_ = false;
+    std::string binaryKind_;
     int error_ = 0;
     std::size_t lineNumber_ = 0;
 };
