@@ -36,7 +36,7 @@ void BM_GlassTransition20000(benchmark::State& state)
 {
     fullRun(true);
     for (auto _ : state) {
-        const GlassOutcome g = glassTransition(1, kCapacity);
+        const GlassOutcome g = glassTransition(G, 1, kCapacity);
         benchmark::DoNotOptimize(g.mid.temp);
         if (g.status != GlassOutcome::Status::Found) state.SkipWithError("no step found");
     }

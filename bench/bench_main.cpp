@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
@@ -147,9 +148,10 @@ void BM_Polifit20000(benchmark::State& state)
     static X_VECTOR sigma;
     sigma.fill(1.0);
     for (auto _ : state) {
-        FIT.MFIT = 2;
+        FitState fit;
+        fit.MFIT = 2;
         PARAMTYPE a{};
-        POLIFIT(G.T1, G.A1, sigma, kCapacity, 0, a);
+        POLIFIT(fit, G.T1, G.A1, sigma, kCapacity, 0, a);
         benchmark::DoNotOptimize(a);
     }
 }

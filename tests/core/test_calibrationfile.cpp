@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/results.h"
 #include "core/io/calibrationfile.h"
 #include "core/io/savedfile.h"

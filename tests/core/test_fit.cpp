@@ -24,7 +24,7 @@ struct Points {
 
 class Fit : public ::testing::Test {
 protected:
-    void SetUp() override { FIT = FitState{}; }
+    FitState FIT;  // the state the calls of one test share
     // The point vectors are large; keep them off the stack.
     static inline Points points;
     void reset() { points = Points{}; }
@@ -85,7 +85,7 @@ TEST_F(Fit, PfuncsBuildsEachHigherPowerByOneMoreFactor)
     PARAMTYPE dyda{};
     dyda[4] = -99;  // above MFIT: left alone
     double yfit = 0;
-    PFUNCS(2, a, yfit, dyda, MMA);
+    PFUNCS(FIT, 2, a, yfit, dyda, MMA);
     EXPECT_EQ(dyda[1], 2);
     EXPECT_EQ(dyda[2], 4);
     EXPECT_EQ(dyda[3], 8);
@@ -100,7 +100,7 @@ TEST_F(Fit, GaussjOnAZeroMatrixReportsTheSingularMatrix)
     GLMMABYMMA a{}, b{};
     b[1][1] = 1;
     b[2][1] = 2;
-    GAUSSJ(a, 2, 10, b, 1, 1);
+    GAUSSJ(FIT, a, 2, 10, b, 1, 1);
     EXPECT_EQ(FIT.MESSAGE, "pause 1 in GAUSSJ - singular matrix");
 }
 
@@ -112,7 +112,7 @@ TEST_F(Fit, GaussjLetsTheLaterElementWinATie)
     a[1][1] = a[1][2] = a[2][1] = a[2][2] = 1;
     b[1][1] = 1;
     b[2][1] = 3;
-    GAUSSJ(a, 2, 10, b, 1, 1);
+    GAUSSJ(FIT, a, 2, 10, b, 1, 1);
     EXPECT_EQ(FIT.MESSAGE, kSingularMatrix);
     EXPECT_EQ(b[1][1], -2);
     EXPECT_EQ(b[2][1], 3);
@@ -123,7 +123,7 @@ TEST_F(Fit, GaussjNeverPivotsOnNaN)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     GLMMABYMMA a{}, b{};
     a[1][1] = a[1][2] = a[2][1] = a[2][2] = nan;
-    GAUSSJ(a, 2, 10, b, 1, 1);
+    GAUSSJ(FIT, a, 2, 10, b, 1, 1);
     EXPECT_EQ(FIT.MESSAGE, kSingularMatrix);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Fit, GaussjInvertsAndSolvesWithRowInterchanges)
     b[1][1] = 7;
     b[2][1] = 1;
     b[3][1] = 6;
-    GAUSSJ(a, 3, 10, b, 1, 1);
+    GAUSSJ(FIT, a, 3, 10, b, 1, 1);
     ASSERT_TRUE(FIT.MESSAGE.empty());
     EXPECT_DOUBLE_EQ(b[1][1], 1);
     EXPECT_DOUBLE_EQ(b[2][1], 2);
@@ -166,7 +166,7 @@ TEST_P(StraightLine, ThroughThreePointsWhateverACameIn)
     a[1] = GetParam().first;
     a[2] = GetParam().second;
     for (int i = 3; i <= 9; ++i) a[i] = 100 + i;  // untouched by a two-term fit
-    POLIFIT(points.x, points.y, points.sigma, points.n, 0, a);
+    POLIFIT(FIT, points.x, points.y, points.sigma, points.n, 0, a);
     EXPECT_TRUE(FIT.MESSAGE.empty());
     EXPECT_NEAR(a[1], 1, 1e-9);
     EXPECT_NEAR(a[2], 2, 1e-9);
@@ -197,7 +197,7 @@ TEST_F(Fit, NistNorrisMatchesTheCertifiedValues)
     for (const auto& p : yx) points.add(p[1], p[0]);
     FIT.MFIT = 2;
     PARAMTYPE a{};
-    POLIFIT(points.x, points.y, points.sigma, points.n, 0, a);
+    POLIFIT(FIT, points.x, points.y, points.sigma, points.n, 0, a);
     ASSERT_TRUE(FIT.MESSAGE.empty());
     EXPECT_NEAR(a[1], -0.262323073774029, 1e-10);
     EXPECT_NEAR(a[2], 1.00211681802045, 1e-12);
@@ -210,7 +210,7 @@ TEST_F(Fit, QuadraticAndWeightsRecoverAnExactPolynomial)
     for (int i = 1; i <= 6; ++i) points.add(i, 2 - i + 0.5 * i * i, i % 2 ? 0.5 : 2.0);
     FIT.MFIT = 3;
     PARAMTYPE a{};
-    POLIFIT(points.x, points.y, points.sigma, points.n, 0, a);
+    POLIFIT(FIT, points.x, points.y, points.sigma, points.n, 0, a);
     ASSERT_TRUE(FIT.MESSAGE.empty());
     EXPECT_NEAR(a[1], 2, 1e-10);
     EXPECT_NEAR(a[2], -1, 1e-10);
@@ -226,7 +226,7 @@ TEST_F(Fit, PointAtZeroAbscissaDoesNotMoveTheLine)
     points.add(3, 7);
     FIT.MFIT = 2;
     PARAMTYPE a{};
-    POLIFIT(points.x, points.y, points.sigma, points.n, 0, a);
+    POLIFIT(FIT, points.x, points.y, points.sigma, points.n, 0, a);
     EXPECT_NEAR(a[1], 1, 1e-12);
     EXPECT_NEAR(a[2], 2, 1e-12);
 }
@@ -246,7 +246,7 @@ TEST_P(SingularFit, LeavesTheMessageAndTheCoefficients)
     PARAMTYPE a{};
     a[1] = 11;
     a[2] = 22;
-    POLIFIT(points.x, points.y, points.sigma, points.n, 0, a);
+    POLIFIT(FIT, points.x, points.y, points.sigma, points.n, 0, a);
     EXPECT_EQ(FIT.MESSAGE, kSingularMatrix);
     EXPECT_EQ(a[1], 11);
     EXPECT_EQ(a[2], 22);
@@ -265,7 +265,7 @@ TEST_F(Fit, EveryFitStartsWithAnEmptyMessage)
     points.add(2, 5);
     FIT.MFIT = 2;
     PARAMTYPE a{};
-    POLIFIT(points.x, points.y, points.sigma, points.n, 0, a);
+    POLIFIT(FIT, points.x, points.y, points.sigma, points.n, 0, a);
     EXPECT_TRUE(FIT.MESSAGE.empty());
     EXPECT_NEAR(a[2], 2, 1e-12);
 }
@@ -284,7 +284,7 @@ TEST_F(Fit, MrqminLeavesTheInverseNormalMatrixAndZeroLambda)
     lista[2] = 2;
     GLMMABYMMA covar{}, alpha{};
     double chisq = -1, alamda = -1;
-    MRQMIN(points.x, points.y, points.sigma, points.n, a, MMA, lista, 2, covar, alpha, 10,
+    MRQMIN(FIT, points.x, points.y, points.sigma, points.n, a, MMA, lista, 2, covar, alpha, 10,
            chisq, alamda);
     EXPECT_EQ(alamda, 0);
     // Chi-square at the start (a = 0): 9 + 25 + 49.

@@ -42,7 +42,7 @@ double exactStep(double temp) { return 0.001 * temp + 0.40 / (1 + std::exp(-(tem
 TEST(GlassTransition, ExactStepGivesItsTemperaturesAndHeight)
 {
     heatingRun(50, 150, 0.1, exactStep);
-    const GlassOutcome g = glassTransition(1, G.DATANUM1);
+    const GlassOutcome g = glassTransition(G, 1, G.DATANUM1);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(g.mid.temp, 100.00, 0.05);
     EXPECT_NEAR(g.onset.temp, 96.00, 0.05);
@@ -62,7 +62,7 @@ TEST(GlassTransition, ExactStepGivesItsTemperaturesAndHeight)
 TEST(GlassTransition, MarkersInEitherOrderAndAStepDownGiveTheSameTemperatures)
 {
     heatingRun(50, 150, 0.1, [](double t) { return -exactStep(t); });
-    const GlassOutcome down = glassTransition(G.DATANUM1, 1);
+    const GlassOutcome down = glassTransition(G, G.DATANUM1, 1);
     ASSERT_EQ(down.status, GlassOutcome::Status::Found);
     EXPECT_EQ(down.first, 1);
     EXPECT_NEAR(down.mid.temp, 100.00, 0.05);
@@ -79,13 +79,13 @@ TEST(GlassTransition, TheInflectionIsFoundOnTheSmoothedCurveAndFittedOnTheRowsAs
     heatingRun(50, 150, 0.1, [](double t) {
         return exactStep(t) + (std::fabs(t - 90.0) < 0.05 ? 0.05 : 0.0);
     });
-    const GlassOutcome g = glassTransition(1, G.DATANUM1);
+    const GlassOutcome g = glassTransition(G, 1, G.DATANUM1);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(G.TEMP1[g.inflectionRow], 100.0, 0.15);
     EXPECT_NEAR(g.mid.temp, 100.00, 0.05);
     // A noise of ±0.002 on every row leaves the temperatures within 0.5 °C.
     heatingRun(50, 150, 0.1, [](double t) { return exactStep(t) + 0.002 * std::sin(37 * t); });
-    const GlassOutcome noisy = glassTransition(1, G.DATANUM1);
+    const GlassOutcome noisy = glassTransition(G, 1, G.DATANUM1);
     ASSERT_EQ(noisy.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(noisy.mid.temp, 100.0, 0.5);
     EXPECT_NEAR(noisy.onset.temp, 96.0, 0.5);
@@ -95,7 +95,7 @@ TEST(GlassTransition, TheInflectionIsFoundOnTheSmoothedCurveAndFittedOnTheRowsAs
 TEST(GlassTransition, StretchesFollowTheirPercentages)
 {
     heatingRun(50, 150, 0.1, exactStep);
-    const GlassOutcome g = glassTransition(1, G.DATANUM1, {10, 30});
+    const GlassOutcome g = glassTransition(G, 1, G.DATANUM1, {10, 30});
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     EXPECT_EQ(g.beforeLast, 100);
     EXPECT_EQ(g.afterFirst, G.DATANUM1 - 299);
@@ -137,7 +137,7 @@ TEST_P(GlassOnANoisyStep, OnsetAndEndStayNearTheNoiseFreeOnesWhateverTheSampling
 {
     const double dT = GetParam().spacing / 6;
     heatingRun(50, 150, dT, exactStep);
-    const GlassOutcome exact = glassTransition(1, G.DATANUM1);
+    const GlassOutcome exact = glassTransition(G, 1, G.DATANUM1);
     ASSERT_EQ(exact.status, GlassOutcome::Status::Found);
     // The tangent's stretch is the step's middle whatever the sampling (20 % to 80 % of a
     // logistic step of width 2 lie 2·ln 4 °C either side of it), and the construction
@@ -149,7 +149,7 @@ TEST_P(GlassOnANoisyStep, OnsetAndEndStayNearTheNoiseFreeOnesWhateverTheSampling
 
     NoiseSource noise(1);
     heatingRun(50, 150, dT, [&](double t) { return exactStep(t) + 0.004 * noise.normal(); });
-    const GlassOutcome noisy = glassTransition(1, G.DATANUM1);
+    const GlassOutcome noisy = glassTransition(G, 1, G.DATANUM1);
     ASSERT_EQ(noisy.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(noisy.onset.temp, exact.onset.temp, 0.3);
     EXPECT_NEAR(noisy.end.temp, exact.end.temp, 0.3);
@@ -176,7 +176,7 @@ TEST_P(GlassRefusals, AreReportedAndLeaveTheStateAsItWas)
     const GlassRefusal& c = GetParam();
     heatingRun(50, 150, 0.1, c.signal);
     const SharedState before = G;
-    const GlassOutcome g = glassTransition(c.i1 ? c.i1 : 1, c.i2 ? c.i2 : G.DATANUM1, c.stretches);
+    const GlassOutcome g = glassTransition(G, c.i1 ? c.i1 : 1, c.i2 ? c.i2 : G.DATANUM1, c.stretches);
     EXPECT_EQ(g.status, c.status);
     EXPECT_TRUE(G.A1 == before.A1 && G.A2 == before.A2 && G.TEXTSP == before.TEXTSP);
 }

@@ -77,7 +77,7 @@ TEST(Examples, PolymerGivesItsGlassTransitionAndItsMeltingOnTheSigmoidalBaseline
     const int32_t from = rowAtRef(80), to = rowAtRef(130);
     EXPECT_EQ(from, 491);
     EXPECT_EQ(to, 1091);
-    const GlassOutcome g = glassTransition(from, to);
+    const GlassOutcome g = glassTransition(G, from, to);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     // The cell's lag of about a second puts the sample's curve a little late.
     EXPECT_NEAR(g.mid.temp, 105.0, 1.5);

@@ -19,6 +19,7 @@
 #include "core/io/importer.h"
 #include "core/io/measfile.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "testutil.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 
 namespace {
 
@@ -211,7 +212,6 @@ protected:
     void SetUp() override
     {
         resetSharedState();
-        FIT = FitState{};
         G.TEMPUNIT = "[°C]";
         // A peak over rows 1..21 at t = 100 + 0.7 r s, with a rising edge for the onset.
         G.DATANUM1 = 21;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
@@ -19,7 +20,6 @@ protected:
     void SetUp() override
     {
         resetSharedState();
-        FIT = FitState{};
         G.TEMPUNIT = "[°C]";
     }
 
@@ -136,7 +136,6 @@ TEST_F(Results, RisingEdgeMeetsTheBaselineAtItsZero)
     EXPECT_EQ(out.message, " Onset T=200.75 [°C] t= 100.50 s   ");
     EXPECT_FALSE(G.ONSETPROCB);
     EXPECT_FALSE(G.INTEGRATIONINDEX2B);
-    EXPECT_EQ(FIT.MFIT, 2);
     ASSERT_EQ(G.LINESP, 1);
     const LINESTYPE& L = G.LINES[1];
     EXPECT_NEAR(L.T0, 100.5, 1e-12);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/results.h"
 #include "core/io/imagename.h"
 #include "core/io/paramfile.h"

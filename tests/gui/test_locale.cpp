@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "chart/axisticks.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/results.h"
 #include "core/io/imagename.h"
 #include "core/model/numbers.h"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/model/state.h"

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "core/workflow/activeevaluation.h"
 #include "core/analysis/calibration.h"
 #include "core/analysis/results.h"
 #include "core/io/calibrationfile.h"

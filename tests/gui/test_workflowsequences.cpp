@@ -383,8 +383,10 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     QVERIFY(m().SetBaselinebutton->isVisible());
     key(Qt::Key_Escape);
     expectIdle();
-    for (auto f : {&EvaluationState::XAXISPOINTER, &EvaluationState::BIMIN, &EvaluationState::BIMAX,
-                   &EvaluationState::TEXTSP, &EvaluationState::MARKERSP, &EvaluationState::LINESP})
+    using Field = int32_t EvaluationState::*;
+    for (Field f : std::initializer_list<Field>{
+             &EvaluationState::XAXISPOINTER, &EvaluationState::BIMIN, &EvaluationState::BIMAX,
+             &EvaluationState::TEXTSP, &EvaluationState::MARKERSP, &EvaluationState::LINESP})
         QCOMPARE(G.*f, start.*f);
     for (auto f : {&EvaluationState::TIMEMIN, &EvaluationState::TIMEMAX, &EvaluationState::QMIN,
                    &EvaluationState::QMAX, &EvaluationState::TEMPMIN, &EvaluationState::TEMPMAX,

@@ -5,19 +5,22 @@
 
 #include "core/model/numbers.h"
 
-std::string temperatureCaption(double temp) { return NUMCONV(temp, 2) + " " + G.TEMPUNIT; }
+std::string temperatureCaption(const std::string& unit, double temp)
+{
+    return NUMCONV(temp, 2) + " " + unit;
+}
 std::string timeCaption(double t) { return NUMCONV(t, 2) + " " + "s"; }
 
-void appendTick(int32_t row)
+void appendTick(AnnotationTables& tables, int32_t row)
 {
-    G.MARKERSP += 1;
-    G.MARKERS[G.MARKERSP] = row;
+    tables.MARKERSP += 1;
+    tables.MARKERS[tables.MARKERSP] = row;
 }
 
-TEXTSTYPE& appendCaptionGroup()
+TEXTSTYPE& appendCaptionGroup(AnnotationTables& tables)
 {
-    G.TEXTSP += 1;
-    TEXTSTYPE& group = G.TEXTS[G.TEXTSP];
+    tables.TEXTSP += 1;
+    TEXTSTYPE& group = tables.TEXTS[tables.TEXTSP];
     group = TEXTSTYPE{};
     return group;
 }
@@ -39,21 +42,25 @@ std::string captionLine(const TEXTSTYPE& group)
     return line;
 }
 
-void appendSegment(double t0, double temp0, double a0, double t1, double temp1, double a1)
+void appendSegment(AnnotationTables& tables, double t0, double temp0, double a0, double t1,
+                   double temp1, double a1)
 {
-    G.LINESP += 1;
-    G.LINES[G.LINESP] = LINESTYPE{t0, temp0, a0, t1, temp1, a1};
+    tables.LINESP += 1;
+    tables.LINES[tables.LINESP] = LINESTYPE{t0, temp0, a0, t1, temp1, a1};
 }
 
-std::string appendAreaResult(int32_t i1, int32_t i2, double summ)
+std::string appendAreaResult(const RunColumns& run, AnnotationTables& tables, int32_t i1,
+                             int32_t i2, double summ)
 {
-    appendTick(i1);
-    appendTick(i2);
+    appendTick(tables, i1);
+    appendTick(tables, i2);
     const int32_t mid = (i1 + i2) / 2;
-    TEXTSTYPE& group = appendCaptionGroup();
-    fillCaption(group, 1, "From ", temperatureCaption(G.TEMP2[i1]), i1, G.A2[i1]);
-    fillCaption(group, 2, "to ", temperatureCaption(G.TEMP2[i2]), i2, G.A2[i2]);
-    fillCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(G.DTUNIT), mid, G.A1[mid]);
-    fillCaption(group, 4, "t=", timeCaption(G.T1[i2] - G.T1[i1]), mid, G.A2[mid]);
+    TEXTSTYPE& group = appendCaptionGroup(tables);
+    const std::string& unit = tables.TEMPUNIT;
+    fillCaption(group, 1, "From ", temperatureCaption(unit, run.TEMP2[i1]), i1, run.A2[i1]);
+    fillCaption(group, 2, "to ", temperatureCaption(unit, run.TEMP2[i2]), i2, run.A2[i2]);
+    fillCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(run.DTUNIT), mid,
+                run.A1[mid]);
+    fillCaption(group, 4, "t=", timeCaption(run.T1[i2] - run.T1[i1]), mid, run.A2[mid]);
     return captionLine(group);
 }

@@ -51,12 +51,7 @@ int32_t GETMARKER(double X)
     return last;
 }
 
-int32_t clampRow(int32_t r)
-{
-    if (r > G.DATANUM1) r = G.DATANUM1;
-    if (r < 1) r = 1;
-    return r;
-}
+int32_t clampRow(int32_t r) { return clampRow(r, G.DATANUM1); }
 
 namespace {
 

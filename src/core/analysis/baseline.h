@@ -12,6 +12,13 @@ int32_t GETMARKER(double X);
 
 // Keeps a row on which a step places a marker within 1..DATANUM1 (1 for an empty run).
 int32_t clampRow(int32_t r);
+// Row r kept within 1..rows (1 for no rows).
+inline int32_t clampRow(int32_t r, int32_t rows)
+{
+    if (r > rows) r = rows;
+    if (r < 1) r = 1;
+    return r;
+}
 
 // Rows for the keys. GETMARKER gives row r for the data x in [before(r), x[r]), where
 // before(r) is the largest x among rows 1..r-1 (NaN rows left out); the last row it gives,

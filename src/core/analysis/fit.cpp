@@ -6,7 +6,6 @@
 
 #include "core/model/vectorstate.h"
 
-FitState FIT;
 
 double POWER(double X, double K)
 {
@@ -27,17 +26,17 @@ double POWER(double X, double K)
     return K < 0 ? 1 / r : r;
 }
 
-void PFUNCS(double X, const PARAMTYPE& A, double& YFIT, PARAMTYPE& DYDA, int32_t)
+void PFUNCS(const FitState& fit, double X, const PARAMTYPE& A, double& YFIT, PARAMTYPE& DYDA, int32_t)
 {
     DYDA[1] = POWER(X, A[10]);
     YFIT = A[1] * DYDA[1];
-    for (int32_t i = 2; i <= FIT.MFIT; ++i) {
+    for (int32_t i = 2; i <= fit.MFIT; ++i) {
         DYDA[i] = DYDA[i - 1] * X;
         YFIT = YFIT + A[i] * DYDA[i];
     }
 }
 
-void MRQCOF(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t NDATA,
+void MRQCOF(FitState& fit, const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t NDATA,
             const PARAMTYPE& A, int32_t MMA, const GLLISTA& LISTA, int32_t MFIT,
             GLMMABYMMA& ALPHA, PARAMTYPE& BETA, int32_t, double& CHISQ)
 {
@@ -50,7 +49,7 @@ void MRQCOF(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t N
     PARAMTYPE dyda{};
     for (int32_t i = 1; i <= NDATA; ++i) {
         double ymod = 0;
-        FIT.FUNCS(X[i], A, ymod, dyda, MMA);
+        fit.FUNCS(fit, X[i], A, ymod, dyda, MMA);
         const double sig2i = 1 / (SIG[i] * SIG[i]);
         const double dy = Y[i] - ymod;
         for (int32_t j = 1; j <= MFIT; ++j) {
@@ -64,7 +63,7 @@ void MRQCOF(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t N
         for (int32_t k = 1; k < j; ++k) ALPHA[k][j] = ALPHA[j][k];
 }
 
-void GAUSSJ(GLMMABYMMA& A, int32_t N, int32_t, GLMMABYMMA& B, int32_t M, int32_t)
+void GAUSSJ(FitState& fit, GLMMABYMMA& A, int32_t N, int32_t, GLMMABYMMA& B, int32_t M, int32_t)
 {
     std::array<int32_t, 11> ipiv{}, indxr{}, indxc{};
     for (int32_t i = 1; i <= N; ++i) {
@@ -82,14 +81,14 @@ void GAUSSJ(GLMMABYMMA& A, int32_t N, int32_t, GLMMABYMMA& B, int32_t M, int32_t
                         icol = k;
                     }
                 } else if (ipiv[k] > 1) {
-                    FIT.MESSAGE = kSingularMatrix;
+                    fit.MESSAGE = kSingularMatrix;
                     return;
                 }
             }
         }
         // Only NaNs were left to choose from.
         if (icol == 0) {
-            FIT.MESSAGE = kSingularMatrix;
+            fit.MESSAGE = kSingularMatrix;
             return;
         }
         ipiv[icol] += 1;
@@ -100,7 +99,7 @@ void GAUSSJ(GLMMABYMMA& A, int32_t N, int32_t, GLMMABYMMA& B, int32_t M, int32_t
         indxr[i] = irow;
         indxc[i] = icol;
         if (A[icol][icol] == 0) {
-            FIT.MESSAGE = kSingularMatrix;
+            fit.MESSAGE = kSingularMatrix;
             return;
         }
         const double pivinv = 1 / A[icol][icol];
@@ -122,7 +121,7 @@ void GAUSSJ(GLMMABYMMA& A, int32_t N, int32_t, GLMMABYMMA& B, int32_t M, int32_t
     }
 }
 
-void MRQMIN(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t NDATA,
+void MRQMIN(FitState& fit, const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t NDATA,
             PARAMTYPE& A, int32_t MMA, GLLISTA& LISTA, int32_t MFIT, GLMMABYMMA& COVAR,
             GLMMABYMMA& ALPHA, int32_t NCA, double& CHISQ, double& ALAMDA)
 {
@@ -130,44 +129,44 @@ void MRQMIN(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIG, int32_t N
     // normal equations at the start give the solution in one step.
     if (ALAMDA < 0) {
         ALAMDA = 0;
-        MRQCOF(X, Y, SIG, NDATA, A, MMA, LISTA, MFIT, ALPHA, FIT.GLBETA, NCA, CHISQ);
-        FIT.GLOCHISQ = CHISQ;
-        for (int32_t j = 1; j <= MMA; ++j) FIT.ATRY[j] = A[j];
+        MRQCOF(fit, X, Y, SIG, NDATA, A, MMA, LISTA, MFIT, ALPHA, fit.GLBETA, NCA, CHISQ);
+        fit.GLOCHISQ = CHISQ;
+        for (int32_t j = 1; j <= MMA; ++j) fit.ATRY[j] = A[j];
     }
     GLMMABYMMA da{};  // one-column right-hand side, then the step
     for (int32_t j = 1; j <= MFIT; ++j) {
         for (int32_t k = 1; k <= MFIT; ++k) COVAR[j][k] = ALPHA[j][k];
         COVAR[j][j] = ALPHA[j][j] * (1 + ALAMDA);
-        da[j][1] = FIT.GLBETA[j];
+        da[j][1] = fit.GLBETA[j];
     }
-    GAUSSJ(COVAR, MFIT, NCA, da, 1, 1);
-    if (!FIT.MESSAGE.empty()) return;
-    for (int32_t j = 1; j <= MFIT; ++j) FIT.ATRY[LISTA[j]] = A[LISTA[j]] + da[j][1];
+    GAUSSJ(fit, COVAR, MFIT, NCA, da, 1, 1);
+    if (!fit.MESSAGE.empty()) return;
+    for (int32_t j = 1; j <= MFIT; ++j) fit.ATRY[LISTA[j]] = A[LISTA[j]] + da[j][1];
     // The model is not evaluated at ATRY: any chi-square of 0 or more is accepted.
-    FIT.GLOCHISQ = 1.1 * CHISQ;
-    if (CHISQ <= FIT.GLOCHISQ) {
-        FIT.GLOCHISQ = CHISQ;
+    fit.GLOCHISQ = 1.1 * CHISQ;
+    if (CHISQ <= fit.GLOCHISQ) {
+        fit.GLOCHISQ = CHISQ;
         for (int32_t j = 1; j <= MFIT; ++j) {
             for (int32_t k = 1; k <= MFIT; ++k) ALPHA[j][k] = COVAR[j][k];
-            FIT.GLBETA[j] = da[j][1];
-            A[LISTA[j]] = FIT.ATRY[LISTA[j]];
+            fit.GLBETA[j] = da[j][1];
+            A[LISTA[j]] = fit.ATRY[LISTA[j]];
         }
     } else {
-        CHISQ = FIT.GLOCHISQ;
+        CHISQ = fit.GLOCHISQ;
     }
 }
 
-void POLIFIT(const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIGMA, int32_t NDATA,
+void POLIFIT(FitState& fit, const X_VECTOR& X, const X_VECTOR& Y, const X_VECTOR& SIGMA, int32_t NDATA,
              double S, PARAMTYPE& A)
 {
-    FIT.MESSAGE.clear();  // a failure of an earlier fit must not fail this one
+    fit.MESSAGE.clear();  // a failure of an earlier fit must not fail this one
     A[10] = S;
-    FIT.FUNCS = PFUNCS;
-    FIT.LINEARCOMBINATION = true;
+    fit.FUNCS = PFUNCS;
+    fit.LINEARCOMBINATION = true;
     double alamda = -1.0;
     GLLISTA lista{};
-    for (int32_t i = 1; i <= FIT.MFIT; ++i) lista[i] = i;
+    for (int32_t i = 1; i <= fit.MFIT; ++i) lista[i] = i;
     GLMMABYMMA covar{}, alpha{};
     double chi = 0;
-    MRQMIN(X, Y, SIGMA, NDATA, A, MMA, lista, FIT.MFIT, covar, alpha, 10, chi, alamda);
+    MRQMIN(fit, X, Y, SIGMA, NDATA, A, MMA, lista, fit.MFIT, covar, alpha, 10, chi, alamda);
 }

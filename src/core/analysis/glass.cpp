@@ -15,9 +15,6 @@
 
 namespace {
 
-// The signal smoothed as the Filter button smooths it; filled on every evaluation.
-X_VECTOR smoothed;
-
 // The tangent is fitted to the rows where the smoothed curve has gone from 20 % to 80 % of
 // the way from L1 to L2: a stretch that scales with the step, whatever the sampling.
 constexpr double kTangentBand = 0.2;
@@ -26,9 +23,9 @@ constexpr int32_t kTangentMinRows = 11;
 
 // The point of sample temperature `temp`, interpolated between the two rows of
 // first..last it lies between (extrapolated from the end pair beyond them).
-GlassPoint pointAt(double temp, double y, int32_t first, int32_t last)
+GlassPoint pointAt(const RunColumns& run, double temp, double y, int32_t first, int32_t last)
 {
-    const X_VECTOR& x = G.TEMP1;
+    const X_VECTOR& x = run.TEMP1;
     int32_t r = -1;
     for (int32_t i = first; i < last; ++i) {
         if (x[i] == x[i + 1]) continue;
@@ -47,8 +44,8 @@ GlassPoint pointAt(double temp, double y, int32_t first, int32_t last)
     p.y = y;
     const double dx = x[r + 1] - x[r];
     const double f = dx == 0 ? 0 : (temp - x[r]) / dx;
-    p.time = G.T1[r] + f * (G.T1[r + 1] - G.T1[r]);
-    p.refTemp = G.TEMP2[r] + f * (G.TEMP2[r + 1] - G.TEMP2[r]);
+    p.time = run.T1[r] + f * (run.T1[r + 1] - run.T1[r]);
+    p.refTemp = run.TEMP2[r] + f * (run.TEMP2[r + 1] - run.TEMP2[r]);
     p.row = f < 0.5 ? r : r + 1;
     p.row = std::clamp(p.row, first, last);
     return p;
@@ -151,13 +148,14 @@ int32_t glassStretchRows(int32_t rows, int percent)
     return static_cast<int32_t>(static_cast<int64_t>(rows) * percent / 100);
 }
 
-GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
+GlassOutcome glassTransition(const RunColumns& run, int32_t i1, int32_t i2,
+                             GlassStretches stretches)
 {
     clearUpperVectorState();
     GlassOutcome out;
     using Status = GlassOutcome::Status;
-    i1 = clampRow(i1);
-    i2 = clampRow(i2);
+    i1 = clampRow(i1, run.DATANUM1);
+    i2 = clampRow(i2, run.DATANUM1);
     if (i1 > i2) std::swap(i1, i2);
     out.first = i1;
     out.last = i2;
@@ -171,8 +169,8 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
     out.status = Status::ShortStretch;
     if (nBefore < 3 || nAfter < 3 || out.afterFirst - out.beforeLast < 2) return out;
 
-    const X_VECTOR& x = G.TEMP1;
-    const X_VECTOR& y = G.A1;
+    const X_VECTOR& x = run.TEMP1;
+    const X_VECTOR& y = run.A1;
     const LineFitResult f1 = fitStraightLine(x, y, i1, out.beforeLast);
     const LineFitResult f2 = fitStraightLine(x, y, out.afterFirst, i2);
     out.status = Status::NoStep;
@@ -193,7 +191,9 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
     // The steepest row of the step's direction between the stretches, on the smoothed
     // curve, so that the noise of single rows does not decide it: of several crossings of
     // the mean (noise about the midpoint) the one nearest it is taken.
-    FILT(G.DATANUM1, y, smoothed);
+    const auto smoothedColumn = workColumn();
+    X_VECTOR& smoothed = *smoothedColumn;
+    FILT(run.DATANUM1, y, smoothed);
     int32_t steepestRow = 0;
     double steepest = 0;
     for (int32_t r = out.beforeLast + 1; r <= out.afterFirst - 1; ++r) {
@@ -282,43 +282,44 @@ GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches)
     const double tmg = x[crossing] + d0 / (d0 - d1) * (x[crossing + 1] - x[crossing]);
 
     out.step = out.l2.at(tmg) - out.l1.at(tmg);
-    out.onset = pointAt(tei, out.l1.at(tei), i1, i2);
-    out.mid = pointAt(tmg, (out.l1.at(tmg) + out.l2.at(tmg)) / 2, i1, i2);
-    out.end = pointAt(tef, out.l2.at(tef), i1, i2);
+    out.onset = pointAt(run, tei, out.l1.at(tei), i1, i2);
+    out.mid = pointAt(run, tmg, (out.l1.at(tmg) + out.l2.at(tmg)) / 2, i1, i2);
+    out.end = pointAt(run, tef, out.l2.at(tef), i1, i2);
     out.status = Status::Found;
     return out;
 }
 
-EvalOutcome glassResult(GlassOutcome& construction, int groupsAfter)
+EvalOutcome glassResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
+                        GlassStretches stretches, GlassOutcome& construction, int groupsAfter)
 {
-    G.GLASSPROCB = false;
-    G.INTEGRATIONINDEX2B = false;
     construction = GlassOutcome{};
     construction.status = GlassOutcome::Status::Found;
-    if (!roomForGlass(groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
-    construction = glassTransition(G.INDEX1, G.INDEX2, {G.GLASSBEFORE, G.GLASSAFTER});
+    if (!roomForGlass(tables, groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
+    construction = glassTransition(run, i1, i2, stretches);
     const GlassOutcome& g = construction;
     if (g.status != GlassOutcome::Status::Found) return {EvalOutcome::Status::NoTangent, {}};
 
-    G.INDEX1 = g.first;
-    G.INDEX2 = g.last;
-    appendTick(g.first);
-    appendTick(g.last);
+    appendTick(tables, g.first);
+    appendTick(tables, g.last);
     // The segments run through the construction's points: each end gives its time and
     // reference temperature, so it is drawn in place on either x axis.
-    appendSegment(g.onset.time, g.onset.refTemp, g.onset.y, g.end.time, g.end.refTemp, g.end.y);
-    appendSegment(G.T1[g.first], G.TEMP2[g.first], g.l1.at(G.TEMP1[g.first]), g.end.time,
-                  g.end.refTemp, g.l1.at(g.end.temp));
-    appendSegment(g.onset.time, g.onset.refTemp, g.l2.at(g.onset.temp), G.T1[g.last],
-                  G.TEMP2[g.last], g.l2.at(G.TEMP1[g.last]));
+    appendSegment(tables, g.onset.time, g.onset.refTemp, g.onset.y, g.end.time, g.end.refTemp,
+                  g.end.y);
+    appendSegment(tables, run.T1[g.first], run.TEMP2[g.first], g.l1.at(run.TEMP1[g.first]),
+                  g.end.time, g.end.refTemp, g.l1.at(g.end.temp));
+    appendSegment(tables, g.onset.time, g.onset.refTemp, g.l2.at(g.onset.temp), run.T1[g.last],
+                  run.TEMP2[g.last], g.l2.at(run.TEMP1[g.last]));
 
-    TEXTSTYPE& group = appendCaptionGroup();
-    fillCaption(group, 1, "Tg onset=", temperatureCaption(g.onset.temp), g.onset.row, g.onset.y);
-    fillCaption(group, 2, "Tg mid=", temperatureCaption(g.mid.temp), g.mid.row, g.mid.y);
-    fillCaption(group, 3, "Tg end=", temperatureCaption(g.end.temp), g.end.row, g.end.y);
+    TEXTSTYPE& group = appendCaptionGroup(tables);
+    const std::string& unit = tables.TEMPUNIT;
+    fillCaption(group, 1, "Tg onset=", temperatureCaption(unit, g.onset.temp), g.onset.row,
+                g.onset.y);
+    fillCaption(group, 2, "Tg mid=", temperatureCaption(unit, g.mid.temp), g.mid.row, g.mid.y);
+    fillCaption(group, 3, "Tg end=", temperatureCaption(unit, g.end.temp), g.end.row, g.end.y);
     // A step is a few thousandths of a °C per mg: four decimals, in the signal's unit.
-    fillCaption(group, 4, "step=", NUMCONV(g.step, 4) + signalPerMassUnit(G.DTUNIT), g.mid.row,
+    fillCaption(group, 4, "step=", NUMCONV(g.step, 4) + signalPerMassUnit(run.DTUNIT), g.mid.row,
                 g.l2.at(g.mid.temp));
     // The step and the midpoint's row and temperature, for a calibrated Δcp.
-    return {EvalOutcome::Status::Stored, captionLine(group), g.step, g.mid.row, g.mid.temp};
+    return {EvalOutcome::Status::Stored, captionLine(group), g.step, g.mid.row, g.mid.temp,
+            g.first, g.last};
 }

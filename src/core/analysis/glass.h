@@ -1,13 +1,12 @@
 // The glass transition: a step in the signal, bracketed by the two markers, evaluated by
-// the tangent construction against the sample temperature. Qt-free; reads the active run
-// in G (TEMP1 as x, A1 as y, T1 and TEMP2 for the points' times and reference
-// temperatures) and changes nothing.
+// the tangent construction against the sample temperature. Qt-free; reads a run's columns
+// (TEMP1 as x, A1 as y, T1 and TEMP2 for the points' times and reference temperatures).
 #pragma once
 
 #include <cstdint>
 
 #include "core/analysis/results.h"
-#include "core/model/state.h"
+#include "core/model/evaluation.h"
 
 // A straight line y = intercept + slope·x.
 struct StraightLine {
@@ -84,22 +83,27 @@ struct GlassOutcome {
 // The rows each stretch takes for a bracket of `rows` rows.
 int32_t glassStretchRows(int32_t rows, int percent);
 
-// The construction on rows i1..i2 (either order) of the active run. The tangent is taken
+// The construction on rows i1..i2 (either order) of the run. The tangent is taken
 // on the rows where the smoothed curve lies between 20 % and 80 % of the way from L1 to L2
 // (at least 11 rows): a cubic fitted to them by least squares, and the tangent at its
 // inflection. Its stretch scales with the step, so its noise falls as the rows get denser.
-GlassOutcome glassTransition(int32_t i1, int32_t i2, GlassStretches stretches = {});
+GlassOutcome glassTransition(const RunColumns& run, int32_t i1, int32_t i2,
+                             GlassStretches stretches = {});
 
 // What a glass transition appends: two ticks (the bracket), three segments (the tangent,
 // L1 and L2) and a group of four captions.
-inline bool roomForGlass(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 2, 3); }
+inline bool roomForGlass(const AnnotationTables& t, int groupsAfter = 0)
+{
+    return tablesHaveRoom(t, 1 + groupsAfter, 2, 3);
+}
 
-// The construction on rows INDEX1..INDEX2 with the stretches GLASSBEFORE and GLASSAFTER:
-// orders INDEX1 <= INDEX2 and appends the ticks of the bracket, the tangent from T_ei to
-// T_ef, L1 from the bracket's first row to T_ef, L2 from T_ei to its last row, and the
-// captions "Tg onset=", "Tg mid=", "Tg end=" (sample temperatures) and "step=" (L2 - L1 at
-// T_mg, four decimals, per mg in the signal's unit: °C/mg, µV/mg or mW/mg). Clears
-// GLASSPROCB and INTEGRATIONINDEX2B whatever the outcome. `construction` receives the
-// construction; anything but Stored appends nothing, and its status then says what was
-// wrong (Found when the tables were full).
-EvalOutcome glassResult(GlassOutcome& construction, int groupsAfter = 0);
+// The construction on rows i1..i2 with the given stretches: appends the ticks of the
+// bracket, the tangent from T_ei to T_ef, L1 from the bracket's first row to T_ef, L2 from
+// T_ei to its last row, and the captions "Tg onset=", "Tg mid=", "Tg end=" (sample
+// temperatures) and "step=" (L2 - L1 at T_mg, four decimals, per mg in the signal's unit:
+// °C/mg, µV/mg or mW/mg); the outcome's first and last give the bracket, ordered.
+// `construction` receives the construction; anything but Stored appends nothing, and its
+// status then says what was wrong (Found when the tables were full).
+EvalOutcome glassResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
+                        GlassStretches stretches, GlassOutcome& construction,
+                        int groupsAfter = 0);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/state.h"
+#include "core/model/evaluation.h"
 
 // The running area of (y - base) over time t on rows i1..i2 (i1 <= i2) into `area`:
 // area[i1] = 0 and area[i + 1] = area[i] + (t[i + 1] - t[i])·(y[i] - base[i]), the sum

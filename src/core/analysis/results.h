@@ -1,9 +1,12 @@
-// The results of an evaluation: peak area, onset and peak temperature. Each appends to
-// the annotation tables and returns the text of the message line. Qt-free.
+// The results of an evaluation: peak area, onset and peak temperature. Each works on a
+// run's columns, appends to its annotation tables and returns what it found with the text
+// of the message line; it sets no flag of the workflow. Qt-free.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "core/model/evaluation.h"
 
 // What an evaluation left behind.
 struct EvalOutcome {
@@ -21,34 +24,47 @@ struct EvalOutcome {
     double value = 0;
     int32_t row = 0;
     double peakTemperature = 0;
+    // The rows the result was taken on, ordered (an onset's or a peak temperature's marker
+    // rows, a glass transition's bracket); 0 when nothing was stored or tried.
+    int32_t first = 0, last = 0;
 };
 
 // True when `groups` more caption groups, `markers` more ticks and `lines` more
 // segments fit into TEXTS, MARKERS and LINES.
-bool tablesHaveRoom(int groups, int markers, int lines);
+bool tablesHaveRoom(const AnnotationTables& tables, int groups, int markers, int lines);
 // What each evaluation appends, and `groupsAfter` caption groups its caller appends after
 // it (the calibrated value), which must fit as well.
-inline bool roomForArea(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 2, 0); }
-inline bool roomForOnset(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 2, 1); }
-inline bool roomForTmax(int groupsAfter = 0) { return tablesHaveRoom(1 + groupsAfter, 1, 0); }
+inline bool roomForArea(const AnnotationTables& t, int groupsAfter = 0)
+{
+    return tablesHaveRoom(t, 1 + groupsAfter, 2, 0);
+}
+inline bool roomForOnset(const AnnotationTables& t, int groupsAfter = 0)
+{
+    return tablesHaveRoom(t, 1 + groupsAfter, 2, 1);
+}
+inline bool roomForTmax(const AnnotationTables& t, int groupsAfter = 0)
+{
+    return tablesHaveRoom(t, 1 + groupsAfter, 1, 0);
+}
 
-// Orders INDEX1 <= INDEX2 and integrates A1 over time on rows INDEX1..INDEX2-1 by the
-// left rectangle rule; appends two ticks and a group of four captions. Clears AREAPROCB
-// and INTEGRATIONINDEX2B whatever the outcome.
-EvalOutcome areaResult(int groupsAfter = 0);
+// Integrates A1 over time on rows min(i1, i2)..max(i1, i2)-1 by the left rectangle rule;
+// appends two ticks and a group of four captions.
+EvalOutcome areaResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
+                       int groupsAfter = 0);
 
-// Orders INDEX1 <= INDEX2, fits a straight line against time to rows INDEX1..INDEX2-2
-// and takes the onset where it meets zero; appends two ticks, the tangent segment and a
-// group of two captions. Clears ONSETPROCB and INTEGRATIONINDEX2B whatever the outcome.
-EvalOutcome onsetResult(int groupsAfter = 0);
+// Fits a straight line against time to rows min(i1, i2)..max(i1, i2)-2 and takes the onset
+// where it meets zero; appends two ticks, the tangent segment and a group of two captions.
+EvalOutcome onsetResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
+                        int groupsAfter = 0);
 
-// Appends one tick and a group of two captions for row INDEX1; clears TMAXPROCB.
-EvalOutcome tmaxResult(int groupsAfter = 0);
+// Appends one tick and a group of two captions for row `row`.
+EvalOutcome tmaxResult(const RunColumns& run, AnnotationTables& tables, int32_t row,
+                       int groupsAfter = 0);
 
-// The row of largest |A1| on rows i1..i2 (i1 <= i2), the earliest of equal ones: where most
+// The row of largest |a1| on rows i1..i2 (i1 <= i2), the earliest of equal ones: where most
 // of an area's heat flows.
-int32_t largestSignalRow(int32_t i1, int32_t i2);
+int32_t largestSignalRow(const X_VECTOR& a1, int32_t i1, int32_t i2);
 
 // The onset row: the first row whose time is at or after `t0`, row 1 for an onset
 // before the first row or a NaN, row DATANUM1 for an onset after the last row.
-int32_t onsetRow(double t0);
+int32_t onsetRow(const RunColumns& run, double t0);

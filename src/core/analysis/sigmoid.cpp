@@ -8,14 +8,6 @@
 #include "core/analysis/partial.h"
 #include "core/model/vectorstate.h"
 
-namespace {
-
-// Working columns: the baseline of the pass under way, the running area and α; allocated
-// once.
-X_VECTOR trial, area, alpha, candidate;
-
-}  // namespace
-
 double sigmoidLevel(const X_VECTOR& y, int32_t n, int32_t row, int outward)
 {
     double sum = 0;
@@ -39,6 +31,9 @@ SigmoidOutcome sigmoidalBaseline(const X_VECTOR& t, const X_VECTOR& y, int32_t n
     out.first = i1;
     out.last = i2;
     if (i1 < 1 || i2 > n || i1 == i2 || t[i1] == t[i2]) return out;
+    // Working columns: the baseline of the pass under way, the running area and α.
+    const auto trialColumn = workColumn(), areaColumn = workColumn(), alphaColumn = workColumn();
+    X_VECTOR &trial = *trialColumn, &area = *areaColumn, &alpha = *alphaColumn;
 
     const double l1 = sigmoidLevel(y, n, i1, -1), l2 = sigmoidLevel(y, n, i2, +1);
     out.level1 = l1;
@@ -84,13 +79,13 @@ SigmoidOutcome sigmoidalBaseline(const X_VECTOR& t, const X_VECTOR& y, int32_t n
     return out;
 }
 
-SigmoidOutcome sigmoidalBaselineOfMarkers(bool write)
+SigmoidOutcome sigmoidalBaselineOfMarkers(RunColumns& run, int32_t i1, int32_t i2, bool write)
 {
-    G.INDEX1 = clampRow(G.INDEX1);
-    G.INDEX2 = clampRow(G.INDEX2);
-    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
-    const SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, G.INDEX1, G.INDEX2, candidate);
+    i1 = clampRow(i1, run.DATANUM1);
+    i2 = clampRow(i2, run.DATANUM1);
+    const auto candidate = workColumn();
+    const SigmoidOutcome s = sigmoidalBaseline(run.T1, run.A1, run.DATANUM1, i1, i2, *candidate);
     if (write && s.status == SigmoidOutcome::Status::Converged)
-        for (int32_t i = s.first; i <= s.last; ++i) G.A2[i] = candidate[i];
+        for (int32_t i = s.first; i <= s.last; ++i) run.A2[i] = (*candidate)[i];
     return s;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/model/state.h"
+#include "core/model/evaluation.h"
 
 // Rows outside each marker whose mean gives the levels L1 and L2.
 constexpr int32_t kSigmoidLevelRows = 20;
@@ -40,7 +40,8 @@ double sigmoidLevel(const X_VECTOR& y, int32_t n, int32_t row, int outward);
 SigmoidOutcome sigmoidalBaseline(const X_VECTOR& t, const X_VECTOR& y, int32_t n, int32_t i1,
                                  int32_t i2, X_VECTOR& base);
 
-// The sigmoidal baseline between INDEX1 and INDEX2 (kept within the data rows and ordered)
-// on A1 over time; when it converges and `write` is true it goes into A2 on rows
-// INDEX1..INDEX2, as a straight baseline does. Nothing is written otherwise.
-SigmoidOutcome sigmoidalBaselineOfMarkers(bool write);
+// The sigmoidal baseline between the marker rows i1 and i2 (kept within the data rows;
+// `first` and `last` of the outcome give them ordered) on A1 over time; when it converges
+// and `write` is true it goes into A2 on rows first..last, as a straight baseline does.
+// Nothing is written otherwise.
+SigmoidOutcome sigmoidalBaselineOfMarkers(RunColumns& run, int32_t i1, int32_t i2, bool write);

@@ -9,7 +9,6 @@
 #include "core/analysis/partial.h"
 
 namespace {
-X_VECTOR leftHigh, running;  // working columns, allocated once
 constexpr double kValleyDepth = 0.05;  // of the curve's span between the limits
 }  // namespace
 
@@ -17,6 +16,8 @@ int32_t splitValleyRow(const X_VECTOR& y, int32_t i1, int32_t i2, double sign)
 {
     if (i1 > i2) std::swap(i1, i2);
     // leftHigh[r]: the highest signed value on rows i1..r.
+    const auto leftHighColumn = workColumn();
+    X_VECTOR& leftHigh = *leftHighColumn;
     double high = -std::numeric_limits<double>::infinity();
     for (int32_t r = i1; r <= i2; ++r) {
         high = std::max(high, sign * y[r]);
@@ -48,6 +49,8 @@ SplitOutcome splitArea(const X_VECTOR& t, const X_VECTOR& y, int32_t i1, int32_t
     out.first = i1;
     out.last = i2;
     if (i1 == i2) return out;
+    const auto runningColumn = workColumn();
+    X_VECTOR& running = *runningColumn;
     runningArea(t, y, nullptr, i1, i2, running);
     out.whole = running[i2];
     if (at == 0) {
@@ -76,16 +79,15 @@ SplitOutcome splitArea(const X_VECTOR& t, const X_VECTOR& y, int32_t i1, int32_t
     return out;
 }
 
-EvalOutcome splitResult(int32_t row, SplitOutcome::Status& why)
+EvalOutcome splitResult(const RunColumns& run, AnnotationTables& tables, int32_t areaFirst,
+                        int32_t areaLast, int32_t row, SplitOutcome::Status& why)
 {
-    G.SPLITPROCB = false;
-    G.INTEGRATIONINDEX1B = false;
     why = SplitOutcome::Status::Split;
-    if (!roomForSplit()) return {EvalOutcome::Status::TablesFull, {}};
-    const SplitOutcome s = splitArea(G.T1, G.A1, G.AREAROW1, G.AREAROW2, row < 1 ? -1 : row);
+    if (!roomForSplit(tables)) return {EvalOutcome::Status::TablesFull, {}};
+    const SplitOutcome s = splitArea(run.T1, run.A1, areaFirst, areaLast, row < 1 ? -1 : row);
     why = s.status;
     if (s.status != SplitOutcome::Status::Split) return {EvalOutcome::Status::NoTangent, {}};
-    std::string line = appendAreaResult(s.first, s.row, s.part1);
-    line += "| " + appendAreaResult(s.row, s.last, s.part2);
-    return {EvalOutcome::Status::Stored, line};
+    std::string line = appendAreaResult(run, tables, s.first, s.row, s.part1);
+    line += "| " + appendAreaResult(run, tables, s.row, s.last, s.part2);
+    return {EvalOutcome::Status::Stored, line, 0, 0, 0, s.first, s.last};
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/analysis/results.h"
-#include "core/model/state.h"
+#include "core/model/evaluation.h"
 
 // The row between i1 and i2 (ordered, exclusive) at the deepest valley between two peaks
 // of y's sign `sign` (+1 or -1): the row that lies farthest below the lower of the highest
@@ -35,10 +35,11 @@ struct SplitOutcome {
 SplitOutcome splitArea(const X_VECTOR& t, const X_VECTOR& y, int32_t i1, int32_t i2, int32_t at = 0);
 
 // What a split appends: four ticks (each part's limits) and two area groups.
-inline bool roomForSplit() { return tablesHaveRoom(2, 4, 0); }
+inline bool roomForSplit(const AnnotationTables& t) { return tablesHaveRoom(t, 2, 4, 0); }
 
-// Splits the last area stored (rows AREAROW1..AREAROW2 of A1) at row `row`: appends the
-// two parts as two area results, each with its two ticks and four captions, as the Area
-// stores them. Clears SPLITPROCB and INTEGRATIONINDEX1B whatever the outcome. Anything
-// but Stored appends nothing; `why` then says what was wrong.
-EvalOutcome splitResult(int32_t row, SplitOutcome::Status& why);
+// Splits the area on rows areaFirst..areaLast of A1 (the last one stored) at row `row`:
+// appends the two parts as two area results, each with its two ticks and four captions, as
+// the Area stores them. Anything but Stored appends nothing; `why` then says what was
+// wrong.
+EvalOutcome splitResult(const RunColumns& run, AnnotationTables& tables, int32_t areaFirst,
+                        int32_t areaLast, int32_t row, SplitOutcome::Status& why);

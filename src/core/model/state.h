@@ -7,33 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/model/evaluation.h"
 #include "core/model/signalunit.h"
-
-// One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
-constexpr int32_t kCapacity = 20000;
-using X_VECTOR = std::array<double, kCapacity + 1>;
-
-// Capacity of each annotation table (TEXTS, MARKERS, LINES), indexed 1..kTableSize.
-constexpr int32_t kTableSize = 50;
-
-// One group of result captions; arrays are indexed 1..4 (element 0 unused).
-struct TEXTSTYPE {
-    std::array<std::string, 5> HEAD{};   // heading, shown in the message line only
-    std::array<std::string, 5> STR{};    // value text drawn on the chart
-    std::array<int32_t, 5> INDEX{};      // data row that gives the caption's x position
-    std::array<double, 5> Y{};           // height in the units of the dT curve
-    std::array<bool, 5> B{};             // placed by the user and shown
-
-    bool operator==(const TEXTSTYPE&) const = default;
-};
-
-// One straight segment: start (T0 s, TEMP0 °C, A0 dT units) and end (T1, TEMP1, A1).
-struct LINESTYPE {
-    double T0 = 0, TEMP0 = 0, A0 = 0;
-    double T1 = 0, TEMP1 = 0, A1 = 0;
-
-    bool operator==(const LINESTYPE&) const = default;
-};
 
 // One range edit under the chart as the core keeps it: the value in force and the limits it
 // is kept within. The window shows it and sends what is typed or stepped there back. Its
@@ -85,7 +60,7 @@ struct ChartView {
 // What the evaluation steps change besides the data columns: the ranges and axes in
 // force, the workflow's flags and rows, the curved baseline's rows and handles, and the
 // annotation tables. Undo keeps whole copies of it.
-struct EvaluationState {
+struct EvaluationState : AnnotationTables {
     // Ranges and axes in force.
     int32_t XAXISPOINTER = 0;    // 1 = time, 2 = reference temperature
     int32_t YAXISPOINTER = 0;    // labelled vertical axis: 1 = dT, 2 = temperature
@@ -96,7 +71,6 @@ struct EvaluationState {
     double QSCALE = 0, QOFFSET = 0;       // dT onto chart units
     double TEMPMIN = 0, TEMPMAX = 0;      // temperature range, °C (both temperature axes)
     double TEMPSCALE = 0, TEMPOFFSET = 0; // temperature onto chart units
-    std::string TEMPUNIT;                 // "[°C]" after the first load
 
     // Workflow flags.
     bool FILELOADED = false;          // a measurement or saved evaluation has been loaded
@@ -127,13 +101,7 @@ struct EvaluationState {
     int32_t X0DRAG = 0, X1DRAG = 0, X2DRAG = 0;  // rows of the three handles
     double Y0DRAG = 0, Y1DRAG = 0, Y2DRAG = 0;   // values of the handles, units of A1
 
-    // Annotation tables, indexed 1..kTableSize.
-    std::array<TEXTSTYPE, kTableSize + 1> TEXTS{};
-    int32_t TEXTSP = 0;
-    std::array<int32_t, kTableSize + 1> MARKERS{};
-    int32_t MARKERSP = 0;
-    std::array<LINESTYPE, kTableSize + 1> LINES{};
-    int32_t LINESP = 0;
+    // Placing the captions of the annotation tables (the tables are the base).
     int32_t TEXTSPINDEX = 0;          // group whose captions are being placed
     int32_t TEXTINDEX = 0;            // caption 1..4 being placed
     double TEXTXPOS = 0, TEXTYPOS = 0;// chart-unit position of the caption being dragged
@@ -152,7 +120,7 @@ struct EvaluationState {
 };
 
 // Directory separators are "/" on this platform; the built-in "\" are mapped.
-struct SharedState : EvaluationState {
+struct SharedState : EvaluationState, RunColumns {
     // Directories and file names.
     std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
     std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
@@ -167,17 +135,9 @@ struct SharedState : EvaluationState {
     std::string DRAWFILE;                               // full path of the saved file to draw
     std::string MEASFILE;                               // list name of the file loaded or drawn
 
-    // The loaded measurement.
-    int32_t DATANUM1 = 0;        // number of rows; 0 when the file is unreadable
-    double MASS1 = 0;            // sample mass, mg; 1 when the header value is unreadable
-    DtUnit DTUNIT = DtUnit::Celsius;  // unit of A1 (before the division by the mass)
+    // The loaded measurement (its columns are the base RunColumns).
     std::string IDENT11;         // identification line of the header
     std::string IDENT21;         // one-line info text built from the header
-    X_VECTOR T1{};               // time, s
-    X_VECTOR A1{};               // dT, °C; (dT - baseline) / mass, °C/mg, after the difference
-    X_VECTOR A2{};               // baseline under A1; zero after the difference
-    X_VECTOR TEMP1{};            // sample temperature, °C
-    X_VECTOR TEMP2{};            // reference temperature, °C; x of the temperature view
     X_VECTOR TEMPF{};            // fifth column of a row; kept, used nowhere
     X_VECTOR BA{};               // working nodes of the curved-baseline construction
     X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2

@@ -1,5 +1,6 @@
 // The workflow's steps of the glass transition, the sigmoidal baseline, the split of an
 // area and the fraction reached: their buttons, marker releases, keys and refusals.
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/workflow.h"
 
 #include <algorithm>

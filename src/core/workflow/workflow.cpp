@@ -1,5 +1,6 @@
 // The evaluation workflow: the marker steps of the limits, the baselines and the results,
 // Text Out, the Esc key and the undo history, over the shared state and a view state.
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/workflow.h"
 
 #include <algorithm>
@@ -444,7 +445,7 @@ void Workflow::takeResult(ResultKind kind)
                           : kind == ResultKind::Onset ? onsetResult(extra)
                                                       : tmaxResult(extra);
     if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
-        if (kind == ResultKind::Area) outcome.peakTemperature = G.TEMP1[largestSignalRow(G.INDEX1, G.INDEX2)];
+        if (kind == ResultKind::Area) outcome.peakTemperature = G.TEMP1[largestSignalRow(G.A1, G.INDEX1, G.INDEX2)];
         outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, runRate());
     }
     // The split and the fraction reached work on the last area stored.

@@ -1,0 +1,71 @@
+// An evaluation as a value: the columns of one run and the annotation tables its results
+// go into. The evaluation on screen lives in G (core/model/state.h); any other is a value
+// of its own, and the analysis routines take whichever they are given. Qt-free.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/model/signalunit.h"
+
+// One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
+constexpr int32_t kCapacity = 20000;
+using X_VECTOR = std::array<double, kCapacity + 1>;
+
+// A working column on the heap (a column is too large for a thread's stack), its values
+// unset: a routine writes the rows it reads.
+inline std::unique_ptr<X_VECTOR> workColumn() { return std::make_unique_for_overwrite<X_VECTOR>(); }
+
+// Capacity of each annotation table (TEXTS, MARKERS, LINES), indexed 1..kTableSize.
+constexpr int32_t kTableSize = 50;
+
+// One group of result captions; arrays are indexed 1..4 (element 0 unused).
+struct TEXTSTYPE {
+    std::array<std::string, 5> HEAD{};   // heading, shown in the message line only
+    std::array<std::string, 5> STR{};    // value text drawn on the chart
+    std::array<int32_t, 5> INDEX{};      // data row that gives the caption's x position
+    std::array<double, 5> Y{};           // height in the units of the dT curve
+    std::array<bool, 5> B{};             // placed by the user and shown
+
+    bool operator==(const TEXTSTYPE&) const = default;
+};
+
+// One straight segment: start (T0 s, TEMP0 °C, A0 dT units) and end (T1, TEMP1, A1).
+struct LINESTYPE {
+    double T0 = 0, TEMP0 = 0, A0 = 0;
+    double T1 = 0, TEMP1 = 0, A1 = 0;
+
+    bool operator==(const LINESTYPE&) const = default;
+};
+
+// The columns of one run as the evaluation works on them, rows 1..DATANUM1.
+struct RunColumns {
+    int32_t DATANUM1 = 0;        // number of rows; 0 when the file is unreadable
+    double MASS1 = 0;            // sample mass, mg; 1 when the header value is unreadable
+    DtUnit DTUNIT = DtUnit::Celsius;  // unit of A1 (before the division by the mass)
+    X_VECTOR T1{};               // time, s
+    X_VECTOR A1{};               // dT, °C; (dT - baseline) / mass, °C/mg, after the difference
+    X_VECTOR A2{};               // baseline under A1; zero after the difference
+    X_VECTOR TEMP1{};            // sample temperature, °C
+    X_VECTOR TEMP2{};            // reference temperature, °C; x of the temperature view
+};
+
+// What the results of an evaluation leave behind: ticks, segments and caption groups,
+// each table indexed 1..kTableSize and filled up to its pointer. Undo keeps whole copies.
+struct AnnotationTables {
+    std::string TEMPUNIT;        // unit of the temperature captions: "[°C]" after the first load
+    std::array<TEXTSTYPE, kTableSize + 1> TEXTS{};
+    int32_t TEXTSP = 0;
+    std::array<int32_t, kTableSize + 1> MARKERS{};
+    int32_t MARKERSP = 0;
+    std::array<LINESTYPE, kTableSize + 1> LINES{};
+    int32_t LINESP = 0;
+
+    bool operator==(const AnnotationTables&) const = default;
+};
+
+// One evaluation held apart from the screen: a run's columns and its tables. It is large
+// (five columns); keep it on the heap.
+struct Evaluation : RunColumns, AnnotationTables {};
