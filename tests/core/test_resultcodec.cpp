@@ -262,6 +262,16 @@ TEST_F(CodecWriters, AreaOnsetAndPeakTemperatureStoreTheCodecsGroups)
     p.captions = G.TEXTS[3];
     EXPECT_EQ(messageLine(p), peak.message);
 
+    // The tables keep the three results beside their groups, with their numbers unrounded.
+    ASSERT_EQ(G.results.size(), 3u);
+    EXPECT_EQ(G.results[0].value, area.value);
+    EXPECT_EQ(G.results[0].marks, (std::vector<int32_t>{3, 14}));
+    EXPECT_EQ(G.results[0].peakRow, largestSignalRow(G.A1, 3, 14));
+    EXPECT_EQ(G.results[0].peakTemperature, G.TEMP1[G.results[0].peakRow]);
+    EXPECT_EQ(G.results[1].value, onset.value);
+    EXPECT_EQ(G.results[2].kind, ResultKind::PeakTemperature);
+    for (int g = 1; g <= 3; ++g) EXPECT_EQ(G.results[static_cast<std::size_t>(g - 1)].captions, G.TEXTS[g]);
+
     // What the tables now hold reads back as the three results with their marks.
     const std::vector<Result> read = decodeEvaluation(runOfState().evaluation);
     ASSERT_EQ(read.size(), 3u);
@@ -289,6 +299,9 @@ TEST_F(CodecWriters, SplitPartsStoreTheAreasGroups)
     EXPECT_EQ(encodeCaptions(second, units()), G.TEXTS[2]);
     EXPECT_EQ(messageLine(decodeGroup(G.TEXTS[1])) + "| " + messageLine(decodeGroup(G.TEXTS[2])), split.message);
     EXPECT_EQ(decodeGroup(G.TEXTS[2]).kind, ResultKind::Area);
+    ASSERT_EQ(G.results.size(), 2u);
+    EXPECT_EQ(G.results[0].kind, ResultKind::SplitPart);
+    EXPECT_EQ(G.results[0].value + G.results[1].value, s.whole);
 }
 
 // ---- A saved evaluation's tables ---------------------------------------------------------

@@ -16,6 +16,9 @@
 
 #include "core/analysis/baseline.h"
 #include "core/analysis/results.h"
+#include "core/analysis/resultcodec.h"
+#include "core/io/savedfile.h"
+#include "core/model/run.h"
 #include "core/model/numbers.h"
 #include "core/model/scale.h"
 #include "core/workflow/ranges.h"
@@ -854,9 +857,17 @@ TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
     const std::string areaCaption = area.HEAD[3] + area.STR[3];
     EXPECT_NE(wf.view.message.find(areaCaption + " = " + cal.STR[2] + " t="), std::string::npos)
         << wf.view.message;
+    // The area keeps its calibrated value beside its groups; undo takes both away.
+    ASSERT_EQ(G.results.size(), 2u);
+    EXPECT_EQ(G.results[0].kind, ResultKind::Area);
+    ASSERT_TRUE(G.results[0].calibrated);
+    EXPECT_EQ(G.results[0].calibrated->text, cal.STR[2]);
+    EXPECT_EQ(G.results[1].kind, ResultKind::Calibrated);
+    EXPECT_EQ(G.results[1].captions, cal);
 
     wf.undo();
     EXPECT_EQ(G.TEXTSP, 0);
+    EXPECT_TRUE(G.results.empty());
 
     // Another heating rate: the warning is a third caption and ends the message line.
     wf.setCalibration(indiumCalibration(10));
@@ -895,4 +906,27 @@ TEST(WorkflowCalibrated, ResultAndCalibratedGroupFitTogetherOrNotAtAll)
     wf.marker1DragStarted();
     wf.marker1Released(positionOfRow(20));
     EXPECT_EQ(G.TEXTSP, kTableSize);
+}
+
+// Draw reads a saved evaluation's results through the caption codec: the list beside the
+// tables holds each group's kind and marks; loading a measurement empties it.
+TEST(WorkflowResults, DrawReadsTheSavedResultsAndALoadClearsThem)
+{
+    resetSharedState();
+    FakeHost host;
+    Workflow wf(host);
+    ::Run saved;
+    ASSERT_TRUE(readSavedRun(std::string(FIXTURES_DIR) + "/report/textout_moved.da$", saved).opened);
+    wf.runLoaded(saved);
+    ASSERT_EQ(G.results.size(), 3u);
+    EXPECT_EQ(G.results, decodeRun(saved));
+    EXPECT_EQ(G.results[0].kind, ResultKind::Area);
+    EXPECT_EQ(G.results[2].marks, std::vector<int32_t>{7});
+
+    ::Run measurement = saved;
+    measurement.source = Run::Source::MeasurementFile;
+    measurement.evaluation = {};
+    measurement.fifth.assign(static_cast<std::size_t>(measurement.rows), 0.0);
+    wf.runLoaded(measurement);
+    EXPECT_TRUE(G.results.empty());
 }

@@ -1,45 +1,15 @@
-// Appending ticks, segments and caption groups to the annotation tables.
+// Appending ticks, segments and results to the annotation tables.
 #include "core/analysis/annotations.h"
 
 #include <utility>
 
-#include "core/model/numbers.h"
-
-std::string temperatureCaption(const std::string& unit, double temp)
-{
-    return NUMCONV(temp, 2) + " " + unit;
-}
-std::string timeCaption(double t) { return NUMCONV(t, 2) + " " + "s"; }
+#include "core/analysis/resultcodec.h"
+#include "core/analysis/results.h"
 
 void appendTick(AnnotationTables& tables, int32_t row)
 {
     tables.MARKERSP += 1;
     tables.MARKERS[tables.MARKERSP] = row;
-}
-
-TEXTSTYPE& appendCaptionGroup(AnnotationTables& tables)
-{
-    tables.TEXTSP += 1;
-    TEXTSTYPE& group = tables.TEXTS[tables.TEXTSP];
-    group = TEXTSTYPE{};
-    return group;
-}
-
-void fillCaption(TEXTSTYPE& group, int k, std::string head, std::string str, int32_t row,
-                 double y)
-{
-    group.HEAD[k] = std::move(head);
-    group.STR[k] = std::move(str);
-    group.INDEX[k] = row;
-    group.Y[k] = y;
-    group.B[k] = false;
-}
-
-std::string captionLine(const TEXTSTYPE& group)
-{
-    std::string line;
-    for (int k = 1; k <= 4; ++k) line += group.HEAD[k] + group.STR[k] + " ";
-    return line;
 }
 
 void appendSegment(AnnotationTables& tables, double t0, double temp0, double a0, double t1,
@@ -49,18 +19,47 @@ void appendSegment(AnnotationTables& tables, double t0, double temp0, double a0,
     tables.LINES[tables.LINESP] = LINESTYPE{t0, temp0, a0, t1, temp1, a1};
 }
 
-std::string appendAreaResult(const RunColumns& run, AnnotationTables& tables, int32_t i1,
-                             int32_t i2, double summ)
+Result resultOf(ResultKind kind)
 {
-    appendTick(tables, i1);
-    appendTick(tables, i2);
+    Result r;
+    r.kind = kind;
+    return r;
+}
+
+void hang(Result& result, int k, int32_t row, double y)
+{
+    result.captions.INDEX[k] = row;
+    result.captions.Y[k] = y;
+    result.captions.B[k] = false;
+}
+
+std::string appendResult(AnnotationTables& tables, DtUnit signal, Result result)
+{
+    for (const int32_t row : result.marks) appendTick(tables, row);
+    result.captions = encodeCaptions(result, CaptionUnits{tables.TEMPUNIT, signal});
+    result.captionCount = result.captions.STR[3].empty() && result.captions.STR[4].empty() ? 2 : 4;
+    tables.TEXTSP += 1;
+    tables.TEXTS[tables.TEXTSP] = result.captions;
+    std::string line = messageLine(result);
+    tables.results.push_back(std::move(result));
+    return line;
+}
+
+std::string appendAreaResult(const RunColumns& run, AnnotationTables& tables, int32_t i1,
+                             int32_t i2, double summ, ResultKind kind)
+{
     const int32_t mid = (i1 + i2) / 2;
-    TEXTSTYPE& group = appendCaptionGroup(tables);
-    const std::string& unit = tables.TEMPUNIT;
-    fillCaption(group, 1, "From ", temperatureCaption(unit, run.TEMP2[i1]), i1, run.A2[i1]);
-    fillCaption(group, 2, "to ", temperatureCaption(unit, run.TEMP2[i2]), i2, run.A2[i2]);
-    fillCaption(group, 3, "int dT/m=", NUMCONV(summ, 2) + areaPerMassUnit(run.DTUNIT), mid,
-                run.A1[mid]);
-    fillCaption(group, 4, "t=", timeCaption(run.T1[i2] - run.T1[i1]), mid, run.A2[mid]);
-    return captionLine(group);
+    Result area = resultOf(kind);
+    area.value = summ;
+    area.temperatures = {run.TEMP2[i1], run.TEMP2[i2], Result::kUnknown};
+    area.time = run.T1[i2] - run.T1[i1];
+    area.row = mid;
+    area.peakRow = largestSignalRow(run.A1, i1, i2);
+    area.peakTemperature = run.TEMP1[area.peakRow];
+    area.marks = {i1, i2};
+    hang(area, 1, i1, run.A2[i1]);
+    hang(area, 2, i2, run.A2[i2]);
+    hang(area, 3, mid, run.A1[mid]);
+    hang(area, 4, mid, run.A2[mid]);
+    return appendResult(tables, run.DTUNIT, std::move(area));
 }

@@ -299,8 +299,6 @@ EvalOutcome glassResult(const RunColumns& run, AnnotationTables& tables, int32_t
     const GlassOutcome& g = construction;
     if (g.status != GlassOutcome::Status::Found) return {EvalOutcome::Status::NoTangent, {}};
 
-    appendTick(tables, g.first);
-    appendTick(tables, g.last);
     // The segments run through the construction's points: each end gives its time and
     // reference temperature, so it is drawn in place on either x axis.
     appendSegment(tables, g.onset.time, g.onset.refTemp, g.onset.y, g.end.time, g.end.refTemp,
@@ -310,16 +308,18 @@ EvalOutcome glassResult(const RunColumns& run, AnnotationTables& tables, int32_t
     appendSegment(tables, g.onset.time, g.onset.refTemp, g.l2.at(g.onset.temp), run.T1[g.last],
                   run.TEMP2[g.last], g.l2.at(run.TEMP1[g.last]));
 
-    TEXTSTYPE& group = appendCaptionGroup(tables);
-    const std::string& unit = tables.TEMPUNIT;
-    fillCaption(group, 1, "Tg onset=", temperatureCaption(unit, g.onset.temp), g.onset.row,
-                g.onset.y);
-    fillCaption(group, 2, "Tg mid=", temperatureCaption(unit, g.mid.temp), g.mid.row, g.mid.y);
-    fillCaption(group, 3, "Tg end=", temperatureCaption(unit, g.end.temp), g.end.row, g.end.y);
-    // A step is a few thousandths of a °C per mg: four decimals, in the signal's unit.
-    fillCaption(group, 4, "step=", NUMCONV(g.step, 4) + signalPerMassUnit(run.DTUNIT), g.mid.row,
-                g.l2.at(g.mid.temp));
+    Result tg = resultOf(ResultKind::GlassTransition);
+    tg.value = g.step;
+    tg.temperatures = {g.onset.temp, g.mid.temp, g.end.temp};
+    tg.peakTemperature = g.mid.temp;
+    tg.row = tg.peakRow = g.mid.row;
+    tg.marks = {g.first, g.last};
+    hang(tg, 1, g.onset.row, g.onset.y);
+    hang(tg, 2, g.mid.row, g.mid.y);
+    hang(tg, 3, g.end.row, g.end.y);
+    hang(tg, 4, g.mid.row, g.l2.at(g.mid.temp));
+    std::string message = appendResult(tables, run.DTUNIT, std::move(tg));
     // The step and the midpoint's row and temperature, for a calibrated Δcp.
-    return {EvalOutcome::Status::Stored, captionLine(group), g.step, g.mid.row, g.mid.temp,
+    return {EvalOutcome::Status::Stored, std::move(message), g.step, g.mid.row, g.mid.temp,
             g.first, g.last};
 }

@@ -83,9 +83,6 @@ EvalOutcome onsetResult(const RunColumns& run, AnnotationTables& tables, int32_t
     const double t0 = -aa[1] / aa[2];
     if (!std::isfinite(t0)) return tried(EvalOutcome::Status::NoTangent);
 
-    appendTick(tables, i1);
-    appendTick(tables, i2);
-
     const int32_t j = onsetRow(run, t0);
     LINESTYPE line;
     line.T0 = t0;
@@ -100,11 +97,15 @@ EvalOutcome onsetResult(const RunColumns& run, AnnotationTables& tables, int32_t
     tables.LINESP += 1;
     tables.LINES[tables.LINESP] = line;
 
-    TEXTSTYPE& group = appendCaptionGroup(tables);
-    fillCaption(group, 1, " Onset T=", temperatureCaption(tables.TEMPUNIT, line.TEMP0), j,
-                run.A2[i1]);
-    fillCaption(group, 2, "t= ", timeCaption(line.T0), j, run.A2[i1]);
-    return {EvalOutcome::Status::Stored, captionLine(group), line.TEMP0, j, line.TEMP0, i1, i2};
+    Result onset = resultOf(ResultKind::Onset);
+    onset.value = onset.peakTemperature = line.TEMP0;
+    onset.time = line.T0;
+    onset.row = j;
+    onset.marks = {i1, i2};
+    hang(onset, 1, j, run.A2[i1]);
+    hang(onset, 2, j, run.A2[i1]);
+    std::string message = appendResult(tables, run.DTUNIT, std::move(onset));
+    return {EvalOutcome::Status::Stored, std::move(message), line.TEMP0, j, line.TEMP0, i1, i2};
 }
 
 EvalOutcome tmaxResult(const RunColumns& run, AnnotationTables& tables, int32_t row,
@@ -113,11 +114,13 @@ EvalOutcome tmaxResult(const RunColumns& run, AnnotationTables& tables, int32_t 
     clearUpperVectorState();
     if (!roomForTmax(tables, groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
 
-    appendTick(tables, row);
-    TEXTSTYPE& group = appendCaptionGroup(tables);
-    fillCaption(group, 1, " T= ", temperatureCaption(tables.TEMPUNIT, run.TEMP1[row]), row,
-                run.A1[row]);
-    fillCaption(group, 2, "t= ", timeCaption(run.T1[row]), row, run.A2[row]);
-    return {EvalOutcome::Status::Stored, std::to_string(row) + captionLine(group),
-            run.TEMP1[row], row, run.TEMP1[row], row, row};
+    Result peak = resultOf(ResultKind::PeakTemperature);
+    peak.value = peak.peakTemperature = run.TEMP1[row];
+    peak.time = run.T1[row];
+    peak.row = peak.peakRow = row;
+    peak.marks = {row};
+    hang(peak, 1, row, run.A1[row]);
+    hang(peak, 2, row, run.A2[row]);
+    std::string message = appendResult(tables, run.DTUNIT, std::move(peak));
+    return {EvalOutcome::Status::Stored, std::move(message), run.TEMP1[row], row, run.TEMP1[row], row, row};
 }

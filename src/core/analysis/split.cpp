@@ -87,7 +87,7 @@ EvalOutcome splitResult(const RunColumns& run, AnnotationTables& tables, int32_t
     const SplitOutcome s = splitArea(run.T1, run.A1, areaFirst, areaLast, row < 1 ? -1 : row);
     why = s.status;
     if (s.status != SplitOutcome::Status::Split) return {EvalOutcome::Status::NoTangent, {}};
-    std::string line = appendAreaResult(run, tables, s.first, s.row, s.part1);
-    line += "| " + appendAreaResult(run, tables, s.row, s.last, s.part2);
+    std::string line = appendAreaResult(run, tables, s.first, s.row, s.part1, ResultKind::SplitPart);
+    line += "| " + appendAreaResult(run, tables, s.row, s.last, s.part2, ResultKind::SplitPart);
     return {EvalOutcome::Status::Stored, line, 0, 0, 0, s.first, s.last};
 }

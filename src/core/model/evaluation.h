@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/model/result.h"
 #include "core/model/signalunit.h"
 
 // One data column. Rows 1..DATANUM1 hold a measurement; row 0 is never data.
@@ -20,25 +22,6 @@ inline std::unique_ptr<X_VECTOR> workColumn() { return std::make_unique_for_over
 
 // Capacity of each annotation table (TEXTS, MARKERS, LINES), indexed 1..kTableSize.
 constexpr int32_t kTableSize = 50;
-
-// One group of result captions; arrays are indexed 1..4 (element 0 unused).
-struct TEXTSTYPE {
-    std::array<std::string, 5> HEAD{};   // heading, shown in the message line only
-    std::array<std::string, 5> STR{};    // value text drawn on the chart
-    std::array<int32_t, 5> INDEX{};      // data row that gives the caption's x position
-    std::array<double, 5> Y{};           // height in the units of the dT curve
-    std::array<bool, 5> B{};             // placed by the user and shown
-
-    bool operator==(const TEXTSTYPE&) const = default;
-};
-
-// One straight segment: start (T0 s, TEMP0 °C, A0 dT units) and end (T1, TEMP1, A1).
-struct LINESTYPE {
-    double T0 = 0, TEMP0 = 0, A0 = 0;
-    double T1 = 0, TEMP1 = 0, A1 = 0;
-
-    bool operator==(const LINESTYPE&) const = default;
-};
 
 // The columns of one run as the evaluation works on them, rows 1..DATANUM1.
 struct RunColumns {
@@ -62,6 +45,9 @@ struct AnnotationTables {
     int32_t MARKERSP = 0;
     std::array<LINESTYPE, kTableSize + 1> LINES{};
     int32_t LINESP = 0;
+    // The results the caption groups show, TEXTS[1..TEXTSP] in order: their kinds, numbers
+    // and marks. Text Out places the groups in TEXTS; these keep the groups as made.
+    std::vector<Result> results;
 
     bool operator==(const AnnotationTables&) const = default;
 };

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/state.h"
+#include "core/model/captions.h"
 
 enum class ResultKind {
     Area,             // peak area per mass between two marks

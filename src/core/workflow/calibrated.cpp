@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/analysis/annotations.h"
 #include "core/analysis/resultcodec.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
@@ -79,34 +80,27 @@ std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind ki
     }
     result.calibrated = v;
 
-    const CaptionUnits units{G.TEMPUNIT, G.DTUNIT};
-    const auto append = [&](ResultKind groupKind) {
-        Result group;
-        group.kind = groupKind;
-        group.calibrated = v;
-        G.TEXTSP += 1;
-        G.TEXTS[G.TEXTSP] = TEXTSTYPE{};
-        return group;
-    };
+    // The result keeps its calibrated value, when the list holds it.
+    if (G.results.size() == static_cast<std::size_t>(G.TEXTSP) && !G.results.empty())
+        G.results.back().calibrated = v;
+
     // The captions start one below the other under the result's caption of the value, a
     // line of 6 % of the dT range apart, so that Text Out does not show them on top of it.
     const int shown = kind == ResultKind::Area ? 3 : kind == ResultKind::GlassTransition ? 4 : 1;
     const double gap = 0.06 * (G.QMAX - G.QMIN);
     const double y = result.captions.Y[shown];
-    Result calibrated = append(ResultKind::Calibrated);
-    for (int k = 1; k <= (v.warnings.empty() ? 2 : 3); ++k) {
-        calibrated.captions.INDEX[k] = outcome.row;
-        calibrated.captions.Y[k] = y - k * gap;
-    }
-    G.TEXTS[G.TEXTSP] = encodeCaptions(calibrated, units);
+    Result calibrated = resultOf(ResultKind::Calibrated);
+    calibrated.calibrated = v;
+    calibrated.row = outcome.row;
+    for (int k = 1; k <= (v.warnings.empty() ? 2 : 3); ++k) hang(calibrated, k, outcome.row, y - k * gap);
+    appendResult(G, G.DTUNIT, std::move(calibrated));
     if (kind == ResultKind::GlassTransition) {
         // The ITS-90 temperatures, each under the result's caption of it.
-        Result its90 = append(ResultKind::CalibratedTg);
-        for (int k = 1; k <= 3; ++k) {
-            its90.captions.INDEX[k] = result.captions.INDEX[k];
-            its90.captions.Y[k] = result.captions.Y[k] - gap;
-        }
-        G.TEXTS[G.TEXTSP] = encodeCaptions(its90, units);
+        Result its90 = resultOf(ResultKind::CalibratedTg);
+        its90.calibrated = v;
+        its90.row = outcome.row;
+        for (int k = 1; k <= 3; ++k) hang(its90, k, result.captions.INDEX[k], result.captions.Y[k] - gap);
+        appendResult(G, G.DTUNIT, std::move(its90));
     }
     return messageLine(result);
 }

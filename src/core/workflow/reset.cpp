@@ -10,6 +10,7 @@ void RESETPARAM()
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
     G.TEXTSP = 0;
+    G.results.clear();
     G.MARKERSP = 0;
     G.LINESP = 0;
     G.LOWERLIMITB = false;

@@ -12,6 +12,7 @@
 #include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/ramp.h"
+#include "core/analysis/resultcodec.h"
 #include "core/analysis/results.h"
 #include "core/analysis/sigmoid.h"
 #include "core/model/numbers.h"
@@ -445,7 +446,8 @@ void Workflow::takeResult(ResultKind kind)
                           : kind == ResultKind::Onset ? onsetResult(extra)
                                                       : tmaxResult(extra);
     if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
-        if (kind == ResultKind::Area) outcome.peakTemperature = G.TEMP1[largestSignalRow(G.A1, G.INDEX1, G.INDEX2)];
+        // The area's peak, found on its row of largest |signal| when it was stored.
+        if (kind == ResultKind::Area) outcome.peakTemperature = G.results.back().peakTemperature;
         outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, runRate());
     }
     // The split and the fraction reached work on the last area stored.
@@ -836,6 +838,11 @@ void Workflow::runLoaded(const Run& run)
 {
     RESETPARAM();
     activate(run);
+    // A saved evaluation's results, as the codec reads them from its caption groups.
+    if (run.source == Run::Source::SavedEvaluation) {
+        G.results = decodeRun(run);
+        G.results.resize(static_cast<std::size_t>(std::clamp<int32_t>(G.TEXTSP, 0, kTableSize)));
+    }
     measurementLoaded();
     G.BIMIN = 1;
     G.BIMAX = G.DATANUM1;
@@ -858,6 +865,11 @@ std::size_t Workflow::Record::bytes() const
     std::size_t n = sizeof(Record) + step.capacity();
     for (const auto& group : state.TEXTS)
         for (int k = 0; k <= 4; ++k) n += group.HEAD[k].capacity() + group.STR[k].capacity();
+    n += state.results.capacity() * sizeof(Result);
+    for (const Result& r : state.results) {
+        n += r.marks.capacity() * sizeof(int32_t);
+        for (int k = 0; k <= 4; ++k) n += r.captions.HEAD[k].capacity() + r.captions.STR[k].capacity();
+    }
     for (const auto& r : rows) n += sizeof(Rows) + r.values.capacity() * sizeof(double);
     return n;
 }
