@@ -47,17 +47,6 @@ std::string trimmed(std::string_view s)
 
 double numberOf(const std::string& text) { return readCaptionNumber(text).value; }
 
-// The caption of a result that its calibrated value stands after in the message line.
-int calibratedCaption(ResultKind kind)
-{
-    switch (kind) {
-    case ResultKind::Area:
-    case ResultKind::SplitPart: return 3;
-    case ResultKind::GlassTransition: return 4;
-    default: return 1;
-    }
-}
-
 }  // namespace
 
 CaptionNumber readCaptionNumber(const std::string& text)
@@ -87,6 +76,16 @@ CaptionNumber readCaptionNumber(const std::string& text)
     double v = 0;
     if (std::from_chars(number.data(), number.data() + number.size(), v).ec == std::errc()) c.value = v;
     return c;
+}
+
+int calibratedCaption(ResultKind kind)
+{
+    switch (kind) {
+    case ResultKind::Area:
+    case ResultKind::SplitPart: return 3;
+    case ResultKind::GlassTransition: return 4;
+    default: return 1;
+    }
 }
 
 int marksOf(ResultKind kind)

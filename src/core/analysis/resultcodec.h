@@ -41,6 +41,10 @@ TEXTSTYPE encodeCaptions(const Result& result, const CaptionUnits& units);
 // table and the curve (decodeEvaluation, decodeRun).
 Result decodeGroup(const TEXTSTYPE& group);
 
+// The caption of a result of `kind` whose value its calibrated value calibrates: the
+// area's (3), the glass transition's step (4), else the temperature (1).
+int calibratedCaption(ResultKind kind);
+
 // How many ticks a result of `kind` appends to the mark table (0 for an unknown kind,
 // whose count is not known).
 int marksOf(ResultKind kind);

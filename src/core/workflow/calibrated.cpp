@@ -86,7 +86,7 @@ std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind ki
 
     // The captions start one below the other under the result's caption of the value, a
     // line of 6 % of the dT range apart, so that Text Out does not show them on top of it.
-    const int shown = kind == ResultKind::Area ? 3 : kind == ResultKind::GlassTransition ? 4 : 1;
+    const int shown = calibratedCaption(kind);
     const double gap = 0.06 * (G.QMAX - G.QMIN);
     const double y = result.captions.Y[shown];
     Result calibrated = resultOf(ResultKind::Calibrated);
