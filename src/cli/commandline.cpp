@@ -20,6 +20,7 @@
 #include "core/analysis/calibration.h"
 #include "core/io/calibrationfile.h"
 #include "core/io/importer.h"
+#include "core/io/importoptions.h"
 #include "core/io/printable.h"
 #include "core/io/report.h"
 #include "core/io/series.h"
@@ -240,14 +241,6 @@ bool positiveInteger(const std::string& s, int& n)
     return r.ec == std::errc() && n >= 0;
 }
 
-bool plainPositiveNumber(const std::string& s)
-{
-    double v = 0;
-    if (s.empty() || s[0] == '+' || s[0] == '-') return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v > 0;
-}
-
 int usageError(std::ostream& err, const std::string& command, const std::string& message)
 {
     if (command.empty()) {
@@ -259,6 +252,11 @@ int usageError(std::ostream& err, const std::string& command, const std::string&
     }
     return 2;
 }
+
+// The import's options that take a value, read as the import dialog reads them.
+constexpr std::string_view kValueOptions[] = {"--header-lines", "--time",   "--sample",      "--reference",
+                                              "--signal",       "--time-unit", "--temp-unit", "--signal-unit",
+                                              "--mass",         "--ident",  "--every"};
 
 int runImport(Arguments& a, std::ostream& out, std::ostream& err)
 {
@@ -321,28 +319,11 @@ int runImport(Arguments& a, std::ostream& out, std::ostream& err)
             if (v == "." || v == "point") o.decimal = '.';
             else if (v == "," || v == "comma") o.decimal = ',';
             else if (a.error.empty()) a.error = "--decimal " + v + ": not . or ,";
-        } else if (a.value("--header-lines", {}, v)) {
-            if (!positiveInteger(v, o.headerLines) && a.error.empty())
-                a.error = "--header-lines " + v + ": not a number of lines";
-        } else if (a.value("--time", {}, o.timeColumn) || a.value("--sample", {}, o.sampleColumn) ||
-                   a.value("--reference", {}, o.referenceColumn) ||
-                   a.value("--signal", {}, o.signalColumn)) {
-        } else if (a.value("--time-unit", {}, v)) {
-            if (const auto u = parseTimeUnit(v)) o.timeUnit = *u;
-            else if (a.error.empty()) a.error = "--time-unit " + v + ": not s, min, h or ms";
-        } else if (a.value("--temp-unit", {}, v)) {
-            if (const auto u = parseTemperatureUnit(v)) o.temperatureUnit = *u;
-            else if (a.error.empty()) a.error = "--temp-unit " + v + ": not C, K or F";
-        } else if (a.value("--signal-unit", {}, v)) {
-            if (const auto u = parseSignalUnit(v)) o.signalUnit = *u;
-            else if (a.error.empty()) a.error = "--signal-unit " + v + ": not mW, W, uW, nW, uV, mW/mg or C";
-        } else if (a.value("--mass", {}, o.mass)) {
-            if (!plainPositiveNumber(o.mass) && a.error.empty())
-                a.error = "--mass " + o.mass + ": not a mass in mg such as 9.00 (with \".\")";
-        } else if (a.value("--ident", {}, o.identification)) {
-        } else if (a.value("--every", {}, v)) {
-            if ((!positiveInteger(v, o.every) || o.every < 1) && a.error.empty())
-                a.error = "--every " + v + ": not a whole number from 1";
+        } else if (const auto* option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                                     [&](std::string_view n) { return a.value(n, {}, v); });
+                   option != std::end(kValueOptions)) {
+            if (a.error.empty())
+                if (auto refusal = setImportOption(o, *option, v)) a.error = *refusal;
         } else {
             a.error = "unknown option " + std::string(arg);
             ++a.i;

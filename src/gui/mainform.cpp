@@ -37,6 +37,7 @@ TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
     // large as the window allows, centred in it.
     setMinimumSize(kDesignSize / 3);
     resize(kDesignSize);
+    setAcceptDrops(true);
     createControls();
     createChart();
     Chart1->decimalPoint = QString::fromStdString(decimalSeparator());
@@ -107,6 +108,7 @@ void TmainForm::createControls()
     layout_.place(resultlabel, QRect(104, 112, 936, 40));
 
     Newbutton = button("Newbutton", "New", kAqua, 16, 8, 100, 40);
+    Importbutton = button("Importbutton", "Import\xe2\x80\xa6", kAqua, 136, 8, 100, 40);
     Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
     Timebutton = button("Timebutton", "Time", QColor(0xFF, 0xFF, 0x00), 64, 712, 100, 40);
     const ChartView& ranges = G.CHARTVIEW;
@@ -337,6 +339,7 @@ void TmainForm::connectHandlers()
     };
 
     click(Newbutton, &TmainForm::NewbuttonClick);
+    click(Importbutton, &TmainForm::ImportbuttonClick);
     click(Seriesbutton, &TmainForm::SeriesbuttonClick);
     click(Yaxisbutton, &TmainForm::YaxisbuttonClick);
     click(Timebutton, &TmainForm::TimebuttonClick);
@@ -438,7 +441,7 @@ void TmainForm::connectHandlers()
 
 void TmainForm::createShortcuts()
 {
-    // What each button does, for its tooltip, and the desktop shortcut of the six that
+    // What each button does, for its tooltip, and the desktop shortcut of the seven that
     // have one. A shortcut presses its button (shown pressed for a moment), so the click
     // runs the same handler with the same guards; it works wherever the program has the
     // keyboard, the load window and the chooser included, but not past a modal dialog.
@@ -448,6 +451,9 @@ void TmainForm::createShortcuts()
         QKeySequence key;
     } buttons[] = {
         {Newbutton, "Open or close the list of measurement files", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {Importbutton, "Import an instrument's export into the measurement folder and load it; "
+                       "an export dropped on the window is imported too",
+         QKeySequence(Qt::CTRL | Qt::Key_I)},
         {drawbutton, "Open or close the list of saved evaluations to draw one",
          QKeySequence(Qt::CTRL | Qt::Key_D)},
         {Savebutton, "Save the evaluated curve with its results", QKeySequence(Qt::CTRL | Qt::Key_S)},

@@ -72,6 +72,7 @@ public:
     TColorButton *Areabutton, *onsetbutton, *Tmaxbutton, *Textoutbutton;
     TColorButton *SetTextoutbutton, *EscTextoutbutton, *Savebutton, *Image, *Print;
     TColorButton *drawbutton, *Quit;
+    TColorButton* Importbutton;  // beside New: an instrument's export into the folder
     TColorButton* Calibrationbutton;
     // The calibration window, made with this window and shown by Calibration.
     TCalibrationForm* calibrationForm = nullptr;
@@ -157,8 +158,15 @@ public:
     void takeSavedEvaluation(int row, const std::string& name, const std::string& path);
     // The load or Draw of a file taken (in the load window or the series window) under its
     // name as listed.
-    void loadMeasurementNamed(const std::string& name, const std::string& path);
+    // False when the file was refused.
+    bool loadMeasurementNamed(const std::string& name, const std::string& path);
     void drawSavedNamed(const std::string& name, const std::string& path);
+    // Import…: an export chosen in the measurement folder is imported into it and loaded.
+    void ImportbuttonClick();
+    // The import of the export at `path` into the measurement folder, as `calorvex import`
+    // writes it, and its load: unless the user keeps unsaved results, the importer runs,
+    // asking in its dialog for what the export lacks; a refusal is shown, nothing written.
+    void importExportFile(const std::string& path);
     void SavebuttonClick();
     void SAVEP();
     void DRAWP();
@@ -259,6 +267,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    // A file dropped on the window is imported as Import… imports it.
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:

@@ -1,10 +1,17 @@
 // Loading a measurement into the main window: the load itself with its ranges and axis
-// titles, and the New and Draw buttons that open the load window.
+// titles, the New and Draw buttons that open the load window, and the import of an
+// instrument's export, chosen with Import… or dropped on the window.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QUrl>
 
 #include "core/io/measfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/importflow.h"
 #include "core/workflow/messages.h"
 #include "gui/colours.h"
 #include "gui/loadform.h"
@@ -73,18 +80,18 @@ void TmainForm::takeMeasurement(int row, const std::string& name, const std::str
     loadMeasurementNamed(name, path);
 }
 
-void TmainForm::loadMeasurementNamed(const std::string& name, const std::string& path)
+bool TmainForm::loadMeasurementNamed(const std::string& name, const std::string& path)
 {
     // A refused file must not lend its name to the measurement that stays.
     const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
     G.FILENAME = name;
     G.FILENAME1 = path;
     G.MEASFILE = G.FILENAME;
-    if (!LOADFILES()) {
-        G.FILENAME = previous[0];
-        G.FILENAME1 = previous[1];
-        G.MEASFILE = previous[2];
-    }
+    if (LOADFILES()) return true;
+    G.FILENAME = previous[0];
+    G.FILENAME1 = previous[1];
+    G.MEASFILE = previous[2];
+    return false;
 }
 
 void TmainForm::takeSavedEvaluation(int row, const std::string& name, const std::string& path)
@@ -101,4 +108,85 @@ void TmainForm::drawSavedNamed(const std::string& name, const std::string& path)
     G.MEASFILE = name;
     G.FILENAME = G.MEASFILE;
     DRAWP();
+}
+
+namespace {
+
+// The window's answers to the import: its dialog and its questions, through the platform.
+class WindowImportHost : public ImportHost {
+public:
+    WindowImportHost(Platform& platform, QWidget* window) : platform_(platform), window_(window) {}
+    bool askImportOptions(ImportQuestion& question) override
+    {
+        return platform_.askImportOptions(window_, question);
+    }
+    bool confirm(const std::string& question) override { return platform_.question(window_, question); }
+
+private:
+    Platform& platform_;
+    QWidget* window_;
+};
+
+// The local files a drag carries, as the file system spells their paths.
+std::vector<std::string> localFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return paths;
+}
+
+}  // namespace
+
+void TmainForm::ImportbuttonClick()
+{
+    const std::vector<std::string> chosen =
+        platform.chooseFiles(this, G.LOADDIRECTORY, msg::kImportChooserTitle, msg::kImportFilter);
+    if (chosen.empty()) return;
+    if (chosen.size() > 1) {
+        platform.message(this, msg::kOneExportAtATime);
+        return;
+    }
+    importExportFile(chosen.front());
+}
+
+void TmainForm::importExportFile(const std::string& path)
+{
+    if (!CONFIRMDISCARD()) return;
+    WindowImportHost host(platform, this);
+    const ImportOutcome imported = importIntoFolder(path, G.LOADDIRECTORY, host);
+    switch (imported.kind) {
+    case ImportOutcome::Kind::Cancelled:
+        return;
+    case ImportOutcome::Kind::Refused:
+        platform.message(this, imported.message);
+        return;
+    case ImportOutcome::Kind::Imported:
+        break;
+    }
+    // An open list of the folder shows the new file.
+    if (LoadForm && LoadForm->isVisible()) LoadForm->CLEARINDEXES();
+    if (loadMeasurementNamed(imported.stationName, imported.stationPath)) RESULTOUT(imported.message);
+}
+
+void TmainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TmainForm::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = localFiles(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The import may ask in dialogs: it runs once the drop has ended, so the program the
+    // file came from is not kept waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, paths] {
+            if (paths.size() > 1) platform.message(this, msg::kOneExportAtATime);
+            else importExportFile(paths.front());
+        },
+        Qt::QueuedConnection);
 }

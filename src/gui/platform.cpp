@@ -13,6 +13,9 @@
 
 #include <fcntl.h>
 
+#include "core/workflow/importflow.h"
+#include "gui/importdialog.h"
+
 std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, const std::string& start,
                                                           const std::string& title)
 {
@@ -37,6 +40,16 @@ std::vector<std::string> DesktopPlatform::chooseFiles(QWidget* parent, const std
                                                           QString::fromStdString(filter)))
         paths.push_back(f.toStdString());
     return paths;
+}
+
+bool Platform::askImportOptions(QWidget*, ImportQuestion&) { return false; }
+
+bool DesktopPlatform::askImportOptions(QWidget* parent, ImportQuestion& question)
+{
+    TImportDialog dialog(question, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.takeAnswers(question);
+    return true;
 }
 
 void DesktopPlatform::message(QWidget* parent, const std::string& text)

@@ -10,6 +10,7 @@
 
 class QPrinter;
 class QWidget;
+struct ImportQuestion;
 
 class Platform {
 public:
@@ -21,6 +22,9 @@ public:
     // evaluations (*.*)"); several may be taken. Empty when cancelled.
     virtual std::vector<std::string> chooseFiles(QWidget* parent, const std::string& start,
                                                  const std::string& title, const std::string& filter);
+    // The import dialog, modal: the fields of `question` to fill in; true for OK, with the
+    // values as the user left them. False (Cancel) here.
+    virtual bool askImportOptions(QWidget* parent, ImportQuestion& question);
     // A modal message box with an OK button.
     virtual void message(QWidget* parent, const std::string& text) = 0;
     // A modal question with Yes and No, No the default; true for Yes.
@@ -54,6 +58,7 @@ public:
                                                const std::string& title = "Select directory") override;
     std::vector<std::string> chooseFiles(QWidget* parent, const std::string& start,
                                          const std::string& title, const std::string& filter) override;
+    bool askImportOptions(QWidget* parent, ImportQuestion& question) override;
     void message(QWidget* parent, const std::string& text) override;
     bool question(QWidget* parent, const std::string& text) override;
     Answer askToSave(QWidget* parent, const std::string& text) override;

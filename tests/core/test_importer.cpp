@@ -651,14 +651,6 @@ TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
     EXPECT_EQ(memo[6], "Number of points = 20");
 }
 
-std::vector<std::string> folderEntries(const std::filesystem::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ImportWrite, MakesTheFolderNamedAndNoParent)
 {
     ScratchDir dir;

@@ -1,9 +1,11 @@
-// Helpers shared by the core tests: a scratch folder and small file writers.
+// Helpers shared by the core tests: a scratch folder, small file writers and a folder listing.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,3 +35,12 @@ struct ScratchDir {
         return file(name);
     }
 };
+
+// The names in `dir`, sorted.
+inline std::vector<std::string> folderEntries(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

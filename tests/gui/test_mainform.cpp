@@ -407,6 +407,7 @@ struct Outcome {
     std::optional<int> exitCode;
     int32_t images;
     QString messageLine;
+    std::size_t fileChoosers;  // file choosers opened
     bool operator==(const Outcome&) const = default;
 };
 
@@ -414,7 +415,7 @@ Outcome outcomeOf(const Windows& w)
 {
     return {w.load->isVisible(), G.MEASUREFILES, G.DRAWFILES, w.main->Newbutton->color(),
             w.main->drawbutton->color(), w.platform.messages, w.platform.printDialogs,
-            w.platform.exitCode, G.IMAGENUM, w.main->resultlabel->text()};
+            w.platform.exitCode, G.IMAGENUM, w.main->resultlabel->text(), w.platform.fileStarts.size()};
 }
 
 // A main window on screen with the keyboard, a ramp loaded (so Save reaches its guard)
@@ -436,6 +437,7 @@ void TestMainForm::shortcutActsAsAClickOnItsButton_data()
     QTest::addColumn<QKeySequence>("key");
     QTest::newRow("New") << "Newbutton" << QKeySequence("Ctrl+O");
     QTest::newRow("Draw") << "drawbutton" << QKeySequence("Ctrl+D");
+    QTest::newRow("Import") << "Importbutton" << QKeySequence("Ctrl+I");
     QTest::newRow("Save") << "Savebutton" << QKeySequence("Ctrl+S");
     QTest::newRow("Print") << "Print" << QKeySequence("Ctrl+P");
     QTest::newRow("Image") << "Image" << QKeySequence("Ctrl+E");

@@ -1,6 +1,6 @@
-// A Platform that tests answer: queued directory and question answers, recorded messages,
-// a fixed clock, a chosen parameter file, an observed exit and file names a file system
-// may refuse. Also builds the three windows.
+// A Platform that tests answer: queued directory, file, question and import dialog
+// answers, recorded messages, a fixed clock, a chosen parameter file, an observed exit and
+// file names a file system may refuse. Also builds the three windows.
 #pragma once
 
 #include <QHeaderView>
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/importflow.h"
 #include "gui/baselineform.h"
 #include "gui/loadform.h"
 #include "gui/mainform.h"
@@ -66,6 +68,20 @@ public:
         auto a = fileAnswers.front();
         fileAnswers.pop_front();
         return a;
+    }
+    // The import dialog's answers, by option; an option not named keeps its prefilled
+    // value. Cancel when none is queued. Every question is kept as it was asked.
+    std::deque<std::map<std::string, std::string>> importAnswers;
+    std::vector<ImportQuestion> importQuestions;
+    bool askImportOptions(QWidget*, ImportQuestion& question) override
+    {
+        importQuestions.push_back(question);
+        if (importAnswers.empty()) return false;
+        for (ImportField& f : question.fields)
+            if (const auto a = importAnswers.front().find(f.option); a != importAnswers.front().end())
+                f.value = a->second;
+        importAnswers.pop_front();
+        return true;
     }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }
     bool question(QWidget*, const std::string& text) override

@@ -34,6 +34,34 @@ std::string discardQuestion(const std::string& measurement)
     return "The evaluation of " + measurement + " is not saved. Discard it?";
 }
 
+std::string importDialogTitle(const std::string& exportName) { return "Import " + exportName; }
+
+std::string importFieldLabel(const std::string& option)
+{
+    static const struct {
+        const char* option;
+        const char* label;
+    } labels[] = {
+        {"--mass", "Sample mass [mg]"},
+        {"--signal-unit", "Signal unit"},
+        {"--signal", "Signal column (dT or heat flow): name or number"},
+        {"--time", "Time column: name or number"},
+        {"--sample", "Sample temperature column: name or number"},
+        {"--reference", "Reference temperature column: name or number"},
+        {"--time-unit", "Time unit"},
+        {"--temp-unit", "Temperature unit"},
+        {"--every", "Keep every n-th row"},
+    };
+    for (const auto& l : labels)
+        if (option == l.option) return l.label;
+    return option;
+}
+
+std::string replaceImported(const std::string& stationName)
+{
+    return stationName + " is in the measurement folder already. Replace it?";
+}
+
 std::string imageNotSaved(const std::string& name, const std::string& error)
 {
     return "The image " + name + " could not be saved: " + error;

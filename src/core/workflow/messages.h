@@ -78,6 +78,15 @@ std::string saved(const std::string& path);
 std::string notSaved(const std::string& path, const std::string& reason);
 std::string discardQuestion(const std::string& measurement);
 
+// Import: the file chooser, the dialog for what an export lacks, and a name taken.
+inline constexpr const char* kImportChooserTitle = "Import an instrument's export";
+inline constexpr const char* kImportFilter = "All files (*)";
+inline constexpr const char* kOneExportAtATime = "Import one export at a time";
+std::string importDialogTitle(const std::string& exportName);
+// What the import dialog calls the option it asks for: "Sample mass [mg]" for "--mass".
+std::string importFieldLabel(const std::string& option);
+std::string replaceImported(const std::string& stationName);
+
 // Image and Print.
 inline constexpr const char* kImageSaved = "Image is saved";
 std::string imageNotSaved(const std::string& name, const std::string& error);
