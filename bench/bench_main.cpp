@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
@@ -28,7 +27,9 @@
 #include "core/model/scale.h"
 #include "core/model/state.h"
 #include "core/model/vectorstate.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/ranges.h"
+#include "core/workflow/statefiles.h"
 #include "testplatform.h"
 
 namespace {

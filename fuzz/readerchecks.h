@@ -14,6 +14,7 @@
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 
 namespace readerchecks {
 

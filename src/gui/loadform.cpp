@@ -15,6 +15,7 @@
 
 #include "core/io/measfile.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
 #include "gui/widgets.h"

@@ -20,6 +20,7 @@
 #include "core/model/numbers.h"
 #include "core/model/state.h"
 #include "core/workflow/ranges.h"
+#include "core/workflow/statefiles.h"
 #include "core/workflow/unsaved.h"
 #include "gui/baselineform.h"
 #include "gui/calibrationform.h"

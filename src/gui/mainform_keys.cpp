@@ -8,6 +8,7 @@
 #include "core/model/numbers.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "gui/mainform.h"
 #include "gui/widgets.h"
 

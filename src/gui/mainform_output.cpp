@@ -9,6 +9,7 @@
 #include "core/io/imagename.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
+#include "core/workflow/statefiles.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
 

@@ -6,6 +6,7 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
+#include "core/workflow/statefiles.h"
 #include "core/workflow/unsaved.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"

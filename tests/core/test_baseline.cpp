@@ -14,6 +14,7 @@
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 
 namespace {
 

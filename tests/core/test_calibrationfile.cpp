@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/results.h"
 #include "core/io/calibrationfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/seriesmodel.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 namespace {

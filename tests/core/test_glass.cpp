@@ -15,6 +15,7 @@
 #include "core/analysis/sigmoid.h"
 #include "core/analysis/split.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "core/io/measfile.h"
 #include "core/model/numbers.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/statefiles.h"
 
 namespace {
 

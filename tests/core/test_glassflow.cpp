@@ -17,6 +17,7 @@
 #include "core/model/state.h"
 #include "core/workflow/calibrated.h"
 #include "core/workflow/messages.h"
+#include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
 #include "testutil.h"
 

@@ -12,6 +12,7 @@
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "fuzz/importchecks.h"
 #include "fuzz/readerchecks.h"
 #include "fuzz/reportchecks.h"

@@ -20,6 +20,7 @@
 #include "core/io/measfile.h"
 #include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
 #include "core/workflow/seriesmodel.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 namespace {

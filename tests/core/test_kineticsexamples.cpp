@@ -13,6 +13,7 @@
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
 #include "peakrow.h"
 #include "testutil.h"

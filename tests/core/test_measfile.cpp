@@ -10,6 +10,7 @@
 
 #include "core/io/measfile.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 namespace {

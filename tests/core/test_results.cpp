@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/baseline.h"
 #include "core/analysis/fit.h"
 #include "core/analysis/results.h"
 #include "core/io/measfile.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/statefiles.h"
 
 namespace {
 

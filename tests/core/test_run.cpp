@@ -9,6 +9,7 @@
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 // Inside a test body `Run` names the test's own member function: the type is ::Run.

@@ -17,6 +17,7 @@
 
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "testutil.h"
 
 namespace {

@@ -7,15 +7,16 @@
 #include <optional>
 #include <tuple>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/results.h"
 #include "core/io/imagename.h"
 #include "core/io/paramfile.h"
 #include "core/model/numbers.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
+#include "core/workflow/statefiles.h"
 #include "core/workflow/unsaved.h"
 #include "testutil.h"
 

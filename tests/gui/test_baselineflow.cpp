@@ -6,11 +6,12 @@
 
 #include <cmath>
 
-#include "core/workflow/messages.h"
-#include "core/workflow/ranges.h"
-#include "core/model/state.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/messages.h"
+#include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
 #include "testplatform.h"
 

@@ -21,6 +21,7 @@
 
 #include "core/io/paramfile.h"
 #include "core/model/state.h"
+#include "core/workflow/statefiles.h"
 #include "testplatform.h"
 
 namespace {

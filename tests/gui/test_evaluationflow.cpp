@@ -6,10 +6,11 @@
 
 #include <cmath>
 
-#include "core/workflow/ranges.h"
-#include "core/model/state.h"
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
+#include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/ranges.h"
 #include "testplatform.h"
 
 namespace {

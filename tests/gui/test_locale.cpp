@@ -18,10 +18,11 @@
 #include <sstream>
 
 #include "chart/axisticks.h"
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/results.h"
 #include "core/io/imagename.h"
 #include "core/model/numbers.h"
+#include "core/workflow/activeevaluation.h"
+#include "core/workflow/statefiles.h"
 #include "testplatform.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <memory>
 
+#include "core/analysis/baseline.h"
+#include "core/analysis/results.h"
+#include "core/model/scale.h"
+#include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
-#include "core/model/state.h"
-#include "core/analysis/baseline.h"
-#include "core/model/scale.h"
-#include "core/analysis/results.h"
 #include "testplatform.h"
 
 namespace {

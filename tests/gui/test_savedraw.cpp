@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/io/savedfile.h"
+#include "core/workflow/statefiles.h"
 #include "testplatform.h"
 
 namespace {

@@ -11,13 +11,13 @@
 
 #include <filesystem>
 
-#include "core/workflow/activeevaluation.h"
 #include "core/analysis/calibration.h"
 #include "core/analysis/results.h"
 #include "core/io/calibrationfile.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
-#include "gui/calibrationform.h"
 #include "core/workflow/unsaved.h"
+#include "gui/calibrationform.h"
 #include "testplatform.h"
 
 namespace {

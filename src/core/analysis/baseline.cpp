@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,19 +36,16 @@ int32_t slopeRow(int32_t row, int32_t outward)
 }
 
 // The working columns of the filter: filled on every press, allocated once.
-X_VECTOR filterIn;
-X_VECTOR filterOut;
 
 }  // namespace
 
-int32_t GETMARKER(double X)
+int32_t GETMARKER(const MarkerView& v, double X)
 {
-    if (G.DATANUM1 < 2) return 1;
-    const double v = xcToData(X);
-    const int32_t last = G.DATANUM1 - 1;
-    const X_VECTOR& x = G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2;
+    if (v.rows < 2) return 1;
+    const double value = v.toData(X);
+    const int32_t last = v.rows - 1;
     for (int32_t i = 1; i < last; ++i)
-        if (x[i] > v) return i;   // a NaN on either side is never greater
+        if (v.x[i] > value) return i;   // a NaN on either side is never greater
     return last;
 }
 
@@ -55,49 +53,45 @@ int32_t clampRow(int32_t r) { return clampRow(r, G.DATANUM1); }
 
 namespace {
 
-// The x column of the current view.
-const X_VECTOR& viewColumn() { return G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2; }
-
 // The largest x among rows 1..r-1 for each row r (NaN rows left out; -inf before the
-// first); filled on every key step, allocated once.
-X_VECTOR xBefore;
-
-void fillXBefore(int32_t last)
+// first), for rows 1..last.
+std::unique_ptr<X_VECTOR> xBeforeOf(const MarkerView& v, int32_t last)
 {
-    const X_VECTOR& x = viewColumn();
+    auto xBefore = workColumn();
     double m = -std::numeric_limits<double>::infinity();
     for (int32_t r = 1; r <= last; ++r) {
-        xBefore[r] = m;
-        if (x[r] > m) m = x[r];   // a NaN is never greater
+        (*xBefore)[r] = m;
+        if (v.x[r] > m) m = v.x[r];   // a NaN is never greater
     }
+    return xBefore;
 }
 
 // A position on the plot where GETMARKER gives row r, whose stretch starts at `before`.
 // Tries the middle of the stretch first; where the conversions round that away, searches
 // the plot, along which GETMARKER never decreases.
-std::optional<double> positionInStretch(int32_t r, double before)
+std::optional<double> positionInStretch(const MarkerView& v, int32_t r, double before)
 {
-    const double xr = viewColumn()[r];
+    const double xr = v.x[r];
     // A row that does not lie right of every row before it is never a key's row, the last
     // one included: a cooling row after the hottest is reached only by a drop at the edge.
     if (!(xr > before)) return std::nullopt;
-    const double lo = std::isfinite(before) ? std::max(0.0, dataToXc(before)) : 0.0;
+    const double lo = std::isfinite(before) ? std::max(0.0, v.toXc(before)) : 0.0;
     // The last row's stretch runs on to the right: its middle is taken up to the row's x.
-    double hi = xr > before ? std::min(1.0, dataToXc(xr)) : lo;
+    double hi = xr > before ? std::min(1.0, v.toXc(xr)) : lo;
     if (!std::isfinite(hi)) hi = lo;
     if (lo <= hi) {
         const double p = lo + (hi - lo) / 2;
-        if (GETMARKER(p) == r) return p;
+        if (GETMARKER(v, p) == r) return p;
     }
     double a = 0, b = 1;
-    const int32_t ga = GETMARKER(a), gb = GETMARKER(b);
+    const int32_t ga = GETMARKER(v, a), gb = GETMARKER(v, b);
     if (ga == r) return a;
     if (gb == r) return b;
     if (r < ga || r > gb) return std::nullopt;
     for (;;) {
         const double m = a + (b - a) / 2;
         if (!(m > a && m < b)) return std::nullopt;
-        const int32_t g = GETMARKER(m);
+        const int32_t g = GETMARKER(v, m);
         if (g == r) return m;
         (g < r ? a : b) = m;
     }
@@ -105,35 +99,34 @@ std::optional<double> positionInStretch(int32_t r, double before)
 
 }  // namespace
 
-std::optional<double> markerPositionOfRow(int32_t r)
+std::optional<double> markerPositionOfRow(const MarkerView& v, int32_t r)
 {
-    if (G.DATANUM1 < 2) return r == 1 ? std::optional<double>(0.5) : std::nullopt;
-    const int32_t last = G.DATANUM1 - 1;
+    if (v.rows < 2) return r == 1 ? std::optional<double>(0.5) : std::nullopt;
+    const int32_t last = v.rows - 1;
     if (r < 1 || r > last) return std::nullopt;
-    fillXBefore(r);
-    return positionInStretch(r, xBefore[r]);
+    return positionInStretch(v, r, (*xBeforeOf(v, r))[r]);
 }
 
-std::optional<MarkerStep> stepMarker(double position, int32_t steps)
+std::optional<MarkerStep> stepMarker(const MarkerView& v, double position, int32_t steps)
 {
-    if (G.DATANUM1 < 3) return std::nullopt;
-    return stepMarkerFromRow(GETMARKER(std::clamp(position, 0.0, 1.0)), steps);
+    if (v.rows < 3) return std::nullopt;
+    return stepMarkerFromRow(v, GETMARKER(v, std::clamp(position, 0.0, 1.0)), steps);
 }
 
-std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
+std::optional<MarkerStep> stepMarkerFromRow(const MarkerView& v, int32_t row, int32_t steps)
 {
-    if (G.DATANUM1 < 3 || steps == 0) return std::nullopt;
-    const int32_t last = G.DATANUM1 - 1;
+    if (v.rows < 3 || steps == 0) return std::nullopt;
+    const int32_t last = v.rows - 1;
     // Rows beyond the plot's edges stay out of reach, as they are for the mouse.
-    const int32_t first = GETMARKER(0), end = GETMARKER(1);
-    fillXBefore(last);
+    const int32_t first = GETMARKER(v, 0), end = GETMARKER(v, 1);
+    const auto xBefore = xBeforeOf(v, last);
     const int32_t dir = steps > 0 ? 1 : -1;
     int32_t left = steps > 0 ? steps : -steps;
     std::optional<MarkerStep> at;
     // From a row beyond an edge the first step lands on the plot.
     const int32_t from = dir > 0 ? std::max(row + 1, first) : std::min(row - 1, end);
     for (int32_t r = from; r >= first && r <= end && left > 0; r += dir) {
-        const std::optional<double> p = positionInStretch(r, xBefore[r]);
+        const std::optional<double> p = positionInStretch(v, r, (*xBefore)[r]);
         if (!p) continue;
         at = MarkerStep{r, *p};
         --left;
@@ -141,49 +134,49 @@ std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
     return at;
 }
 
-std::optional<MarkerStep> rowOneOnEdge()
+std::optional<MarkerStep> rowOneOnEdge(const MarkerView& v)
 {
-    if (G.DATANUM1 < 2) return std::nullopt;
-    const double xc = dataToXc(viewColumn()[1]);
+    if (v.rows < 2) return std::nullopt;
+    const double xc = v.toXc(v.x[1]);
     if (!(xc >= 0 && xc <= 1)) return std::nullopt;
-    if (markerPositionOfRow(1)) return std::nullopt;   // reached through its stretch
+    if (markerPositionOfRow(v, 1)) return std::nullopt;   // reached through its stretch
     return MarkerStep{1, xc};
 }
 
-std::optional<MarkerStep> firstMarkerRow()
+std::optional<MarkerStep> firstMarkerRow(const MarkerView& v)
 {
-    if (G.DATANUM1 < 2) return std::nullopt;
-    if (const std::optional<double> p = markerPositionOfRow(1)) return MarkerStep{1, *p};
-    if (const std::optional<MarkerStep> one = rowOneOnEdge()) return one;
-    return stepMarkerFromRow(0, 1);
+    if (v.rows < 2) return std::nullopt;
+    if (const std::optional<double> p = markerPositionOfRow(v, 1)) return MarkerStep{1, *p};
+    if (const std::optional<MarkerStep> one = rowOneOnEdge(v)) return one;
+    return stepMarkerFromRow(v, 0, 1);
 }
 
-std::optional<MarkerStep> lastMarkerRow()
+std::optional<MarkerStep> lastMarkerRow(const MarkerView& v)
 {
-    if (G.DATANUM1 < 3) return firstMarkerRow();
-    if (const std::optional<MarkerStep> at = stepMarkerFromRow(G.DATANUM1, -1)) return at;
-    return firstMarkerRow();
+    if (v.rows < 3) return firstMarkerRow(v);
+    if (const std::optional<MarkerStep> at = stepMarkerFromRow(v, v.rows, -1)) return at;
+    return firstMarkerRow(v);
 }
 
-std::optional<MarkerStep> nearestMarkerRow(double x)
+std::optional<MarkerStep> nearestMarkerRow(const MarkerView& v, double x)
 {
-    if (G.DATANUM1 < 2 || !std::isfinite(x)) return std::nullopt;
-    std::optional<MarkerStep> best = firstMarkerRow();
+    if (v.rows < 2 || !std::isfinite(x)) return std::nullopt;
+    std::optional<MarkerStep> best = firstMarkerRow(v);
     if (!best) return best;
-    double bestDistance = std::fabs(viewColumn()[best->row] - x);
-    if (G.DATANUM1 < 3) return best;
-    const int32_t last = G.DATANUM1 - 1, end = GETMARKER(1);
-    fillXBefore(last);
+    double bestDistance = std::fabs(v.x[best->row] - x);
+    if (v.rows < 3) return best;
+    const int32_t last = v.rows - 1, end = GETMARKER(v, 1);
+    const auto xBefore = xBeforeOf(v, last);
     // Reachable rows rise in x: the nearest lies where they pass x.
     for (int32_t r = best->row + 1; r <= end; ++r) {
-        const double xr = viewColumn()[r];
-        if (!(xr > xBefore[r])) continue;
+        const double xr = v.x[r];
+        if (!(xr > (*xBefore)[r])) continue;
         const double d = std::fabs(xr - x);
         if (d >= bestDistance) {
             if (xr > x) break;
             continue;
         }
-        if (const std::optional<double> p = positionInStretch(r, xBefore[r])) {
+        if (const std::optional<double> p = positionInStretch(v, r, (*xBefore)[r])) {
             best = MarkerStep{r, *p};
             bestDistance = d;
         }
@@ -191,17 +184,16 @@ std::optional<MarkerStep> nearestMarkerRow(double x)
     return best;
 }
 
-bool straightBaseline()
+bool straightBaseline(RunColumns& run, int32_t i1, int32_t i2)
 {
     clearUpperVectorState();
-    G.INDEX1 = clampRow(G.INDEX1);
-    G.INDEX2 = clampRow(G.INDEX2);
-    if (G.INDEX1 == G.INDEX2) return false;
-    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
-    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
+    i1 = clampRow(i1, run.DATANUM1);
+    i2 = clampRow(i2, run.DATANUM1);
+    if (i1 == i2) return false;
+    if (i1 > i2) std::swap(i1, i2);
     // Always over time: on the temperature axis the line follows the temperature's shape.
-    const double s = slope(G.A1[i2], G.A1[i1], G.T1[i2], G.T1[i1]);
-    for (int32_t i = i1; i <= i2; ++i) G.A2[i] = (G.T1[i] - G.T1[i1]) * s + G.A1[i1];
+    const double s = slope(run.A1[i2], run.A1[i1], run.T1[i2], run.T1[i1]);
+    for (int32_t i = i1; i <= i2; ++i) run.A2[i] = (run.T1[i] - run.T1[i1]) * s + run.A1[i1];
     return true;
 }
 
@@ -461,15 +453,13 @@ bool curvedBaselineFinish()
     return true;
 }
 
-void subtractBaseline()
+void subtractBaseline(RunColumns& run)
 {
     clearUpperVectorState();
-    if (G.BASELINEB) return;
-    for (int32_t i = 1; i <= G.DATANUM1; ++i) {
-        G.A1[i] = (G.A1[i] - G.A2[i]) / G.MASS1;
-        G.A2[i] = 0;
+    for (int32_t i = 1; i <= run.DATANUM1; ++i) {
+        run.A1[i] = (run.A1[i] - run.A2[i]) / run.MASS1;
+        run.A2[i] = 0;
     }
-    G.BASELINEB = true;
 }
 
 void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
@@ -489,12 +479,13 @@ void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1)
     }
 }
 
-void FILTERP()
+void FILTERP(RunColumns& run)
 {
-    const int32_t n = G.DATANUM1;
-    for (X_VECTOR* column : {&G.A1, &G.A2}) {
-        filterIn = *column;
-        FILT(n, filterIn, filterOut);
-        for (int32_t i = 1; i <= n; ++i) (*column)[i] = filterOut[i];
+    const int32_t n = run.DATANUM1;
+    const auto in = workColumn(), out = workColumn();
+    for (X_VECTOR* column : {&run.A1, &run.A2}) {
+        std::copy_n(column->begin() + 1, n, in->begin() + 1);
+        FILT(n, *in, *out);
+        for (int32_t i = 1; i <= n; ++i) (*column)[i] = (*out)[i];
     }
 }

@@ -6,9 +6,20 @@
 
 #include "core/model/state.h"
 
+// The x the markers move along: the view's column (T1 over time, TEMP2 over the reference
+// temperature) on rows 1..rows (DATANUM1), and the map of that axis onto chart units,
+// xc = scale·x + offset (TIMESCALE and TIMEOFFSET, or TEMPSCALE and TEMPOFFSET).
+struct MarkerView {
+    const X_VECTOR& x;
+    int32_t rows;
+    double scale, offset;
+    double toData(double xc) const { return (xc - offset) / scale; }
+    double toXc(double v) const { return scale * v + offset; }   // not clamped to the plot
+};
+
 // The first row among 1..DATANUM1-1 whose x lies strictly right of chart position X;
 // DATANUM1-1 when none does; row 1 for fewer than two rows.
-int32_t GETMARKER(double X);
+int32_t GETMARKER(const MarkerView& v, double X);
 
 // Keeps a row on which a step places a marker within 1..DATANUM1 (1 for an empty run).
 int32_t clampRow(int32_t r);
@@ -33,7 +44,7 @@ inline int32_t clampRow(int32_t r, int32_t rows)
 //
 // A chart position within the plot at which GETMARKER gives exactly row r, if any; it lies
 // inside r's stretch (midway where rounding allows), so a marker there stands left of r.
-std::optional<double> markerPositionOfRow(int32_t r);
+std::optional<double> markerPositionOfRow(const MarkerView& v, int32_t r);
 
 // Where a marker key step lands: the row GETMARKER gives and the position that gives it.
 struct MarkerStep {
@@ -43,23 +54,23 @@ struct MarkerStep {
 // From the row GETMARKER gives at `position`, |steps| reachable rows to the right
 // (steps > 0) or to the left, stopping at the last one on the plot; nullopt when the
 // marker cannot move that way.
-std::optional<MarkerStep> stepMarker(double position, int32_t steps);
+std::optional<MarkerStep> stepMarker(const MarkerView& v, double position, int32_t steps);
 // The same from row `row` (0: from left of every row).
-std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps);
+std::optional<MarkerStep> stepMarkerFromRow(const MarkerView& v, int32_t row, int32_t steps);
 // Row 1 where its x lies on the plot's left edge, so that no position on the plot gives it
 // (a range narrowed to start at row 1): the keys may still set it; its position is its x.
-std::optional<MarkerStep> rowOneOnEdge();
+std::optional<MarkerStep> rowOneOnEdge(const MarkerView& v);
 // The first and the last row the keys reach on the plot (Home and End).
-std::optional<MarkerStep> firstMarkerRow();
-std::optional<MarkerStep> lastMarkerRow();
+std::optional<MarkerStep> firstMarkerRow(const MarkerView& v);
+std::optional<MarkerStep> lastMarkerRow(const MarkerView& v);
 // The reachable row whose x (time or reference temperature, as the view shows) lies
 // nearest to data x `x`; the leftmost of equally near ones.
-std::optional<MarkerStep> nearestMarkerRow(double x);
+std::optional<MarkerStep> nearestMarkerRow(const MarkerView& v, double x);
 
-// Keeps INDEX1 and INDEX2 within the data rows, orders them and writes the straight line
+// Keeps rows i1 and i2 within the data rows, orders them and writes the straight line
 // over time between them into A2 (slope 0 for equal times). False (nothing written) when
 // the two rows are equal.
-bool straightBaseline();
+bool straightBaseline(RunColumns& run, int32_t i1, int32_t i2);
 
 // One cubic B-spline subdivision from row X0 to row X1 into BY; BINDEX1/2 := X0/X1.
 void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
@@ -84,11 +95,11 @@ int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2
 // computed for the current measurement.
 bool curvedBaselineFinish();
 
-// A1 := (A1 - A2) / MASS1 and A2 := 0 on every row, BASELINEB := true; nothing when
-// BASELINEB is already set. The caller checks the mass first.
-void subtractBaseline();
+// A1 := (A1 - A2) / MASS1 and A2 := 0 on every row. The caller checks the mass first, and
+// that the baseline was not subtracted already.
+void subtractBaseline(RunColumns& run);
 
 // The 11-point moving mean of Y over rows 1..N into Y1, ends clamped.
 void FILT(int32_t N, const X_VECTOR& Y, X_VECTOR& Y1);
 // Smooths A1, then A2, over rows 1..DATANUM1.
-void FILTERP();
+void FILTERP(RunColumns& run);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/model/numbers.h"
-#include "core/model/state.h"
 
 std::string imageFileName(const std::string& dir, const std::string& bs, const ClockTime& t,
                           int number, char timeSeparator)
@@ -14,10 +13,9 @@ std::string imageFileName(const std::string& dir, const std::string& bs, const C
            n(t.hour) + "_" + n(t.minute) + "_" + n(number) + "_image.jpg";
 }
 
-std::string printedPageLine(const ClockTime& date)
+std::string printedPageLine(const ClockTime& date, const std::string& measFile,
+                            const std::string& ident, std::optional<double> mass)
 {
-    // A drawn evaluation was read last; its file stores no sample mass.
-    const bool drawn = !G.DRAWFILE.empty() && G.FILENAME1 == G.DRAWFILE;
     char day[32];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
     std::string line;
@@ -26,9 +24,9 @@ std::string printedPageLine(const ClockTime& date)
         if (!line.empty()) line += " | ";
         line += part;
     };
-    add(G.MEASFILE);
-    add(G.IDENT11);
-    if (G.FILELOADED && !drawn) add("sample mass " + NUMCONV(G.MASS1, 2) + " mg");
+    add(measFile);
+    add(ident);
+    if (mass) add("sample mass " + NUMCONV(*mass, 2) + " mg");
     add(day);
     return line;
 }

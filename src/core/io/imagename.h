@@ -2,6 +2,7 @@
 // line printed under the chart on paper.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct ClockTime {
@@ -15,6 +16,7 @@ std::string imageFileName(const std::string& dir, const std::string& bs, const C
                           int number, char timeSeparator = ':');
 
 // The line under a printed chart: the measurement file, the identification line, the
-// sample mass (left out after Draw: a saved evaluation holds no mass) and the date,
-// "indium.dat | Indium 5.21 mg | sample mass 5.21 mg | 2020-03-05".
-std::string printedPageLine(const ClockTime& date);
+// sample mass (none after Draw: a saved evaluation holds no mass) and the date,
+// "indium.dat | Indium 5.21 mg | sample mass 5.21 mg | 2020-03-05". Empty parts are left out.
+std::string printedPageLine(const ClockTime& date, const std::string& measFile,
+                            const std::string& ident, std::optional<double> mass);

@@ -17,7 +17,6 @@
 
 #include "core/io/filebytes.h"
 #include "core/model/run.h"
-#include "core/model/state.h"
 #include "core/model/vectorstate.h"
 
 namespace {
@@ -174,22 +173,6 @@ std::string_view countText(std::string_view line)
     return line.substr(0, 255);
 }
 
-// The file held by the reader between two calls, so that loading one measurement after
-// another reuses memory instead of touching fresh pages every time.
-std::string& readBuffer()
-{
-    static std::string buffer;
-    return buffer;
-}
-
-// The run READDATA reads into: its rows reach the shared columns only when every row of
-// the file converted, so a refused file leaves the measurement on screen as it was.
-Run& readDataRun()
-{
-    static Run run;
-    return run;
-}
-
 // One value of a row: blanks and line breaks before it are skipped, and it must end where
 // its word ends ("1.5x" is no number). Returns the end of the value, or nullptr.
 inline const char* rowValue(const char*& p, const char* last, double& value)
@@ -208,11 +191,11 @@ constexpr std::size_t kHeadBytes = 1 << 20;
 
 }  // namespace
 
-bool DSCFILE(const std::string& path)
+bool DSCFILE(const std::string& path, FileKinds kinds)
 {
     const std::string first = firstLineOf(path);
-    return (G.MEASUREFILES && first == "DTA measure") ||
-           (G.DRAWFILES && first == "DTA measure, Saved");
+    return (kinds.measurements && first == "DTA measure") ||
+           (kinds.saved && first == "DTA measure, Saved");
 }
 
 ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* details)
@@ -247,15 +230,7 @@ ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* detai
     run.path = path;
     run.evaluation = {};
 
-    std::string& bytes = readBuffer();
-    // Do not keep the memory of an oversized file beyond this call.
-    struct Release {
-        std::string& bytes;
-        ~Release()
-        {
-            if (bytes.capacity() > (std::size_t{64} << 20)) std::string().swap(bytes);
-        }
-    } release{bytes};
+    std::string bytes;
     if (!readFileBytes(path, kMeasurementBytes, bytes)) return ReadResult::Unreadable;
 
     LineCursor lines(bytes);
@@ -329,22 +304,25 @@ ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* detai
     return ReadResult::Read;
 }
 
-ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
-                    std::string& IDEN2, int32_t& DATANUM, ReadDetails* details)
+ReadResult READDATA(const std::string& FILENAME, RunColumns& columns, X_VECTOR& fifth,
+                    double& MASS, std::string& IDEN1, std::string& IDEN2, int32_t& DATANUM,
+                    ReadDetails* details)
 {
-    Run& run = readDataRun();
+    // The rows reach the columns only when every row of the file converted, so a refused
+    // file leaves the measurement on screen as it was.
+    Run run;
     const ReadResult result = readMeasurement(FILENAME, run, details);
     if (result != ReadResult::Read) return result;
     const int32_t n = run.rows;
     const std::vector<double>* const from[5] = {&run.time, &run.dT, &run.sampleTemp,
                                                 &run.refTemp, &run.fifth};
-    X_VECTOR* const to[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
+    X_VECTOR* const to[5] = {&columns.T1, &columns.A1, &columns.TEMP1, &columns.TEMP2, &fifth};
     for (int c = 0; c < 5; ++c) std::copy_n(from[c]->begin(), n, to[c]->begin() + 1);
     IDEN1 = run.ident;
     IDEN2 = run.info;
     MASS = run.mass;
     DATANUM = n;
-    G.DTUNIT = run.dtUnit;
+    columns.DTUNIT = run.dtUnit;
     return ReadResult::Read;
 }
 
@@ -411,10 +389,11 @@ std::vector<std::string> directoryEntries(const std::string& dir, const std::str
     return names;
 }
 
-std::vector<std::string> recognisedFiles(const std::string& dir, const std::string& pattern)
+std::vector<std::string> recognisedFiles(const std::string& dir, const std::string& pattern,
+                                         FileKinds kinds, const std::string& separator)
 {
     std::vector<std::string> names;
     for (auto& name : directoryEntries(dir, pattern))
-        if (DSCFILE(dir + G.BS + name)) names.push_back(std::move(name));
+        if (DSCFILE(dir + separator + name, kinds)) names.push_back(std::move(name));
     return names;
 }

@@ -7,9 +7,19 @@
 #include <string>
 #include <vector>
 
-// True when the first line is exactly "DTA measure" and G.MEASUREFILES is set, or exactly
-// "DTA measure, Saved" and G.DRAWFILES is set. False for unreadable or empty files.
-bool DSCFILE(const std::string& path);
+#include "core/model/evaluation.h"
+
+// The files the load window lists: measurements (MEASUREFILES), saved evaluations
+// (DRAWFILES), or both.
+struct FileKinds {
+    bool measurements = false;
+    bool saved = false;
+};
+
+// True when the first line is exactly "DTA measure" and `kinds` takes measurements, or
+// exactly "DTA measure, Saved" and it takes saved evaluations. False for unreadable or
+// empty files.
+bool DSCFILE(const std::string& path, FileKinds kinds);
 
 enum class ReadResult {
     Read,             // header and rows taken (DATANUM is 0 when line 9 gives the count 0)
@@ -35,11 +45,13 @@ struct Run;
 // path.
 ReadResult readMeasurement(const std::string& path, Run& run, ReadDetails* details = nullptr);
 
-// Reads a measurement file: rows go into G.T1, G.A1, G.TEMP1, G.TEMP2, G.TEMPF; the header
-// into the reference parameters. Unless the result is Read, neither the columns nor the
-// parameters are touched. `details`, when given, is filled in on every path.
-ReadResult READDATA(const std::string& FILENAME, double& MASS, std::string& IDEN1,
-                    std::string& IDEN2, int32_t& DATANUM, ReadDetails* details = nullptr);
+// Reads a measurement file: rows go into T1, A1, TEMP1, TEMP2 of `columns` and into
+// `fifth`, the signal's unit into its DTUNIT; the header into the reference parameters.
+// Unless the result is Read, neither the columns nor the parameters are touched.
+// `details`, when given, is filled in on every path.
+ReadResult READDATA(const std::string& FILENAME, RunColumns& columns, X_VECTOR& fifth,
+                    double& MASS, std::string& IDEN1, std::string& IDEN2, int32_t& DATANUM,
+                    ReadDetails* details = nullptr);
 
 // A mass as the memo shows it: the shortest text that reads back to the same number
 // ("5.21", "1", "0.21").
@@ -65,5 +77,7 @@ bool namePatternMatches(const std::string& pattern, const std::string& name);
 // `pattern` (namePatternMatches), hidden files included, in name order.
 std::vector<std::string> directoryEntries(const std::string& dir, const std::string& pattern);
 
-// The entries of `dir` matching `pattern` that DSCFILE recognises in the current mode.
-std::vector<std::string> recognisedFiles(const std::string& dir, const std::string& pattern);
+// The entries of `dir` matching `pattern` that DSCFILE recognises for `kinds`; `separator`
+// goes between the directory and a name.
+std::vector<std::string> recognisedFiles(const std::string& dir, const std::string& pattern,
+                                         FileKinds kinds, const std::string& separator);

@@ -5,9 +5,8 @@
 #include <filesystem>
 
 #include "core/io/atomicwrite.h"
-#include "core/model/state.h"
 
-int32_t SAVEPARAM(const std::string& path)
+int32_t SAVEPARAM(const std::string& path, const std::string& loadDirectory)
 {
     // Written beside its final name and moved over it only when complete, so a full disk
     // at exit leaves the previous file as it was. It only remembers a folder: Quit does not
@@ -16,7 +15,7 @@ int32_t SAVEPARAM(const std::string& path)
     how.sync = false;
     how.createFolder = true;
     how.removeLeftovers = true;
-    return writeFileAtomically(path, G.LOADDIRECTORY + '\n', how);
+    return writeFileAtomically(path, loadDirectory + '\n', how);
 }
 
 std::optional<std::string> READPARAM(const std::string& path)

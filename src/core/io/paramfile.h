@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-// Writes G.LOADDIRECTORY and a line end to `path`, creating its folder when missing.
-// Returns 0 on success, otherwise the errno of the first failing step.
-int32_t SAVEPARAM(const std::string& path);
+// Writes `loadDirectory` (LOADDIRECTORY) and a line end to `path`, creating its folder when
+// missing. Returns 0 on success, otherwise the errno of the first failing step.
+int32_t SAVEPARAM(const std::string& path, const std::string& loadDirectory);
 
 // The directory held in the parameter file at `path` (its first line), or nothing when the
 // file cannot be read or its first line is empty.

@@ -16,7 +16,6 @@
 #include "core/io/atomicwrite.h"
 #include "core/io/filebytes.h"
 #include "core/model/run.h"
-#include "core/model/state.h"
 #include "core/model/vectorstate.h"
 
 std::string savedFileName(const std::string& filename)
@@ -218,55 +217,56 @@ std::string formatReal(double v)
     return std::string(buf, putReal(buf, v));
 }
 
-std::string savedFileText()
+std::string savedFileText(const std::string& ident, const std::string& info, const RunColumns& run,
+                          const AnnotationTables& tables)
 {
     clearUpperVectorState();
-    const int32_t n = clampCount(G.DATANUM1, kCapacity);
-    const int32_t markers = clampCount(G.MARKERSP, kTableSize);
-    const int32_t lines = clampCount(G.LINESP, kTableSize);
-    const int32_t texts = clampCount(G.TEXTSP, kTableSize);
+    const int32_t n = clampCount(run.DATANUM1, kCapacity);
+    const int32_t markers = clampCount(tables.MARKERSP, kTableSize);
+    const int32_t lines = clampCount(tables.LINESP, kTableSize);
+    const int32_t texts = clampCount(tables.TEXTSP, kTableSize);
 
     Writer w;
     w.out.reserve(512 + static_cast<size_t>(n) * (4 * (kRealWidth + 1)) + markers * 12 +
                   lines * 6 * (kRealWidth + 1) + texts * 4 * 80);
     w.out += "DTA measure, Saved\n";
-    w.textLine(G.IDENT11);
-    w.textLine(G.IDENT21);
+    w.textLine(ident);
+    w.textLine(info);
     w.out += "\nNumber of data\n";
     w.integerLine(n);
     // The signal's unit in its own column of the header: "dt [C]     " or "dt [mW]    ".
-    std::string unit = std::string("dt [") + dtUnitFileName(G.DTUNIT) + "]";
+    std::string unit = std::string("dt [") + dtUnitFileName(run.DTUNIT) + "]";
     unit.resize(std::max<std::size_t>(unit.size() + 1, 11), ' ');
     w.out += "\ntime [s] " + unit + "temp.sample [C]  temp.ref [C]\n";
 
     char row[4 * (kRealWidth + 1)];
     for (int32_t k = 1; k <= n; ++k) {
-        char* p = putReal(row, G.T1[k]);
+        char* p = putReal(row, run.T1[k]);
         *p++ = ' ';
-        p = putReal(p, G.A1[k]);
+        p = putReal(p, run.A1[k]);
         *p++ = ' ';
-        p = putReal(p, G.TEMP1[k]);
+        p = putReal(p, run.TEMP1[k]);
         *p++ = ' ';
-        p = putReal(p, G.TEMP2[k]);
+        p = putReal(p, run.TEMP2[k]);
         *p++ = '\n';
         w.out.append(row, p);
     }
 
     w.out += "\nNumber of markers\n";
     w.integerLine(markers);
-    for (int32_t i = 1; i <= markers; ++i) w.integerLine(G.MARKERS[i]);
+    for (int32_t i = 1; i <= markers; ++i) w.integerLine(tables.MARKERS[i]);
 
     w.out += "\nNumber of lines\n";
     w.integerLine(lines);
     for (int32_t i = 1; i <= lines; ++i) {
-        const LINESTYPE& s = G.LINES[i];
+        const LINESTYPE& s = tables.LINES[i];
         for (double v : {s.T0, s.TEMP0, s.A0, s.T1, s.TEMP1, s.A1}) w.realLine(v);
     }
 
     w.out += "\nNumber of texts\n";
     w.integerLine(texts);
     for (int32_t i = 1; i <= texts; ++i) {
-        const TEXTSTYPE& t = G.TEXTS[i];
+        const TEXTSTYPE& t = tables.TEXTS[i];
         for (int j = 1; j <= 4; ++j) {
             w.textLine(t.HEAD[j]);
             w.textLine(t.STR[j]);
@@ -278,9 +278,8 @@ std::string savedFileText()
     return std::move(w.out);
 }
 
-SaveOutcome writeSavedFile(const std::string& path)
+SaveOutcome writeSavedFile(const std::string& path, const std::string& text)
 {
-    const std::string text = savedFileText();
 
     // An earlier file is replaced only where the user may write it. The write bits decide
     // as well as the access check, since a process of the superuser passes any access
@@ -297,15 +296,6 @@ SaveOutcome writeSavedFile(const std::string& path)
     const int error = writeFileAtomically(path, text, how);
     if (error != 0) return {false, reasonOf(error)};
     return {true, {}};
-}
-
-int32_t readSavedFile(const std::string& path)
-{
-    // Its memory serves the next Draw: no fresh pages for the columns each time.
-    static Run run;
-    const int32_t damagedFrom = readSavedRun(path, run).line;
-    activate(run);
-    return damagedFrom;
 }
 
 SavedFileCheck readSavedRun(const std::string& path, Run& run)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/io/atomicwrite.h"
+#include "core/model/evaluation.h"
 
 // The measurement's name with its last character replaced by "$" (run07.dat -> run07.da$).
 std::string savedFileName(const std::string& filename);
@@ -16,8 +17,10 @@ std::string savedFileName(const std::string& filename);
 // "-". NaN and infinities are right-aligned in the same width ("NaN", "Inf", "-Inf").
 std::string formatReal(double v);
 
-// The whole file for the current evaluation, as it is written to disk.
-std::string savedFileText();
+// The whole file for an evaluation with the header lines `ident` and `info`, as it is
+// written to disk.
+std::string savedFileText(const std::string& ident, const std::string& info, const RunColumns& run,
+                          const AnnotationTables& tables);
 
 // The outcome of a save: true when written; otherwise why not, in words for the message
 // line ("file too large", "the file is write-protected").
@@ -33,13 +36,13 @@ struct SaveOutcome {
 // successful save of the same final name.
 inline constexpr const char* kSaveTemporarySuffix = kTemporarySuffix;
 
-// Writes the current evaluation to `path`. The bytes go to a temporary file created
+// Writes the saved text `text` (savedFileText) to `path`. The bytes go to a temporary file created
 // exclusively beside it, which replaces `path` only when everything was written, flushed
 // to disk and closed; on failure an earlier file of that name is left untouched and the
 // temporary file is removed. An earlier file that has no write permission (none of its
 // write bits set, or not writable for this process) is refused and kept; a replaced file
 // passes its permissions on to the new one.
-SaveOutcome writeSavedFile(const std::string& path);
+SaveOutcome writeSavedFile(const std::string& path, const std::string& text);
 
 struct Run;
 
@@ -68,11 +71,6 @@ inline constexpr std::size_t kMaxSavedFileBytes = std::size_t{16} << 20;
 // count as damage, and so do bytes after the last caption group other than blanks and
 // line breaks. A file that cannot be opened, or is no regular file, is damaged from
 // its first line; of a larger file than kMaxSavedFileBytes only its head is read. The
-// columns keep their memory from one read to the next. The shared state is not touched.
+// columns keep their memory from one read to the next.
 SavedFileCheck readSavedRun(const std::string& path, Run& run);
 
-// Reads a saved file into the shared state (readSavedRun, then activate): IDENT11,
-// IDENT21, DATANUM1, the four columns, A2 := 0 on the read rows, MARKERS, LINES, TEXTS and
-// their counts. Returns the line (from 1) where the damage starts, or 0 for a file read
-// whole.
-int32_t readSavedFile(const std::string& path);

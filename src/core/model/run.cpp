@@ -22,29 +22,34 @@ int32_t copyTable(const std::vector<T>& from, std::array<T, N>& to)
 
 }  // namespace
 
-void activate(const Run& run)
+void putRun(const Run& run, RunColumns& columns, AnnotationTables& tables)
 {
     clearUpperVectorState();
     const int32_t n = run.rows;
-    G.IDENT11 = run.ident;
-    G.IDENT21 = run.info;
-    copyColumn(run.time, n, G.T1);
-    copyColumn(run.dT, n, G.A1);
-    copyColumn(run.sampleTemp, n, G.TEMP1);
-    copyColumn(run.refTemp, n, G.TEMP2);
-    G.DATANUM1 = n;
-    G.DTUNIT = run.dtUnit;
+    copyColumn(run.time, n, columns.T1);
+    copyColumn(run.dT, n, columns.A1);
+    copyColumn(run.sampleTemp, n, columns.TEMP1);
+    copyColumn(run.refTemp, n, columns.TEMP2);
+    columns.DATANUM1 = n;
+    columns.DTUNIT = run.dtUnit;
     if (run.source == Run::Source::MeasurementFile) {
-        copyColumn(run.fifth, n, G.TEMPF);
-        G.MASS1 = run.mass;
+        columns.MASS1 = run.mass;
         // The baseline starts as the curve itself, on every row.
-        G.A2 = G.A1;
+        columns.A2 = columns.A1;
         return;
     }
-    std::fill_n(G.A2.begin() + 1, n, 0.0);
-    G.MARKERSP = copyTable(run.evaluation.markers, G.MARKERS);
-    G.LINESP = copyTable(run.evaluation.lines, G.LINES);
-    G.TEXTSP = copyTable(run.evaluation.texts, G.TEXTS);
+    std::fill_n(columns.A2.begin() + 1, n, 0.0);
+    tables.MARKERSP = copyTable(run.evaluation.markers, tables.MARKERS);
+    tables.LINESP = copyTable(run.evaluation.lines, tables.LINES);
+    tables.TEXTSP = copyTable(run.evaluation.texts, tables.TEXTS);
+}
+
+void activate(const Run& run)
+{
+    G.IDENT11 = run.ident;
+    G.IDENT21 = run.info;
+    putRun(run, G, G);
+    if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, G.TEMPF);
 }
 
 Run runOfState()

@@ -53,6 +53,12 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
+// Puts `run` into an evaluation's columns and tables as a load or Draw puts a file there:
+// DATANUM1, DTUNIT and the columns of rows 1..rows. A measurement also sets MASS1 and the
+// baseline A2 := A1; a saved evaluation sets A2 := 0 on its rows and the annotation tables
+// with their counts. Rows beyond the run and TEMPUNIT are left as they are.
+void putRun(const Run& run, RunColumns& columns, AnnotationTables& tables);
+
 // Makes `run` the one the evaluation works on by copying it into G as a load or Draw puts
 // a file there: DATANUM1, IDENT11, IDENT21 and the columns of rows 1..rows. A measurement
 // also sets MASS1, TEMPF and the baseline A2 := A1; a saved evaluation sets A2 := 0 on its

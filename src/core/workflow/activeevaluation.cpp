@@ -1,6 +1,8 @@
 // The result routines on G, and the workflow's flags they end.
 #include "core/workflow/activeevaluation.h"
 
+#include <utility>
+
 #include "core/model/state.h"
 
 bool roomForArea(int groupsAfter) { return roomForArea(G, groupsAfter); }
@@ -69,3 +71,42 @@ SigmoidOutcome sigmoidalBaselineOfMarkers(bool write)
     G.INDEX2 = s.last;
     return s;
 }
+
+bool straightBaseline()
+{
+    G.INDEX1 = clampRow(G.INDEX1, G.DATANUM1);
+    G.INDEX2 = clampRow(G.INDEX2, G.DATANUM1);
+    if (G.INDEX1 == G.INDEX2) return false;
+    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
+    return straightBaseline(G, G.INDEX1, G.INDEX2);
+}
+
+void subtractBaseline()
+{
+    if (G.BASELINEB) return;
+    subtractBaseline(G);
+    G.BASELINEB = true;
+}
+
+void FILTERP() { FILTERP(G); }
+
+MarkerView markerView()
+{
+    if (G.XAXISPOINTER == 1) return {G.T1, G.DATANUM1, G.TIMESCALE, G.TIMEOFFSET};
+    return {G.TEMP2, G.DATANUM1, G.TEMPSCALE, G.TEMPOFFSET};
+}
+
+int32_t GETMARKER(double X) { return GETMARKER(markerView(), X); }
+std::optional<double> markerPositionOfRow(int32_t r) { return markerPositionOfRow(markerView(), r); }
+std::optional<MarkerStep> stepMarker(double position, int32_t steps)
+{
+    return stepMarker(markerView(), position, steps);
+}
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps)
+{
+    return stepMarkerFromRow(markerView(), row, steps);
+}
+std::optional<MarkerStep> rowOneOnEdge() { return rowOneOnEdge(markerView()); }
+std::optional<MarkerStep> firstMarkerRow() { return firstMarkerRow(markerView()); }
+std::optional<MarkerStep> lastMarkerRow() { return lastMarkerRow(markerView()); }
+std::optional<MarkerStep> nearestMarkerRow(double x) { return nearestMarkerRow(markerView(), x); }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "core/analysis/baseline.h"
 #include "core/analysis/glass.h"
 #include "core/analysis/results.h"
 #include "core/analysis/sigmoid.h"
@@ -37,3 +39,22 @@ EvalOutcome splitResult(int32_t row, SplitOutcome::Status& why);
 // The sigmoidal baseline between INDEX1 and INDEX2, which are kept within the data rows and
 // ordered; with `write`, a converged baseline goes into A2.
 SigmoidOutcome sigmoidalBaselineOfMarkers(bool write);
+
+// The straight baseline between INDEX1 and INDEX2, which are kept within the data rows and
+// ordered first; false (nothing written) when they are equal.
+bool straightBaseline();
+// The baseline subtracted from the curve, BASELINEB := true; nothing when it is set already.
+void subtractBaseline();
+// The Filter on A1 and A2 of G.
+void FILTERP();
+
+// The markers on the view on screen: XAXISPOINTER's column of G and its axis's map.
+MarkerView markerView();
+int32_t GETMARKER(double X);
+std::optional<double> markerPositionOfRow(int32_t r);
+std::optional<MarkerStep> stepMarker(double position, int32_t steps);
+std::optional<MarkerStep> stepMarkerFromRow(int32_t row, int32_t steps);
+std::optional<MarkerStep> rowOneOnEdge();
+std::optional<MarkerStep> firstMarkerRow();
+std::optional<MarkerStep> lastMarkerRow();
+std::optional<MarkerStep> nearestMarkerRow(double x);

@@ -4,7 +4,9 @@
 #include "core/analysis/baseline.h"
 #include "core/io/savedfile.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
+#include "core/workflow/statefiles.h"
 
 namespace {
 

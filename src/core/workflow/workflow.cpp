@@ -1,6 +1,5 @@
 // The evaluation workflow: the marker steps of the limits, the baselines and the results,
 // Text Out, the Esc key and the undo history, over the shared state and a view state.
-#include "core/workflow/activeevaluation.h"
 #include "core/workflow/workflow.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "core/model/numbers.h"
 #include "core/model/run.h"
 #include "core/model/scale.h"
+#include "core/workflow/activeevaluation.h"
 #include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
