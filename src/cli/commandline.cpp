@@ -543,8 +543,7 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
     // One file given twice would count one measurement as two standards.
     for (std::size_t i = 0; i < saved.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {
-            std::error_code ec;
-            if (saved[i] == saved[j] || std::filesystem::equivalent(saved[i], saved[j], ec))
+            if (sameFile(saved[i], saved[j]))
                 return usageError(err, "calibrate", printable(saved[j]) + " and " + printable(saved[i]) +
                                                         " are one file: give each standard's saved evaluation once");
         }
@@ -665,6 +664,12 @@ int runKinetics(Arguments& a, std::ostream& out, std::ostream& err)
         }
     }
     if (paths.empty()) return usageError(err, "kinetics", "no saved evaluation given");
+    // One file given twice would count one run as two points of the fit.
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameFile(paths[i], paths[j]))
+                return usageError(err, "kinetics", printable(paths[j]) + " and " + printable(paths[i]) +
+                                                       " are one file: give each run once");
 
     std::vector<SeriesRun> runs;
     for (const std::string& path : paths) runs.push_back(readSeriesRun(path, peak));

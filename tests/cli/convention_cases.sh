@@ -50,6 +50,8 @@ kinetics_run 0.5 -300 7 below0K.da\$; kinetics_run 0.5 165 50 row50.da\$
 awk 'NR == 12 { $4 = "NaN" } { print }' "$in/kinetics/row50.da\$" | sed '28s/.*/7/' >"$in/kinetics/nan.da\$"
 { sed -n 1,5p "$in/kinetics/fast.da\$"; echo 1; sed -n 7,8p "$in/kinetics/fast.da\$"; sed -n 15p "$in/kinetics/fast.da\$"
   sed -n 21,27p "$in/kinetics/fast.da\$"; echo 1; sed -n '29,$p' "$in/kinetics/fast.da\$"; } >"$in/kinetics/onerow.da\$"
+# A measurement beside slow.da$: the two are one run.
+printf 'DTA measure\n' >"$in/kinetics/slow.dat"
 latin_b64=$(printf '%s' "$latin" | base64 -w0)
 listing() { (cd "$in" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); }
 before=$(listing)
@@ -130,6 +132,10 @@ check 0 - 'err:nan.da$: its time or reference temperature on row 4 is no number|
   kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/nan.da\$" "$k/fast.da\$"
 check 0 - 'err:onerow.da$: it holds 1 data row: a heating rate needs two or more' \
   kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/onerow.da\$" "$k/fast.da\$"
+check 2 - 'err:slow.da$ and '"$k"'/./slow.da$ are one file: give each run once' \
+  kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/./slow.da\$" "$k/fast.da\$"
+check 0 - 'err:slow.da$: the same run as '"$k"'/slow.dat|a run counts once' \
+  kinetics "$k/slow.dat" "$k/mid.da\$" "$k/slow.da\$" "$k/fast.da\$"
 check 0 - 'err:d_fifo: no saved evaluations in this folder'        report "$in/d_fifo"
 check 0 - 'err:d_zero: no saved evaluations in this folder'        report "$in/d_zero"
 check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation' report "$in/d_sparse"

@@ -328,6 +328,33 @@ TEST(Series, MeasurementFindsItsSavedEvaluationBesideIt)
     EXPECT_NEAR(r.peaks.at(0) + kKelvinOffset, 397.36, 1e-9);
 }
 
+TEST(Series, AMeasurementAndItsSavedEvaluationAreOneRun)
+{
+    ScratchDir dir;
+    std::vector<std::string> paths;
+    for (const KineticsPoint& p : kIctac)
+        paths.push_back(writeSaved(dir, "r" + std::to_string(static_cast<int>(p.rate)) + ".da$",
+                                   {.rate = p.rate, .peakK = p.peak}));
+    const std::string measurement = dir.write("r" + std::to_string(static_cast<int>(kIctac[0].rate)) + ".dat",
+                                              "DTA measure\n");
+    // The kinetics: the second of the two counts no more, and the fit is the four runs'.
+    std::vector<std::string> twice = paths;
+    twice.insert(twice.begin(), measurement);
+    const KineticsSeries k = kineticsOfRuns(readAll(twice));
+    ASSERT_EQ(k.points.size(), 4u);
+    EXPECT_EQ(k.runs[1].problem, "the same run as " + measurement + ": a run counts once");
+    EXPECT_FALSE(k.anyFileFault());
+    EXPECT_NEAR(k.kissinger.E, 80.00, 0.01);
+    // The series window refuses the second, whichever comes first.
+    SeriesModel m;
+    EXPECT_EQ(m.add({paths[0], measurement}),
+              "r2.dat: the same run as r2.da$, which is in the series already");
+    EXPECT_EQ(m.members.size(), 1u);
+    SeriesModel n;
+    EXPECT_NE(n.add({measurement, paths[0]}), "");
+    EXPECT_EQ(n.members.size(), 1u);
+}
+
 TEST(Series, SeveralTempResultsTakeTheLastUnlessChosen)
 {
     ScratchDir dir;

@@ -286,16 +286,23 @@ private slots:
         QVERIFY(!s.model.members[2].shown);
         QCOMPARE(QString::fromStdString(G.FILENAME1), loaded);
         s.Legend->item(2)->setCheckState(Qt::Checked);
-        // A saved evaluation taken from the series is drawn, and the window says Temp
-        // needs its measurement.
+        // While its measurement is in the series, a saved evaluation is the same run: refused.
+        QVERIFY(!s.model.add({path("reaction_10Kmin.da$")}).empty());
+        QCOMPARE(s.model.members.size(), std::size_t(4));
+        // Taken in its measurement's place, a saved evaluation is drawn, and the window says
+        // Temp needs its measurement.
+        s.model.remove(2);
         s.model.add({path("reaction_10Kmin.da$")});
         s.SHOWSERIES();
-        const QRect saved = s.Legend->visualItemRect(s.Legend->item(4));
+        const QRect saved = s.Legend->visualItemRect(s.Legend->item(3));
         QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, saved.center() + QPoint(saved.width() / 4, 0));
         QCOMPARE(G.DRAWFILE, path("reaction_10Kmin.da$"));
         QVERIFY(s.MessageLabel->text().startsWith("Drawn in the main window. A drawn evaluation takes no Temp"));
-        s.Legend->setCurrentRow(4);
+        s.Legend->setCurrentRow(3);
         QTest::mouseClick(s.Removebutton, Qt::LeftButton);
+        QCOMPARE(s.Legend->count(), 3);
+        s.model.add({path(kRuns[2])});  // the four runs again, for the tests after this one
+        s.SHOWSERIES();
         QCOMPARE(s.Legend->count(), 4);
     }
 

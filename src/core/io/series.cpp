@@ -2,6 +2,7 @@
 // over them, their output, and the values for replicate statistics.
 #include "core/io/series.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -89,6 +90,22 @@ void chooseSeriesPeak(SeriesRun& r, int index)
     } else {
         r.chosen = index;
     }
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+std::string evaluationOf(const std::string& path)
+{
+    const std::string first = firstLineOf(path);
+    if (first == "DTA measure, Saved") return path;
+    if (first != "DTA measure") return "";
+    const std::filesystem::path beside = std::filesystem::path(path).parent_path() / savedFileName(fileName(path));
+    std::error_code ec;
+    return std::filesystem::is_regular_file(beside, ec) ? beside.string() : "";
 }
 
 SeriesRun readSeriesRun(const std::string& path, int peakChoice)
@@ -197,8 +214,15 @@ KineticsSeries kineticsOfRuns(std::vector<SeriesRun> runs)
     KineticsSeries k;
     k.runs = std::move(runs);
     for (std::size_t i = 0; i < k.runs.size(); ++i) {
-        const SeriesRun& r = k.runs[i];
+        SeriesRun& r = k.runs[i];
         if (!r.problem.empty() || r.chosen < 0) continue;
+        const auto earlier = std::find_if(k.pointRuns.begin(), k.pointRuns.end(), [&](std::size_t j) {
+            return sameFile(k.runs[j].savedPath, r.savedPath);
+        });
+        if (earlier != k.pointRuns.end()) {
+            leaveOut(r, "the same run as " + k.runs[*earlier].path + ": a run counts once", false);
+            continue;
+        }
         k.points.push_back({r.rate.rate, r.peaks[static_cast<std::size_t>(r.chosen)] + kKelvinOffset});
         k.pointRuns.push_back(i);
     }

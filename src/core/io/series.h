@@ -35,12 +35,20 @@ struct SeriesRun {
 // the caption's own row where the marks are unknown), not its two-decimal caption.
 SeriesRun readSeriesRun(const std::string& path, int peakChoice = 0);
 
+// The saved evaluation that stands for `path` in a series: the file itself when it is a
+// saved evaluation, the one beside it (savedFileName) when it is a measurement; "" when
+// there is none. A measurement and its saved evaluation are one run.
+std::string evaluationOf(const std::string& path);
+// True when the two paths name one file (the same text, or links to one file).
+bool sameFile(const std::string& a, const std::string& b);
+
 // Chooses Temp result `index` (from 0) of a run read with readSeriesRun. Refused, with the
 // run's problem saying why, where it has none of that number, where its row lies outside
 // the run, and where its sample temperature is no number or lies below 0 K.
 void chooseSeriesPeak(SeriesRun& run, int index);
 
-// The kinetics of a series: the runs that take part give one point each.
+// The kinetics of a series: the runs that take part give one point each; a run whose
+// saved evaluation an earlier run has read already is left out, so that no run counts twice.
 struct KineticsSeries {
     std::vector<SeriesRun> runs;
     std::vector<KineticsPoint> points;    // β in K/min, T_p in K

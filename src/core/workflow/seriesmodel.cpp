@@ -52,6 +52,17 @@ std::string SeriesModel::add(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         if (std::any_of(members.begin(), members.end(), [&](const SeriesMember& m) { return m.path == path; }))
             continue;
+        // A measurement and its saved evaluation are one run: both in the series would
+        // count its results and its peak twice.
+        const std::string evaluation = evaluationOf(path);
+        const auto same = std::find_if(members.begin(), members.end(), [&](const SeriesMember& m) {
+            return sameFile(m.path, path) || (!evaluation.empty() && sameFile(evaluationOf(m.path), evaluation));
+        });
+        if (same != members.end()) {
+            refused += printable(fileName(path)) + ": the same run as " + printable(same->name) +
+                       ", which is in the series already\n";
+            continue;
+        }
         SeriesMember m;
         m.path = path;
         m.name = fileName(path);
