@@ -3,6 +3,7 @@
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
 #include "core/model/state.h"
+#include "core/workflow/activeevaluation.h"
 #include "gui/mainform.h"
 #include "gui/widgets.h"
 

@@ -20,6 +20,7 @@
 #include "core/model/state.h"
 #include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
+#include "quiethost.h"
 
 namespace {
 
@@ -94,16 +95,6 @@ std::string evaluatedApart(const Run& run, const Recipe& r)
     for (const Step& s : r.steps) a.take(s);
     return a.saved();
 }
-
-class QuietHost : public WorkflowHost {
-public:
-    int boxes = 0;
-    void RESULTOUT(const std::string&) override {}
-    void messageBox(const std::string&) override { ++boxes; }
-    void captionPlaced(int32_t, int32_t) override {}
-    void hidePlacedCaptions() override {}
-    void focusChart() override {}
-};
 
 // The same steps as a user takes them in the window: the run loaded, each marker put on
 // its row by typing the row's time, Set, the result buttons; then what Save writes.

@@ -16,19 +16,10 @@
 #include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
 #include "peakrow.h"
+#include "quiethost.h"
 #include "testutil.h"
 
 namespace {
-
-class QuietHost : public WorkflowHost {
-public:
-    int boxes = 0;
-    void RESULTOUT(const std::string&) override {}
-    void messageBox(const std::string&) override { ++boxes; }
-    void captionPlaced(int32_t, int32_t) override {}
-    void hidePlacedCaptions() override {}
-    void focusChart() override {}
-};
 
 // Evaluates the measurement at `path` with the workflow and saves it beside it.
 void evaluateAndSave(const std::string& path)

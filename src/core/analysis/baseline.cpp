@@ -1,5 +1,5 @@
 // Marker rows, straight and curved baselines, the baseline difference and the smoothing
-// filter: the numbers behind the baseline workflow, over the shared state G.
+// filter: the numbers behind the baseline workflow, on the columns and stores given.
 #include "core/analysis/baseline.h"
 
 #include <algorithm>
@@ -28,14 +28,12 @@ double slope(double a1, double a0, double x1, double x0)
 
 // The row ten rows outward of `row` for an end slope, or ten rows inward when that lies
 // outside the run; kept within the data rows for runs of fewer than 21 rows.
-int32_t slopeRow(int32_t row, int32_t outward)
+int32_t slopeRow(int32_t row, int32_t outward, int32_t rows)
 {
     int32_t k = row + outward;
-    if (k < 1 || k > G.DATANUM1) k = row - outward;
-    return clampRow(k);
+    if (k < 1 || k > rows) k = row - outward;
+    return clampRow(k, rows);
 }
-
-// The working columns of the filter: filled on every press, allocated once.
 
 }  // namespace
 
@@ -48,8 +46,6 @@ int32_t GETMARKER(const MarkerView& v, double X)
         if (v.x[i] > value) return i;   // a NaN on either side is never greater
     return last;
 }
-
-int32_t clampRow(int32_t r) { return clampRow(r, G.DATANUM1); }
 
 namespace {
 
@@ -245,9 +241,10 @@ inline void nodeStep(double* BA, int32_t t, int32_t a, int32_t b)
 
 // The whole subdivision into BA. BA keeps whatever positions a call does not reach, and
 // later calls may read them.
-void subdivide(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12, double Y34)
+void subdivide(X_VECTOR& nodes, int32_t X0, int32_t X1, double Y0, double Y1, double Y14,
+               double Y12, double Y34)
 {
-    double* BA = G.BA.data();
+    double* BA = nodes.data();
     const SeedValues y{Y0, Y1, Y14, Y12, Y34};
     subdivisionSteps(
         X1 - X0, [&](int32_t t, int k) { BA[t] = y[k]; },
@@ -255,29 +252,8 @@ void subdivide(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double 
         [&](int32_t t, int32_t a, int32_t b) { nodeStep(BA, t, a, b); });
 }
 
-// COURVELINE reads only the middle value between its passes. The steps that value
-// depends on are a small cone of the whole subdivision (73 of 65,522 over 20,000 rows):
-// the passes before the last run only those, the last one runs whole. The cone holds the
-// same steps in the same order, so every value it gives is the whole pass's to the bit.
-// It is kept for the grid of one length, which a drag keeps from event to event.
-struct MiddleCone {
-    int32_t d = -1;
-    int32_t mid = -1;
-    // False where a pass reads a position it has not written itself (a value of the pass
-    // before): then every pass runs whole.
-    bool usable = false;
-    struct Step {
-        int32_t t, a, b;
-        int8_t kind;   // -1 mid, -2 node, 0..4 a seed with that value
-    };
-    std::vector<Step> steps;
-};
-
-MiddleCone middleCone;
-
-const MiddleCone& middleConeOf(int32_t d, int32_t mid)
+const MiddleCone& middleConeOf(MiddleCone& cone, int32_t d, int32_t mid)
 {
-    MiddleCone& cone = middleCone;
     if (cone.d == d && cone.mid == mid) return cone;
     cone.d = d;
     cone.mid = mid;
@@ -322,9 +298,9 @@ const MiddleCone& middleConeOf(int32_t d, int32_t mid)
 }
 
 // The middle value BA[mid] of a whole subdivision, computed by its cone alone.
-double subdivideMiddle(const MiddleCone& cone, const SeedValues& y)
+double subdivideMiddle(X_VECTOR& nodes, const MiddleCone& cone, const SeedValues& y)
 {
-    double* BA = G.BA.data();
+    double* BA = nodes.data();
     for (const auto& s : cone.steps) {
         if (s.kind == -1)
             midStep(BA, s.t, s.a, s.b);
@@ -338,98 +314,99 @@ double subdivideMiddle(const MiddleCone& cone, const SeedValues& y)
 
 // BY[X0 + i] := BA[i] for i = 0..D: element i, not i + 1, so BY[X0] = Y0 and BY[X1]
 // holds the node before the last.
-void copyCurve(int32_t X0, int32_t X1)
+void copyCurve(CurveStore& c, int32_t X0, int32_t X1)
 {
     const int32_t d = X1 - X0;
-    for (int32_t i = 0; i <= d; ++i) G.BY[X0 + i] = G.BA[i];
-    G.BINDEX1 = X0;
-    G.BINDEX2 = X1;
+    for (int32_t i = 0; i <= d; ++i) c.BY[X0 + i] = c.BA[i];
+    c.BINDEX1 = X0;
+    c.BINDEX2 = X1;
 }
 
 }  // namespace
 
-void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
-                  double Y34)
+void COURVELINE_0(CurveStore& c, int32_t X0, int32_t X1, double Y0, double Y1, double Y14,
+                  double Y12, double Y34)
 {
     clearUpperVectorState();
-    subdivide(X0, X1, Y0, Y1, Y14, Y12, Y34);
-    copyCurve(X0, X1);
+    subdivide(c.BA, X0, X1, Y0, Y1, Y14, Y12, Y34);
+    copyCurve(c, X0, X1);
 }
 
-int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
-               double Y34)
+int COURVELINE(CurveStore& c, int32_t X0, int32_t X1, double Y0, double Y1, double Y14,
+               double Y12, double Y34)
 {
     clearUpperVectorState();
     // Only the middle value BY[(X0 + X1) div 2] = BA[(X0 + X1) div 2 - X0] is read between
     // passes, so the curve is copied into BY once, after the last pass.
     const int32_t mid = (X0 + X1) / 2 - X0;
-    const MiddleCone& cone = middleConeOf(X1 - X0, mid);
+    const MiddleCone& cone = middleConeOf(c.cone, X1 - X0, mid);
     double m = Y12;
     int passes = 0;
     while (passes < 20) {
         ++passes;
         // A pass depends on nothing but its five values: the last one, known only by its
         // middle value, runs again whole.
-        const double s = cone.usable ? subdivideMiddle(cone, {Y0, Y1, Y14, m, Y34})
-                                     : (subdivide(X0, X1, Y0, Y1, Y14, m, Y34), G.BA[mid]);
+        const double s = cone.usable
+                             ? subdivideMiddle(c.BA, cone, {Y0, Y1, Y14, m, Y34})
+                             : (subdivide(c.BA, X0, X1, Y0, Y1, Y14, m, Y34), c.BA[mid]);
         if (std::fabs(Y12 - s) < 0.01 || passes == 20) {
-            if (cone.usable) subdivide(X0, X1, Y0, Y1, Y14, m, Y34);
+            if (cone.usable) subdivide(c.BA, X0, X1, Y0, Y1, Y14, m, Y34);
             break;
         }
         m = m + (Y12 - s) * 0.2;
     }
-    copyCurve(X0, X1);
+    copyCurve(c, X0, X1);
     return passes;
 }
 
-bool curvedBaseline()
+CurveHandles curvedBaseline(const RunColumns& run, CurveStore& c, int32_t i1, int32_t i2)
 {
-    G.INDEX1 = clampRow(G.INDEX1);
-    G.INDEX2 = clampRow(G.INDEX2);
-    if (G.INDEX1 > G.INDEX2) std::swap(G.INDEX1, G.INDEX2);
-    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
-    if (i2 < i1 + 4) {
-        G.CURVEVALID = false;
-        return false;
-    }
-    const auto& A1 = G.A1;
-    const auto& T1 = G.T1;
+    CurveHandles h;
+    i1 = clampRow(i1, run.DATANUM1);
+    i2 = clampRow(i2, run.DATANUM1);
+    if (i1 > i2) std::swap(i1, i2);
+    h.first = i1;
+    h.last = i2;
+    if (i2 < i1 + 4) return h;
+    const auto& A1 = run.A1;
+    const auto& T1 = run.T1;
     // End slopes over time, whichever axis is shown.
-    int32_t k = slopeRow(i1, -10);
+    int32_t k = slopeRow(i1, -10, run.DATANUM1);
     const double m1 = slope(A1[i1], A1[k], T1[i1], T1[k]);
-    k = slopeRow(i2, 10);
+    k = slopeRow(i2, 10, run.DATANUM1);
     const double m2 = slope(A1[i2], A1[k], T1[i2], T1[k]);
 
     const int32_t d = i2 - i1;
     const auto left = [&](int32_t r) { return A1[i1] - (T1[i1] - T1[r]) * m1; };
     const auto right = [&](int32_t r) { return A1[i2] - (T1[i2] - T1[r]) * m2; };
     const double y14 = left(i1 + d / 4);
-    G.X0DRAG = i1 + d / 8;
-    G.Y0DRAG = left(G.X0DRAG);
+    h.X0DRAG = i1 + d / 8;
+    h.Y0DRAG = left(h.X0DRAG);
     const double y34 = right(i2 - d / 4);
-    G.X2DRAG = i2 - d / 8;
-    G.Y2DRAG = right(G.X2DRAG);
-    G.X1DRAG = i1 + d / 2;
-    const double y12 = (left(G.X1DRAG) + right(G.X1DRAG)) * 0.5;
+    h.X2DRAG = i2 - d / 8;
+    h.Y2DRAG = right(h.X2DRAG);
+    h.X1DRAG = i1 + d / 2;
+    const double y12 = (left(h.X1DRAG) + right(h.X1DRAG)) * 0.5;
 
-    COURVELINE_0(i1, i2, A1[i1], A1[i2], y14, y12, y34);
-    G.Y1DRAG = G.BY[(i1 + i2) / 2];
-    G.CURVEVALID = true;
-    return true;
+    COURVELINE_0(c, i1, i2, A1[i1], A1[i2], y14, y12, y34);
+    h.Y1DRAG = c.BY[(i1 + i2) / 2];
+    h.valid = true;
+    return h;
 }
 
-int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
-                       double p2y)
+int curvedBaselineDrag(const RunColumns& run, CurveStore& c, const MarkerView& view,
+                       double qScale, double qOffset, int32_t i1, int32_t i2, CurveHandles& h,
+                       double p0x, double p0y, double p1x, double p1y, double p2x, double p2y)
 {
     (void)p1x;  // the middle handle's row never changes; only its value counts
-    const double x0 = xcToData(p0x), x2 = xcToData(p2x);
-    const double y0 = T01_Q(p0y), y1 = T01_Q(p1y), y2 = T01_Q(p2y);
-    G.Y1DRAG = y1;
+    const double x0 = view.toData(p0x), x2 = view.toData(p2x);
+    const auto q = [&](double yc) { return (yc - qOffset) / qScale; };
+    const double y0 = q(p0y), y1 = q(p1y), y2 = q(p2y);
+    h.Y1DRAG = y1;
 
-    const auto& A1 = G.A1;
-    const X_VECTOR& x = G.XAXISPOINTER == 1 ? G.T1 : G.TEMP2;
-    const int32_t b1 = G.BINDEX1, b2 = G.BINDEX2;
-    const int32_t i1 = G.INDEX1, i2 = G.INDEX2;
+    const auto& A1 = run.A1;
+    const X_VECTOR& x = view.x;
+    const int32_t b1 = c.BINDEX1, b2 = c.BINDEX2;
     // The end slopes run from the curve's end points through the outer handles; a handle
     // on its end point's x gives a flat tangent.
     const double m1 = std::fabs(x0 - x[b1]) < 0.001 ? 0 : (y0 - A1[b1]) / (x0 - x[b1]);
@@ -437,20 +414,18 @@ int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2
 
     const int32_t e = b2 - b1, f = i2 - i1;
     const double y14 = A1[b1] - (x[b1] - x[b1 + e / 4]) * m1;
-    G.Y0DRAG = A1[i1] - (x[i1] - x[i1 + f / 8]) * m1;
+    h.Y0DRAG = A1[i1] - (x[i1] - x[i1 + f / 8]) * m1;
     const double y34 = A1[b2] - (x[b2] - x[b2 - e / 4]) * m2;
-    G.Y2DRAG = A1[i2] - (x[i2] - x[i2 - f / 8]) * m2;
+    h.Y2DRAG = A1[i2] - (x[i2] - x[i2 - f / 8]) * m2;
 
-    return COURVELINE(b1, b2, A1[b1], A1[b2], y14, y1, y34);
+    return COURVELINE(c, b1, b2, A1[b1], A1[b2], y14, y1, y34);
 }
 
-bool curvedBaselineFinish()
+void curvedBaselineFinish(RunColumns& run, const X_VECTOR& curve, int32_t b1, int32_t b2)
 {
     clearUpperVectorState();
-    if (!G.CURVEVALID) return false;
     // Row BINDEX1 is not copied: the curve starts on the measured point.
-    for (int32_t i = G.BINDEX1 + 1; i <= G.BINDEX2; ++i) G.A2[i] = G.BY[i];
-    return true;
+    for (int32_t i = b1 + 1; i <= b2; ++i) run.A2[i] = curve[i];
 }
 
 void subtractBaseline(RunColumns& run)

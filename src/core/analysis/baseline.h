@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/model/state.h"
+#include "core/model/curvecone.h"
+#include "core/model/evaluation.h"
 
 // The x the markers move along: the view's column (T1 over time, TEMP2 over the reference
 // temperature) on rows 1..rows (DATANUM1), and the map of that axis onto chart units,
@@ -21,8 +22,6 @@ struct MarkerView {
 // DATANUM1-1 when none does; row 1 for fewer than two rows.
 int32_t GETMARKER(const MarkerView& v, double X);
 
-// Keeps a row on which a step places a marker within 1..DATANUM1 (1 for an empty run).
-int32_t clampRow(int32_t r);
 // Row r kept within 1..rows (1 for no rows).
 inline int32_t clampRow(int32_t r, int32_t rows)
 {
@@ -72,28 +71,49 @@ std::optional<MarkerStep> nearestMarkerRow(const MarkerView& v, double x);
 // the two rows are equal.
 bool straightBaseline(RunColumns& run, int32_t i1, int32_t i2);
 
+// Where a curved baseline is built: the working nodes BA, the candidate BY with its rows
+// BINDEX1..BINDEX2, and the steps of its middle value, kept between calls.
+struct CurveStore {
+    X_VECTOR& BA;
+    X_VECTOR& BY;
+    int32_t& BINDEX1;
+    int32_t& BINDEX2;
+    MiddleCone& cone;
+};
+
 // One cubic B-spline subdivision from row X0 to row X1 into BY; BINDEX1/2 := X0/X1.
-void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
-                  double Y34);
+void COURVELINE_0(CurveStore& c, int32_t X0, int32_t X1, double Y0, double Y1, double Y14,
+                  double Y12, double Y34);
 // Repeats COURVELINE_0 until BY passes within 0.01 of Y12 at the middle row (20 at most);
 // the number of passes run.
-int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
-               double Y34);
+int COURVELINE(CurveStore& c, int32_t X0, int32_t X1, double Y0, double Y1, double Y14,
+               double Y12, double Y34);
 
-// Builds the curved baseline between INDEX1 and INDEX2 (kept within the data rows and
-// ordered first) with its handle rows and values; CURVEVALID tells whether it did. False
-// when the rows are fewer than four apart: no curve, and Set writes nothing.
-bool curvedBaseline();
+// The rows and the three handles of a curved baseline (X0DRAG … Y2DRAG, rows and values in
+// the units of A1), and whether a curve was built (CURVEVALID).
+struct CurveHandles {
+    bool valid = false;
+    int32_t first = 0, last = 0;   // the marker rows, kept within the data and ordered
+    int32_t X0DRAG = 0, X1DRAG = 0, X2DRAG = 0;
+    double Y0DRAG = 0, Y1DRAG = 0, Y2DRAG = 0;
+};
+
+// Builds the curved baseline between rows i1 and i2 of the run (kept within the data rows
+// and ordered first) into the store, with its handle rows and values. Not valid when the
+// rows are fewer than four apart: no curve, and Set writes nothing.
+CurveHandles curvedBaseline(const RunColumns& run, CurveStore& c, int32_t i1, int32_t i2);
 
 // Recomputes the curve (COURVELINE) from the three handle points, in chart units, of a
 // drag: the outer handles turn the end tangents, the middle one sets the middle value.
-// The number of subdivision passes run.
-int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
-                       double p2y);
+// `view` maps the x of the handles, qScale and qOffset their y (yc = qScale·dT + qOffset);
+// i1, i2 are the marker rows. The handles' values go into `h`; the number of subdivision
+// passes run.
+int curvedBaselineDrag(const RunColumns& run, CurveStore& c, const MarkerView& view,
+                       double qScale, double qOffset, int32_t i1, int32_t i2, CurveHandles& h,
+                       double p0x, double p0y, double p1x, double p1y, double p2x, double p2y);
 
-// Copies BY into A2 on rows BINDEX1+1..BINDEX2. False (nothing copied) when no curve was
-// computed for the current measurement.
-bool curvedBaselineFinish();
+// Copies `curve` into A2 on rows b1+1..b2.
+void curvedBaselineFinish(RunColumns& run, const X_VECTOR& curve, int32_t b1, int32_t b2);
 
 // A1 := (A1 - A2) / MASS1 and A2 := 0 on every row. The caller checks the mass first, and
 // that the baseline was not subtracted already.

@@ -8,7 +8,7 @@
 
 #include "core/model/numbers.h"
 
-const std::vector<Standard>& referenceStandards()
+std::vector<Standard> referenceStandards()
 {
     // Temperatures: indium, tin, zinc and aluminium at their ITS-90 freezing points;
     // bismuth and lead at their melting points as recommended for the calibration of
@@ -16,7 +16,7 @@ const std::vector<Standard>& referenceStandards()
     // reference metals for heat calibration are certified (28.62, 60.2, 107.5 J/g); bismuth,
     // lead and aluminium from the molar enthalpies of fusion in the CRC Handbook of
     // Chemistry and Physics (11.145, 4.774 and 10.71 kJ/mol) over their molar masses.
-    static const std::vector<Standard> standards = {
+    return {
         {"indium", 156.5985, 28.62},
         {"tin", 231.928, 60.2},
         {"bismuth", 271.402, 53.33},
@@ -24,12 +24,11 @@ const std::vector<Standard>& referenceStandards()
         {"zinc", 419.527, 107.5},
         {"aluminium", 660.323, 396.9},
     };
-    return standards;
 }
 
 std::optional<Standard> findStandard(std::string_view name)
 {
-    static const std::array<std::pair<std::string_view, std::string_view>, 7> symbols = {{
+    const std::array<std::pair<std::string_view, std::string_view>, 7> symbols = {{
         {"in", "indium"}, {"sn", "tin"}, {"bi", "bismuth"}, {"pb", "lead"},
         {"zn", "zinc"},   {"al", "aluminium"}, {"aluminum", "aluminium"},
     }};

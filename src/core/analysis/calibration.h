@@ -19,7 +19,7 @@ struct Standard {
 };
 
 // Indium, tin, zinc, bismuth, lead and aluminium, in order of temperature.
-const std::vector<Standard>& referenceStandards();
+std::vector<Standard> referenceStandards();
 // The standard of that name, case ignored ("indium", "In", "aluminum").
 std::optional<Standard> findStandard(std::string_view name);
 

@@ -246,7 +246,7 @@ std::optional<Refusal> RowReader::checkRow(const std::array<Value, 4>& row, std:
         const double c = celsius(row[r].v, units_.temperature);
         if (c >= kLowestTemperature && c <= kHighestTemperature) continue;
         return Refusal{1,
-                       where(name_, lineNumber) + "the " + kRoleNames[r] + " " + shortest(c) +
+                       where(name_, lineNumber) + "the " + roleNames()[r] + " " + shortest(c) +
                            " \xc2\xb0" "C lies outside -273.15 to 3000 \xc2\xb0" "C; a damaged row? cut it out" +
                            (units_.temperature == TemperatureUnit::Celsius ? ", or give --temp-unit if it is not in \xc2\xb0" "C"
                                                                             : std::string()),
@@ -514,7 +514,7 @@ std::string describeColumns(const std::vector<ColumnName>& names, const std::arr
         const std::string columnName = static_cast<std::size_t>(column[r]) < names.size()
                                            ? " \"" + oneLine(names[column[r]].full) + "\""
                                            : std::string();
-        text += std::string(text.empty() ? "" : ", ") + kRoleNames[r] + " column " + std::to_string(column[r] + 1) +
+        text += std::string(text.empty() ? "" : ", ") + roleNames()[r] + " column " + std::to_string(column[r] + 1) +
                 columnName;
     }
     return text;

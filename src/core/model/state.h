@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/model/curvecone.h"
 #include "core/model/evaluation.h"
 #include "core/model/signalunit.h"
 
@@ -141,6 +142,7 @@ struct SharedState : EvaluationState, RunColumns {
     X_VECTOR TEMPF{};            // fifth column of a row; kept, used nowhere
     X_VECTOR BA{};               // working nodes of the curved-baseline construction
     X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
+    MiddleCone CURVECONE;        // the steps of the candidate's middle value, for its length
 
     // Load window state.
     bool MEASUREFILES = false;   // the load window lists measurement files

@@ -21,24 +21,31 @@ void takeRows(const EvalOutcome& outcome)
     G.INDEX2 = outcome.last;
 }
 
-}  // namespace
-
-EvalOutcome areaResult(int groupsAfter)
+// A result on the two marker rows: its step's flags end, whatever the outcome.
+template <class Evaluate>
+EvalOutcome onMarkerRows(bool& stepFlag, Evaluate evaluate)
 {
-    G.AREAPROCB = false;
+    stepFlag = false;
     G.INTEGRATIONINDEX2B = false;
-    EvalOutcome outcome = areaResult(G, G, G.INDEX1, G.INDEX2, groupsAfter);
+    EvalOutcome outcome = evaluate(G.INDEX1, G.INDEX2);
     takeRows(outcome);
     return outcome;
 }
 
+}  // namespace
+
+EvalOutcome areaResult(int groupsAfter)
+{
+    return onMarkerRows(G.AREAPROCB, [&](int32_t i1, int32_t i2) {
+        return areaResult(G, G, i1, i2, groupsAfter);
+    });
+}
+
 EvalOutcome onsetResult(int groupsAfter)
 {
-    G.ONSETPROCB = false;
-    G.INTEGRATIONINDEX2B = false;
-    EvalOutcome outcome = onsetResult(G, G, G.INDEX1, G.INDEX2, groupsAfter);
-    takeRows(outcome);
-    return outcome;
+    return onMarkerRows(G.ONSETPROCB, [&](int32_t i1, int32_t i2) {
+        return onsetResult(G, G, i1, i2, groupsAfter);
+    });
 }
 
 EvalOutcome tmaxResult(int groupsAfter)
@@ -110,3 +117,57 @@ std::optional<MarkerStep> rowOneOnEdge() { return rowOneOnEdge(markerView()); }
 std::optional<MarkerStep> firstMarkerRow() { return firstMarkerRow(markerView()); }
 std::optional<MarkerStep> lastMarkerRow() { return lastMarkerRow(markerView()); }
 std::optional<MarkerStep> nearestMarkerRow(double x) { return nearestMarkerRow(markerView(), x); }
+
+int32_t clampRow(int32_t r) { return clampRow(r, G.DATANUM1); }
+
+CurveStore curveStore() { return {G.BA, G.BY, G.BINDEX1, G.BINDEX2, G.CURVECONE}; }
+
+void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+                  double Y34)
+{
+    CurveStore c = curveStore();
+    COURVELINE_0(c, X0, X1, Y0, Y1, Y14, Y12, Y34);
+}
+
+int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+               double Y34)
+{
+    CurveStore c = curveStore();
+    return COURVELINE(c, X0, X1, Y0, Y1, Y14, Y12, Y34);
+}
+
+bool curvedBaseline()
+{
+    CurveStore c = curveStore();
+    const CurveHandles h = curvedBaseline(G, c, G.INDEX1, G.INDEX2);
+    G.INDEX1 = h.first;
+    G.INDEX2 = h.last;
+    G.CURVEVALID = h.valid;
+    if (!h.valid) return false;
+    G.X0DRAG = h.X0DRAG;
+    G.X1DRAG = h.X1DRAG;
+    G.X2DRAG = h.X2DRAG;
+    G.Y0DRAG = h.Y0DRAG;
+    G.Y1DRAG = h.Y1DRAG;
+    G.Y2DRAG = h.Y2DRAG;
+    return true;
+}
+
+int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x, double p2y)
+{
+    CurveStore c = curveStore();
+    CurveHandles h;
+    const int passes = curvedBaselineDrag(G, c, markerView(), G.QSCALE, G.QOFFSET, G.INDEX1,
+                                          G.INDEX2, h, p0x, p0y, p1x, p1y, p2x, p2y);
+    G.Y0DRAG = h.Y0DRAG;
+    G.Y1DRAG = h.Y1DRAG;
+    G.Y2DRAG = h.Y2DRAG;
+    return passes;
+}
+
+bool curvedBaselineFinish()
+{
+    if (!G.CURVEVALID) return false;
+    curvedBaselineFinish(G, G.BY, G.BINDEX1, G.BINDEX2);
+    return true;
+}

@@ -58,3 +58,22 @@ std::optional<MarkerStep> rowOneOnEdge();
 std::optional<MarkerStep> firstMarkerRow();
 std::optional<MarkerStep> lastMarkerRow();
 std::optional<MarkerStep> nearestMarkerRow(double x);
+
+// Keeps a row on which a step places a marker within 1..DATANUM1 (1 for an empty run).
+int32_t clampRow(int32_t r);
+
+// The curved baseline in G's store (BA, BY, BINDEX1/2 and its cone).
+CurveStore curveStore();
+void COURVELINE_0(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+                  double Y34);
+int COURVELINE(int32_t X0, int32_t X1, double Y0, double Y1, double Y14, double Y12,
+               double Y34);
+// Between INDEX1 and INDEX2 (kept within the data rows and ordered first), with the handle
+// rows and values and CURVEVALID; false when the rows are fewer than four apart.
+bool curvedBaseline();
+// The drag of the handles on the view on screen; the handles' values into Y0DRAG … Y2DRAG.
+int curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x,
+                       double p2y);
+// BY into A2 on rows BINDEX1+1..BINDEX2; false (nothing copied) when no curve was computed
+// for the current measurement.
+bool curvedBaselineFinish();

@@ -251,12 +251,12 @@ bool statesZero(std::string_view value)
 HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t headerEnd,
                        std::size_t namesFrom)
 {
-    static const std::array<std::string_view, 8> massKeys = {
+    const std::array<std::string_view, 8> massKeys = {
         "size", "mass", "initial mass", "sample mass", "weight", "sample weight",
         "sample size", "sample mass (mg)"};
-    static const std::array<std::string_view, 6> identKeys = {
+    const std::array<std::string_view, 6> identKeys = {
         "sample", "sample name", "sample id", "identification", "identity", "name"};
-    static const std::array<std::string_view, 4> rateKeys = {"heating rate", "rate", "scan rate", "range"};
+    const std::array<std::string_view, 4> rateKeys = {"heating rate", "rate", "scan rate", "range"};
     HeaderFacts facts;
     std::string firstFreeLine;
     std::ptrdiff_t identRank = static_cast<std::ptrdiff_t>(identKeys.size());
@@ -400,17 +400,17 @@ std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::si
             std::string known;
             for (const auto& n : names) known += (known.empty() ? "" : ", ") + ("\"" + n.full + "\"");
             return Refusal{2,
-                           std::string(kRoleOptions[r]) + " " + *wanted[r] + ": no such column (" +
+                           std::string(roleOptions()[r]) + " " + *wanted[r] + ": no such column (" +
                                std::to_string(width) + " columns" + (known.empty() ? "" : ": " + known) + ")",
-                           {kRoleOptions[r]}};
+                           {roleOptions()[r]}};
         }
         for (int other = 0; other < r; ++other)
             if (column[other] == column[r] && !sharable(r, other))
-                return Refusal{2, std::string(kRoleOptions[other]) + " " + *wanted[other] + " and " +
-                                      kRoleOptions[r] + " " + *wanted[r] + " name the same column " +
+                return Refusal{2, std::string(roleOptions()[other]) + " " + *wanted[other] + " and " +
+                                      roleOptions()[r] + " " + *wanted[r] + " name the same column " +
                                       std::to_string(column[r] + 1) +
                                       "; a column holds one quantity: give each role its own column",
-                                  {kRoleOptions[other], kRoleOptions[r]}};
+                                  {roleOptions()[other], roleOptions()[r]}};
     }
     auto taken = [&](int i, int r) {
         for (int other = 0; other < 4; ++other)
@@ -448,9 +448,9 @@ std::optional<Refusal> findColumns(const std::vector<ColumnName>& names, std::si
     std::string roles, how;
     for (const Role r : {kTime, kSample, kSignal}) {
         if (column[r] >= 0) continue;
-        missing.options.push_back(kRoleOptions[r]);
-        roles += std::string(roles.empty() ? "" : ", ") + kRoleNames[r];
-        how += std::string(how.empty() ? "" : " and ") + kRoleOptions[r] + " NAME or NUMBER";
+        missing.options.push_back(roleOptions()[r]);
+        roles += std::string(roles.empty() ? "" : ", ") + roleNames()[r];
+        how += std::string(how.empty() ? "" : " and ") + roleOptions()[r] + " NAME or NUMBER";
     }
     if (missing.options.empty()) return std::nullopt;
     if (const std::size_t comma = roles.rfind(", "); comma != std::string::npos) roles.replace(comma, 2, " and the ");

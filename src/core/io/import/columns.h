@@ -47,10 +47,15 @@ HeaderFacts readHeader(const std::vector<std::string_view>& lines, std::size_t h
 bool isMassPercent(const ColumnName& c);
 
 enum Role { kTime, kSample, kReference, kSignal };
-constexpr std::array<const char*, 4> kRoleNames = {"time", "sample temperature",
-                                                   "reference temperature", "signal"};
-constexpr std::array<const char*, 4> kRoleOptions = {"--time", "--sample", "--reference",
-                                                     "--signal"};
+// Each role's name in a message, and its option; indexed by Role.
+constexpr std::array<const char*, 4> roleNames()
+{
+    return {"time", "sample temperature", "reference temperature", "signal"};
+}
+constexpr std::array<const char*, 4> roleOptions()
+{
+    return {"--time", "--sample", "--reference", "--signal"};
+}
 
 // A refusal: `code` 1 for the export, 2 for the command line; the text follows the
 // export's name.
