@@ -494,8 +494,12 @@ std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
     const auto note = [&](const ReportRow& r, const std::string& why) {
         if (notes) notes->push_back(r.file + ": result " + std::to_string(r.result) + ": " + why);
     };
-    // The columns of the file last read, indexed by row as the evaluation indexes them.
-    static X_VECTOR time, temp, curve;
+    // The columns of the file last read, indexed by row as the evaluation indexes them; on
+    // the heap, and each file's rows are written before they are read.
+    const auto timeColumn = workColumn(), tempColumn = workColumn(), curveColumn = workColumn();
+    X_VECTOR& time = *timeColumn;
+    X_VECTOR& temp = *tempColumn;
+    X_VECTOR& curve = *curveColumn;
     std::string readPath;
     bool readWhole = false;
     int32_t rowsRead = 0;
