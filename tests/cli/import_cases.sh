@@ -41,6 +41,7 @@ expect() {
 # Inputs made here: a FIFO, a line of 2 MiB, mixed line ends, a 79-digit number with a
 # signed exponent, a huge SigN keyword, names with a newline and of 251 bytes.
 mkfifo "$in/pipe.txt"
+: >"$in/empty.txt"
 head -c 2097152 /dev/zero | tr '\0' '7' >"$in/longline.txt"
 sed '1,20s/$/\r/' "$ta" >"$in/mixed_ends.txt"
 digits=1234567890123456789012345678901234567890123456789012345678901234567890123456789
@@ -71,6 +72,7 @@ expect table_with_mass 0 "40 rows; 1 trailing line left out" "table_style.dat" -
 expect microdsc_with_mass 0 "30 rows" "microdsc_style.dat" -- -o "$out" --mass 530.6 "$styles/microdsc_style.txt"
 expect nanodsc_power_as_microwatt 0 "30 rows; the signal \"power\" taken as" "nanodsc_style.dat" -- -o "$out" --mass 1 "$styles/nanodsc_style.txt"
 expect sta_first_try 0 "30 rows; the mass column \"Mass(subtr.2)/%\" (TG, in %) left out" "sta_style.dat" -- -o "$out" "$styles/sta_style.csv"
+expect sta_mass_given 0 "30 rows; --mass 5 replaces the export's 4.05 mg" "sta_style.dat" -- -o "$out" --mass 5 "$styles/sta_style.csv"
 expect stepped_zero_mass 1 "a sample mass of 0 mg, which is no mass|--mass MG" "" -- -o "$out" "$styles/stepped_style.txt"
 expect curve_values_refused 1 "no time or temperature" "" -- -o "$out" "$styles/curvevalues_style.txt"
 expect zip_refused 1 "a binary file (a zip archive)|export the run as text" "" -- -o "$out" "$styles/binary_style.ngb"
@@ -87,6 +89,7 @@ expect output_parent_missing 1 "cannot make the folder: No such file or director
 expect refusal_makes_no_folder 1 "has digit grouping" "" -- -o "$out/new" --mass 34 "$in/grouped.csv"
 
 expect fifo_refused 1 "pipe.txt|FIFO" "" -- -o "$out" "$in/pipe.txt"
+expect empty_refused 1 "empty.txt: the file is empty" "" -- -o "$out" "$in/empty.txt"
 expect folder_refused 1 "a folder" "" -- -o "$out" "$in/a"
 expect device_refused 1 "/dev/null|a device" "" -- -o "$out" /dev/null
 expect missing_file 1 "cannot read: No such file" "" -- -o "$out" "$in/none.txt"

@@ -195,14 +195,15 @@ TEST(ImportIntoFolder, AsksForTheMassAgainUntilTakenAndWritesWhatTheCommandLineW
     Folders f;
     const std::string path = f.write(f.source, "run.txt", exportWithoutMass());
     ScriptedHost host;
-    host.answers = {{{"--mass", "4,5"}}, {{"--mass", "4.5"}}};
+    host.answers = {{{"--mass", "4,5,0"}}, {{"--mass", "4,5"}}};
     const ImportOutcome o = importIntoFolder(path, f.measures.string(), host);
     ASSERT_EQ(o.kind, ImportOutcome::Kind::Imported) << o.message;
     ASSERT_EQ(host.asked.size(), 2u);
     EXPECT_EQ(host.asked[0].fields.at(0).option, "--mass");
     // The value not taken is shown again as typed, with why.
-    EXPECT_EQ(host.asked[1].reason, "--mass 4,5: not a mass in mg such as 9.00 (with \".\")");
-    EXPECT_EQ(host.asked[1].fields.at(0).value, "4,5");
+    EXPECT_EQ(host.asked[1].reason, "--mass 4,5,0: not a mass in mg such as 9.00 (with \".\")");
+    EXPECT_EQ(host.asked[1].fields.at(0).value, "4,5,0");
+    // A decimal comma is taken, as the range edits take it.
     EXPECT_EQ(o.stationName, "run.dat");
     EXPECT_EQ(o.stationPath, (f.measures / "run.dat").string());
 

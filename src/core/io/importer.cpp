@@ -602,6 +602,10 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     std::optional<std::size_t> fixedStart;
     if (options.headerLines >= 0) fixedStart = static_cast<std::size_t>(options.headerLines);
     const std::optional<Layout> layout = detectLayout(lines, options.delimiter, fixedStart);
+    const bool blank = !more && std::all_of(lines.begin(), lines.end(), [](std::string_view l) {
+        return l.find_first_not_of(" \t") == std::string_view::npos;
+    });
+    if (!layout && blank) return fail(1, name + ": the file is empty: it holds no run", {});
     if (!layout)
         return fail(1, name + ": no data rows found (rows of at least two numbers" +
                            std::string(options.delimiter ? " with the given delimiter" : "") +
@@ -711,6 +715,12 @@ ImportResult convertStream(ByteSource& bytes, const std::string& name, const Imp
     result.station = stationText(headLine, identification, mass, units.signal, facts.rate, rows.values);
     std::vector<std::string> notes;
     if (!units.signalNote.empty()) notes.push_back(units.signalNote);
+    // A mass given on the command line wins; where the export states another, say so, so
+    // that a batch of exports given one --mass does not put it on every run unseen.
+    Value stated;
+    if (!options.mass.empty() && !facts.mass.empty() && parseNumber(facts.mass, '.', stated) == NumberFault::None &&
+        stated.v != massValue.v)
+        notes.push_back("--mass " + options.mass + " replaces the export's " + facts.mass + " mg");
     if (units.timeAssumed) notes.push_back("time without a unit taken as s (minutes? give --time-unit min)");
     if (units.temperatureAssumed)
         notes.push_back("temperatures without a unit taken as \xc2\xb0" "C (kelvin? give --temp-unit K)");
