@@ -19,21 +19,27 @@ struct KindHeads {
     int marks;                         // ticks appended to the mark table
 };
 
-// The first head names the kind; a split part is saved as an area and reads back as one.
-constexpr std::array<KindHeads, 6> kHeads = {{
-    {ResultKind::Area, {"From ", "to ", "int dT/m=", "t="}, 2},
-    {ResultKind::Onset, {" Onset T=", "t= ", "", ""}, 2},
-    {ResultKind::PeakTemperature, {" T= ", "t= ", "", ""}, 1},
-    {ResultKind::GlassTransition, {"Tg onset=", "Tg mid=", "Tg end=", "step="}, 2},
-    {ResultKind::Calibrated, {"calibrated ", "", "warning: ", ""}, 0},
-    {ResultKind::CalibratedTg, {"calibrated Tg onset ", "calibrated Tg mid ", "calibrated Tg end ", ""}, 0},
-}};
+// The kinds a group's first head names; a split part is saved as an area and reads back
+// as one.
+constexpr std::array<ResultKind, 6> kKnownKinds = {ResultKind::Area, ResultKind::Onset,
+                                                   ResultKind::PeakTemperature, ResultKind::GlassTransition,
+                                                   ResultKind::Calibrated, ResultKind::CalibratedTg};
 
-const KindHeads* headsOf(ResultKind kind)
+// A function rather than a table of pointers: the texts stay in read-only memory.
+KindHeads headsOf(ResultKind kind)
 {
-    if (kind == ResultKind::SplitPart) kind = ResultKind::Area;
-    const auto it = std::find_if(kHeads.begin(), kHeads.end(), [&](const KindHeads& h) { return h.kind == kind; });
-    return it == kHeads.end() ? nullptr : &*it;
+    switch (kind) {
+    case ResultKind::Area:
+    case ResultKind::SplitPart: return {ResultKind::Area, {"From ", "to ", "int dT/m=", "t="}, 2};
+    case ResultKind::Onset: return {kind, {" Onset T=", "t= ", "", ""}, 2};
+    case ResultKind::PeakTemperature: return {kind, {" T= ", "t= ", "", ""}, 1};
+    case ResultKind::GlassTransition: return {kind, {"Tg onset=", "Tg mid=", "Tg end=", "step="}, 2};
+    case ResultKind::Calibrated: return {kind, {"calibrated ", "", "warning: ", ""}, 0};
+    case ResultKind::CalibratedTg:
+        return {kind, {"calibrated Tg onset ", "calibrated Tg mid ", "calibrated Tg end ", ""}, 0};
+    case ResultKind::Unknown: break;
+    }
+    return {ResultKind::Unknown, {"", "", "", ""}, 0};
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -90,19 +96,18 @@ int calibratedCaption(ResultKind kind)
 
 int marksOf(ResultKind kind)
 {
-    const KindHeads* h = headsOf(kind);
-    return h ? h->marks : 0;
+    return headsOf(kind).marks;
 }
 
 TEXTSTYPE encodeCaptions(const Result& result, const CaptionUnits& units)
 {
-    const KindHeads* h = headsOf(result.kind);
+    const KindHeads h = headsOf(result.kind);
     TEXTSTYPE g = result.captions;
-    if (!h) return g;
+    if (h.kind == ResultKind::Unknown) return g;
     const auto temperature = [&](double temp) { return NUMCONV(temp, 2) + " " + units.temperature; };
     const auto time = [](double t) { return NUMCONV(t, 2) + " " + "s"; };
     const auto set = [&](int k, std::string str) {
-        g.HEAD[k] = h->heads[k - 1];
+        g.HEAD[k] = h.heads[static_cast<std::size_t>(k - 1)];
         g.STR[k] = std::move(str);
     };
     const CalibratedValue none;
@@ -144,10 +149,10 @@ Result decodeGroup(const TEXTSTYPE& group)
     Result r;
     r.captions = group;
     r.captionCount = group.STR[3].empty() && group.STR[4].empty() ? 2 : 4;
-    const auto it = std::find_if(kHeads.begin(), kHeads.end(),
-                                 [&](const KindHeads& h) { return group.HEAD[1] == h.heads[0]; });
-    if (it == kHeads.end()) return r;
-    r.kind = it->kind;
+    const auto it = std::find_if(kKnownKinds.begin(), kKnownKinds.end(),
+                                 [&](ResultKind k) { return group.HEAD[1] == headsOf(k).heads[0]; });
+    if (it == kKnownKinds.end()) return r;
+    r.kind = *it;
     r.row = group.INDEX[1];
     switch (r.kind) {
     case ResultKind::Area:

@@ -20,7 +20,8 @@ struct EvalOutcome {
     std::string message;
     // What was found, unrounded: the area per mass, the onset or the peak's temperature
     // (sample temperature, °C); the row the captions hang on; the temperature of the result
-    // (for an area, 0: its caller finds the row of largest |signal| only when it needs it).
+    // (for an area, 0: the Result it stores keeps its row of largest |signal| and the
+    // temperature there).
     double value = 0;
     int32_t row = 0;
     double peakTemperature = 0;

@@ -24,9 +24,10 @@ bool plainPositiveNumber(const std::string& s)
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && v > 0;
 }
 
-// The names the command line writes for each unit, the first of each its own.
+// The names the command line writes for each unit, the first of each its own. (Characters,
+// not a pointer: a table of pointers needs writable storage.)
 struct UnitName {
-    const char* text;
+    char text[6];
     int unit;
 };
 constexpr UnitName kTimeUnits[] = {{"s", int(TimeUnit::Seconds)}, {"min", int(TimeUnit::Minutes)},

@@ -32,24 +32,24 @@ namespace {
 
 // The report's name of each kind and of its captions; "" takes the caption's own head.
 struct KindNames {
-    ResultKind kind;
     const char* name;
     std::array<const char*, 4> captions;
 };
 
-constexpr std::array<KindNames, 6> kNames = {{
-    {ResultKind::Area, "area", {"from", "to", "area", "duration"}},
-    {ResultKind::Onset, "onset", {"onset temperature", "onset time", "", ""}},
-    {ResultKind::PeakTemperature, "peak temperature", {"peak temperature", "peak time", "", ""}},
-    {ResultKind::GlassTransition, "glass transition", {"Tg onset", "Tg mid", "Tg end", "step"}},
-    {ResultKind::Calibrated, "calibrated", {"calibration", "calibrated value", "warning", ""}},
-    {ResultKind::CalibratedTg, "calibrated", {"calibrated Tg onset", "calibrated Tg mid", "calibrated Tg end", ""}},
-}};
-
-const KindNames* namesOf(ResultKind kind)
+std::optional<KindNames> namesOf(ResultKind kind)
 {
-    const auto it = std::find_if(kNames.begin(), kNames.end(), [&](const KindNames& n) { return n.kind == kind; });
-    return it == kNames.end() ? nullptr : &*it;
+    switch (kind) {
+    case ResultKind::Area:
+    case ResultKind::SplitPart: return KindNames{"area", {"from", "to", "area", "duration"}};
+    case ResultKind::Onset: return KindNames{"onset", {"onset temperature", "onset time", "", ""}};
+    case ResultKind::PeakTemperature: return KindNames{"peak temperature", {"peak temperature", "peak time", "", ""}};
+    case ResultKind::GlassTransition: return KindNames{"glass transition", {"Tg onset", "Tg mid", "Tg end", "step"}};
+    case ResultKind::Calibrated: return KindNames{"calibrated", {"calibration", "calibrated value", "warning", ""}};
+    case ResultKind::CalibratedTg:
+        return KindNames{"calibrated", {"calibrated Tg onset", "calibrated Tg mid", "calibrated Tg end", ""}};
+    case ResultKind::Unknown: break;
+    }
+    return std::nullopt;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -119,7 +119,7 @@ std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
         row.resultKind = result.kind;
         row.heatingRate = rate;
         row.peakTemperature = result.kind == ResultKind::Area ? result.peakTemperature : kNaN;
-        const KindNames* kind = namesOf(result.kind);
+        const std::optional<KindNames> kind = namesOf(result.kind);
         row.kind = kind ? kind->name : "unknown";
         row.marks = result.marks;
         if (!kind) {
@@ -494,8 +494,12 @@ std::string reportPartialCsv(const std::vector<ReportRow>& rows, bool raw,
     const auto note = [&](const ReportRow& r, const std::string& why) {
         if (notes) notes->push_back(r.file + ": result " + std::to_string(r.result) + ": " + why);
     };
-    // The columns of the file last read, indexed by row as the evaluation indexes them.
-    static X_VECTOR time, temp, curve;
+    // The columns of the file last read, indexed by row as the evaluation indexes them; on
+    // the heap, and each file's rows are written before they are read.
+    const auto timeColumn = workColumn(), tempColumn = workColumn(), curveColumn = workColumn();
+    X_VECTOR& time = *timeColumn;
+    X_VECTOR& temp = *tempColumn;
+    X_VECTOR& curve = *curveColumn;
     std::string readPath;
     bool readWhole = false;
     int32_t rowsRead = 0;

@@ -15,8 +15,9 @@ namespace {
 // The options the dialog asks for, in no particular order: the facts of the run that only
 // the user may know. How the file is written (delimiter, decimal separator, line ends,
 // header lines) is not asked: such a refusal is shown as it stands, for the command line.
-constexpr std::string_view kAsked[] = {"--mass",      "--signal-unit", "--signal",    "--time",  "--sample",
-                                       "--reference", "--time-unit",   "--temp-unit", "--every"};
+// (Arrays of characters, not pointers: a table of pointers needs writable storage.)
+constexpr char kAsked[][14] = {"--mass",      "--signal-unit", "--signal",    "--time",  "--sample",
+                               "--reference", "--time-unit",   "--temp-unit", "--every"};
 
 ImportOutcome outcome(ImportOutcome::Kind kind, std::string message = {})
 {
@@ -35,7 +36,7 @@ std::optional<ImportQuestion> importQuestion(const std::string& exportPath, cons
     q.exportName = std::filesystem::path(exportPath).filename().string();
     q.reason = refusal.message;
     for (const std::string& option : refusal.missingOptions) {
-        if (std::find(std::begin(kAsked), std::end(kAsked), option) == std::end(kAsked)) continue;
+        if (std::none_of(std::begin(kAsked), std::end(kAsked), [&](const char* a) { return option == a; })) continue;
         ImportField f;
         f.option = option;
         f.label = msg::importFieldLabel(option);

@@ -38,9 +38,10 @@ std::string importDialogTitle(const std::string& exportName) { return "Import " 
 
 std::string importFieldLabel(const std::string& option)
 {
-    static const struct {
-        const char* option;
-        const char* label;
+    // Characters, not pointers: a table of pointers needs writable storage.
+    static constexpr struct {
+        char option[14];
+        char label[56];
     } labels[] = {
         {"--mass", "Sample mass [mg]"},
         {"--signal-unit", "Signal unit"},
