@@ -35,8 +35,14 @@ EvalOutcome areaResult(const RunColumns& run, AnnotationTables& tables, int32_t 
 int32_t largestSignalRow(const X_VECTOR& a1, int32_t i1, int32_t i2)
 {
     int32_t peak = i1;
-    for (int32_t i = i1; i <= i2; ++i)
-        if (std::fabs(a1[i]) > std::fabs(a1[peak])) peak = i;
+    double largest = std::fabs(a1[i1]);   // a NaN here is never exceeded, as row i1 stays
+    for (int32_t i = i1; i <= i2; ++i) {
+        const double v = std::fabs(a1[i]);
+        if (v > largest) {
+            largest = v;
+            peak = i;
+        }
+    }
     return peak;
 }
 
