@@ -165,6 +165,7 @@ void BM_AreaResult(benchmark::State& state)
     for (auto _ : state) {
         G.TEXTSP = 0;
         G.MARKERSP = 0;
+        G.results.clear();  // the tables keep one result per caption group
         G.INDEX1 = 1;
         G.INDEX2 = kCapacity;
         benchmark::DoNotOptimize(areaResult());
