@@ -266,8 +266,9 @@ TEST_F(CodecWriters, AreaOnsetAndPeakTemperatureStoreTheCodecsGroups)
     ASSERT_EQ(G.results.size(), 3u);
     EXPECT_EQ(G.results[0].value, area.value);
     EXPECT_EQ(G.results[0].marks, (std::vector<int32_t>{3, 14}));
-    EXPECT_EQ(G.results[0].peakRow, largestSignalRow(G.A1, 3, 14));
-    EXPECT_EQ(G.results[0].peakTemperature, G.TEMP1[G.results[0].peakRow]);
+    // An area's peak row is looked for only where it is needed (a calibrated value).
+    EXPECT_EQ(G.results[0].peakRow, 0);
+    EXPECT_TRUE(std::isnan(G.results[0].peakTemperature));
     EXPECT_EQ(G.results[1].value, onset.value);
     EXPECT_EQ(G.results[2].kind, ResultKind::PeakTemperature);
     for (int g = 1; g <= 3; ++g) EXPECT_EQ(G.results[static_cast<std::size_t>(g - 1)].captions, G.TEXTS[g]);

@@ -862,6 +862,9 @@ TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
     EXPECT_EQ(G.results[0].kind, ResultKind::Area);
     ASSERT_TRUE(G.results[0].calibrated);
     EXPECT_EQ(G.results[0].calibrated->text, cal.STR[2]);
+    // Its peak, where the sensitivity is taken: the row of largest |signal| between its marks.
+    EXPECT_EQ(G.results[0].peakRow, largestSignalRow(G.A1, G.results[0].marks[0], G.results[0].marks[1]));
+    EXPECT_EQ(G.results[0].peakTemperature, G.TEMP1[G.results[0].peakRow]);
     EXPECT_EQ(G.results[1].kind, ResultKind::Calibrated);
     EXPECT_EQ(G.results[1].captions, cal);
 

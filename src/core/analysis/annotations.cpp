@@ -54,8 +54,8 @@ std::string appendAreaResult(const RunColumns& run, AnnotationTables& tables, in
     area.temperatures = {run.TEMP2[i1], run.TEMP2[i2], Result::kUnknown};
     area.time = run.T1[i2] - run.T1[i1];
     area.row = mid;
-    area.peakRow = largestSignalRow(run.A1, i1, i2);
-    area.peakTemperature = run.TEMP1[area.peakRow];
+    // The peak row is looked for only where it is needed (a calibrated value, a report):
+    // an area is taken on every drag of a key step and must stay as cheap as its sum.
     area.marks = {i1, i2};
     hang(area, 1, i1, run.A2[i1]);
     hang(area, 2, i2, run.A2[i2]);

@@ -446,8 +446,13 @@ void Workflow::takeResult(ResultKind kind)
                           : kind == ResultKind::Onset ? onsetResult(extra)
                                                       : tmaxResult(extra);
     if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
-        // The area's peak, found on its row of largest |signal| when it was stored.
-        if (kind == ResultKind::Area) outcome.peakTemperature = G.results.back().peakTemperature;
+        // The area's peak: its row of largest |signal|, where most of its heat flows.
+        if (kind == ResultKind::Area) {
+            Result& area = G.results.back();
+            area.peakRow = largestSignalRow(G.A1, area.marks[0], area.marks[1]);
+            area.peakTemperature = G.TEMP1[area.peakRow];
+            outcome.peakTemperature = area.peakTemperature;
+        }
         outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, runRate());
     }
     // The split and the fraction reached work on the last area stored.
