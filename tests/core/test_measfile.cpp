@@ -114,7 +114,9 @@ TEST_P(RefusedRead, NamesTheLineAndChangesNothing)
     int32_t rows = 12;
     ReadDetails details;
     EXPECT_EQ(READDATA(fixture(c.file), mass, ident, info, rows, &details), c.result);
-    if (c.result == ReadResult::Unreadable) EXPECT_EQ(details.line, c.line);
+    if (c.result == ReadResult::Unreadable) {
+        EXPECT_EQ(details.line, c.line);
+    }
     EXPECT_EQ(mass, -7);
     EXPECT_EQ(ident, "kept");
     EXPECT_EQ(info, "kept");
