@@ -108,6 +108,10 @@ void TmainForm::REDRAW()
     clearUpperVectorState();
     // The preview and the caption being placed are drawn as the workflow shows them.
     renderWorkflow();
+    // The last area changes only in steps that rebuild the series (a result, undo, a load,
+    // the difference, the Filter): the fraction-reached window follows it here, not on
+    // every marker drag.
+    showPartial();
     CLEARDRAW();
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW2(I);
     for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW1(I);
@@ -151,7 +155,6 @@ void TmainForm::renderWorkflow()
     drawCaptionBeingPlaced();
     if (!v.curveShown) keyHandle_ = 1;
     showMarkerReadout();
-    showPartial();
     Chart1->changed();
 }
 
