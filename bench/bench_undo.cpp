@@ -10,6 +10,7 @@
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
 #include "core/workflow/workflow.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -24,26 +25,26 @@ public:
 
 void BM_UndoRedoAreaStep(benchmark::State& state)
 {
-    resetSharedState();
-    G.DATANUM1 = kCapacity;
-    G.MASS1 = 2;
+    resetState();
+    ev.DATANUM1 = kCapacity;
+    ev.MASS1 = 2;
     for (int32_t r = 1; r <= kCapacity; ++r) {
-        G.T1[r] = (r - 1) * 0.5;
-        G.TEMP2[r] = 50 + (r - 1) * 0.01;
-        G.TEMP1[r] = G.TEMP2[r] - 0.5;
-        G.A1[r] = 0.2 + std::exp(-0.5 * std::pow((G.TEMP2[r] - 150) / 4, 2));
+        ev.T1[r] = (r - 1) * 0.5;
+        ev.TEMP2[r] = 50 + (r - 1) * 0.01;
+        ev.TEMP1[r] = ev.TEMP2[r] - 0.5;
+        ev.A1[r] = 0.2 + std::exp(-0.5 * std::pow((ev.TEMP2[r] - 150) / 4, 2));
     }
-    G.A2 = G.A1;
+    ev.A2 = ev.A1;
     SilentHost host;
-    Workflow wf(host);
-    RESETPARAM();
+    Workflow wf(host, &ev);
+    RESETPARAM(ev);
     wf.measurementLoaded();
-    SETAXISLABELS();
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kCapacity;
-    MINMAX();
-    MONOTONTEMP();
+    SETAXISLABELS(ev);
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kCapacity;
+    MINMAX(ev);
+    MONOTONTEMP(ev);
     wf.areaButton();
     wf.marker1Released(0.25);
     wf.marker2Released(0.75);
@@ -53,7 +54,7 @@ void BM_UndoRedoAreaStep(benchmark::State& state)
         wf.undo();
         wf.redo();
     }
-    benchmark::DoNotOptimize(G.TEXTS);
+    benchmark::DoNotOptimize(ev.TEXTS);
 }
 BENCHMARK(BM_UndoRedoAreaStep)->Unit(benchmark::kMicrosecond);
 

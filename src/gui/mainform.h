@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chartwidget.h"
+#include "core/io/paramfile.h"
 #include "core/model/run.h"
 #include "core/workflow/workflow.h"
 #include "gui/widgets.h"
@@ -30,7 +31,9 @@ class TmainForm : public QWidget, public WorkflowHost {
     Q_OBJECT
 public:
     // Creating the window runs FormCreate (INITS, with its directory dialog).
-    explicit TmainForm(Platform& platform);
+    // `state`, when given, is the evaluation state the workflow works on (the tests keep
+    // one); else the workflow has its own.
+    explicit TmainForm(Platform& platform, SharedState* state = nullptr);
     ~TmainForm() override;
 
     // The window's design: every control has its place in these 1191 x 804 pixels. A window
@@ -52,7 +55,13 @@ public:
 
     Platform& platform;
     // The evaluation workflow; the handlers forward their events to it and show its view.
-    Workflow workflow{*this};
+    Workflow workflow;
+    // The folders the window works in, remembered by the parameter file.
+    const Paths& paths() const { return paths_; }
+    // The load window chose another measurement folder.
+    void setLoadDirectory(const std::string& dir) { paths_.LOADDIRECTORY = dir; }
+    // The folders as the start-up leaves them, replaced (a test puts its own in).
+    void setPaths(const Paths& paths) { paths_ = paths; }
     // The load window and the baseline chooser, set by attachWindows.
     TLoadForm* LoadForm = nullptr;
     Tbaseline* baseline = nullptr;
@@ -128,10 +137,10 @@ public:
     // Every series rebuilt from the state, with the ranges, axes and workflow view shown.
     void REDRAW();
     // The one render after an event: REDRAW when the core asked for it
-    // (G.CHARTVIEW.redrawDue), else the ranges, axes and the workflow's view.
+    // (CHARTVIEW.redrawDue of the workflow's state), else the ranges, axes and the workflow's view.
     void render();
     // The range edits, the axes' transformations, visibility and titles, and which view's
-    // series are active, as G and G.CHARTVIEW hold them.
+    // series are active, as the workflow's state and its CHARTVIEW hold them.
     void showRanges();
     void QbuttonMouseUp(Qt::MouseButton button);
     void TimebuttonClick();
@@ -148,7 +157,7 @@ public:
 
     // Measurement files (files/).
     // False when the file was refused (count out of range); nothing was changed then.
-    bool LOADFILES();
+    bool LOADFILES(const std::string& name, const std::string& path);
     void NewbuttonClick();
     void drawbuttonClick();
     // An entry taken in the load window: unless the user keeps unsaved results, the window
@@ -168,8 +177,10 @@ public:
     // asking in its dialog for what the export lacks; a refusal is shown, nothing written.
     void importExportFile(const std::string& path);
     void SavebuttonClick();
-    void SAVEP();
-    void DRAWP();
+    // Save into `directory` (with its separator), and Draw of the saved file at `path`
+    // listed as `name`.
+    void SAVEP(const std::string& directory);
+    void DRAWP(const std::string& name, const std::string& path);
 
     // Baseline and markers (baseline/).
     void LowerlimitbuttonClick();
@@ -273,6 +284,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    const SharedState& ev;  // the workflow's evaluation state, read only
+    Paths paths_;
     std::vector<std::string> memoLines_;  // the curve's lines, before the calibration's
     DesignLayout layout_;
     // The run a load or Draw reads its file into before making it active; its columns'
@@ -290,7 +303,7 @@ private:
     // Runs `action` and shows the outcome.
     void forward(void (Workflow::*action)());
     // A range edit's value to the core's bound routine, and the outcome shown.
-    void enterRange(double value, void (*routine)(double));
+    void enterRange(double value, Workflow::RangeBound bound);
 
     void ENDPROGRAM();
 

@@ -44,38 +44,38 @@ void putRun(const Run& run, RunColumns& columns, AnnotationTables& tables)
     tables.TEXTSP = copyTable(run.evaluation.texts, tables.TEXTS);
 }
 
-void activate(const Run& run)
+void activate(SharedState& ev, const Run& run)
 {
-    G.IDENT11 = run.ident;
-    G.IDENT21 = run.info;
-    putRun(run, G, G);
-    if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, G.TEMPF);
+    ev.IDENT11 = run.ident;
+    ev.IDENT21 = run.info;
+    putRun(run, ev, ev);
+    if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, ev.TEMPF);
 }
 
-Run runOfState()
+Run runOfState(const SharedState& ev)
 {
     Run run;
     run.source = Run::Source::SavedEvaluation;
-    run.ident = G.IDENT11;
-    run.info = G.IDENT21;
-    run.mass = G.MASS1;
-    run.dtUnit = G.DTUNIT;
-    const int32_t n = std::clamp<int32_t>(G.DATANUM1, 0, kCapacity);
+    run.ident = ev.IDENT11;
+    run.info = ev.IDENT21;
+    run.mass = ev.MASS1;
+    run.dtUnit = ev.DTUNIT;
+    const int32_t n = std::clamp<int32_t>(ev.DATANUM1, 0, kCapacity);
     run.rows = n;
     const auto column = [n](const X_VECTOR& from) {
         return std::vector<double>(from.begin() + 1, from.begin() + 1 + n);
     };
-    run.time = column(G.T1);
-    run.dT = column(G.A1);
-    run.sampleTemp = column(G.TEMP1);
-    run.refTemp = column(G.TEMP2);
+    run.time = column(ev.T1);
+    run.dT = column(ev.A1);
+    run.sampleTemp = column(ev.TEMP1);
+    run.refTemp = column(ev.TEMP2);
     const auto table = [](const auto& from, int32_t count) {
         const int32_t k = std::clamp<int32_t>(count, 0, kTableSize);
         return std::vector<typename std::decay_t<decltype(from)>::value_type>(from.begin() + 1,
                                                                                from.begin() + 1 + k);
     };
-    run.evaluation.markers = table(G.MARKERS, G.MARKERSP);
-    run.evaluation.lines = table(G.LINES, G.LINESP);
-    run.evaluation.texts = table(G.TEXTS, G.TEXTSP);
+    run.evaluation.markers = table(ev.MARKERS, ev.MARKERSP);
+    run.evaluation.lines = table(ev.LINES, ev.LINESP);
+    run.evaluation.texts = table(ev.TEXTS, ev.TEXTSP);
     return run;
 }

@@ -1,5 +1,6 @@
-// The shared state: every measurement column, range, flag and annotation table of the
-// program lives in the one instance G. Qt-free; tests put it back with `G = SharedState{}`.
+// The evaluation state: every measurement column, range, flag and annotation table of the
+// evaluation on screen. The workflow owns one (core/workflow/workflow.h) and the windows
+// read it through the workflow. Qt-free.
 #pragma once
 
 #include <array>
@@ -120,17 +121,8 @@ struct EvaluationState : AnnotationTables {
     bool operator==(const EvaluationState&) const = default;
 };
 
-// Directory separators are "/" on this platform; the built-in "\" are mapped.
 struct SharedState : EvaluationState, RunColumns {
-    // Directories and file names.
-    std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
-    std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
-    std::string LOADDIRECTORY = "measures/";            // listed by the load window; saved at exit
-    std::string PARAMSAVEFILE = "etc/Calorvex.dat";     // name of the parameter file
-    std::string IMAGEDIRECTORY = "prints/";             // directory of exported chart images
-    std::string BS = "/";                               // separator between directory and name
-    int32_t IMAGENUM = 0;                               // chart images saved in this run
-    std::string SAVEDIRECTORY;                          // chosen save directory, with BS appended
+    // The names of the run evaluated, taken from it by the load or Draw.
     std::string FILENAME;                               // list name of the measurement evaluated
     std::string FILENAME1;                              // full path of the file last read
     std::string DRAWFILE;                               // full path of the saved file to draw
@@ -143,14 +135,7 @@ struct SharedState : EvaluationState, RunColumns {
     X_VECTOR BA{};               // working nodes of the curved-baseline construction
     X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
     MiddleCone CURVECONE;        // the steps of the candidate's middle value, for its length
-    X_VECTOR WORK{};             // working column of the routines on G (the Filter's input)
-
-    // Load window state.
-    bool MEASUREFILES = false;   // the load window lists measurement files
-    bool DRAWFILES = false;      // the load window lists saved evaluations
-    int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
-    int32_t MEASINDEX = 0;       // list entry taken by the second click
-    bool MEASSET = false;        // an entry of the current list has been taken
+    X_VECTOR WORK{};             // working column of the routines on the state (the Filter's input)
 
     // Digest of the file Save would have written at the last save, load or Draw (none
     // before the first); outside the evaluation state, so that undo and redo never put
@@ -160,9 +145,3 @@ struct SharedState : EvaluationState, RunColumns {
     // The range edits, axes and titles the chart shows (app/ranges.h).
     ChartView CHARTVIEW;
 };
-
-// The one process-wide instance.
-extern SharedState G;
-
-// Puts G back to its initial values.
-void resetSharedState();

@@ -29,10 +29,10 @@ namespace {
 // the ranges shown before, so one pass can leave a bound clamped at the old range (the time
 // range of rows 1..5 moved to rows 30..40 would start just above row 5's time); the second
 // applies it under the new limits, as a load does.
-void rangesOfRows()
+void rangesOfRows(SharedState& ev)
 {
-    MINMAX();
-    MINMAX();
+    MINMAX(ev);
+    MINMAX(ev);
 }
 
 enum Evaluation { kArea, kOnset, kTmax, kGlass };
@@ -51,28 +51,49 @@ bool isStepPrompt(const std::string& text)
 namespace {
 
 // A station's dT in °C shows its number alone; another unit follows it.
-std::string readoutUnit()
+std::string readoutUnit(const SharedState& ev)
 {
-    if (G.DTUNIT == DtUnit::Celsius) return {};
-    return std::string(" ") + dtUnitSymbol(G.DTUNIT) + (G.BASELINEB ? "/mg" : "");
+    if (ev.DTUNIT == DtUnit::Celsius) return {};
+    return std::string(" ") + dtUnitSymbol(ev.DTUNIT) + (ev.BASELINEB ? "/mg" : "");
 }
 
 }  // namespace
 
-std::string markerReadout(int32_t r)
+WorkflowState::WorkflowState(SharedState* state)
+    : own_(state ? nullptr : std::make_unique<SharedState>()), ev(state ? *state : *own_)
 {
-    if (r < 1 || r > G.DATANUM1) return {};
-    return "row " + std::to_string(r) + "\nt " + NUMCONV(G.T1[r], 3) + " s\nTsample " +
-           NUMCONV(G.TEMP1[r], 3) + " °C\nTref " + NUMCONV(G.TEMP2[r], 3) +
-           " °C\ndT " + NUMCONV(G.A1[r], 5) + readoutUnit();
+}
+
+WorkflowState::WorkflowState(const WorkflowState& other)
+    : own_(other.own_ ? std::make_unique<SharedState>(*other.own_) : nullptr),
+      ev(own_ ? *own_ : other.ev)
+{
+}
+
+WorkflowState& WorkflowState::operator=(const WorkflowState& other)
+{
+    if (&ev != &other.ev) ev = other.ev;
+    return *this;
+}
+
+WorkflowState::~WorkflowState() = default;
+
+Workflow::Workflow(WorkflowHost& host, SharedState* state) : WorkflowState(state), host_(&host) {}
+
+std::string markerReadout(const SharedState& ev, int32_t r)
+{
+    if (r < 1 || r > ev.DATANUM1) return {};
+    return "row " + std::to_string(r) + "\nt " + NUMCONV(ev.T1[r], 3) + " s\nTsample " +
+           NUMCONV(ev.TEMP1[r], 3) + " °C\nTref " + NUMCONV(ev.TEMP2[r], 3) +
+           " °C\ndT " + NUMCONV(ev.A1[r], 5) + readoutUnit(ev);
 }
 
 // ---- What is pending -------------------------------------------------------------------
 
 bool Workflow::baselinePending() const
 {
-    return view.chooserShown || view.baselineSetEscShown || G.BASELINEINDEX1B ||
-           G.BASELINEINDEX2B;
+    return view.chooserShown || view.baselineSetEscShown || ev.BASELINEINDEX1B ||
+           ev.BASELINEINDEX2B;
 }
 
 bool Workflow::anyPending() const
@@ -91,7 +112,7 @@ void Workflow::say(const std::string& text)
 bool Workflow::refusedWhileBusy(bool allowDuringTextOut)
 {
     if (baselinePending()) {
-        const bool choosing = view.chooserShown && !G.BASELINEINDEX1B && !G.BASELINEINDEX2B;
+        const bool choosing = view.chooserShown && !ev.BASELINEINDEX1B && !ev.BASELINEINDEX2B;
         say(choosing ? msg::kChooseKind : msg::kFinishBaseline);
         return true;
     }
@@ -106,29 +127,29 @@ bool Workflow::refusedWhileBusy(bool allowDuringTextOut)
 void Workflow::showMarker(WorkflowView::Marker& m, int32_t row)
 {
     m.shown = true;
-    m.row = clampRow(row);
-    m.position = rowXc(m.row);
+    m.row = clampRow(ev, row);
+    m.position = rowXc(ev, m.row);
     m.offPlot = false;
 }
 
 // A hidden line keeps its place and takes no drag.
 void Workflow::hideMarker(WorkflowView::Marker& m) { m = {false, false, m.position, 0, false}; }
 
-int32_t Workflow::markerRow(const WorkflowView::Marker& m)
+int32_t Workflow::markerRow(const WorkflowView::Marker& m) const
 {
-    return m.row > 0 ? m.row : GETMARKER(m.position);
+    return m.row > 0 ? m.row : GETMARKER(ev, m.position);
 }
 
 void Workflow::placeMarkersOnRows()
 {
     for (WorkflowView::Marker* m : {&view.marker1, &view.marker2}) {
-        if (m->row < 1 || m->row > G.DATANUM1) continue;
-        const double x = rowX(m->row);
-        const double lo = G.XAXISPOINTER == 1 ? G.TIMEMIN : G.TEMPMIN;
-        const double hi = G.XAXISPOINTER == 1 ? G.TIMEMAX : G.TEMPMAX;
+        if (m->row < 1 || m->row > ev.DATANUM1) continue;
+        const double x = rowX(ev, m->row);
+        const double lo = ev.XAXISPOINTER == 1 ? ev.TIMEMIN : ev.TEMPMIN;
+        const double hi = ev.XAXISPOINTER == 1 ? ev.TIMEMAX : ev.TEMPMAX;
         // NaN rows stand nowhere on the chart.
         m->offPlot = !(x >= lo && x <= hi);
-        m->position = rowXc(m->row);
+        m->position = rowXc(ev, m->row);
     }
 }
 
@@ -139,7 +160,7 @@ void Workflow::upperLimit() { startLimit(false); }
 
 void Workflow::startLimit(bool lower)
 {
-    if (!G.FILELOADED) return;
+    if (!ev.FILELOADED) return;
     if (refusedWhileBusy(false)) return;
     endLimitOrResult();
     // The step's "before" is the state before the press: the press itself widens the
@@ -147,20 +168,20 @@ void Workflow::startLimit(bool lower)
     pending_ = capture(lower ? "lower limit" : "upper limit", false);
     // Markers map to rows by searching x upwards: a temperature view of a run that does
     // not only heat is switched to time first.
-    if (G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
+    if (ev.XAXISPOINTER == 2 && !ev.MONOTONB) XXSET(ev);
     if (lower) {
-        G.BIMIN = 1;
-        G.INDEX1 = G.BIMIN + 2;
+        ev.BIMIN = 1;
+        ev.INDEX1 = ev.BIMIN + 2;
     } else {
-        G.BIMAX = G.DATANUM1;
-        G.INDEX2 = G.BIMIN + 2;
+        ev.BIMAX = ev.DATANUM1;
+        ev.INDEX2 = ev.BIMIN + 2;
     }
-    rangesOfRows();
-    G.MARKER1DRAGGED = false;
-    G.UPALLOWED = false;
-    showMarker(view.marker1, lower ? 1 : G.DATANUM1 - 1);
+    rangesOfRows(ev);
+    ev.MARKER1DRAGGED = false;
+    ev.UPALLOWED = false;
+    showMarker(view.marker1, lower ? 1 : ev.DATANUM1 - 1);
     view.marker1.toolEnabled = true;
-    (lower ? G.LOWERLIMITB : G.UPPERLIMITB) = true;
+    (lower ? ev.LOWERLIMITB : ev.UPPERLIMITB) = true;
     say(lower ? msg::kLowerLimitPrompt : msg::kUpperLimitPrompt);
     host_->focusChart();
 }
@@ -183,30 +204,30 @@ void Workflow::endLimitOrResult()
 // the buttons that need one do.
 void Workflow::baselineButton()
 {
-    if (!G.FILELOADED) return;
-    if (G.BASELINEB && G.NOBASELINESET) {
+    if (!ev.FILELOADED) return;
+    if (ev.BASELINEB && ev.NOBASELINESET) {
         host_->messageBox(msg::kNoBaseline);
         return;
     }
-    if (G.BASELINEB) {
+    if (ev.BASELINEB) {
         say(msg::kBaselineSubtracted);
         return;
     }
     if (refusedWhileBusy(false)) return;
     endLimitOrResult();
-    if (G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
-    G.MARKER1DRAGGED = false;
-    G.MARKER2DRAGGED = false;
-    G.STRAIGHTBASELINEB = false;
-    G.CURVEDBASELINEB = false;
-    G.SIGMOIDBASELINEB = false;
+    if (ev.XAXISPOINTER == 2 && !ev.MONOTONB) XXSET(ev);
+    ev.MARKER1DRAGGED = false;
+    ev.MARKER2DRAGGED = false;
+    ev.STRAIGHTBASELINEB = false;
+    ev.CURVEDBASELINEB = false;
+    ev.SIGMOIDBASELINEB = false;
     // Set takes only a baseline whose two points were placed in this workflow.
-    G.BASELINESETREADY = false;
+    ev.BASELINESETREADY = false;
     view.chooserShown = true;
     // A further baseline of the same measurement starts next to the previous one.
-    if (G.NOBASELINESET) {
-        G.INDEX1 = clampRow(G.BIMIN + 5);
-        G.INDEX2 = G.INDEX1;
+    if (ev.NOBASELINESET) {
+        ev.INDEX1 = clampRow(ev, ev.BIMIN + 5);
+        ev.INDEX2 = ev.INDEX1;
     }
 }
 
@@ -215,29 +236,29 @@ void Workflow::chooseCurved() { startBaseline(kCurvedKind); }
 
 void Workflow::startBaseline(int kind)
 {
-    if (!G.FILELOADED || !view.chooserShown) return;
-    if (G.BASELINEB) {
+    if (!ev.FILELOADED || !view.chooserShown) return;
+    if (ev.BASELINEB) {
         say(msg::kBaselineSubtracted);
         return;
     }
-    if (G.BASELINEINDEX1B || G.BASELINEINDEX2B) {
+    if (ev.BASELINEINDEX1B || ev.BASELINEINDEX2B) {
         say(msg::kFinishBaseline);
         return;
     }
     // STARTBASELINESET
     view.chooserShown = false;
     view.baselineSetEscShown = true;
-    (kind == kCurvedKind    ? G.CURVEDBASELINEB
-     : kind == kSigmoidKind ? G.SIGMOIDBASELINEB
-                            : G.STRAIGHTBASELINEB) = true;
+    (kind == kCurvedKind    ? ev.CURVEDBASELINEB
+     : kind == kSigmoidKind ? ev.SIGMOIDBASELINEB
+                            : ev.STRAIGHTBASELINEB) = true;
     // BASELINEINDEXES
-    G.INDEX1 = clampRow(G.INDEX2 + 10);
-    showMarker(view.marker1, G.INDEX1);
+    ev.INDEX1 = clampRow(ev, ev.INDEX2 + 10);
+    showMarker(view.marker1, ev.INDEX1);
     view.marker1.toolEnabled = true;
-    G.BASELINEINDEX1B = true;
+    ev.BASELINEINDEX1B = true;
     say(msg::kLowerBaselinePrompt);
-    G.UPALLOWED = false;
-    G.BASELINESETREADY = false;
+    ev.UPALLOWED = false;
+    ev.BASELINESETREADY = false;
     host_->focusChart();
 }
 
@@ -246,19 +267,19 @@ void Workflow::chooserClosed() { view.chooserShown = false; }
 void Workflow::setBaseline()
 {
     if (!view.baselineSetEscShown) return;
-    if (!G.BASELINESETREADY) {
-        say(G.BASELINEINDEX1B ? msg::kSetNeedsPoint1 : msg::kSetNeedsPoint2);
+    if (!ev.BASELINESETREADY) {
+        say(ev.BASELINEINDEX1B ? msg::kSetNeedsPoint1 : msg::kSetNeedsPoint2);
         return;
     }
     Record before = capture("baseline", view.curveShown);
     const bool written =
-        G.STRAIGHTBASELINEB  ? straightBaseline()
-        : G.SIGMOIDBASELINEB ? sigmoidalBaselineOfMarkers(true).status ==
+        ev.STRAIGHTBASELINEB  ? straightBaseline(ev)
+        : ev.SIGMOIDBASELINEB ? sigmoidalBaselineOfMarkers(ev, true).status ==
                                    SigmoidOutcome::Status::Converged
-                             : G.CURVEDBASELINEB && curvedBaselineFinish();
+                             : ev.CURVEDBASELINEB && curvedBaselineFinish(ev);
     if (written) {
-        G.NOBASELINESET = false;
-        requestRedraw();
+        ev.NOBASELINESET = false;
+        requestRedraw(ev);
     }
     CLEARBASELINESET();
     if (written) commit(std::move(before));
@@ -276,11 +297,11 @@ void Workflow::CLEARBASELINESET()
     hideMarker(view.marker2);
     view.curveShown = false;
     view.handleToolEnabled = false;
-    G.BASELINEINDEX1B = false;
-    G.BASELINEINDEX2B = false;
-    G.CURVEDBASELINEB = false;
-    G.STRAIGHTBASELINEB = false;
-    G.SIGMOIDBASELINEB = false;
+    ev.BASELINEINDEX1B = false;
+    ev.BASELINEINDEX2B = false;
+    ev.CURVEDBASELINEB = false;
+    ev.STRAIGHTBASELINEB = false;
+    ev.SIGMOIDBASELINEB = false;
     say("");
 }
 
@@ -288,29 +309,29 @@ void Workflow::CLEARBASELINESET()
 
 bool Workflow::DIFFERENCEP()
 {
-    if (G.BASELINEB) return true;
-    if (G.MASS1 == 0) {
+    if (ev.BASELINEB) return true;
+    if (ev.MASS1 == 0) {
         host_->messageBox(msg::kMassZero);
         return false;
     }
-    subtractBaseline();
-    SETAXISLABELS();
-    MINMAX();
-    G.INDEX1 = G.BIMIN;
-    G.INDEX2 = G.BIMIN;
-    MINMAX();
-    requestRedraw();
+    subtractBaseline(ev);
+    SETAXISLABELS(ev);
+    MINMAX(ev);
+    ev.INDEX1 = ev.BIMIN;
+    ev.INDEX2 = ev.BIMIN;
+    MINMAX(ev);
+    requestRedraw(ev);
     return true;
 }
 
 void Workflow::differenceButton()
 {
-    if (G.NOBASELINESET) {
+    if (ev.NOBASELINESET) {
         host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (refusedWhileBusy(true)) return;
-    if (G.BASELINEB) {
+    if (ev.BASELINEB) {
         say(msg::kDifferenceDone);
         return;
     }
@@ -322,7 +343,7 @@ void Workflow::differenceButton()
 // refused. Nothing when it was applied already.
 bool Workflow::differenceStep(Record before)
 {
-    if (G.BASELINEB) return true;
+    if (ev.BASELINEB) return true;
     if (!DIFFERENCEP()) return false;
     before.step = "difference";
     commit(std::move(before));
@@ -334,12 +355,12 @@ bool Workflow::differenceStep(Record before)
 // step of its own from the state before the pending press.
 void Workflow::filterButton()
 {
-    if (!G.FILELOADED) return;
+    if (!ev.FILELOADED) return;
     Record before = pending_ ? *pending_ : capture("filter", view.curveShown);
     before.step = "filter";
-    FILTERP();
-    rangesOfRows();
-    requestRedraw();
+    FILTERP(ev);
+    rangesOfRows(ev);
+    requestRedraw(ev);
     placeMarkersOnRows();
     commit(std::move(before));
     if (pending_) pending_->rows = capture(pending_->step, false).rows;
@@ -347,15 +368,15 @@ void Workflow::filterButton()
 
 bool Workflow::saveAllowed()
 {
-    if (!G.FILELOADED) return false;
-    if (G.NOBASELINESET) {
+    if (!ev.FILELOADED) return false;
+    if (ev.NOBASELINESET) {
         host_->messageBox(msg::kNoBaseline);
         return false;
     }
     if (refusedWhileBusy(true)) return false;
     // A subtracted curve is written as it stands, and a pending step goes on; the
     // difference changes the chart under a pending step, which ends first.
-    if (G.BASELINEB) return true;
+    if (ev.BASELINEB) return true;
     endLimitOrResult();
     return differenceStep(capture("difference", false));
 }
@@ -369,16 +390,16 @@ void Workflow::glassButton() { startEvaluation(kGlass); }
 
 void Workflow::startEvaluation(int kind)
 {
-    if (!G.FILELOADED) return;
-    if (G.NOBASELINESET) {
+    if (!ev.FILELOADED) return;
+    if (ev.NOBASELINESET) {
         host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (refusedWhileBusy(false)) return;
-    const bool room = kind == kArea    ? roomForArea()
-                      : kind == kOnset ? roomForOnset()
-                      : kind == kGlass ? roomForGlass()
-                                       : roomForTmax();
+    const bool room = kind == kArea    ? roomForArea(ev)
+                      : kind == kOnset ? roomForOnset(ev)
+                      : kind == kGlass ? roomForGlass(ev)
+                                       : roomForTmax(ev);
     if (!room) {
         host_->messageBox(msg::kTablesFull);
         return;
@@ -388,31 +409,31 @@ void Workflow::startEvaluation(int kind)
     Record before = capture(names[kind], false);
     // The area and the onset work over time rows in x order; the peak temperature is read
     // at the marker's row, so a temperature axis may stay.
-    if (kind != kTmax && G.XAXISPOINTER == 2 && !G.MONOTONB) XXSET();
-    if (!G.BASELINEB) {
+    if (kind != kTmax && ev.XAXISPOINTER == 2 && !ev.MONOTONB) XXSET(ev);
+    if (!ev.BASELINEB) {
         if (!differenceStep(std::move(before))) return;
         before = capture(names[kind], false);
     }
     pending_ = std::move(before);
     // Marker 1 starts two rows right of where marker 2 last stood, kept on the data.
-    G.INDEX1 = clampRow(G.INDEX2 + 2);
+    ev.INDEX1 = clampRow(ev, ev.INDEX2 + 2);
     if (kind != kTmax) {
-        G.MARKER1DRAGGED = false;
-        G.MARKER2DRAGGED = false;
+        ev.MARKER1DRAGGED = false;
+        ev.MARKER2DRAGGED = false;
     }
-    showMarker(view.marker1, G.INDEX1);
-    G.INTEGRATIONINDEX1B = true;
+    showMarker(view.marker1, ev.INDEX1);
+    ev.INTEGRATIONINDEX1B = true;
     const char* const prompts[] = {msg::kLowerIntegrationPrompt,
                                    msg::kLowerFittingPrompt,
                                    msg::kTmaxPrompt,
                                    msg::kLowerGlassPrompt};
     say(prompts[kind]);
     view.marker1.toolEnabled = true;
-    G.UPALLOWED = false;
-    (kind == kArea    ? G.AREAPROCB
-     : kind == kOnset ? G.ONSETPROCB
-     : kind == kGlass ? G.GLASSPROCB
-                      : G.TMAXPROCB) = true;
+    ev.UPALLOWED = false;
+    (kind == kArea    ? ev.AREAPROCB
+     : kind == kOnset ? ev.ONSETPROCB
+     : kind == kGlass ? ev.GLASSPROCB
+                      : ev.TMAXPROCB) = true;
     host_->focusChart();
 }
 
@@ -434,7 +455,7 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome, const char* refusal
     hideMarker(view.marker2);
     std::optional<Record> before = std::move(pending_);
     pending_.reset();
-    requestRedraw();
+    requestRedraw(ev);
     if (s == EvalOutcome::Status::Stored && before) commit(std::move(*before));
 }
 
@@ -442,23 +463,23 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome, const char* refusal
 void Workflow::takeResult(ResultKind kind)
 {
     const int extra = calibration_ ? 1 : 0;
-    EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(extra)
-                          : kind == ResultKind::Onset ? onsetResult(extra)
-                                                      : tmaxResult(extra);
+    EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(ev, extra)
+                          : kind == ResultKind::Onset ? onsetResult(ev, extra)
+                                                      : tmaxResult(ev, extra);
     if (outcome.status == EvalOutcome::Status::Stored && calibration_) {
         // The area's peak: its row of largest |signal|, where most of its heat flows.
         if (kind == ResultKind::Area) {
-            Result& area = G.results.back();
-            area.peakRow = largestSignalRow(G.A1, area.marks[0], area.marks[1]);
-            area.peakTemperature = G.TEMP1[area.peakRow];
+            Result& area = ev.results.back();
+            area.peakRow = largestSignalRow(ev.A1, area.marks[0], area.marks[1]);
+            area.peakTemperature = ev.TEMP1[area.peakRow];
             outcome.peakTemperature = area.peakTemperature;
         }
-        outcome.message = appendCalibratedGroup(*calibration_, kind, outcome, runRate());
+        outcome.message = appendCalibratedGroup(ev, *calibration_, kind, outcome, runRate());
     }
     // The split and the fraction reached work on the last area stored.
     if (kind == ResultKind::Area && outcome.status == EvalOutcome::Status::Stored) {
-        G.AREAROW1 = G.INDEX1;
-        G.AREAROW2 = G.INDEX2;
+        ev.AREAROW1 = ev.INDEX1;
+        ev.AREAROW2 = ev.INDEX2;
     }
     takeResultOutcome(outcome);
 }
@@ -466,8 +487,8 @@ void Workflow::takeResult(ResultKind kind)
 double Workflow::runRate()
 {
     if (!runRate_) {
-        const std::size_t n = static_cast<std::size_t>(std::max(G.DATANUM1, 0));
-        runRate_ = n >= 2 ? steadyRamp(std::span(G.T1.data() + 1, n), std::span(G.TEMP2.data() + 1, n)).rate * 60
+        const std::size_t n = static_cast<std::size_t>(std::max(ev.DATANUM1, 0));
+        runRate_ = n >= 2 ? steadyRamp(std::span(ev.T1.data() + 1, n), std::span(ev.TEMP2.data() + 1, n)).rate * 60
                           : std::nan("");
     }
     return *runRate_;
@@ -482,14 +503,14 @@ void Workflow::setCalibration(std::optional<ActiveCalibration> calibration)
 
 void Workflow::marker1Pressed()
 {
-    if (view.marker1.toolEnabled) G.UPALLOWED = true;
+    if (view.marker1.toolEnabled) ev.UPALLOWED = true;
 }
 
 void Workflow::marker1DragStarted()
 {
     if (!view.marker1.toolEnabled) return;
-    G.UPALLOWED = true;
-    G.MARKER1DRAGGED = true;
+    ev.UPALLOWED = true;
+    ev.MARKER1DRAGGED = true;
 }
 
 void Workflow::marker1Released(double position)
@@ -497,7 +518,7 @@ void Workflow::marker1Released(double position)
     if (!view.marker1.toolEnabled) return;
     if (position != view.marker1.position) markerDragged(1, position);
     // A release counts only after a real drag of marker 1 in this step.
-    if (!G.UPALLOWED || !G.MARKER1DRAGGED) return;
+    if (!ev.UPALLOWED || !ev.MARKER1DRAGGED) return;
     takeMarker1(markerRow(view.marker1));
 }
 
@@ -505,66 +526,66 @@ void Workflow::markerReleasedKeepingStep(int marker, double position)
 {
     WorkflowView::Marker& m = marker == 2 ? view.marker2 : view.marker1;
     if (!m.toolEnabled) return;
-    const bool dragged = marker == 2 ? G.MARKER2DRAGGED : G.UPALLOWED && G.MARKER1DRAGGED;
+    const bool dragged = marker == 2 ? ev.MARKER2DRAGGED : ev.UPALLOWED && ev.MARKER1DRAGGED;
     if (!dragged) {
         (marker == 2 ? marker2Released(position) : marker1Released(position));
         return;
     }
-    showMarker(m, GETMARKER(position));
+    showMarker(m, GETMARKER(ev, position));
     // The drag is over; Enter or a further drag ends the step.
-    G.UPALLOWED = false;
-    if (marker == 1) G.MARKER1DRAGGED = false;
-    else G.MARKER2DRAGGED = false;
+    ev.UPALLOWED = false;
+    if (marker == 1) ev.MARKER1DRAGGED = false;
+    else ev.MARKER2DRAGGED = false;
 }
 
 // Marker 1's step takes `row`, as its release does.
 void Workflow::takeMarker1(int32_t row)
 {
-    G.LINEINDEX = row;
-    if (G.LOWERLIMITB || G.UPPERLIMITB) {
-        const bool lower = G.LOWERLIMITB;
-        (lower ? G.BIMIN : G.BIMAX) = G.LINEINDEX;
-        G.LOWERLIMITB = G.UPPERLIMITB = false;
-        rangesOfRows();
+    ev.LINEINDEX = row;
+    if (ev.LOWERLIMITB || ev.UPPERLIMITB) {
+        const bool lower = ev.LOWERLIMITB;
+        (lower ? ev.BIMIN : ev.BIMAX) = ev.LINEINDEX;
+        ev.LOWERLIMITB = ev.UPPERLIMITB = false;
+        rangesOfRows(ev);
         hideMarker(view.marker1);
-        G.MARKER1DRAGGED = false;
+        ev.MARKER1DRAGGED = false;
         say("");
         std::optional<Record> before = std::move(pending_);
         pending_.reset();
         if (before) commit(std::move(*before));
-    } else if (G.TMAXPROCB) {
+    } else if (ev.TMAXPROCB) {
         hideMarker(view.marker1);
-        G.TMAXPROCB = false;
-        G.INDEX1 = G.LINEINDEX;
-        G.INTEGRATIONINDEX1B = false;
-        G.MARKER1DRAGGED = false;
+        ev.TMAXPROCB = false;
+        ev.INDEX1 = ev.LINEINDEX;
+        ev.INTEGRATIONINDEX1B = false;
+        ev.MARKER1DRAGGED = false;
         takeResult(ResultKind::PeakTemperature);
-    } else if (G.SPLITPROCB) {
-        takeSplitMarker(G.LINEINDEX);
-    } else if (G.BASELINEINDEX1B || G.INTEGRATIONINDEX1B) {
-        G.INDEX1 = G.LINEINDEX;
-        G.INDEX2 = G.INDEX1 + 5;
-        G.MARKER1DRAGGED = false;
+    } else if (ev.SPLITPROCB) {
+        takeSplitMarker(ev.LINEINDEX);
+    } else if (ev.BASELINEINDEX1B || ev.INTEGRATIONINDEX1B) {
+        ev.INDEX1 = ev.LINEINDEX;
+        ev.INDEX2 = ev.INDEX1 + 5;
+        ev.MARKER1DRAGGED = false;
         // Tested against DATANUM1, so INDEX2 = DATANUM1 stays.
-        if (G.INDEX2 > G.DATANUM1) G.INDEX2 = G.DATANUM1 - 1;
-        G.INDEX2 = clampRow(G.INDEX2);
+        if (ev.INDEX2 > ev.DATANUM1) ev.INDEX2 = ev.DATANUM1 - 1;
+        ev.INDEX2 = clampRow(ev, ev.INDEX2);
         view.marker1.toolEnabled = false;
-        showMarker(view.marker1, G.INDEX1);   // fixed on its row
-        showMarker(view.marker2, G.INDEX2);
-        if (G.BASELINEINDEX1B) {
+        showMarker(view.marker1, ev.INDEX1);   // fixed on its row
+        showMarker(view.marker2, ev.INDEX2);
+        if (ev.BASELINEINDEX1B) {
             say(msg::kUpperBaselinePrompt);
-            G.BASELINEINDEX1B = false;
-            G.BASELINEINDEX2B = true;
+            ev.BASELINEINDEX1B = false;
+            ev.BASELINEINDEX2B = true;
         }
-        if (G.INTEGRATIONINDEX1B) {
-            if (G.AREAPROCB) say(msg::kUpperIntegrationPrompt);
-            if (G.ONSETPROCB) say(msg::kUpperFittingPrompt);
-            if (G.GLASSPROCB) say(msg::kUpperGlassPrompt);
-            G.INTEGRATIONINDEX1B = false;
-            G.INTEGRATIONINDEX2B = true;
+        if (ev.INTEGRATIONINDEX1B) {
+            if (ev.AREAPROCB) say(msg::kUpperIntegrationPrompt);
+            if (ev.ONSETPROCB) say(msg::kUpperFittingPrompt);
+            if (ev.GLASSPROCB) say(msg::kUpperGlassPrompt);
+            ev.INTEGRATIONINDEX1B = false;
+            ev.INTEGRATIONINDEX2B = true;
         }
-        G.UPALLOWED = false;
-        G.MARKER2DRAGGED = false;
+        ev.UPALLOWED = false;
+        ev.MARKER2DRAGGED = false;
         view.marker2.toolEnabled = true;
     } else {
         view.marker1.toolEnabled = false;
@@ -573,57 +594,57 @@ void Workflow::takeMarker1(int32_t row)
 
 void Workflow::marker2DragStarted()
 {
-    if (view.marker2.toolEnabled) G.MARKER2DRAGGED = true;
+    if (view.marker2.toolEnabled) ev.MARKER2DRAGGED = true;
 }
 
 void Workflow::marker2Dragged()
 {
-    if (view.marker2.toolEnabled) G.UPALLOWED = true;
+    if (view.marker2.toolEnabled) ev.UPALLOWED = true;
 }
 
 void Workflow::marker2Released(double position)
 {
     if (!view.marker2.toolEnabled) return;
     if (position != view.marker2.position) markerDragged(2, position);
-    if (!G.MARKER2DRAGGED) return;
+    if (!ev.MARKER2DRAGGED) return;
     takeMarker2(markerRow(view.marker2));
 }
 
 void Workflow::takeMarker2(int32_t row)
 {
-    G.INDEX2 = row;
+    ev.INDEX2 = row;
     view.marker2.toolEnabled = false;
-    showMarker(view.marker2, G.INDEX2);   // fixed on its row
-    if (G.BASELINEINDEX2B && G.STRAIGHTBASELINEB) {
-        if (G.INDEX2 == G.INDEX1) {
+    showMarker(view.marker2, ev.INDEX2);   // fixed on its row
+    if (ev.BASELINEINDEX2B && ev.STRAIGHTBASELINEB) {
+        if (ev.INDEX2 == ev.INDEX1) {
             // A line through one point is no baseline: marker 2 stays to be moved.
             say(msg::kOneRow);
             view.marker2.toolEnabled = true;
-            G.MARKER2DRAGGED = false;
+            ev.MARKER2DRAGGED = false;
             return;
         }
-        G.BASELINESETREADY = true;
+        ev.BASELINESETREADY = true;
         say(msg::kPressSet);
-    } else if (G.BASELINEINDEX2B && G.CURVEDBASELINEB) {
+    } else if (ev.BASELINEINDEX2B && ev.CURVEDBASELINEB) {
         say("");
-        if (!curvedBaseline()) {
+        if (!curvedBaseline(ev)) {
             say(msg::kCurveTooShort);
             view.marker2.toolEnabled = true;
-            G.MARKER2DRAGGED = false;
+            ev.MARKER2DRAGGED = false;
             return;
         }
         view.curveShown = true;
         view.handleToolEnabled = true;
-        requestRedraw();
-        G.BASELINESETREADY = true;
+        requestRedraw(ev);
+        ev.BASELINESETREADY = true;
         say(msg::kBendCurve);
-    } else if (G.BASELINEINDEX2B && G.SIGMOIDBASELINEB) {
+    } else if (ev.BASELINEINDEX2B && ev.SIGMOIDBASELINEB) {
         takeSigmoidMarker2();
-    } else if (G.INTEGRATIONINDEX2B && G.AREAPROCB) {
+    } else if (ev.INTEGRATIONINDEX2B && ev.AREAPROCB) {
         takeResult(ResultKind::Area);
-    } else if (G.INTEGRATIONINDEX2B && G.ONSETPROCB) {
+    } else if (ev.INTEGRATIONINDEX2B && ev.ONSETPROCB) {
         takeResult(ResultKind::Onset);
-    } else if (G.INTEGRATIONINDEX2B && G.GLASSPROCB) {
+    } else if (ev.INTEGRATIONINDEX2B && ev.GLASSPROCB) {
         takeGlassMarker2();
     }
 }
@@ -658,8 +679,8 @@ bool Workflow::markerKeyStep(int32_t rows)
 {
     WorkflowView::Marker* m = markerForKeys();
     if (!m) return false;
-    const int32_t from = m->row > 0 ? m->row : GETMARKER(std::clamp(m->position, 0.0, 1.0));
-    if (const std::optional<MarkerStep> step = stepMarkerFromRow(from, rows))
+    const int32_t from = m->row > 0 ? m->row : GETMARKER(ev, std::clamp(m->position, 0.0, 1.0));
+    if (const std::optional<MarkerStep> step = stepMarkerFromRow(ev, from, rows))
         showMarker(*m, step->row);
     return true;
 }
@@ -668,7 +689,7 @@ bool Workflow::markerToEnd(bool last)
 {
     WorkflowView::Marker* m = markerForKeys();
     if (!m) return false;
-    if (const std::optional<MarkerStep> at = last ? lastMarkerRow() : firstMarkerRow())
+    if (const std::optional<MarkerStep> at = last ? lastMarkerRow(ev) : firstMarkerRow(ev))
         showMarker(*m, at->row);
     return true;
 }
@@ -677,7 +698,7 @@ bool Workflow::markerToValue(double x)
 {
     WorkflowView::Marker* m = markerForKeys();
     if (!m) return false;
-    if (const std::optional<MarkerStep> at = nearestMarkerRow(x)) showMarker(*m, at->row);
+    if (const std::optional<MarkerStep> at = nearestMarkerRow(ev, x)) showMarker(*m, at->row);
     return true;
 }
 
@@ -703,21 +724,21 @@ bool Workflow::markerEnterKey()
 void Workflow::captionDragged(double xc, double yc)
 {
     if (!view.captionToolEnabled) return;
-    G.TEXTXPOS = xc;
-    G.TEXTYPOS = yc;
+    ev.TEXTXPOS = xc;
+    ev.TEXTYPOS = yc;
 }
 
 // ---- Text Out ----------------------------------------------------------------------------
 
 void Workflow::textOutButton()
 {
-    if (!G.FILELOADED || textOutRunning()) return;
-    if (G.NOBASELINESET) {
+    if (!ev.FILELOADED || textOutRunning()) return;
+    if (ev.NOBASELINESET) {
         host_->messageBox(msg::kNoBaseline);
         return;
     }
     if (refusedWhileBusy(false)) return;
-    if (G.TEXTSP == 0) {
+    if (ev.TEXTSP == 0) {
         say(msg::kNoResults);
         return;
     }
@@ -727,43 +748,43 @@ void Workflow::textOutButton()
     view.captionShown = true;
     view.captionToolEnabled = true;
     say(msg::kTextOutPrompt);
-    G.TEXTINDEX = 0;
-    G.TEXTSPINDEX = 1;
+    ev.TEXTINDEX = 0;
+    ev.TEXTSPINDEX = 1;
     NEXTTEXT();
     host_->focusChart();
 }
 
 void Workflow::NEXTTEXT()
 {
-    G.TEXTINDEX += 1;
+    ev.TEXTINDEX += 1;
     // Two-caption groups have no captions 3 and 4.
-    if (G.TEXTINDEX == 3 && G.TEXTS[G.TEXTSPINDEX].STR[3].empty()) G.TEXTINDEX = 5;
+    if (ev.TEXTINDEX == 3 && ev.TEXTS[ev.TEXTSPINDEX].STR[3].empty()) ev.TEXTINDEX = 5;
     // A calibrated group with a warning has three.
-    if (G.TEXTINDEX == 4 && G.TEXTS[G.TEXTSPINDEX].STR[4].empty()) G.TEXTINDEX = 5;
-    if (G.TEXTINDEX > 4) {
-        G.TEXTINDEX = 1;
-        G.TEXTSPINDEX += 1;
+    if (ev.TEXTINDEX == 4 && ev.TEXTS[ev.TEXTSPINDEX].STR[4].empty()) ev.TEXTINDEX = 5;
+    if (ev.TEXTINDEX > 4) {
+        ev.TEXTINDEX = 1;
+        ev.TEXTSPINDEX += 1;
     }
-    if (G.TEXTSPINDEX > G.TEXTSP) {
+    if (ev.TEXTSPINDEX > ev.TEXTSP) {
         CLEARTEXTOUTSET();
         return;
     }
     // The caption starts at its stored place.
-    const TEXTSTYPE& group = G.TEXTS[G.TEXTSPINDEX];
-    G.TEXTYPOS = Q2_01(group.Y[G.TEXTINDEX]);
-    G.TEXTXPOS = rowXc(group.INDEX[G.TEXTINDEX]);
+    const TEXTSTYPE& group = ev.TEXTS[ev.TEXTSPINDEX];
+    ev.TEXTYPOS = Q2_01(ev, group.Y[ev.TEXTINDEX]);
+    ev.TEXTXPOS = rowXc(ev, group.INDEX[ev.TEXTINDEX]);
 }
 
 void Workflow::setCaption()
 {
     if (!textOutRunning()) return;
     Record before = capture("caption placed", false);
-    TEXTSTYPE& group = G.TEXTS[G.TEXTSPINDEX];
+    TEXTSTYPE& group = ev.TEXTS[ev.TEXTSPINDEX];
     // The caption snaps to the row at its x; its height is kept in dT units.
-    group.INDEX[G.TEXTINDEX] = GETMARKER(G.TEXTXPOS);
-    group.Y[G.TEXTINDEX] = T01_Q(G.TEXTYPOS);
-    group.B[G.TEXTINDEX] = true;
-    host_->captionPlaced(G.TEXTSPINDEX, G.TEXTINDEX);
+    group.INDEX[ev.TEXTINDEX] = GETMARKER(ev, ev.TEXTXPOS);
+    group.Y[ev.TEXTINDEX] = T01_Q(ev, ev.TEXTYPOS);
+    group.B[ev.TEXTINDEX] = true;
+    host_->captionPlaced(ev.TEXTSPINDEX, ev.TEXTINDEX);
     NEXTTEXT();
     commit(std::move(before));
 }
@@ -773,7 +794,7 @@ void Workflow::escCaption()
     if (!textOutRunning()) return;
     Record before = capture("caption dismissed", false);
     // Text and position stay in the table; only the caption is no longer shown.
-    G.TEXTS[G.TEXTSPINDEX].B[G.TEXTINDEX] = false;
+    ev.TEXTS[ev.TEXTSPINDEX].B[ev.TEXTINDEX] = false;
     NEXTTEXT();
     commit(std::move(before));
 }
@@ -791,7 +812,7 @@ void Workflow::CLEARTEXTOUTSET()
 void Workflow::xAxisButton()
 {
     // A marker or caption stands at a chart position of the view it was placed in.
-    if (G.BASELINEINDEX1B || G.BASELINEINDEX2B) {
+    if (ev.BASELINEINDEX1B || ev.BASELINEINDEX2B) {
         say(msg::kFinishBaseline);
         return;
     }
@@ -799,11 +820,11 @@ void Workflow::xAxisButton()
         say(msg::kFinishTextOut);
         return;
     }
-    if (limitPending() || resultPending() || G.INTEGRATIONINDEX1B || G.INTEGRATIONINDEX2B) {
+    if (limitPending() || resultPending() || ev.INTEGRATIONINDEX1B || ev.INTEGRATIONINDEX2B) {
         say(msg::kFinishMarkerStep);
         return;
     }
-    XXSET();
+    XXSET(ev);
 }
 
 void Workflow::escapeKey()
@@ -818,7 +839,7 @@ void Workflow::escapeKey()
         CLEARTEXTOUTSET();
         // Captions this pass had not reached yet were taken off the chart when it began;
         // those still placed come back, so the chart, the image and the file agree.
-        requestRedraw();
+        requestRedraw(ev);
     }
 }
 
@@ -832,8 +853,8 @@ void Workflow::measurementLoaded()
     view = idle;
     // The rows of an earlier run are kept (the next steps start next to them), but within
     // this one.
-    G.INDEX1 = clampRow(G.INDEX1);
-    G.INDEX2 = clampRow(G.INDEX2);
+    ev.INDEX1 = clampRow(ev, ev.INDEX1);
+    ev.INDEX2 = clampRow(ev, ev.INDEX2);
     undo_.clear();
     redo_.clear();
     pending_.reset();
@@ -841,26 +862,30 @@ void Workflow::measurementLoaded()
 
 void Workflow::runLoaded(const Run& run)
 {
-    RESETPARAM();
-    activate(run);
+    RESETPARAM(ev);
+    activate(ev, run);
+    // The names the window, the saved file's name and the printed line use.
+    ev.FILENAME = ev.MEASFILE = run.listName;
+    ev.FILENAME1 = run.path;
+    if (run.source == Run::Source::SavedEvaluation) ev.DRAWFILE = run.path;
     // A saved evaluation's results, as the codec reads them from its caption groups.
     if (run.source == Run::Source::SavedEvaluation) {
-        G.results = decodeRun(run);
-        G.results.resize(static_cast<std::size_t>(std::clamp<int32_t>(G.TEXTSP, 0, kTableSize)));
+        ev.results = decodeRun(run);
+        ev.results.resize(static_cast<std::size_t>(std::clamp<int32_t>(ev.TEXTSP, 0, kTableSize)));
     }
     measurementLoaded();
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    G.BASELINEB = run.source == Run::Source::SavedEvaluation;
-    SETAXISLABELS();
-    G.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
+    ev.BASELINEB = run.source == Run::Source::SavedEvaluation;
+    SETAXISLABELS(ev);
+    ev.FILELOADED = true;
     // The range edits limit each other with the previous curve's ranges: the first pass
     // can leave a bound clamped, the second applies it under the new limits.
-    MINMAX();
-    MINMAX();
-    MONOTONTEMP();
-    requestRedraw();
-    noteEvaluationSafe();
+    MINMAX(ev);
+    MINMAX(ev);
+    MONOTONTEMP(ev);
+    requestRedraw(ev);
+    noteEvaluationSafe(ev);
 }
 
 // ---- Undo and redo -----------------------------------------------------------------------
@@ -893,22 +918,22 @@ Workflow::Record Workflow::capture(const std::string& step, bool withCurve) cons
 {
     Record r;
     r.step = step;
-    r.state = G;
+    r.state = ev;
     r.view = view;
     const auto keep = [&](X_VECTOR SharedState::*column, int32_t first, int32_t last) {
         if (last >= first) r.rows.push_back(rowsNow(column, first, last - first + 1));
     };
-    keep(&SharedState::A1, 1, G.DATANUM1);
-    keep(&SharedState::A2, 1, G.DATANUM1);
-    if (withCurve) keep(&SharedState::BY, G.BINDEX1, G.BINDEX2);
+    keep(&SharedState::A1, 1, ev.DATANUM1);
+    keep(&SharedState::A2, 1, ev.DATANUM1);
+    if (withCurve) keep(&SharedState::BY, ev.BINDEX1, ev.BINDEX2);
     return r;
 }
 
 // `count` rows of `column` from row `first`, as they stand now.
 Workflow::Record::Rows Workflow::rowsNow(X_VECTOR SharedState::*column, int32_t first,
-                                         std::size_t count)
+                                         std::size_t count) const
 {
-    const X_VECTOR& c = G.*column;
+    const X_VECTOR& c = ev.*column;
     return {column, first, std::vector<double>(c.begin() + first, c.begin() + first + count)};
 }
 
@@ -923,7 +948,7 @@ void Workflow::keepChangedRows(Record& record) const
             kept.push_back(std::move(r));
             continue;
         }
-        const X_VECTOR& now = G.*r.column;
+        const X_VECTOR& now = ev.*r.column;
         const auto n = static_cast<int32_t>(r.values.size());
         const auto same = [&](int32_t i) {
             return std::memcmp(&r.values[i], &now[r.first + i], sizeof(double)) == 0;
@@ -950,11 +975,11 @@ void Workflow::commit(Record record)
 
 void Workflow::restore(const Record& record)
 {
-    static_cast<EvaluationState&>(G) = record.state;
+    static_cast<EvaluationState&>(ev) = record.state;
     for (const auto& r : record.rows)
-        std::copy(r.values.begin(), r.values.end(), (G.*r.column).begin() + r.first);
+        std::copy(r.values.begin(), r.values.end(), (ev.*r.column).begin() + r.first);
     view = record.view;
-    rangesRestored();
+    rangesRestored(ev);
 }
 
 // Ctrl+Z during a step only ends that step, and names it.
