@@ -1,6 +1,7 @@
 // The main window: the chart, the range edits, the memo, the message line and every
 // button. Its handlers and the upper-case routines that touch controls are defined in the
-// folder of the feature that owns them (files/, chart/, baseline/, evaluation/, output/).
+// file of the feature that owns them (gui/mainform_load.cpp, _plot, _baseline, _evaluation,
+// _output, _save and the others beside them).
 #pragma once
 
 #include <QWidget>
@@ -105,7 +106,7 @@ public:
     // or a reference temperature on the temperature axis; Enter moves the marker there.
     TValueField* markerValueField;
 
-    // Application core (app/).
+    // Start-up, messages and the window-wide keys (gui/mainform.cpp, mainform_keys.cpp).
     void FormCreate();
     void INITS();
     void RESULTOUT(const std::string& S) override;
@@ -122,7 +123,7 @@ public:
     void undoKeyPressed();
     void redoKeyPressed();
 
-    // Chart view (chart/).
+    // Chart view (gui/mainform_plot.cpp, mainform_ranges.cpp).
     // A range edit's value (typed, stepped or put in by a test) goes to the core's routine
     // of the same name, and the window shows what it decided.
     void SETTIMEMIN();
@@ -155,7 +156,7 @@ public:
     // The memo: the lines of the curve on screen and the calibration in force.
     void showMemo(std::vector<std::string> lines);
 
-    // Measurement files (files/).
+    // Measurement files (gui/mainform_load.cpp, mainform_save.cpp).
     // False when the file was refused (count out of range); nothing was changed then.
     bool LOADFILES(const std::string& name, const std::string& path);
     void NewbuttonClick();
@@ -182,7 +183,7 @@ public:
     void SAVEP(const std::string& directory);
     void DRAWP(const std::string& name, const std::string& path);
 
-    // Baseline and markers (baseline/).
+    // Baseline and markers (gui/mainform_baseline.cpp).
     void LowerlimitbuttonClick();
     void UpperlimitbuttonClick();
     void BaselinebuttonClick();
@@ -207,7 +208,7 @@ public:
     void DiferencebuttonClick();
     void FilterbuttonClick();
 
-    // Peak evaluation (evaluation/).
+    // Peak evaluation (gui/mainform_evaluation.cpp).
     void AreabuttonClick();
     void onsetbuttonClick();
     void TmaxbuttonClick();
@@ -233,7 +234,7 @@ public:
     void partialCsvWanted();
     TpartialForm* partialForm = nullptr;
 
-    // Output (output/).
+    // Output (gui/mainform_output.cpp).
     void ImageClick();
     void PrintClick();
 

@@ -313,13 +313,13 @@ TEST_F(GlassFlow, SigmoidalBaselineIsSetUndoneAndSubtractedAsTheOthers)
     const X_VECTOR a2 = ev.A2;
     wf.baselineButton();
     wf.chooseSigmoidal();
-    EXPECT_TRUE(ev.SIGMOIDBASELINEB);
+    EXPECT_TRUE(ev.step.SIGMOIDBASELINEB());
     place(60);
     place(140);
     EXPECT_EQ(wf.view.message, msg::kPressSet);
     wf.setBaseline();
     EXPECT_FALSE(ev.NOBASELINESET);
-    EXPECT_FALSE(ev.SIGMOIDBASELINEB);
+    EXPECT_FALSE(ev.step.SIGMOIDBASELINEB());
     // Between the levels: L1 at 60 °C, L1 + 0.05 at 140 °C, half way at the peak.
     const int32_t mid = 501;
     EXPECT_NEAR(ev.A2[mid], 0.2 + 0.025, 1e-3);
@@ -348,12 +348,12 @@ TEST_F(GlassFlow, SigmoidalBaselineAcrossNoPeakKeepsMarker2ToMove)
     place(140);
     EXPECT_EQ(wf.view.message, msg::kSigmoidNoPeak);
     EXPECT_TRUE(wf.view.marker2.toolEnabled);
-    EXPECT_FALSE(ev.BASELINESETREADY);
+    EXPECT_FALSE(ev.step.BASELINESETREADY());
     wf.setBaseline();   // refused: the second point is still to place
     EXPECT_TRUE(ev.NOBASELINESET);
     wf.escBaseline();
     EXPECT_FALSE(wf.anyPending());
-    EXPECT_FALSE(ev.SIGMOIDBASELINEB);
+    EXPECT_FALSE(ev.step.SIGMOIDBASELINEB());
 }
 
 double twoPeaks(double t) { return gauss(t, 90, 4) + 0.6 * gauss(t, 106, 4); }

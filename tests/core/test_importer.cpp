@@ -1016,14 +1016,14 @@ TEST(RealInstruments, IndiumGivesTheSourcesAreaAndTheOnsetOfIndium)
     ev.INDEX2 = rowAt(360);
     ASSERT_TRUE(straightBaseline(ev));
     subtractBaseline(ev);
-    ev.AREAPROCB = ev.INTEGRATIONINDEX2B = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second);
     const EvalOutcome area = areaResult(ev);
     ASSERT_EQ(area.status, EvalOutcome::Status::Stored);
     EXPECT_NEAR(area.value, -28.24, 0.015 * 28.24);
     RecordProperty("area_J_per_g", std::to_string(area.value));
     ev.INDEX1 = rowAt(319);
     ev.INDEX2 = rowAt(324);
-    ev.ONSETPROCB = ev.INTEGRATIONINDEX2B = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::Onset, WorkflowStep::Point::Second);
     const EvalOutcome onset = onsetResult(ev);
     ASSERT_EQ(onset.status, EvalOutcome::Status::Stored);
     EXPECT_NEAR(onset.value, 156.60, 0.3);

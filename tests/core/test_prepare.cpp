@@ -133,9 +133,11 @@ TEST(ResetParam, EndsEveryEvaluationOfTheCurve)
 {
     resetState();
     ev.DATANUM1 = 40;
-    ev.BASELINEB = ev.LOWERLIMITB = ev.UPPERLIMITB = ev.BASELINEINDEX1B = ev.BASELINEINDEX2B = true;
-    ev.UPALLOWED = ev.INTEGRATIONINDEX1B = ev.INTEGRATIONINDEX2B = ev.STRAIGHTBASELINEB = true;
-    ev.CURVEDBASELINEB = ev.BASELINESETREADY = ev.AREAPROCB = ev.ONSETPROCB = ev.TMAXPROCB = true;
+    ev.BASELINEB = ev.UPALLOWED = true;
+    // A curved baseline with both points placed: BASELINEINDEX2B, CURVEDBASELINEB and
+    // BASELINESETREADY hold.
+    ev.step = WorkflowStep::baselineStep(BaselineKind::Curved);
+    ev.step.point = WorkflowStep::Point::Ready;
     ev.CURVEVALID = true;
     ev.NOBASELINESET = false;
     ev.BIMIN = 7, ev.BIMAX = 9, ev.LINEINDEX = 8;
@@ -145,11 +147,12 @@ TEST(ResetParam, EndsEveryEvaluationOfTheCurve)
 
     RESETPARAM(ev);
 
-    for (bool flag : {ev.BASELINEB, ev.LOWERLIMITB, ev.UPPERLIMITB, ev.BASELINEINDEX1B,
-                      ev.BASELINEINDEX2B, ev.UPALLOWED, ev.INTEGRATIONINDEX1B,
-                      ev.INTEGRATIONINDEX2B, ev.STRAIGHTBASELINEB, ev.CURVEDBASELINEB,
-                      ev.BASELINESETREADY, ev.AREAPROCB, ev.ONSETPROCB, ev.TMAXPROCB, ev.CURVEVALID})
+    for (bool flag : {ev.BASELINEB, ev.step.LOWERLIMITB(), ev.step.UPPERLIMITB(), ev.step.BASELINEINDEX1B(),
+                      ev.step.BASELINEINDEX2B(), ev.UPALLOWED, ev.step.INTEGRATIONINDEX1B(),
+                      ev.step.INTEGRATIONINDEX2B(), ev.step.STRAIGHTBASELINEB(), ev.step.CURVEDBASELINEB(),
+                      ev.step.BASELINESETREADY(), ev.step.AREAPROCB(), ev.step.ONSETPROCB(), ev.step.TMAXPROCB(), ev.CURVEVALID})
         EXPECT_FALSE(flag);
+    EXPECT_TRUE(ev.step == WorkflowStep{});
     EXPECT_TRUE(ev.NOBASELINESET);
     EXPECT_EQ(ev.BIMIN, 1);
     EXPECT_EQ(ev.BIMAX, 40);

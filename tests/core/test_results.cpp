@@ -68,12 +68,12 @@ TEST_P(AreaCases, MessageLineAndTables)
     run(c.t, c.dT);
     ev.INDEX1 = c.index1;
     ev.INDEX2 = c.index2;
-    ev.AREAPROCB = ev.INTEGRATIONINDEX2B = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second);
     const EvalOutcome out = areaResult(ev);
     ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
     EXPECT_EQ(out.message, c.message);
-    EXPECT_FALSE(ev.AREAPROCB);
-    EXPECT_FALSE(ev.INTEGRATIONINDEX2B);
+    EXPECT_FALSE(ev.step.AREAPROCB());
+    EXPECT_FALSE(ev.step.INTEGRATIONINDEX2B());
     const int32_t lo = std::min(c.index1, c.index2), hi = std::max(c.index1, c.index2);
     EXPECT_EQ(ev.INDEX1, lo);
     EXPECT_EQ(ev.INDEX2, hi);
@@ -131,13 +131,13 @@ TEST_F(Results, RisingEdgeMeetsTheBaselineAtItsZero)
     edge([](double t) { return 0.5 * (t - 100.5); });
     ev.INDEX1 = rowOf(95);
     ev.INDEX2 = rowOf(105);
-    ev.ONSETPROCB = ev.INTEGRATIONINDEX2B = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::Onset, WorkflowStep::Point::Second);
     const EvalOutcome out = onsetResult(ev);
     ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
     // The onset row is the first at or after 100.5 s: t = 101, sample temperature 200.75.
     EXPECT_EQ(out.message, " Onset T=200.75 [°C] t= 100.50 s   ");
-    EXPECT_FALSE(ev.ONSETPROCB);
-    EXPECT_FALSE(ev.INTEGRATIONINDEX2B);
+    EXPECT_FALSE(ev.step.ONSETPROCB());
+    EXPECT_FALSE(ev.step.INTEGRATIONINDEX2B());
     ASSERT_EQ(ev.LINESP, 1);
     const LINESTYPE& L = ev.LINES[1];
     EXPECT_NEAR(L.T0, 100.5, 1e-12);
@@ -237,14 +237,14 @@ TEST_P(NoTangent, AbandonsWithoutStoringAnything)
     ev.LINESP = 1;
     ev.INDEX1 = GetParam().index1;
     ev.INDEX2 = GetParam().index2;
-    ev.ONSETPROCB = ev.INTEGRATIONINDEX2B = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::Onset, WorkflowStep::Point::Second);
     const EvalOutcome out = onsetResult(ev);
     EXPECT_EQ(out.status, GetParam().status);
     EXPECT_EQ(ev.MARKERSP, 3);
     EXPECT_EQ(ev.TEXTSP, 2);
     EXPECT_EQ(ev.LINESP, 1);
-    EXPECT_FALSE(ev.ONSETPROCB);
-    EXPECT_FALSE(ev.INTEGRATIONINDEX2B);
+    EXPECT_FALSE(ev.step.ONSETPROCB());
+    EXPECT_FALSE(ev.step.INTEGRATIONINDEX2B());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoTangent,
@@ -270,10 +270,10 @@ TEST_F(Results, TmaxMessageBeginsWithTheRowNumber)
     edge([](double t) { return 3 - std::fabs(t - 100); });
     ev.INDEX1 = rowOf(100);
     ev.INDEX2 = 4;
-    ev.TMAXPROCB = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::PeakTemperature);
     const EvalOutcome out = tmaxResult(ev);
     EXPECT_EQ(out.message, "11 T= 199.75 [°C] t= 100.00 s   ");
-    EXPECT_FALSE(ev.TMAXPROCB);
+    EXPECT_FALSE(ev.step.TMAXPROCB());
     ASSERT_EQ(ev.MARKERSP, 1);
     EXPECT_EQ(ev.MARKERS[1], 11);
     const TEXTSTYPE& g = ev.TEXTS[1];

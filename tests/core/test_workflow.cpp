@@ -158,17 +158,17 @@ std::string difference(const EvaluationState& a, const EvaluationState& b)
     CALORVEX_FIELD(QMIN) CALORVEX_FIELD(QMAX) CALORVEX_FIELD(QSCALE) CALORVEX_FIELD(QOFFSET)
     CALORVEX_FIELD(TEMPMIN) CALORVEX_FIELD(TEMPMAX) CALORVEX_FIELD(TEMPSCALE) CALORVEX_FIELD(TEMPOFFSET)
     CALORVEX_FIELD(TEMPUNIT) CALORVEX_FIELD(FILELOADED) CALORVEX_FIELD(NOBASELINESET)
-    CALORVEX_FIELD(BASELINEB) CALORVEX_FIELD(STRAIGHTBASELINEB) CALORVEX_FIELD(CURVEDBASELINEB)
-    CALORVEX_FIELD(BASELINESETREADY) CALORVEX_FIELD(LOWERLIMITB) CALORVEX_FIELD(UPPERLIMITB)
-    CALORVEX_FIELD(BASELINEINDEX1B) CALORVEX_FIELD(BASELINEINDEX2B) CALORVEX_FIELD(INTEGRATIONINDEX1B)
-    CALORVEX_FIELD(INTEGRATIONINDEX2B) CALORVEX_FIELD(UPALLOWED) CALORVEX_FIELD(MARKER1DRAGGED)
-    CALORVEX_FIELD(MARKER2DRAGGED) CALORVEX_FIELD(AREAPROCB) CALORVEX_FIELD(ONSETPROCB)
-    CALORVEX_FIELD(TMAXPROCB) CALORVEX_FIELD(MONOTONB) CALORVEX_FIELD(BIMIN) CALORVEX_FIELD(BIMAX)
+    CALORVEX_FIELD(BASELINEB) CALORVEX_FIELD(step.STRAIGHTBASELINEB()) CALORVEX_FIELD(step.CURVEDBASELINEB())
+    CALORVEX_FIELD(step.BASELINESETREADY()) CALORVEX_FIELD(step.LOWERLIMITB()) CALORVEX_FIELD(step.UPPERLIMITB())
+    CALORVEX_FIELD(step.BASELINEINDEX1B()) CALORVEX_FIELD(step.BASELINEINDEX2B()) CALORVEX_FIELD(step.INTEGRATIONINDEX1B())
+    CALORVEX_FIELD(step.INTEGRATIONINDEX2B()) CALORVEX_FIELD(UPALLOWED) CALORVEX_FIELD(MARKER1DRAGGED)
+    CALORVEX_FIELD(MARKER2DRAGGED) CALORVEX_FIELD(step.AREAPROCB()) CALORVEX_FIELD(step.ONSETPROCB())
+    CALORVEX_FIELD(step.TMAXPROCB()) CALORVEX_FIELD(MONOTONB) CALORVEX_FIELD(BIMIN) CALORVEX_FIELD(BIMAX)
     CALORVEX_FIELD(INDEX1) CALORVEX_FIELD(INDEX2) CALORVEX_FIELD(LINEINDEX) CALORVEX_FIELD(BINDEX1)
     CALORVEX_FIELD(BINDEX2) CALORVEX_FIELD(TEXTS) CALORVEX_FIELD(TEXTSP) CALORVEX_FIELD(MARKERS)
     CALORVEX_FIELD(MARKERSP) CALORVEX_FIELD(LINES) CALORVEX_FIELD(LINESP)
     CALORVEX_FIELD(TEXTSPINDEX) CALORVEX_FIELD(TEXTINDEX) CALORVEX_FIELD(TEXTXPOS) CALORVEX_FIELD(TEXTYPOS)
-    CALORVEX_FIELD(GLASSPROCB) CALORVEX_FIELD(SIGMOIDBASELINEB) CALORVEX_FIELD(SPLITPROCB)
+    CALORVEX_FIELD(step.GLASSPROCB()) CALORVEX_FIELD(step.SIGMOIDBASELINEB()) CALORVEX_FIELD(step.SPLITPROCB())
     CALORVEX_FIELD(GLASSBEFORE) CALORVEX_FIELD(GLASSAFTER) CALORVEX_FIELD(AREAROW1) CALORVEX_FIELD(AREAROW2)
 #undef CALORVEX_FIELD
     return "another field";
@@ -229,7 +229,7 @@ public:
             return v.marker1.toolEnabled;
         case kMarker2To5: case kMarker2To12: case kMarker2To30: return v.marker2.toolEnabled;
         case kKeyRight: case kKeyShiftLeft: case kKeyEnter: return wf.markerBeingPlaced() != 0;
-        case kKeyUp: return ev.GLASSPROCB && wf.markerBeingPlaced() != 0;
+        case kKeyUp: return ev.step.GLASSPROCB() && wf.markerBeingPlaced() != 0;
         default: return true;
         }
     }
@@ -297,12 +297,12 @@ public:
             for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
         };
         const auto val = [&](auto x) { mix(&x, sizeof x); };
-        for (bool f : {ev.FILELOADED, ev.NOBASELINESET, ev.BASELINEB, ev.STRAIGHTBASELINEB,
-                       ev.CURVEDBASELINEB, ev.BASELINESETREADY, ev.LOWERLIMITB, ev.UPPERLIMITB,
-                       ev.BASELINEINDEX1B, ev.BASELINEINDEX2B, ev.INTEGRATIONINDEX1B,
-                       ev.INTEGRATIONINDEX2B, ev.UPALLOWED, ev.MARKER1DRAGGED, ev.MARKER2DRAGGED,
-                       ev.AREAPROCB, ev.ONSETPROCB, ev.TMAXPROCB, ev.CURVEVALID, ev.GLASSPROCB,
-                       ev.SIGMOIDBASELINEB, ev.SPLITPROCB})
+        for (bool f : {ev.FILELOADED, ev.NOBASELINESET, ev.BASELINEB, ev.step.STRAIGHTBASELINEB(),
+                       ev.step.CURVEDBASELINEB(), ev.step.BASELINESETREADY(), ev.step.LOWERLIMITB(), ev.step.UPPERLIMITB(),
+                       ev.step.BASELINEINDEX1B(), ev.step.BASELINEINDEX2B(), ev.step.INTEGRATIONINDEX1B(),
+                       ev.step.INTEGRATIONINDEX2B(), ev.UPALLOWED, ev.MARKER1DRAGGED, ev.MARKER2DRAGGED,
+                       ev.step.AREAPROCB(), ev.step.ONSETPROCB(), ev.step.TMAXPROCB(), ev.CURVEVALID, ev.step.GLASSPROCB(),
+                       ev.step.SIGMOIDBASELINEB(), ev.step.SPLITPROCB()})
             val(f);
         for (int32_t i : {ev.XAXISPOINTER, ev.BIMIN, ev.BIMAX, ev.INDEX1, ev.INDEX2, ev.LINEINDEX,
                           ev.BINDEX1, ev.BINDEX2, ev.TEXTSP, ev.MARKERSP, ev.LINESP, ev.TEXTSPINDEX,
@@ -358,7 +358,7 @@ public:
         if (v.marker2.toolEnabled && !v.marker2.shown) fail("marker 2 draggable but hidden");
         if (v.handleToolEnabled && !v.curveShown) fail("handles draggable but hidden");
         if (v.captionToolEnabled && !v.captionShown) fail("caption draggable but hidden");
-        if (v.baselineSetEscShown != (ev.BASELINEINDEX1B || ev.BASELINEINDEX2B))
+        if (v.baselineSetEscShown != (ev.step.BASELINEINDEX1B() || ev.step.BASELINEINDEX2B()))
             fail("Set/Esc of the baseline shown without a baseline step, or missing");
         if (v.textOutSetEscShown != (ev.TEXTSPINDEX >= 1 && ev.TEXTSPINDEX <= ev.TEXTSP &&
                                      v.captionShown))
@@ -366,13 +366,13 @@ public:
         const int pendingKinds = (wf.baselinePending() ? 1 : 0) + (wf.limitPending() ? 1 : 0) +
                                  (wf.resultPending() ? 1 : 0) + (wf.textOutRunning() ? 1 : 0);
         if (pendingKinds > 1) fail("two steps pending at once");
-        if (ev.LOWERLIMITB && ev.UPPERLIMITB) fail("both limits pending");
+        if (ev.step.LOWERLIMITB() && ev.step.UPPERLIMITB()) fail("both limits pending");
         // Every pending marker step shows its marker, draggable.
-        const bool marker1Step = ev.LOWERLIMITB || ev.UPPERLIMITB || ev.BASELINEINDEX1B ||
-                                 ev.INTEGRATIONINDEX1B;
+        const bool marker1Step = ev.step.LOWERLIMITB() || ev.step.UPPERLIMITB() || ev.step.BASELINEINDEX1B() ||
+                                 ev.step.INTEGRATIONINDEX1B();
         if (marker1Step && !v.marker1.toolEnabled) fail("marker-1 step without its marker");
-        if (ev.INTEGRATIONINDEX2B && !v.marker2.toolEnabled) fail("marker-2 step without its marker");
-        if (ev.BASELINEINDEX2B && !ev.BASELINESETREADY && !v.marker2.toolEnabled)
+        if (ev.step.INTEGRATIONINDEX2B() && !v.marker2.toolEnabled) fail("marker-2 step without its marker");
+        if (ev.step.BASELINEINDEX2B() && !ev.step.BASELINESETREADY() && !v.marker2.toolEnabled)
             fail("second baseline point without its marker");
         if (resultFlagsWithoutStep()) fail("an evaluation is armed without its marker step");
         // A fixed marker stands on its row, drawn at that row's x.
@@ -399,10 +399,10 @@ public:
 
     bool resultFlagsWithoutStep() const
     {
-        const int armed = (ev.AREAPROCB ? 1 : 0) + (ev.ONSETPROCB ? 1 : 0) + (ev.TMAXPROCB ? 1 : 0) +
-                          (ev.GLASSPROCB ? 1 : 0) + (ev.SPLITPROCB ? 1 : 0);
+        const int armed = (ev.step.AREAPROCB() ? 1 : 0) + (ev.step.ONSETPROCB() ? 1 : 0) + (ev.step.TMAXPROCB() ? 1 : 0) +
+                          (ev.step.GLASSPROCB() ? 1 : 0) + (ev.step.SPLITPROCB() ? 1 : 0);
         if (armed > 1) return true;
-        return armed == 1 && !ev.INTEGRATIONINDEX1B && !ev.INTEGRATIONINDEX2B;
+        return armed == 1 && !ev.step.INTEGRATIONINDEX1B() && !ev.step.INTEGRATIONINDEX2B();
     }
 
     // The Esc key, pressed at most twice, leads back to idle.
@@ -432,24 +432,24 @@ public:
                           ev.LINESP != b.state.LINESP)) {
             const int e = b.trail.evaluation;
             const bool ok = (release2(a, b) && (e == kArea || e == kOnset || e == kGlass) &&
-                             b.trail.evaluationMarker1 && b.state.INTEGRATIONINDEX2B) ||
+                             b.trail.evaluationMarker1 && b.state.step.INTEGRATIONINDEX2B()) ||
                             (release1(a, b) && (e == kTmax || e == kSplit) &&
-                             b.state.INTEGRATIONINDEX1B);
+                             b.state.step.INTEGRATIONINDEX1B());
             if (!ok) fail(std::string("a result stored by ") + kActionNames[a]);
         }
         if (!loadLike && (ev.BIMIN != b.state.BIMIN || ev.BIMAX != b.state.BIMAX)) {
-            const bool release = release1(a, b) && (b.state.LOWERLIMITB || b.state.UPPERLIMITB);
-            const bool armOrEnd = a == kLower || a == kUpper || b.state.LOWERLIMITB ||
-                                  b.state.UPPERLIMITB;
+            const bool release = release1(a, b) && (b.state.step.LOWERLIMITB() || b.state.step.UPPERLIMITB());
+            const bool armOrEnd = a == kLower || a == kUpper || b.state.step.LOWERLIMITB() ||
+                                  b.state.step.UPPERLIMITB();
             if (!release && !armOrEnd) fail(std::string("BIMIN/BIMAX changed by ") + kActionNames[a]);
         }
         // Filter lets a pending limit or result step go on.
-        if (a == kFilter && (ev.LOWERLIMITB != b.state.LOWERLIMITB || ev.UPPERLIMITB != b.state.UPPERLIMITB ||
-                             ev.AREAPROCB != b.state.AREAPROCB || ev.ONSETPROCB != b.state.ONSETPROCB ||
-                             ev.TMAXPROCB != b.state.TMAXPROCB || ev.GLASSPROCB != b.state.GLASSPROCB ||
-                             ev.SPLITPROCB != b.state.SPLITPROCB ||
-                             ev.INTEGRATIONINDEX1B != b.state.INTEGRATIONINDEX1B ||
-                             ev.INTEGRATIONINDEX2B != b.state.INTEGRATIONINDEX2B))
+        if (a == kFilter && (ev.step.LOWERLIMITB() != b.state.step.LOWERLIMITB() || ev.step.UPPERLIMITB() != b.state.step.UPPERLIMITB() ||
+                             ev.step.AREAPROCB() != b.state.step.AREAPROCB() || ev.step.ONSETPROCB() != b.state.step.ONSETPROCB() ||
+                             ev.step.TMAXPROCB() != b.state.step.TMAXPROCB() || ev.step.GLASSPROCB() != b.state.step.GLASSPROCB() ||
+                             ev.step.SPLITPROCB() != b.state.step.SPLITPROCB() ||
+                             ev.step.INTEGRATIONINDEX1B() != b.state.step.INTEGRATIONINDEX1B() ||
+                             ev.step.INTEGRATIONINDEX2B() != b.state.step.INTEGRATIONINDEX2B()))
             fail("Filter ended a pending step");
         // No refused press is silent: a press that changed nothing said why, except before
         // the first load.
@@ -480,9 +480,9 @@ public:
         // the state that the Esc key leaves. Filter lets the step go on, but is a step of
         // its own from that same state.
         Snapshot from = b;
-        if (!armedStep && (b.state.LOWERLIMITB || b.state.UPPERLIMITB || b.state.AREAPROCB ||
-                           b.state.ONSETPROCB || b.state.TMAXPROCB || b.state.GLASSPROCB ||
-                           b.state.SPLITPROCB)) {
+        if (!armedStep && (b.state.step.LOWERLIMITB() || b.state.step.UPPERLIMITB() || b.state.step.AREAPROCB() ||
+                           b.state.step.ONSETPROCB() || b.state.step.TMAXPROCB() || b.state.step.GLASSPROCB() ||
+                           b.state.step.SPLITPROCB())) {
             restore(b);
             wf.escapeKey();
             from = save();
@@ -545,8 +545,8 @@ public:
             if (wf.undoDepth() == b.workflow.undoDepth()) return;   // nothing to take back
             // Undo and redo end what was pending; a baseline may come back ready for Set.
             trail = {};
-            trail.baselinePoint1 = ev.BASELINEINDEX2B;
-            trail.baselinePoint2 = ev.BASELINESETREADY;
+            trail.baselinePoint1 = ev.step.BASELINEINDEX2B();
+            trail.baselinePoint2 = ev.step.BASELINESETREADY();
             return;
         }
         // A filter during a limit or result step: undoing the step keeps the filter.
@@ -554,13 +554,13 @@ public:
             armedA1 = rows(ev.A1);
             armedA2 = rows(ev.A2);
         }
-        const bool armed = (ev.LOWERLIMITB && !b.state.LOWERLIMITB) ||
-                           (ev.UPPERLIMITB && !b.state.UPPERLIMITB) ||
-                           ((a == kArea || a == kOnset || a == kTmax) && ev.INTEGRATIONINDEX1B) ||
+        const bool armed = (ev.step.LOWERLIMITB() && !b.state.step.LOWERLIMITB()) ||
+                           (ev.step.UPPERLIMITB() && !b.state.step.UPPERLIMITB()) ||
+                           ((a == kArea || a == kOnset || a == kTmax) && ev.step.INTEGRATIONINDEX1B()) ||
                            // Tg and Split are refused now and then with another step pending:
                            // only their own flag says they armed.
-                           (a == kGlass && ev.GLASSPROCB && ev.INTEGRATIONINDEX1B) ||
-                           (a == kSplit && ev.SPLITPROCB);
+                           (a == kGlass && ev.step.GLASSPROCB() && ev.step.INTEGRATIONINDEX1B()) ||
+                           (a == kSplit && ev.step.SPLITPROCB());
         if (armed) {
             noteArmed();
             if (a == kArea || a == kOnset || a == kTmax || a == kGlass || a == kSplit) {
@@ -568,13 +568,13 @@ public:
                 trail.evaluationMarker1 = false;
             }
         }
-        if (release1(a, b) && b.state.INTEGRATIONINDEX1B && ev.INTEGRATIONINDEX2B)
+        if (release1(a, b) && b.state.step.INTEGRATIONINDEX1B() && ev.step.INTEGRATIONINDEX2B())
             trail.evaluationMarker1 = true;
         if (a == kStraight || a == kCurved || a == kSigmoid || a == kBaseline)
             trail.baselinePoint1 = trail.baselinePoint2 = false;
-        if (release1(a, b) && b.state.BASELINEINDEX1B && ev.BASELINEINDEX2B)
+        if (release1(a, b) && b.state.step.BASELINEINDEX1B() && ev.step.BASELINEINDEX2B())
             trail.baselinePoint1 = true;
-        if (release2(a, b) && ev.BASELINESETREADY) trail.baselinePoint2 = true;
+        if (release2(a, b) && ev.step.BASELINESETREADY()) trail.baselinePoint2 = true;
     }
 
     // What the undo of the limit or result step just armed must give back: the state

@@ -89,8 +89,8 @@ private:
         QVERIFY(!m().marker1DataPointDragTool->Enabled);
         QVERIFY(!m().marker2DataPointDragTool->Enabled);
         QVERIFY(!m().CurvedbaselineDataPointDragTool->Enabled);
-        QVERIFY(!ev.BASELINEINDEX1B && !ev.BASELINEINDEX2B);
-        QVERIFY(!ev.STRAIGHTBASELINEB && !ev.CURVEDBASELINEB);
+        QVERIFY(!ev.step.BASELINEINDEX1B() && !ev.step.BASELINEINDEX2B());
+        QVERIFY(!ev.step.STRAIGHTBASELINEB() && !ev.step.CURVEDBASELINEB());
         QCOMPARE(line(), std::string());
     }
 };
@@ -144,7 +144,7 @@ void TestBaselineFlow::straightBaseline()
 
     dragMarker(m().marker2ConstantLine, r2);
     QCOMPARE(line(), kPressSet);
-    QVERIFY(ev.BASELINESETREADY);
+    QVERIFY(ev.step.BASELINESETREADY());
 
     click(m().SetBaselinebutton);
     expectIdle();
@@ -165,7 +165,7 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
     placeBaseline(true, 40, 160);
     // The message line says how to bend the curve, by mouse or by keys.
     QCOMPARE(line(), std::string(msg::kBendCurve));
-    QVERIFY(ev.BASELINESETREADY && ev.CURVEVALID);
+    QVERIFY(ev.step.BASELINESETREADY() && ev.CURVEVALID);
     auto* handles = m().curvedbaselinedraggLineSeries;
     QVERIFY(handles->Active && m().CurvedbaselineLineSeries->Active);
     QVERIFY(m().CurvedbaselineDataPointDragTool->Enabled);
@@ -242,7 +242,7 @@ void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
     placeBaseline(true, 60, 62);
     QVERIFY(!m().CurvedbaselineLineSeries->Active);
     QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
-    QVERIFY(!ev.BASELINESETREADY);
+    QVERIFY(!ev.step.BASELINESETREADY());
     QCOMPARE(line(), std::string(msg::kCurveTooShort));
     QVERIFY(m().marker2DataPointDragTool->Enabled);
     click(m().SetBaselinebutton);
@@ -350,7 +350,7 @@ void TestBaselineFlow::stepFlagsBlockOtherSteps()
         QCOMPARE(line(), kFinishBaseline);
         ev.NOBASELINESET = true;
     }
-    QVERIFY(!ev.LOWERLIMITB && !ev.UPPERLIMITB && !ev.AREAPROCB && !ev.BASELINEB);
+    QVERIFY(!ev.step.LOWERLIMITB() && !ev.step.UPPERLIMITB() && !ev.step.AREAPROCB() && !ev.BASELINEB);
     QCOMPARE(ev.BIMIN, bimin);
     QCOMPARE(ev.BIMAX, bimax);
     QCOMPARE(ev.XAXISPOINTER, axis);
@@ -363,19 +363,19 @@ void TestBaselineFlow::aLimitOrBaselineReplacesAPendingResultStep()
 {
     ev.NOBASELINESET = false;
     click(m().Areabutton);
-    QVERIFY(ev.AREAPROCB && m().marker1ConstantLine->Active);
+    QVERIFY(ev.step.AREAPROCB() && m().marker1ConstantLine->Active);
     click(m().Xaxisbutton);   // the marker stands in the view it was placed in
     QCOMPARE(line(), std::string("Place the marker or press the Esc key first"));
-    QVERIFY(ev.AREAPROCB);
+    QVERIFY(ev.step.AREAPROCB());
     const int32_t bimin = ev.BIMIN;
 
     click(m().Lowerlimitbutton);
-    QVERIFY(!ev.AREAPROCB && !ev.INTEGRATIONINDEX1B && ev.LOWERLIMITB);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.INTEGRATIONINDEX1B() && ev.step.LOWERLIMITB());
     QCOMPARE(line(), std::string("Set lower limit by dragging the line"));
     QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, 1));
 
     QTest::keyClick(&m(), Qt::Key_Escape);   // the limit step ends; the range is put back
-    QVERIFY(!ev.LOWERLIMITB);
+    QVERIFY(!ev.step.LOWERLIMITB());
     QCOMPARE(ev.BIMIN, bimin);
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker1DataPointDragTool->Enabled);
     QCOMPARE(line(), std::string());
@@ -464,7 +464,7 @@ void TestBaselineFlow::releaseWithoutDragIsIgnored()
     // a click far from the line: press and release reach the tool, but no drag started
     const QPoint away = px(0.9, 0.5);
     QTest::mouseClick(m().Chart1, Qt::LeftButton, {}, away);
-    QVERIFY(ev.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QVERIFY(m().marker1ConstantLine->Active);
     QCOMPARE(ev.BIMIN, 1);
 }
@@ -476,7 +476,7 @@ void TestBaselineFlow::limitButtonSwitchesANonMonotonicTemperatureView()
     ev.MONOTONB = false;
     click(m().Lowerlimitbutton);
     QCOMPARE(ev.XAXISPOINTER, 1);
-    QVERIFY(ev.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
 }
 
 void TestBaselineFlow::difference()

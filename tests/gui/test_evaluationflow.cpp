@@ -163,7 +163,7 @@ void TestEvaluationFlow::twoMarkerEvaluations()
     QCOMPARE(m().resultlabel->text(), message);
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().marker2ConstantLine->Active);
-    QVERIFY(!ev.AREAPROCB && !ev.ONSETPROCB && !ev.INTEGRATIONINDEX2B);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.INTEGRATIONINDEX2B());
     QCOMPARE(ev.TEXTSP, 1);
     // Two ticks on the curve at the ordered rows, drawn at once; no caption shown yet.
     QCOMPARE(m().markersLineSeries->Count(), 2);
@@ -183,7 +183,7 @@ void TestEvaluationFlow::peakTemperatureWithOneMarker()
     // Row 32, sample temperature 25 + 55.5 - 1.5.
     QCOMPARE(line(), "32 T= 79.00 [°C] t= 111.00 s   ");
     QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!ev.TMAXPROCB);
+    QVERIFY(!ev.step.TMAXPROCB());
     QCOMPARE(m().markersLineSeries->Count(), 1);
     QCOMPARE(ev.TEXTS[1].STR[1], std::string("79.00 [°C]"));
 }
@@ -210,7 +210,7 @@ void TestEvaluationFlow::markerOneStartsTwoRowsRightOfMarkerTwo()
     QCOMPARE(ev.INDEX1, start);
     QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, start));
     QVERIFY(m().marker1DataPointDragTool->Enabled);
-    QVERIFY(ev.INTEGRATIONINDEX1B);
+    QVERIFY(ev.step.INTEGRATIONINDEX1B());
     QVERIFY(!ev.UPALLOWED);
 }
 
@@ -249,7 +249,7 @@ void TestEvaluationFlow::onsetOnAdjacentRowsIsAbandoned()
     QCOMPARE(ev.LINESP, 0);
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().marker2ConstantLine->Active);
-    QVERIFY(!ev.ONSETPROCB && !ev.INTEGRATIONINDEX2B);
+    QVERIFY(!ev.step.ONSETPROCB() && !ev.step.INTEGRATIONINDEX2B());
     QCOMPARE(m().markersLineSeries->Count(), 0);
     // The next evaluation runs as usual.
     evaluate(m().onsetbutton, 102, 111);
@@ -281,7 +281,7 @@ void TestEvaluationFlow::fullTablesAreRefused()
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{kTablesFull});
     QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!ev.AREAPROCB && !ev.ONSETPROCB && !ev.TMAXPROCB && !ev.INTEGRATIONINDEX1B);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.TMAXPROCB() && !ev.step.INTEGRATIONINDEX1B());
     QVERIFY(!ev.BASELINEB);  // refused before the difference
 }
 
@@ -292,7 +292,7 @@ void TestEvaluationFlow::aLaterEvaluationReplacesThePendingOne()
     m().Areabutton->click();
     dragMarker(m().marker1ConstantLine, rowAt(90));
     m().onsetbutton->click();
-    QVERIFY(!ev.AREAPROCB && ev.ONSETPROCB && ev.INTEGRATIONINDEX1B && !ev.INTEGRATIONINDEX2B);
+    QVERIFY(!ev.step.AREAPROCB() && ev.step.ONSETPROCB() && ev.step.INTEGRATIONINDEX1B() && !ev.step.INTEGRATIONINDEX2B());
     QVERIFY(m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
     QCOMPARE(line(), "Set lower fitting point by dragging the line");
     dragMarker(m().marker1ConstantLine, rowAt(102));
@@ -303,7 +303,7 @@ void TestEvaluationFlow::aLaterEvaluationReplacesThePendingOne()
     QCOMPARE(ev.LINESP, 1);
     QCOMPARE(ev.MARKERSP, 2);
     QVERIFY(w->platform.messages.empty());
-    QVERIFY(!ev.AREAPROCB && !ev.ONSETPROCB);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB());
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
 }
 

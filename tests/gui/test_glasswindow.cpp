@@ -225,7 +225,7 @@ void TestGlassWindow::sigmoidalBaselineFromTheChooser()
         w->chooser->grab().save(QString(shots) + "/chooser.png");
     w->chooser->SigmoidalBaselinebutton->click();
     QVERIFY(!w->chooser->isVisible());
-    QVERIFY(ev.SIGMOIDBASELINEB);
+    QVERIFY(ev.step.SIGMOIDBASELINEB());
     dropMarker(m().marker1ConstantLine, 145);
     dropMarker(m().marker2ConstantLine, 190);
     QCOMPARE(line().toStdString(), std::string(msg::kPressSet));

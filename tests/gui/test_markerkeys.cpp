@@ -178,7 +178,7 @@ void TestMarkerKeys::evaluationPlacedByKeys()
     }
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
     QVERIFY(!m().markerReadoutBox->Active);
-    QVERIFY(!ev.AREAPROCB && !ev.ONSETPROCB && !ev.TMAXPROCB);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.TMAXPROCB());
     QCOMPARE(ev.TEXTSP, 1);
     QVERIFY(w->platform.messages.empty());
     const std::string message = m().resultlabel->text().toStdString();
@@ -229,7 +229,7 @@ void TestMarkerKeys::limitPlacedByKeys()
     const int32_t row = readoutRow(m().markerReadoutBox);
     QTest::keyClick(chart(), Qt::Key_Return);
     QCOMPARE(ev.BIMIN, row);
-    QVERIFY(!ev.LOWERLIMITB);
+    QVERIFY(!ev.step.LOWERLIMITB());
     QVERIFY(!m().marker1ConstantLine->Active);
 }
 

@@ -307,12 +307,16 @@ void TestRangeControls::viewSwitchRefusedDuringAStep()
 {
     QFETCH(int, flag);
     Windows w("/tmp");
-    bool* flags[] = {&ev.BASELINEINDEX1B, &ev.BASELINEINDEX2B, &ev.INTEGRATIONINDEX1B,
-                     &ev.INTEGRATIONINDEX2B};
-    *flags[flag] = true;
+    // Steps whose BASELINEINDEX1B, BASELINEINDEX2B, INTEGRATIONINDEX1B or INTEGRATIONINDEX2B hold.
+    const WorkflowStep steps[] = {
+        WorkflowStep::baselineStep(BaselineKind::Straight),
+        {WorkflowStep::Kind::Baseline, BaselineKind::Straight, ResultStep::Area, WorkflowStep::Point::Second},
+        WorkflowStep::resultStep(ResultStep::Area),
+        WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second)};
+    ev.step = steps[flag];
     QTest::mouseClick(w.main->Xaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.XAXISPOINTER, 1);
-    *flags[flag] = false;
+    ev.step = {};
     QTest::mouseClick(w.main->Xaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.XAXISPOINTER, 2);
 }

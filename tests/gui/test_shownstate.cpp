@@ -326,9 +326,9 @@ void TestShownState::undoDuringAStepEndsOnlyThatStep()
     loadPeakRun();
     baselineSet();
     m().Areabutton->click();
-    QVERIFY(ev.BASELINEB && ev.AREAPROCB);
+    QVERIFY(ev.BASELINEB && ev.step.AREAPROCB());
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!ev.AREAPROCB);
+    QVERIFY(!ev.step.AREAPROCB());
     QVERIFY(ev.BASELINEB);
     QCOMPARE(line(), std::string("Undone: peak area"));
     QVERIFY(!m().marker1ConstantLine->Active);
@@ -346,7 +346,7 @@ void TestShownState::filterLetsAPendingStepGoOn()
     m().Lowerlimitbutton->click();
     const std::string prompt = line();
     m().Filterbutton->click();
-    QVERIFY(ev.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QVERIFY(m().marker1ConstantLine->Active && m().marker1DataPointDragTool->Enabled);
     QCOMPARE(line(), prompt);
     const X_VECTOR filtered = ev.A1;
@@ -365,9 +365,9 @@ void TestShownState::filterLetsAPendingStepGoOn()
     QTemporaryDir dir;
     w->platform.directoryAnswers.push_back(dir.path().toStdString());
     m().Savebutton->click();
-    QVERIFY(ev.AREAPROCB && m().marker1DataPointDragTool->Enabled);
+    QVERIFY(ev.step.AREAPROCB() && m().marker1DataPointDragTool->Enabled);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QVERIFY(ev.INTEGRATIONINDEX2B);
+    QVERIFY(ev.step.INTEGRATIONINDEX2B());
 }
 
 // After a narrowed range row 1 lies on the plot's left edge; Lower Limit stands there, and
@@ -497,10 +497,10 @@ void TestShownState::typedValueMovesTheMarker()
     QTest::keyClicks(m().markerValueField, "7.6");
     QTest::keyClick(m().markerValueField, Qt::Key_Return);
     QVERIFY(!m().markerValueField->isVisible());
-    QVERIFY(ev.TMAXPROCB);
+    QVERIFY(ev.step.TMAXPROCB());
     QCOMPARE(readoutRow(m().markerReadoutBox), 48);   // 57.6 s lies nearest row 48 (58 s)
     QTest::keyClick(chart(), Qt::Key_Return);
-    QVERIFY(!ev.TMAXPROCB);
+    QVERIFY(!ev.step.TMAXPROCB());
     QCOMPARE(ev.MARKERS[ev.MARKERSP], 48);
 }
 
@@ -510,11 +510,11 @@ void TestShownState::undoInTheTypedFieldEndsTheStep()
     loadPeakRun();
     baselineSet();
     m().Lowerlimitbutton->click();
-    QVERIFY(ev.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QTest::keyClick(chart(), Qt::Key_3);
     QVERIFY(m().markerValueField->isVisible());
     QTest::keyClick(m().markerValueField, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!ev.LOWERLIMITB);
+    QVERIFY(!ev.step.LOWERLIMITB());
     QCOMPARE(line(), std::string("Undone: lower limit"));
 }
 
@@ -548,11 +548,11 @@ void TestShownState::shiftAtAReleaseKeepsTheStepForKeys()
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     QTest::mouseMove(chart(), to);
     QTest::mouseRelease(chart(), Qt::LeftButton, Qt::ShiftModifier, to);
-    QVERIFY(ev.TMAXPROCB);
+    QVERIFY(ev.step.TMAXPROCB());
     QCOMPARE(readoutRow(m().markerReadoutBox), 90);
     QTest::keyClick(chart(), Qt::Key_Right);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QVERIFY(!ev.TMAXPROCB);
+    QVERIFY(!ev.step.TMAXPROCB());
     QCOMPARE(ev.MARKERS[ev.MARKERSP], 91);
 }
 

@@ -132,7 +132,7 @@ void TestWorkflowSequences::sequences()
         click(m().SetBaselinebutton);   // the second baseline is written where it was placed
         QVERIFY(std::fabs(ev.A2[180] - (ev.A1[170] + ev.A1[190]) / 2) < 1e-12);
         click(m().Areabutton);
-        QVERIFY(ev.BASELINEB && ev.AREAPROCB);
+        QVERIFY(ev.BASELINEB && ev.step.AREAPROCB());
         dragMarker(m().marker1ConstantLine, 80);
         dragMarker(m().marker2ConstantLine, 120);
         QCOMPARE(ev.TEXTSP, 1);
@@ -157,14 +157,14 @@ void TestWorkflowSequences::sequences()
         ev.NOBASELINESET = false;   // an earlier baseline of this run was set
         click(m().Areabutton);
         QCOMPARE(line(), std::string(msg::kFinishBaseline));
-        QVERIFY(!ev.BASELINEB && !ev.AREAPROCB && m().CurvedbaselineLineSeries->Active);
+        QVERIFY(!ev.BASELINEB && !ev.step.AREAPROCB() && m().CurvedbaselineLineSeries->Active);
         break;
     case 3:
         straightBaseline(40, 160);
         click(m().SetBaselinebutton);
         click(m().Areabutton);
         click(m().Tmaxbutton);
-        QVERIFY(!ev.AREAPROCB && ev.TMAXPROCB);
+        QVERIFY(!ev.step.AREAPROCB() && ev.step.TMAXPROCB());
         dragMarker(m().marker1ConstantLine, 100);
         QCOMPARE(ev.TEXTSP, 1);
         click(m().onsetbutton);
@@ -181,7 +181,7 @@ void TestWorkflowSequences::sequences()
         dragMarker(m().marker1ConstantLine, 85);
         QVERIFY(m().marker2ConstantLine->Active);
         click(m().Areabutton);
-        QVERIFY(ev.AREAPROCB && !ev.ONSETPROCB && ev.INTEGRATIONINDEX1B);
+        QVERIFY(ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && ev.step.INTEGRATIONINDEX1B());
         QVERIFY(!m().marker2ConstantLine->Active && !m().marker2DataPointDragTool->Enabled);
         QVERIFY(m().marker1ConstantLine->Active && m().marker1DataPointDragTool->Enabled);
         QCOMPARE(ev.TEXTSP, 0);
@@ -190,11 +190,11 @@ void TestWorkflowSequences::sequences()
         const int32_t bimin = ev.BIMIN;
         click(m().Lowerlimitbutton);
         click(m().Upperlimitbutton);
-        QVERIFY(!ev.LOWERLIMITB && ev.UPPERLIMITB);
+        QVERIFY(!ev.step.LOWERLIMITB() && ev.step.UPPERLIMITB());
         dragMarker(m().marker1ConstantLine, 150);
         QCOMPARE(ev.BIMAX, 150);
         QCOMPARE(ev.BIMIN, bimin);
-        QVERIFY(!ev.UPPERLIMITB);
+        QVERIFY(!ev.step.UPPERLIMITB());
         straightBaseline(40, 60);   // the next drags place the baseline
         QCOMPARE(ev.BIMAX, 150);
         QCOMPARE(line(), std::string("Press \"set\" to set the baseline"));
@@ -204,7 +204,7 @@ void TestWorkflowSequences::sequences()
         ev.NOBASELINESET = false;
         click(m().Lowerlimitbutton);
         click(m().Areabutton);
-        QVERIFY(!ev.LOWERLIMITB && ev.AREAPROCB);
+        QVERIFY(!ev.step.LOWERLIMITB() && ev.step.AREAPROCB());
         QCOMPARE(ev.BIMIN, 1);
         const int32_t axis = ev.XAXISPOINTER;
         click(m().Xaxisbutton);
@@ -214,14 +214,14 @@ void TestWorkflowSequences::sequences()
         click(m().Xaxisbutton);
         QVERIFY(ev.XAXISPOINTER != axis);
         click(m().Upperlimitbutton);
-        QVERIFY(ev.UPPERLIMITB);
+        QVERIFY(ev.step.UPPERLIMITB());
         break;
     }
     case 51:
         ev.NOBASELINESET = false;
         click(m().Tmaxbutton);
         click(m().Newbutton);   // New alone ends nothing: the step and its marker stay
-        QVERIFY(ev.TMAXPROCB && m().marker1ConstantLine->Active);
+        QVERIFY(ev.step.TMAXPROCB() && m().marker1ConstantLine->Active);
         click(m().Newbutton);
         dragMarker(m().marker1ConstantLine, 100);
         QCOMPARE(ev.TEXTSP, 1);
@@ -347,10 +347,10 @@ void TestWorkflowSequences::escapeKeyInAnEditWithTypedTextStaysInTheEdit()
     edit->setFocus();
     QTest::keyClicks(edit, "7");
     QTest::keyClick(edit, Qt::Key_Escape);   // the typed text goes, the step stays
-    QVERIFY(ev.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QCOMPARE(edit->Value(), shown);
     QTest::keyClick(edit, Qt::Key_Escape);   // with nothing typed, Esc is the window's
-    QVERIFY(!ev.LOWERLIMITB);
+    QVERIFY(!ev.step.LOWERLIMITB());
 }
 
 void TestWorkflowSequences::undoAndRedoOfEverySteps()
@@ -380,7 +380,7 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     }
     // Back before Set: the baseline waits for Set or Esc again, nothing written.
     QVERIFY(ev.A1 == a1 && ev.A2 == a2);
-    QVERIFY(ev.NOBASELINESET && !ev.BASELINEB && ev.BASELINESETREADY);
+    QVERIFY(ev.NOBASELINESET && !ev.BASELINEB && ev.step.BASELINESETREADY());
     QVERIFY(m().SetBaselinebutton->isVisible());
     key(Qt::Key_Escape);
     expectIdle();

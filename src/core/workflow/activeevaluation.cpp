@@ -1,4 +1,4 @@
-// The result routines on the evaluation state, and the workflow's flags they end.
+// The result routines on the evaluation state, and the workflow's step they end.
 #include "core/workflow/activeevaluation.h"
 
 #include <utility>
@@ -21,12 +21,11 @@ void takeRows(SharedState& ev, const EvalOutcome& outcome)
     ev.INDEX2 = outcome.last;
 }
 
-// A result on the two marker rows: its step's flags end, whatever the outcome.
+// A result on the two marker rows: its step ends, whatever the outcome.
 template <class Evaluate>
-EvalOutcome onMarkerRows(SharedState& ev, bool& stepFlag, Evaluate evaluate)
+EvalOutcome onMarkerRows(SharedState& ev, Evaluate evaluate)
 {
-    stepFlag = false;
-    ev.INTEGRATIONINDEX2B = false;
+    ev.step = {};
     EvalOutcome outcome = evaluate(ev.INDEX1, ev.INDEX2);
     takeRows(ev, outcome);
     return outcome;
@@ -36,28 +35,27 @@ EvalOutcome onMarkerRows(SharedState& ev, bool& stepFlag, Evaluate evaluate)
 
 EvalOutcome areaResult(SharedState& ev, int groupsAfter)
 {
-    return onMarkerRows(ev, ev.AREAPROCB, [&](int32_t i1, int32_t i2) {
+    return onMarkerRows(ev, [&](int32_t i1, int32_t i2) {
         return areaResult(ev, ev, i1, i2, groupsAfter);
     });
 }
 
 EvalOutcome onsetResult(SharedState& ev, int groupsAfter)
 {
-    return onMarkerRows(ev, ev.ONSETPROCB, [&](int32_t i1, int32_t i2) {
+    return onMarkerRows(ev, [&](int32_t i1, int32_t i2) {
         return onsetResult(ev, ev, i1, i2, groupsAfter);
     });
 }
 
 EvalOutcome tmaxResult(SharedState& ev, int groupsAfter)
 {
-    ev.TMAXPROCB = false;
+    ev.step = {};
     return tmaxResult(ev, ev, ev.INDEX1, groupsAfter);
 }
 
 EvalOutcome glassResult(SharedState& ev, GlassOutcome& construction, int groupsAfter)
 {
-    ev.GLASSPROCB = false;
-    ev.INTEGRATIONINDEX2B = false;
+    ev.step = {};
     EvalOutcome outcome = glassResult(ev, ev, ev.INDEX1, ev.INDEX2, {ev.GLASSBEFORE, ev.GLASSAFTER},
                                       construction, groupsAfter);
     if (outcome.status == EvalOutcome::Status::Stored) takeRows(ev, outcome);
@@ -66,8 +64,7 @@ EvalOutcome glassResult(SharedState& ev, GlassOutcome& construction, int groupsA
 
 EvalOutcome splitResult(SharedState& ev, int32_t row, SplitOutcome::Status& why)
 {
-    ev.SPLITPROCB = false;
-    ev.INTEGRATIONINDEX1B = false;
+    ev.step = {};
     return splitResult(ev, ev, ev.AREAROW1, ev.AREAROW2, row, why);
 }
 

@@ -22,20 +22,19 @@ bool roomForGlass(SharedState& ev, int groupsAfter = 0);
 bool roomForSplit(SharedState& ev);
 
 // The area, onset or peak temperature on rows INDEX1..INDEX2 (INDEX1 for the peak
-// temperature). The area and the onset clear AREAPROCB or ONSETPROCB and INTEGRATIONINDEX2B,
-// the peak temperature TMAXPROCB, whatever the outcome; INDEX1 <= INDEX2 afterwards unless
-// the tables were full.
+// temperature). Each ends the step (AREAPROCB, ONSETPROCB, TMAXPROCB), whatever the
+// outcome; INDEX1 <= INDEX2 afterwards unless the tables were full.
 EvalOutcome areaResult(SharedState& ev, int groupsAfter = 0);
 EvalOutcome onsetResult(SharedState& ev, int groupsAfter = 0);
 EvalOutcome tmaxResult(SharedState& ev, int groupsAfter = 0);
 
 // The glass transition on rows INDEX1..INDEX2 with the stretches GLASSBEFORE and
-// GLASSAFTER; clears GLASSPROCB and INTEGRATIONINDEX2B whatever the outcome, and puts the
+// GLASSAFTER; ends the step (GLASSPROCB) whatever the outcome, and puts the
 // bracket into INDEX1 and INDEX2 when it is stored.
 EvalOutcome glassResult(SharedState& ev, GlassOutcome& construction, int groupsAfter = 0);
 
-// Splits the last area stored (rows AREAROW1..AREAROW2) at row `row`; clears SPLITPROCB and
-// INTEGRATIONINDEX1B whatever the outcome.
+// Splits the last area stored (rows AREAROW1..AREAROW2) at row `row`; ends the step
+// (SPLITPROCB) whatever the outcome.
 EvalOutcome splitResult(SharedState& ev, int32_t row, SplitOutcome::Status& why);
 
 // The sigmoidal baseline between INDEX1 and INDEX2, which are kept within the data rows and

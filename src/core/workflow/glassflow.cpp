@@ -15,7 +15,7 @@
 #include "core/analysis/split.h"
 #include "core/workflow/messages.h"
 
-void Workflow::chooseSigmoidal() { startBaseline(kSigmoidKind); }
+void Workflow::chooseSigmoidal() { startBaseline(BaselineKind::Sigmoid); }
 
 void Workflow::takeGlassMarker2()
 {
@@ -42,12 +42,10 @@ void Workflow::takeSigmoidMarker2()
                           : s.status == SigmoidOutcome::Status::NotConverged ? msg::kSigmoidNotConverged
                                                                              : nullptr;
     if (problem) {
-        say(problem);
-        view.marker2.toolEnabled = true;
-        ev.MARKER2DRAGGED = false;
+        keepMarker2(problem);
         return;
     }
-    ev.BASELINESETREADY = true;
+    ev.step.point = WorkflowStep::Point::Ready;
     say(msg::kPressSet);
 }
 
@@ -77,11 +75,10 @@ void Workflow::splitButton()
     ev.MARKER1DRAGGED = false;
     ev.MARKER2DRAGGED = false;
     showMarker(view.marker1, row);
-    ev.INTEGRATIONINDEX1B = true;
     say(msg::kSplitPrompt);
     view.marker1.toolEnabled = true;
     ev.UPALLOWED = false;
-    ev.SPLITPROCB = true;
+    ev.step = WorkflowStep::resultStep(ResultStep::Split);
     host_->focusChart();
 }
 
@@ -97,7 +94,7 @@ void Workflow::takeSplitMarker(int32_t row)
 bool Workflow::glassStretchKey(int32_t delta)
 {
     const int marker = markerBeingPlaced();
-    if (!ev.GLASSPROCB || marker == 0) return false;
+    if (!ev.step.GLASSPROCB() || marker == 0) return false;
     int32_t& percent = marker == 1 ? ev.GLASSBEFORE : ev.GLASSAFTER;
     percent = std::clamp(percent + delta, kGlassStretchMinPercent, kGlassStretchMaxPercent);
     say(msg::glassStretches(ev.GLASSBEFORE, ev.GLASSAFTER));

@@ -331,3 +331,13 @@ AxisTitles axisTitles(SharedState& ev)
     const std::string unit = dtUnitSymbol(ev.DTUNIT);
     return {ev.BASELINEB ? "dT/m  [" + unit + "/mg]" : "dT  [" + unit + "]", "T  " + ev.TEMPUNIT};
 }
+
+// The ranges of rows BIMIN..BIMAX put into force. The range edits limit each other with
+// the ranges shown before, so one pass can leave a bound clamped at the old range (the time
+// range of rows 1..5 moved to rows 30..40 would start just above row 5's time); the second
+// applies it under the new limits, as a load does.
+void rangesOfRows(SharedState& ev)
+{
+    MINMAX(ev);
+    MINMAX(ev);
+}

@@ -61,6 +61,8 @@ void SETQMAX(SharedState& ev, double value);
 // The ranges of rows BIMIN..BIMAX put into force through the edits; nothing before a load
 // or when the rows are empty.
 void MINMAX(SharedState& ev);
+// MINMAX twice: the ranges of rows BIMIN..BIMAX in force whatever range was shown before.
+void rangesOfRows(SharedState& ev);
 // The six bounds put into force through their edits, as if typed there: each edit takes
 // its value within its limits, then the range routines apply them.
 void applyRangeEdits(SharedState& ev, const Ranges& r);

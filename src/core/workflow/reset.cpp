@@ -13,23 +13,9 @@ void RESETPARAM(SharedState& ev)
     ev.results.clear();
     ev.MARKERSP = 0;
     ev.LINESP = 0;
-    ev.LOWERLIMITB = false;
-    ev.UPPERLIMITB = false;
-    ev.BASELINEINDEX1B = false;
-    ev.BASELINEINDEX2B = false;
+    ev.step = {};
     ev.LINEINDEX = 1;
     ev.UPALLOWED = false;
-    ev.INTEGRATIONINDEX1B = false;
-    ev.INTEGRATIONINDEX2B = false;
-    ev.STRAIGHTBASELINEB = false;
-    ev.CURVEDBASELINEB = false;
-    ev.BASELINESETREADY = false;
-    ev.AREAPROCB = false;
-    ev.ONSETPROCB = false;
-    ev.TMAXPROCB = false;
-    ev.GLASSPROCB = false;
-    ev.SIGMOIDBASELINEB = false;
-    ev.SPLITPROCB = false;
     ev.AREAROW1 = ev.AREAROW2 = 0;
     // BY was computed on the previous curve's rows: it must never be set as a baseline of
     // this one.

@@ -25,7 +25,7 @@ struct Run;
 std::string markerReadout(const SharedState& ev, int32_t r);
 
 // What only the windows can do for the workflow. The ranges, axes and series are the
-// core's (app/ranges.h); the window shows them after each event.
+// core's (core/workflow/ranges.h); the window shows them after each event.
 class WorkflowHost {
 public:
     virtual ~WorkflowHost() = default;
@@ -192,12 +192,9 @@ public:
 
     // What is pending.
     bool baselinePending() const;   // the kind is being chosen or a baseline is being placed
-    bool limitPending() const { return ev.LOWERLIMITB || ev.UPPERLIMITB; }
-    bool resultPending() const
-    {
-        return ev.AREAPROCB || ev.ONSETPROCB || ev.TMAXPROCB || ev.GLASSPROCB || ev.SPLITPROCB;
-    }
-    bool textOutRunning() const { return view.textOutSetEscShown; }
+    bool limitPending() const { return ev.step.LOWERLIMITB() || ev.step.UPPERLIMITB(); }
+    bool resultPending() const { return ev.step.isResult(); }
+    bool textOutRunning() const { return ev.step.isTextOut(); }
     bool anyPending() const;
 
     // ---- The glass transition, the sigmoidal baseline, the split and partial areas ----
@@ -246,9 +243,8 @@ private:
     bool refusedWhileBusy(bool allowDuringTextOut);
     void endLimitOrResult();
     void startLimit(bool lower);
-    void startEvaluation(int kind);
-    enum BaselineKind { kStraightKind, kCurvedKind, kSigmoidKind };
-    void startBaseline(int kind);
+    void startEvaluation(ResultStep kind);
+    void startBaseline(BaselineKind kind);
     // `refusal`, when given, is the message box's text for an outcome not stored.
     void takeResultOutcome(const EvalOutcome& outcome, const char* refusal = nullptr);
     void takeResult(ResultKind kind);
@@ -261,7 +257,12 @@ private:
     bool differenceStep(Record before);
     std::string pendingStepName() const;
     void takeMarker1(int32_t row);
+    void takeLimit(bool lower);
+    void takeFirstPoint();
     void takeMarker2(int32_t row);
+    void keepMarker2(const char* why);
+    void takeStraightMarker2();
+    void takeCurvedMarker2();
     WorkflowView::Marker* markerForKeys();
     void showMarker(WorkflowView::Marker& m, int32_t row);
     static void hideMarker(WorkflowView::Marker& m);
