@@ -45,8 +45,15 @@ void BM_UndoRedoAreaStep(benchmark::State& state)
     ev.BIMAX = kCapacity;
     MINMAX(ev);
     MONOTONTEMP(ev);
+    // A baseline accepted and subtracted: Area records its step alone.
+    ev.NOBASELINESET = false;
+    ev.BASELINEB = true;
     wf.areaButton();
+    wf.marker1Pressed();
+    wf.marker1DragStarted();
     wf.marker1Released(0.25);
+    wf.marker2DragStarted();
+    wf.marker2Dragged();
     wf.marker2Released(0.75);
     if (wf.undoDepth() != 1) state.SkipWithError("the area step was not recorded");
     state.counters["step_bytes"] = static_cast<double>(wf.historyBytes());

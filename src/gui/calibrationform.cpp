@@ -22,6 +22,7 @@
 #include "gui/colours.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -246,7 +247,7 @@ TCalibrationForm::TCalibrationForm(TmainForm& main, Platform& platform)
 
 void TCalibrationForm::followMainWindow()
 {
-    main_.placeChildWindow(*this, kDesign, layout_);
+    placeChildWindow(main_, *this, kDesign, layout_);
     fitTableToFont(pointsTable);
 }
 

@@ -18,6 +18,7 @@
 #include "core/workflow/statefiles.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -112,7 +113,7 @@ bool TLoadForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TLoadForm::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+void TLoadForm::followMainWindow() { placeChildWindow(main_, *this, kDesign, layout_); }
 
 void TLoadForm::showEvent(QShowEvent* event)
 {

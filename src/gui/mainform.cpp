@@ -1,6 +1,7 @@
 // The main window: its controls at their places, the chart's axes, series and drag tools,
 // start-up (INITS), the message line and the way out.
 #include "gui/mainform.h"
+#include "gui/placement.h"
 #include "core/workflow/messages.h"
 #include "gui/colours.h"
 
@@ -182,23 +183,9 @@ void TmainForm::fitToScreen()
     if (size != kDesignSize) move(available.topLeft());
 }
 
-double TmainForm::layoutFactor() const { return DesignLayout::fitFactor(size(), kDesignSize); }
+double TmainForm::layoutFactor() const { return designFactor(*this); }
 
-QPointF TmainForm::layoutOrigin() const
-{
-    const double f = layoutFactor();
-    return QPointF((width() - kDesignSize.width() * f) / 2, (height() - kDesignSize.height() * f) / 2);
-}
-
-void TmainForm::placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const
-{
-    const double f = layoutFactor();
-    const QPointF at = layoutOrigin() + QPointF(design.topLeft()) * f;
-    window.setFixedSize(static_cast<int>(std::lround(design.width() * f)),
-                        static_cast<int>(std::lround(design.height() * f)));
-    window.move(mapToGlobal(at.toPoint()));
-    layout.apply(f, QPointF(0, 0));
-}
+QPointF TmainForm::layoutOrigin() const { return designOrigin(*this); }
 
 QRect TmainForm::designGeometry(const QWidget* control) const { return layout_.design(control); }
 

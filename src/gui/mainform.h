@@ -15,6 +15,7 @@
 #include "core/io/paramfile.h"
 #include "core/model/run.h"
 #include "core/workflow/workflow.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 class QLabel;
@@ -41,7 +42,7 @@ public:
     // of another size draws the design at the layout factor, the smaller of width / 1191
     // and height / 804, fonts included, centred: the spare room of the other direction is
     // shared evenly on both sides.
-    static constexpr QSize kDesignSize{1191, 804};
+    static constexpr QSize kDesignSize = kMainDesignSize;
     double layoutFactor() const;
     QPointF layoutOrigin() const;          // the design's top left corner in the window
     QRect designGeometry(const QWidget* control) const;
@@ -50,9 +51,6 @@ public:
     static QSize startSize(const QSize& available);
     // Gives the window its start size on its screen.
     void fitToScreen();
-    // Puts a window of this one at its `design` place (in this window's design) on the
-    // screen, at this window's layout factor, its controls laid out by `layout`.
-    void placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const;
 
     Platform& platform;
     // The evaluation workflow; the handlers forward their events to it and show its view.

@@ -191,9 +191,9 @@ bool TSeriesForm::eventFilter(QObject* watched, QEvent* event)
 
 void TSeriesForm::followMainWindow()
 {
-    main_.placeChildWindow(*this, kDesign, layout_);
+    placeChildWindow(main_, *this, kDesign, layout_);
     // The charts' texts and margins, and the table's rows and columns, follow the fonts.
-    const double f = main_.layoutFactor();
+    const double f = designFactor(main_);
     SeriesChart->setZoom(f);
     KineticsChart->setZoom(f);
     fitTableToFont(ResultsTable);
