@@ -13,6 +13,6 @@ inline SharedState& ev = *std::make_unique<SharedState>().release();
 inline void resetState()
 {
     // A pristine copy on the heap: a temporary of this size would sit on the stack.
-    static const auto initial = std::make_unique<SharedState>();
+    const auto initial = std::make_unique<SharedState>();
     ev = *initial;
 }
