@@ -54,13 +54,13 @@ Windows& windows()
     static Windows* w = [] {
         auto* made = new Windows("/tmp");
         fillSyntheticRun();
-        made->main->TimemaxEdit->setValue(10000);
+        made->main->controls().TimemaxEdit->setValue(10000);
         made->main->SETTIMEMAX();
-        made->main->TempmaxEdit->setValue(900);
+        made->main->controls().TempmaxEdit->setValue(900);
         made->main->SETTEMPMAX();
-        made->main->QminEdit->setValue(-0.5);
+        made->main->controls().QminEdit->setValue(-0.5);
         made->main->SETQMIN();
-        made->main->QmaxEdit->setValue(3);
+        made->main->controls().QmaxEdit->setValue(3);
         made->main->SETQMAX();
         return made;
     }();
@@ -77,11 +77,11 @@ BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 void BM_RedrawAndPaint(benchmark::State& state)
 {
     auto& w = windows();
-    QImage image(w.main->Chart1->size(), QImage::Format_RGB32);
+    QImage image(w.main->controls().Chart1->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         w.main->REDRAW();
         QPainter p(&image);
-        w.main->Chart1->paintChart(p, image.rect());
+        w.main->controls().Chart1->paintChart(p, image.rect());
     }
 }
 BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond);
@@ -100,7 +100,7 @@ void BM_PaintScaled(benchmark::State& state)
     image.setDevicePixelRatio(dpr);
     for (auto _ : state) {
         QPainter p(&image);
-        w.main->Chart1->paintChart(p, QRect(QPoint(0, 0), logical), zoom);
+        w.main->controls().Chart1->paintChart(p, QRect(QPoint(0, 0), logical), zoom);
     }
 }
 BENCHMARK(BM_PaintScaled)
@@ -193,7 +193,7 @@ TmainForm& curveWithPulledHandle(int32_t i1, int32_t i2, double pull)
     ev.INDEX2 = i2;
     ev.XAXISPOINTER = 1;
     showCurve(m);
-    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(ev, ev.Y1DRAG + pull));
+    m.controls().curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(ev, ev.Y1DRAG + pull));
     return m;
 }
 
@@ -207,7 +207,7 @@ TmainForm& typicalCurve() { return curveWithPulledHandle(8000, 12000, 0.04); }
 // shown beside a drag row, so the row says what it measured.
 void labelPasses(benchmark::State& state, const TmainForm& m)
 {
-    const auto* h = m.curvedbaselinedraggLineSeries;
+    const auto* h = m.controls().curvedbaselinedraggLineSeries;
     const int passes = curvedBaselineDrag(ev, h->GetXValue(0), h->GetYValue(0), h->GetXValue(1),
                                           h->GetYValue(1), h->GetXValue(2), h->GetYValue(2));
     state.counters["passes"] = passes;
@@ -495,10 +495,10 @@ void BM_MarkerDragEvent(benchmark::State& state)
     auto& w = windows();
     auto& m = *w.main;
     m.REDRAW();
-    m.marker1ConstantLine->Active = true;
-    m.marker1ConstantLine->Position = 0.3;
-    m.marker1DataPointDragTool->Enabled = true;
-    auto* chart = m.Chart1;
+    m.controls().marker1ConstantLine->Active = true;
+    m.controls().marker1ConstantLine->Position = 0.3;
+    m.controls().marker1DataPointDragTool->Enabled = true;
+    auto* chart = m.controls().Chart1;
     const double y = chart->yPx(0.5);
     mouse(chart, QEvent::MouseButtonPress, {chart->xPx(0.3), y});
     QImage image(chart->size(), QImage::Format_RGB32);
@@ -510,8 +510,8 @@ void BM_MarkerDragEvent(benchmark::State& state)
         chart->paintChart(p, image.rect());
     }
     mouse(chart, QEvent::MouseButtonRelease, {chart->xPx(0.3), y});
-    m.marker1DataPointDragTool->Enabled = false;
-    m.marker1ConstantLine->Active = false;
+    m.controls().marker1DataPointDragTool->Enabled = false;
+    m.controls().marker1ConstantLine->Active = false;
     ev.UPALLOWED = ev.MARKER1DRAGGED = false;
 }
 BENCHMARK(BM_MarkerDragEvent)->Unit(benchmark::kMillisecond);
@@ -521,11 +521,11 @@ BENCHMARK(BM_MarkerDragEvent)->Unit(benchmark::kMillisecond);
 // curve (4,000 rows, a few passes).
 void handleDragEventAndPaint(benchmark::State& state, TmainForm& m)
 {
-    QImage image(m.Chart1->size(), QImage::Format_RGB32);
+    QImage image(m.controls().Chart1->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         m.CurvedbaselineDataPointDragToolDrag();
         QPainter p(&image);
-        m.Chart1->paintChart(p, image.rect());
+        m.controls().Chart1->paintChart(p, image.rect());
     }
     labelPasses(state, m);
     endCurve(m);
@@ -571,8 +571,8 @@ void BM_HandleDragMouseEvent(benchmark::State& state)
     }
     const bool whole = state.range(0) == 0;
     if (whole) curveOverTheWholeRun(); else typicalCurve();
-    auto* chart = m.Chart1;
-    const auto* handles = m.curvedbaselinedraggLineSeries;
+    auto* chart = m.controls().Chart1;
+    const auto* handles = m.controls().curvedbaselinedraggLineSeries;
     const double x = chart->xPx(handles->GetXValue(1));
     const double pull = whole ? 2.5 : 0.04;
     const QPoint heights[2] = {
@@ -656,10 +656,10 @@ void BM_PaintAnnotated(benchmark::State& state)
     auto& w = windows();
     fillAnnotations(static_cast<int>(state.range(0)));
     w.main->REDRAW();
-    QImage image(w.main->Chart1->size(), QImage::Format_RGB32);
+    QImage image(w.main->controls().Chart1->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
-        w.main->Chart1->paintChart(p, image.rect());
+        w.main->controls().Chart1->paintChart(p, image.rect());
     }
     clearAnnotations();
     w.main->REDRAW();
@@ -675,7 +675,7 @@ void BM_SaveToFile(benchmark::State& state)
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("calorvex-bench-" + std::to_string(::getpid()) + ".jpg")).string();
     for (auto _ : state)
-        if (!w.main->Chart1->SaveToFile(path)) state.SkipWithError("the image was not written");
+        if (!w.main->controls().Chart1->SaveToFile(path)) state.SkipWithError("the image was not written");
     std::filesystem::remove(path);
     clearAnnotations();
     w.main->REDRAW();
@@ -732,7 +732,7 @@ void markerKeySteps(benchmark::State& state, Qt::Key forward, Qt::Key back, int 
         m.render();
     }
     m.LowerlimitbuttonClick();
-    auto* chart = m.Chart1;
+    auto* chart = m.controls().Chart1;
     m.workflow.markerToValue(ev.T1[kCapacity / 2]);
     m.renderWorkflow();
     QImage image(chart->size(), QImage::Format_RGB32);
@@ -744,7 +744,7 @@ void markerKeySteps(benchmark::State& state, Qt::Key forward, Qt::Key back, int 
         QPainter p(&image);
         chart->paintChart(p, image.rect(), 1, true);
     }
-    if (!m.markerReadoutBox->Active) state.SkipWithError("the readout is not shown");
+    if (!m.controls().markerReadoutBox->Active) state.SkipWithError("the readout is not shown");
     m.escapeKeyPressed();
 }
 
@@ -773,10 +773,10 @@ int measureMemory()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    QImage image(m.Chart1->size(), QImage::Format_RGB32);
+    QImage image(m.controls().Chart1->size(), QImage::Format_RGB32);
     {
         QPainter p(&image);
-        m.Chart1->paintChart(p, image.rect());
+        m.controls().Chart1->paintChart(p, image.rect());
     }
     const long empty = residentBytes();
     m.LOADFILES("zinc_20000.dat", kLongRun);
@@ -801,9 +801,9 @@ int measureMemory()
     m.FilterbuttonClick();
     {
         QPainter p(&image);
-        m.Chart1->paintChart(p, image.rect());
+        m.controls().Chart1->paintChart(p, image.rect());
     }
-    m.Chart1->SaveToFile("/tmp/calorvex-bench-memory.jpg");
+    m.controls().Chart1->SaveToFile("/tmp/calorvex-bench-memory.jpg");
     std::filesystem::remove("/tmp/calorvex-bench-memory.jpg");
     const long loaded = residentBytes();
     std::printf("memory: empty start %.1f MB, 20000 rows loaded and evaluated %.1f MB, "

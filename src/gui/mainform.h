@@ -29,7 +29,44 @@ class TpartialForm;
 class TCalibrationForm;
 class Platform;
 
-class TmainForm : public QWidget, public WorkflowHost {
+// The main window's controls and the chart's axes, series and drag tools, under the names
+// the window has always given them.
+struct MainControls {
+    chart::TChart* Chart1;
+    QPlainTextEdit* Memo;
+    TMessageLine* resultlabel;
+    TColorButton *Newbutton, *Yaxisbutton, *Timebutton, *Qbutton, *Tempbutton;
+    TFloatSpinEdit *TimeminEdit, *TimemaxEdit, *QminEdit, *QmaxEdit, *TempminEdit, *TempmaxEdit;
+    TColorButton *Lowerlimitbutton, *Upperlimitbutton, *Xaxisbutton, *Baselinebutton;
+    TColorButton *SetBaselinebutton, *EscBaselinebutton, *Filterbutton, *Diferencebutton;
+    TColorButton *Areabutton, *onsetbutton, *Tmaxbutton, *Textoutbutton;
+    TColorButton *SetTextoutbutton, *EscTextoutbutton, *Savebutton, *Image, *Print;
+    TColorButton *drawbutton, *Quit;
+    TColorButton* Importbutton;  // beside New: an instrument's export into the folder
+    TColorButton* Calibrationbutton;
+    // The glass transition, the split of an area and the fraction reached.
+    TColorButton *Glassbutton, *Splitbutton, *Partialbutton;
+
+    // Chart axes (indices into Chart1->Axes) and series, in the chart's order.
+    chart::ConstantLine *marker1ConstantLine, *marker2ConstantLine;
+    chart::LineSeries *curvedbaselinedraggLineSeries, *Text1LineSeries;
+    chart::LineSeries *CurvedbaselinemarkerLineSeries;
+    chart::LineSeries *time_q0LineSeries, *time_q1LineSeries, *time_tempLineSeries;
+    chart::LineSeries *time_tempmLineSeries, *temp_q0LineSeries, *temp_q1LineSeries;
+    chart::LineSeries *temp_tempmLineSeries, *CurvedbaselineLineSeries;
+    chart::LineSeries *CurvedbaselinedirectionLineSeries1, *CurvedbaselinedirectionLineSeries2;
+    chart::LineSeries *Text2LineSeries, *markersLineSeries, *onsetLineSeries;
+    chart::DragTool *marker1DataPointDragTool, *marker2DataPointDragTool;
+    chart::DragTool *CurvedbaselineDataPointDragTool, *TextDataPointDragTool;
+    // The readout beside the marker being placed; shown on the screen only.
+    chart::TextBox* markerReadoutBox;
+    // The field that a number typed on the chart opens at the marker being placed: a time,
+    // or a reference temperature on the temperature axis; Enter moves the marker there.
+    TValueField* markerValueField;
+    TColorButton* Seriesbutton;
+};
+
+class TmainForm : public QWidget, public WorkflowHost, private MainControls {
     Q_OBJECT
 public:
     // Creating the window runs FormCreate (INITS, with its directory dialog).
@@ -69,40 +106,11 @@ public:
     // this window's handlers, and this window shows the outcome.
     void attachWindows(TLoadForm& load, Tbaseline& chooser);
 
-    // Controls.
-    chart::TChart* Chart1;
-    QPlainTextEdit* Memo;
-    TMessageLine* resultlabel;
-    TColorButton *Newbutton, *Yaxisbutton, *Timebutton, *Qbutton, *Tempbutton;
-    TFloatSpinEdit *TimeminEdit, *TimemaxEdit, *QminEdit, *QmaxEdit, *TempminEdit, *TempmaxEdit;
-    TColorButton *Lowerlimitbutton, *Upperlimitbutton, *Xaxisbutton, *Baselinebutton;
-    TColorButton *SetBaselinebutton, *EscBaselinebutton, *Filterbutton, *Diferencebutton;
-    TColorButton *Areabutton, *onsetbutton, *Tmaxbutton, *Textoutbutton;
-    TColorButton *SetTextoutbutton, *EscTextoutbutton, *Savebutton, *Image, *Print;
-    TColorButton *drawbutton, *Quit;
-    TColorButton* Importbutton;  // beside New: an instrument's export into the folder
-    TColorButton* Calibrationbutton;
     // The calibration window, made with this window and shown by Calibration.
     TCalibrationForm* calibrationForm = nullptr;
-    // The glass transition, the split of an area and the fraction reached.
-    TColorButton *Glassbutton, *Splitbutton, *Partialbutton;
 
-    // Chart axes (indices into Chart1->Axes) and series, in the chart's order.
-    chart::ConstantLine *marker1ConstantLine, *marker2ConstantLine;
-    chart::LineSeries *curvedbaselinedraggLineSeries, *Text1LineSeries;
-    chart::LineSeries *CurvedbaselinemarkerLineSeries;
-    chart::LineSeries *time_q0LineSeries, *time_q1LineSeries, *time_tempLineSeries;
-    chart::LineSeries *time_tempmLineSeries, *temp_q0LineSeries, *temp_q1LineSeries;
-    chart::LineSeries *temp_tempmLineSeries, *CurvedbaselineLineSeries;
-    chart::LineSeries *CurvedbaselinedirectionLineSeries1, *CurvedbaselinedirectionLineSeries2;
-    chart::LineSeries *Text2LineSeries, *markersLineSeries, *onsetLineSeries;
-    chart::DragTool *marker1DataPointDragTool, *marker2DataPointDragTool;
-    chart::DragTool *CurvedbaselineDataPointDragTool, *TextDataPointDragTool;
-    // The readout beside the marker being placed; shown on the screen only.
-    chart::TextBox* markerReadoutBox;
-    // The field that a number typed on the chart opens at the marker being placed: a time,
-    // or a reference temperature on the temperature axis; Enter moves the marker there.
-    TValueField* markerValueField;
+    // The controls, for reading and driving them (the tests do); only the window sets them.
+    const MainControls& controls() const { return *this; }
 
     // Start-up, messages and the window-wide keys (gui/mainform.cpp, mainform_keys.cpp).
     void FormCreate();
@@ -237,7 +245,6 @@ public:
     void PrintClick();
 
     // --- The series window ---
-    TColorButton* Seriesbutton;
     TSeriesForm* SeriesForm = nullptr;  // made on the first press of Series
     // Shows or hides the series window (made on the first press).
     void SeriesbuttonClick();

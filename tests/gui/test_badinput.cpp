@@ -111,7 +111,7 @@ void TestBadInput::init()
     QVERIFY(dir_->isValid());
     writeFile(path("a.dat"), header("4").replace("Run X", "Run A") + rows());
     w_ = std::make_unique<Windows>(dir_->path().toStdString());
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
     QCOMPARE(ev.DATANUM1, 4);
     QCOMPARE(ev.MEASFILE, std::string("a.dat"));
@@ -267,7 +267,7 @@ void TestBadInput::entryThroughTheLoadPath()
 
     TmainForm& main = *w_->main;
     QListWidget* list = w_->load->ListBox;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     QVERIFY(w_->load->isVisible());
     QStringList expected{"a.dat"};
     if (outcome != "unlisted") expected << "bad.dat";
@@ -304,8 +304,8 @@ void TestBadInput::entryThroughTheLoadPath()
     QVERIFY(w_->platform.messages.empty());
     QVERIFY(ev.FILELOADED);
     QCOMPARE(ev.MEASFILE, std::string("bad.dat"));
-    QCOMPARE(main.Memo->toPlainText().split('\n').first(), QString("bad.dat"));
-    QCOMPARE(main.resultlabel->text(), QString());
+    QCOMPARE(main.controls().Memo->toPlainText().split('\n').first(), QString("bad.dat"));
+    QCOMPARE(main.controls().resultlabel->text(), QString());
     if (outcome == "empty") {
         QCOMPARE(ev.DATANUM1, 0);
         return;

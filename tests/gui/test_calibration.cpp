@@ -66,18 +66,18 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    chart::TChart* chart() { return m().Chart1; }
+    chart::TChart* chart() { return m().controls().Chart1; }
     std::string path(const std::string& name) const { return (dir->path() + "/").toStdString() + name; }
 
     // A marker placed by its typed time: the field, Enter to move it there, Enter to drop it.
     void type(const QString& value)
     {
         for (const QChar c : value) {
-            QWidget* target = m().markerValueField->isVisible() ? static_cast<QWidget*>(m().markerValueField)
+            QWidget* target = m().controls().markerValueField->isVisible() ? static_cast<QWidget*>(m().controls().markerValueField)
                                                                  : static_cast<QWidget*>(chart());
             QTest::keyClick(target, c.toLatin1());
         }
-        QTest::keyClick(m().markerValueField, Qt::Key_Return);
+        QTest::keyClick(m().controls().markerValueField, Qt::Key_Return);
         QTest::keyClick(chart(), Qt::Key_Return);
     }
 
@@ -86,23 +86,23 @@ private:
     void evaluate(const std::string& file, const char* edgeFrom, const char* edgeTo, bool save)
     {
         QVERIFY(m().LOADFILES(QFileInfo(QString::fromStdString(file)).fileName().toStdString(), file));
-        m().Baselinebutton->click();
+        m().controls().Baselinebutton->click();
         QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
         type("300");
         type("445");
-        m().SetBaselinebutton->click();
-        m().Diferencebutton->click();
+        m().controls().SetBaselinebutton->click();
+        m().controls().Diferencebutton->click();
         QVERIFY(ev.BASELINEB);
-        m().Areabutton->click();
+        m().controls().Areabutton->click();
         type("300");
         type("445");
-        m().onsetbutton->click();
+        m().controls().onsetbutton->click();
         type(edgeFrom);
         type(edgeTo);
         QVERIFY(w->platform.messages.empty());
         if (!save) return;
         w->platform.directoryAnswers.push_back(dir->path().toStdString());
-        m().Savebutton->click();
+        m().controls().Savebutton->click();
         QVERIFY(!evaluationUnsaved(ev));
     }
     void evaluate(const Example& e, bool save = true)
@@ -155,7 +155,7 @@ void TestCalibration::standardsCalibrateTheUnknown()
     // The window builds the same from the same files, each metal taken from its
     // identification line.
     TCalibrationForm& form = *m().calibrationForm;
-    m().Calibrationbutton->click();
+    m().controls().Calibrationbutton->click();
     QVERIFY(form.isVisible());
     form.addSavedEvaluations({savedOf(kIndium), savedOf(kTin), savedOf(kZinc)});
     QVERIFY(form.fits().has_value());
@@ -179,7 +179,7 @@ void TestCalibration::standardsCalibrateTheUnknown()
         }
     }
     form.usebutton->click();
-    QVERIFY(m().Memo->toPlainText().contains("Calibration: lab of "));
+    QVERIFY(m().controls().Memo->toPlainText().contains("Calibration: lab of "));
     evaluate(kUnknown, false);
     QCOMPARE(ev.TEXTSP, 4);  // area, its calibrated group, onset, its calibrated group
     const TEXTSTYPE& enthalpy = ev.TEXTS[2];
@@ -193,14 +193,14 @@ void TestCalibration::standardsCalibrateTheUnknown()
     QVERIFY2(std::fabs(dH + 85) < 0.85, enthalpy.STR[2].c_str());
     QVERIFY2(std::fabs(tm - 350) < 0.3, melting.STR[2].c_str());
     QCOMPARE(melting.STR[3], std::string());  // within the span and at the rate: no warning
-    QVERIFY(m().resultlabel->text().contains(QString::fromStdString(" = " + melting.STR[2])));
+    QVERIFY(m().controls().resultlabel->text().contains(QString::fromStdString(" = " + melting.STR[2])));
     if (!screens.isEmpty()) {
-        m().Textoutbutton->click();
-        for (int k = 0; k < 20 && m().workflow.textOutRunning(); ++k) m().SetTextoutbutton->click();
+        m().controls().Textoutbutton->click();
+        for (int k = 0; k < 20 && m().workflow.textOutRunning(); ++k) m().controls().SetTextoutbutton->click();
         m().grab().save(screens + "/calibrated-unknown.png");
     }
     w->platform.directoryAnswers.push_back(dir->path().toStdString());
-    m().Savebutton->click();
+    m().controls().Savebutton->click();
 
     // The report of the saved unknown with the calibration gives the same values.
     std::string json;
@@ -223,7 +223,7 @@ void TestCalibration::standardsCalibrateTheUnknown()
     // None takes it out of force.
     form.nonebutton->click();
     QVERIFY(!m().workflow.calibration());
-    QVERIFY(!m().Memo->toPlainText().contains("Calibration:"));
+    QVERIFY(!m().controls().Memo->toPlainText().contains("Calibration:"));
 }
 
 // An export whose signal is a heat flow in mW: imported, evaluated and saved, its area
@@ -243,21 +243,21 @@ void TestCalibration::heatFlowAreaReadsInJoulePerGram()
     QVERIFY(m().LOADFILES("hf.dat", path("hf.dat")));
     QCOMPARE(ev.DTUNIT, DtUnit::Milliwatt);
     QCOMPARE(ev.CHARTVIEW.dTTitle, std::string("dT  [mW]"));
-    m().Baselinebutton->click();
+    m().controls().Baselinebutton->click();
     QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
     type("200");
     type("400");
-    m().SetBaselinebutton->click();
-    m().Diferencebutton->click();
+    m().controls().SetBaselinebutton->click();
+    m().controls().Diferencebutton->click();
     QCOMPARE(ev.CHARTVIEW.dTTitle, std::string("dT/m  [mW/mg]"));
-    m().Areabutton->click();
+    m().controls().Areabutton->click();
     type("200");
     type("400");
     // -2 mW · 15 s · √π over 5 mg = -10.63 J/g.
     QCOMPARE(ev.TEXTS[1].STR[3], std::string("-10.63J/g"));
-    QVERIFY(m().resultlabel->text().contains("int dT/m=-10.63J/g"));
+    QVERIFY(m().controls().resultlabel->text().contains("int dT/m=-10.63J/g"));
     w->platform.directoryAnswers.push_back(dir->path().toStdString());
-    m().Savebutton->click();
+    m().controls().Savebutton->click();
     std::ifstream saved(path("hf.da$"));
     std::string line;
     for (int i = 0; i < 8; ++i) std::getline(saved, line);
@@ -287,7 +287,7 @@ void TestCalibration::pointsTableScalesWithTheMainWindow()
     const std::string file = path("lab.json");
     QCOMPARE(writeCalibration(file, lab, *fitCalibration(lab).fits, false), std::string());
     TCalibrationForm& form = *m().calibrationForm;
-    m().Calibrationbutton->click();
+    m().controls().Calibrationbutton->click();
     QVERIFY(form.loadCalibration(file));
     m().resize(size);
     QTRY_COMPARE(m().size(), size);

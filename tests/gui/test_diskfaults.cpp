@@ -124,7 +124,7 @@ ChildOutcome underFileSizeLimit(rlim_t limit, bool ignoreSignal,
 // The message line, then every message box, one per line.
 QByteArray whatTheUserSaw(const Windows& w)
 {
-    QByteArray seen = w.main->resultlabel->text().toUtf8();
+    QByteArray seen = w.main->controls().resultlabel->text().toUtf8();
     for (const auto& m : w.platform.messages) seen += "\n" + QByteArray::fromStdString(m);
     return seen;
 }
@@ -186,13 +186,13 @@ void TestDiskFaults::saveOnAFullDisk()
         // The exact size of the file to be written, less one byte.
         QTemporaryDir probe;
         w_->platform.directoryAnswers.push_back(probe.path().toStdString());
-        QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
+        QTest::mouseClick(w_->main->controls().Savebutton, Qt::LeftButton);
         limit = qlonglong(readBytes(probe.path().toStdString() + "/run07.da$").size()) - 1;
         QVERIFY(limit > 100000);
     }
     w_->platform.directoryAnswers.push_back(folder());
     const ChildOutcome child = underFileSizeLimit(rlim_t(limit), true, [this](int&) {
-        QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
+        QTest::mouseClick(w_->main->controls().Savebutton, Qt::LeftButton);
         return whatTheUserSaw(*w_);
     });
     QVERIFY2(child.exited, qPrintable(QString("ended by signal %1").arg(child.signal)));
@@ -217,7 +217,7 @@ void TestDiskFaults::saveEndedByTheLimitLeavesTheEarlierFileWhole()
     std::ofstream(path + ".tmp", std::ios::binary) << "the user's notes\n";
     w_->platform.directoryAnswers.push_back(folder());
     const ChildOutcome child = underFileSizeLimit(4096, false, [this](int&) {
-        QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
+        QTest::mouseClick(w_->main->controls().Savebutton, Qt::LeftButton);
         return whatTheUserSaw(*w_);
     });
     QCOMPARE(child.signal, SIGXFSZ);
@@ -230,8 +230,8 @@ void TestDiskFaults::saveEndedByTheLimitLeavesTheEarlierFileWhole()
              qPrintable(left[0]));
 
     w_->platform.directoryAnswers.push_back(folder());
-    QTest::mouseClick(w_->main->Savebutton, Qt::LeftButton);
-    QCOMPARE(w_->main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
+    QTest::mouseClick(w_->main->controls().Savebutton, Qt::LeftButton);
+    QCOMPARE(w_->main->controls().resultlabel->text(), QString::fromStdString("File " + path + " saved"));
     QCOMPARE(folderEntries(dir_->path()), (QStringList{"run07.da$", "run07.da$.tmp"}));
     QCOMPARE(readBytes(path + ".tmp"), std::string("the user's notes\n"));
     QVERIFY(readBytes(path).size() > 100000);
@@ -248,7 +248,7 @@ void TestDiskFaults::imageOnAFullDisk()
 {
     QFETCH(qlonglong, limit);
     const ChildOutcome child = underFileSizeLimit(rlim_t(limit), true, [this](int&) {
-        QTest::mouseClick(w_->main->Image, Qt::LeftButton);
+        QTest::mouseClick(w_->main->controls().Image, Qt::LeftButton);
         return whatTheUserSaw(*w_) + "\nimage number " + QByteArray::number(w_->main->paths().IMAGENUM);
     });
     QVERIFY2(child.exited, qPrintable(QString("ended by signal %1").arg(child.signal)));
@@ -287,7 +287,7 @@ void TestDiskFaults::parameterFileOnAFullDiskAtQuit()
         if (byClose)
             w_->main->close();
         else
-            QTest::mouseClick(w_->main->Quit, Qt::LeftButton);
+            QTest::mouseClick(w_->main->controls().Quit, Qt::LeftButton);
         code = w_->platform.exitCode.value_or(99);
         return QByteArray::number(written);
     });

@@ -83,19 +83,19 @@ private slots:
 private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    QString line() { return m().resultlabel->text(); }
+    QString line() { return m().controls().resultlabel->text(); }
 
-    QPoint px(double xc, double yc) { return chartPx(m().Chart1, xc, yc); }
-    void drag(QPoint from, QPoint to) { dragOnChart(m().Chart1, from, to); }
+    QPoint px(double xc, double yc) { return chartPx(m().controls().Chart1, xc, yc); }
+    void drag(QPoint from, QPoint to) { dragOnChart(m().controls().Chart1, from, to); }
     void dragMarker(chart::ConstantLine* marker, int32_t r)
     {
-        dropMarkerOnRow(m().Chart1, marker, r);
+        dropMarkerOnRow(m().controls().Chart1, marker, r);
     }
     void evaluate(TColorButton* button, double t1, double t2)
     {
         button->click();
-        dragMarker(m().marker1ConstantLine, rowAt(t1));
-        if (button != m().Tmaxbutton) dragMarker(m().marker2ConstantLine, rowAt(t2));
+        dragMarker(m().controls().marker1ConstantLine, rowAt(t1));
+        if (button != m().controls().Tmaxbutton) dragMarker(m().controls().marker2ConstantLine, rowAt(t2));
     }
 };
 
@@ -152,39 +152,39 @@ void TestEvaluationFlow::twoMarkerEvaluations()
     auto* b = m().findChild<TColorButton*>(button);
     QVERIFY(b);
     b->click();
-    QCOMPARE(m().resultlabel->text(), firstPrompt);
-    QVERIFY(m().marker1ConstantLine->Active);
+    QCOMPARE(m().controls().resultlabel->text(), firstPrompt);
+    QVERIFY(m().controls().marker1ConstantLine->Active);
     QVERIFY(ev.BASELINEB);
-    dragMarker(m().marker1ConstantLine, rowAt(t1));
-    QCOMPARE(m().resultlabel->text(), secondPrompt);
-    QVERIFY(m().marker2ConstantLine->Active);
-    dragMarker(m().marker2ConstantLine, rowAt(t2));
+    dragMarker(m().controls().marker1ConstantLine, rowAt(t1));
+    QCOMPARE(m().controls().resultlabel->text(), secondPrompt);
+    QVERIFY(m().controls().marker2ConstantLine->Active);
+    dragMarker(m().controls().marker2ConstantLine, rowAt(t2));
 
-    QCOMPARE(m().resultlabel->text(), message);
-    QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!m().marker2ConstantLine->Active);
+    QCOMPARE(m().controls().resultlabel->text(), message);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker2ConstantLine->Active);
     QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.INTEGRATIONINDEX2B());
     QCOMPARE(ev.TEXTSP, 1);
     // Two ticks on the curve at the ordered rows, drawn at once; no caption shown yet.
-    QCOMPARE(m().markersLineSeries->Count(), 2);
+    QCOMPARE(m().controls().markersLineSeries->Count(), 2);
     const int32_t lo = rowAt(std::min(t1, t2)), hi = rowAt(std::max(t1, t2));
-    QCOMPARE(m().markersLineSeries->GetXValue(0), rowXc(ev, lo));
-    QCOMPARE(m().markersLineSeries->GetYValue(1), Q2_01(ev, ev.A1[hi]));
-    QCOMPARE(m().onsetLineSeries->Count(), dots);
-    QCOMPARE(m().Text2LineSeries->Count(), 0);
+    QCOMPARE(m().controls().markersLineSeries->GetXValue(0), rowXc(ev, lo));
+    QCOMPARE(m().controls().markersLineSeries->GetYValue(1), Q2_01(ev, ev.A1[hi]));
+    QCOMPARE(m().controls().onsetLineSeries->Count(), dots);
+    QCOMPARE(m().controls().Text2LineSeries->Count(), 0);
     QVERIFY(w->platform.messages.empty());
 }
 
 void TestEvaluationFlow::peakTemperatureWithOneMarker()
 {
-    m().Tmaxbutton->click();
+    m().controls().Tmaxbutton->click();
     QCOMPARE(line(), "Set T_max by dragging the line");
-    dragMarker(m().marker1ConstantLine, rowAt(111));
+    dragMarker(m().controls().marker1ConstantLine, rowAt(111));
     // Row 32, sample temperature 25 + 55.5 - 1.5.
     QCOMPARE(line(), "32 T= 79.00 [°C] t= 111.00 s   ");
-    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
     QVERIFY(!ev.step.TMAXPROCB());
-    QCOMPARE(m().markersLineSeries->Count(), 1);
+    QCOMPARE(m().controls().markersLineSeries->Count(), 1);
     QCOMPARE(ev.TEXTS[1].STR[1], std::string("79.00 [°C]"));
 }
 
@@ -208,8 +208,8 @@ void TestEvaluationFlow::markerOneStartsTwoRowsRightOfMarkerTwo()
     ev.INDEX2 = index2;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(ev.INDEX1, start);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, start));
-    QVERIFY(m().marker1DataPointDragTool->Enabled);
+    QCOMPARE(m().controls().marker1ConstantLine->Position, rowXc(ev, start));
+    QVERIFY(m().controls().marker1DataPointDragTool->Enabled);
     QVERIFY(ev.step.INTEGRATIONINDEX1B());
     QVERIFY(!ev.UPALLOWED);
 }
@@ -236,23 +236,23 @@ void TestEvaluationFlow::temperatureViewOnANonMonotonicRun()
     ev.MONOTONB = monotonic;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(ev.XAXISPOINTER, view);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, ev.INDEX1));
+    QCOMPARE(m().controls().marker1ConstantLine->Position, rowXc(ev, ev.INDEX1));
 }
 
 void TestEvaluationFlow::onsetOnAdjacentRowsIsAbandoned()
 {
-    evaluate(m().onsetbutton, 102, 103);
+    evaluate(m().controls().onsetbutton, 102, 103);
     QCOMPARE(w->platform.messages, std::vector<std::string>{kNoTangent});
     QCOMPARE(line(), "");
     QCOMPARE(ev.TEXTSP, 0);
     QCOMPARE(ev.MARKERSP, 0);
     QCOMPARE(ev.LINESP, 0);
-    QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!m().marker2ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker2ConstantLine->Active);
     QVERIFY(!ev.step.ONSETPROCB() && !ev.step.INTEGRATIONINDEX2B());
-    QCOMPARE(m().markersLineSeries->Count(), 0);
+    QCOMPARE(m().controls().markersLineSeries->Count(), 0);
     // The next evaluation runs as usual.
-    evaluate(m().onsetbutton, 102, 111);
+    evaluate(m().controls().onsetbutton, 102, 111);
     QCOMPARE(line(), " Onset T=74.00 [°C] t= 100.50 s   ");
 }
 
@@ -280,7 +280,7 @@ void TestEvaluationFlow::fullTablesAreRefused()
     ev.LINESP = linesp;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{kTablesFull});
-    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
     QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.TMAXPROCB() && !ev.step.INTEGRATIONINDEX1B());
     QVERIFY(!ev.BASELINEB);  // refused before the difference
 }
@@ -289,22 +289,22 @@ void TestEvaluationFlow::aLaterEvaluationReplacesThePendingOne()
 {
     // Area armed, then Onset/Melt: only the onset is pending, and the release stores the
     // onset alone, over the rows placed for it.
-    m().Areabutton->click();
-    dragMarker(m().marker1ConstantLine, rowAt(90));
-    m().onsetbutton->click();
+    m().controls().Areabutton->click();
+    dragMarker(m().controls().marker1ConstantLine, rowAt(90));
+    m().controls().onsetbutton->click();
     QVERIFY(!ev.step.AREAPROCB() && ev.step.ONSETPROCB() && ev.step.INTEGRATIONINDEX1B() && !ev.step.INTEGRATIONINDEX2B());
-    QVERIFY(m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+    QVERIFY(m().controls().marker1ConstantLine->Active && !m().controls().marker2ConstantLine->Active);
     QCOMPARE(line(), "Set lower fitting point by dragging the line");
-    dragMarker(m().marker1ConstantLine, rowAt(102));
+    dragMarker(m().controls().marker1ConstantLine, rowAt(102));
     QCOMPARE(line(), "Set upper fitting point by dragging the line");
-    dragMarker(m().marker2ConstantLine, rowAt(111));
+    dragMarker(m().controls().marker2ConstantLine, rowAt(111));
     QCOMPARE(ev.TEXTSP, 1);
     QCOMPARE(ev.TEXTS[1].HEAD[1], std::string(" Onset T="));
     QCOMPARE(ev.LINESP, 1);
     QCOMPARE(ev.MARKERSP, 2);
     QVERIFY(w->platform.messages.empty());
     QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB());
-    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active && !m().controls().marker2ConstantLine->Active);
 }
 
 void TestEvaluationFlow::evaluationsNeedABaseline_data()
@@ -321,8 +321,8 @@ void TestEvaluationFlow::evaluationsNeedABaseline()
     ev.TEXTSP = 1;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{"Baseline was not selected"});
-    QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!m().Textoutbutton->isHidden());
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().Textoutbutton->isHidden());
     // Without a loaded run the buttons say nothing at all.
     ev.FILELOADED = false;
     m().findChild<TColorButton*>(button)->click();
@@ -339,11 +339,11 @@ void TestEvaluationFlow::tangentIsDrawnAs499Dots_data()
 void TestEvaluationFlow::tangentIsDrawnAs499Dots()
 {
     QFETCH(bool, temperatureView);
-    evaluate(m().onsetbutton, 102, 111);
+    evaluate(m().controls().onsetbutton, 102, 111);
     if (temperatureView) XXSET(ev);
     m().REDRAW();
     const LINESTYPE& L = ev.LINES[1];
-    const auto* dots = m().onsetLineSeries;
+    const auto* dots = m().controls().onsetLineSeries;
     QCOMPARE(dots->Count(), 499);
     // Dots at 1/500 steps from the onset point; neither end point is drawn.
     const double x0 = temperatureView ? L.TEMP0 : L.T0, x1 = temperatureView ? L.TEMP1 : L.T1;
@@ -354,22 +354,22 @@ void TestEvaluationFlow::tangentIsDrawnAs499Dots()
     QVERIFY(std::fabs(dots->GetYValue(498) - Q2_01(ev, L.A0 + (L.A1 - L.A0) * 499 / 500)) < 1e-12);
     QVERIFY(dots->GetXValue(498) < xc(std::max(x0, x1)));
     // A second onset adds another 499.
-    evaluate(m().onsetbutton, 103, 111);
-    QCOMPARE(m().onsetLineSeries->Count(), 998);
+    evaluate(m().controls().onsetbutton, 103, 111);
+    QCOMPARE(m().controls().onsetLineSeries->Count(), 998);
 }
 
 void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
 {
-    evaluate(m().Areabutton, 100, 121);
-    evaluate(m().onsetbutton, 102, 111);
-    auto* single = m().Text1LineSeries;
-    auto* placed = m().Text2LineSeries;
+    evaluate(m().controls().Areabutton, 100, 121);
+    evaluate(m().controls().onsetbutton, 102, 111);
+    auto* single = m().controls().Text1LineSeries;
+    auto* placed = m().controls().Text2LineSeries;
 
-    m().Textoutbutton->click();
+    m().controls().Textoutbutton->click();
     QCOMPARE(line(), "Dragg text and press \"set\" or \"Esc\"");
-    QVERIFY(m().Textoutbutton->isHidden());
-    QVERIFY(!m().SetTextoutbutton->isHidden() && !m().EscTextoutbutton->isHidden());
-    QVERIFY(m().TextDataPointDragTool->Enabled);
+    QVERIFY(m().controls().Textoutbutton->isHidden());
+    QVERIFY(!m().controls().SetTextoutbutton->isHidden() && !m().controls().EscTextoutbutton->isHidden());
+    QVERIFY(m().controls().TextDataPointDragTool->Enabled);
     QVERIFY(single->Active);
     // The "From " caption alone, red, at its row on the baseline.
     QCOMPARE(single->Count(), 1);
@@ -381,10 +381,10 @@ void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
     // Drag it up and to the right, then set it: it snaps to the row right of the drop.
     const QPoint to = px(rowXc(ev, rowAt(95)), 0.8);
     drag(px(single->GetXValue(0), single->GetYValue(0)), to);
-    const double xc = m().Chart1->xc(to.x()), yc = m().Chart1->yc(to.y());
+    const double xc = m().controls().Chart1->xc(to.x()), yc = m().controls().Chart1->yc(to.y());
     QCOMPARE(ev.TEXTXPOS, xc);
     QCOMPARE(ev.TEXTYPOS, yc);
-    m().SetTextoutbutton->click();
+    m().controls().SetTextoutbutton->click();
     QCOMPARE(ev.TEXTS[1].INDEX[1], GETMARKER(ev, xc));
     QCOMPARE(ev.TEXTS[1].Y[1], T01_Q(ev, yc));
     QVERIFY(ev.TEXTS[1].B[1]);
@@ -394,22 +394,22 @@ void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
     // Captions 2 to 4 of the area group are dismissed.
     for (int k = 2; k <= 4; ++k) {
         QCOMPARE(single->points()[0].label, ev.TEXTS[1].STR[k]);
-        m().EscTextoutbutton->click();
+        m().controls().EscTextoutbutton->click();
         QVERIFY(!ev.TEXTS[1].B[k]);
     }
     // The onset group has two captions; the first is set where it is shown.
     QCOMPARE(ev.TEXTSPINDEX, 2);
     QCOMPARE(single->points()[0].label, std::string("74.00 [°C]"));
     const double shownX = single->GetXValue(0), shownY = single->GetYValue(0);
-    m().SetTextoutbutton->click();
+    m().controls().SetTextoutbutton->click();
     QCOMPARE(ev.TEXTS[2].INDEX[1], GETMARKER(ev, shownX));
     QCOMPARE(ev.TEXTS[2].Y[1], T01_Q(ev, shownY));
-    m().EscTextoutbutton->click();
+    m().controls().EscTextoutbutton->click();
 
     // Six presses for a four- and a two-caption group end the workflow.
-    QVERIFY(!m().Textoutbutton->isHidden());
-    QVERIFY(m().SetTextoutbutton->isHidden() && m().EscTextoutbutton->isHidden());
-    QVERIFY(!m().TextDataPointDragTool->Enabled);
+    QVERIFY(!m().controls().Textoutbutton->isHidden());
+    QVERIFY(m().controls().SetTextoutbutton->isHidden() && m().controls().EscTextoutbutton->isHidden());
+    QVERIFY(!m().controls().TextDataPointDragTool->Enabled);
     QVERIFY(!single->Active);
     QCOMPARE(line(), "");
     QCOMPARE(placed->Count(), 2);
@@ -420,13 +420,13 @@ void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
 
     // A second run visits every caption again, each at its stored place; dismissing the
     // placed "From " caption hides it from then on.
-    m().Textoutbutton->click();
+    m().controls().Textoutbutton->click();
     QCOMPARE(placed->Count(), 0);
     QCOMPARE(single->GetXValue(0), rowXc(ev, ev.TEXTS[1].INDEX[1]));
     QCOMPARE(single->GetYValue(0), Q2_01(ev, ev.TEXTS[1].Y[1]));
     int presses = 0;
-    while (!m().EscTextoutbutton->isHidden() && presses < 10) {
-        if (ev.TEXTSPINDEX == 2) m().SetTextoutbutton->click(); else m().EscTextoutbutton->click();
+    while (!m().controls().EscTextoutbutton->isHidden() && presses < 10) {
+        if (ev.TEXTSPINDEX == 2) m().controls().SetTextoutbutton->click(); else m().controls().EscTextoutbutton->click();
         ++presses;
     }
     QCOMPARE(presses, 6);
@@ -438,22 +438,22 @@ void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
 
 void TestEvaluationFlow::textOutWithoutResultsDoesNothing()
 {
-    m().Textoutbutton->click();
-    QVERIFY(!m().Textoutbutton->isHidden());
-    QVERIFY(m().SetTextoutbutton->isHidden());
+    m().controls().Textoutbutton->click();
+    QVERIFY(!m().controls().Textoutbutton->isHidden());
+    QVERIFY(m().controls().SetTextoutbutton->isHidden());
     QVERIFY(w->platform.messages.empty());
 }
 
 void TestEvaluationFlow::redrawKeepsTheCaptionBeingPlaced()
 {
-    evaluate(m().Tmaxbutton, 111, 0);
-    m().Textoutbutton->click();
+    evaluate(m().controls().Tmaxbutton, 111, 0);
+    m().controls().Textoutbutton->click();
     const QPoint to = px(0.3, 0.7);
-    drag(px(m().Text1LineSeries->GetXValue(0), m().Text1LineSeries->GetYValue(0)), to);
+    drag(px(m().controls().Text1LineSeries->GetXValue(0), m().controls().Text1LineSeries->GetYValue(0)), to);
     m().REDRAW();
-    QCOMPARE(m().Text1LineSeries->Count(), 1);
-    QCOMPARE(m().Text1LineSeries->GetXValue(0), ev.TEXTXPOS);
-    QCOMPARE(m().Text1LineSeries->GetYValue(0), ev.TEXTYPOS);
+    QCOMPARE(m().controls().Text1LineSeries->Count(), 1);
+    QCOMPARE(m().controls().Text1LineSeries->GetXValue(0), ev.TEXTXPOS);
+    QCOMPARE(m().controls().Text1LineSeries->GetYValue(0), ev.TEXTYPOS);
 }
 
 QTEST_MAIN(TestEvaluationFlow)

@@ -58,7 +58,7 @@ private slots:
 private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    QString line() { return m().resultlabel->text(); }
+    QString line() { return m().controls().resultlabel->text(); }
 
     // Loads an example as a load takes it, and shows it.
     void load(const char* name)
@@ -79,25 +79,25 @@ private:
     }
     void dropMarker(chart::ConstantLine* marker, double refTemp)
     {
-        dropMarkerOnRow(m().Chart1, marker, rowAtRef(refTemp));
+        dropMarkerOnRow(m().controls().Chart1, marker, rowAtRef(refTemp));
     }
     // The polymer's melting: a sigmoidal baseline and the area over 145 to 190 °C.
     void areaOverTheMelting()
     {
         baseline(w->chooser->SigmoidalBaselinebutton, 145, 190);
-        m().Areabutton->click();
-        dropMarker(m().marker1ConstantLine, 145);
-        dropMarker(m().marker2ConstantLine, 190);
+        m().controls().Areabutton->click();
+        dropMarker(m().controls().marker1ConstantLine, 145);
+        dropMarker(m().controls().marker2ConstantLine, 190);
     }
     // A baseline of `kind` through the chooser from `from` to `to` °C (reference), and Set.
     void baseline(TColorButton* kind, double from, double to, bool set = true)
     {
-        m().Baselinebutton->click();
+        m().controls().Baselinebutton->click();
         QTRY_VERIFY(w->chooser->isVisible());
         kind->click();
-        dropMarker(m().marker1ConstantLine, from);
-        dropMarker(m().marker2ConstantLine, to);
-        if (set) m().SetBaselinebutton->click();
+        dropMarker(m().controls().marker1ConstantLine, from);
+        dropMarker(m().controls().marker2ConstantLine, to);
+        if (set) m().controls().SetBaselinebutton->click();
     }
 };
 
@@ -115,12 +115,12 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
     load("polymer.dat");
     baseline(w->chooser->StraightBaselinebutton, 50, 140);
     QVERIFY(!ev.NOBASELINESET);
-    m().Glassbutton->click();
+    m().controls().Glassbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kLowerGlassPrompt));
-    QVERIFY(m().marker1ConstantLine->Active);
-    dropMarker(m().marker1ConstantLine, 80);
+    QVERIFY(m().controls().marker1ConstantLine->Active);
+    dropMarker(m().controls().marker1ConstantLine, 80);
     QCOMPARE(line().toStdString(), std::string(msg::kUpperGlassPrompt));
-    dropMarker(m().marker2ConstantLine, 130);
+    dropMarker(m().controls().marker2ConstantLine, 130);
     QVERIFY(w->platform.messages.empty());
     QCOMPARE(ev.TEXTSP, 1);
     QCOMPARE(ev.TEXTS[1].HEAD[1], std::string("Tg onset="));
@@ -131,16 +131,16 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
     QVERIFY2(std::fabs(std::stod(ev.TEXTS[1].STR[4]) + 0.0050) < 0.0002, qPrintable(line()));
     // The tangent, L1 and L2, each drawn as 499 dots, and the bracket's two ticks.
     QCOMPARE(ev.LINESP, 3);
-    QCOMPARE(m().onsetLineSeries->Count(), 3 * 499);
-    QCOMPARE(m().markersLineSeries->Count(), 2);
-    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+    QCOMPARE(m().controls().onsetLineSeries->Count(), 3 * 499);
+    QCOMPARE(m().controls().markersLineSeries->Count(), 2);
+    QVERIFY(!m().controls().marker1ConstantLine->Active && !m().controls().marker2ConstantLine->Active);
 
     // Text Out walks through the group's four captions.
-    m().Textoutbutton->click();
-    for (int k = 0; k < 4; ++k) m().SetTextoutbutton->click();
-    QVERIFY(!m().SetTextoutbutton->isVisible());
+    m().controls().Textoutbutton->click();
+    for (int k = 0; k < 4; ++k) m().controls().SetTextoutbutton->click();
+    QVERIFY(!m().controls().SetTextoutbutton->isVisible());
     QVERIFY(!m().workflow.textOutRunning());
-    QCOMPARE(m().Text2LineSeries->Count(), 4);
+    QCOMPARE(m().controls().Text2LineSeries->Count(), 4);
     if (const char* shots = std::getenv("CALORVEX_GLASS_SHOTS")) m().grab().save(QString(shots) + "/tg.png");
 
     // Back through the captions placed (each undo puts Text Out back where it stood) to
@@ -148,7 +148,7 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
     for (int k = 0; k < 12 && ev.TEXTSP > 0; ++k) QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(line(), QString("Undone: glass transition"));
     QCOMPARE(ev.TEXTSP, 0);
-    QCOMPARE(m().onsetLineSeries->Count(), 0);
+    QCOMPARE(m().controls().onsetLineSeries->Count(), 0);
 }
 
 // A calibration in force: the line gives each temperature on ITS-90 after the measured
@@ -163,9 +163,9 @@ void TestGlassWindow::aCalibrationAddsTheStepsHeatCapacityAndTheTemperaturesOnIt
     m().workflow.setCalibration(a);
     load("polymer.dat");
     baseline(w->chooser->StraightBaselinebutton, 50, 140);
-    m().Glassbutton->click();
-    dropMarker(m().marker1ConstantLine, 80);
-    dropMarker(m().marker2ConstantLine, 130);
+    m().controls().Glassbutton->click();
+    dropMarker(m().controls().marker1ConstantLine, 80);
+    dropMarker(m().controls().marker2ConstantLine, 130);
     QVERIFY(w->platform.messages.empty());
     QCOMPARE(ev.TEXTSP, 3);
     const TEXTSTYPE& tg = ev.TEXTS[1];
@@ -180,25 +180,25 @@ void TestGlassWindow::aCalibrationAddsTheStepsHeatCapacityAndTheTemperaturesOnIt
     // One standard spans no range: the Δcp group warns that 105 °C lies outside it.
     QVERIFY(!ev.TEXTS[2].STR[3].empty());
 
-    m().Textoutbutton->click();
-    for (int k = 0; k < 4 + 3 + 3; ++k) m().SetTextoutbutton->click();
+    m().controls().Textoutbutton->click();
+    for (int k = 0; k < 4 + 3 + 3; ++k) m().controls().SetTextoutbutton->click();
     QVERIFY(!m().workflow.textOutRunning());
-    QCOMPARE(m().Text2LineSeries->Count(), 10);
+    QCOMPARE(m().controls().Text2LineSeries->Count(), 10);
 }
 
 void TestGlassWindow::upAndDownChangeTheStretches()
 {
     load("polymer.dat");
     baseline(w->chooser->StraightBaselinebutton, 50, 140);
-    m().Glassbutton->click();
-    QTest::keyClick(m().Chart1, Qt::Key_Up);
-    QTest::keyClick(m().Chart1, Qt::Key_Up);
+    m().controls().Glassbutton->click();
+    QTest::keyClick(m().controls().Chart1, Qt::Key_Up);
+    QTest::keyClick(m().controls().Chart1, Qt::Key_Up);
     QCOMPARE(ev.GLASSBEFORE, 22);
-    dropMarker(m().marker1ConstantLine, 80);
-    QTest::keyClick(m().Chart1, Qt::Key_Down);
+    dropMarker(m().controls().marker1ConstantLine, 80);
+    QTest::keyClick(m().controls().Chart1, Qt::Key_Down);
     QCOMPARE(ev.GLASSAFTER, 19);
     QCOMPARE(line().toStdString(), msg::glassStretches(22, 19));
-    dropMarker(m().marker2ConstantLine, 130);
+    dropMarker(m().controls().marker2ConstantLine, 130);
     QCOMPARE(ev.TEXTSP, 1);
 }
 
@@ -206,34 +206,34 @@ void TestGlassWindow::tgOnALevelStretchIsRefusedByAMessageBox()
 {
     load("polymer.dat");
     baseline(w->chooser->StraightBaselinebutton, 50, 190);
-    m().Glassbutton->click();
-    dropMarker(m().marker1ConstantLine, 55);
-    dropMarker(m().marker2ConstantLine, 90);
+    m().controls().Glassbutton->click();
+    dropMarker(m().controls().marker1ConstantLine, 55);
+    dropMarker(m().controls().marker2ConstantLine, 90);
     QCOMPARE(w->platform.messages, std::vector<std::string>{msg::kGlassNoStep});
     QCOMPARE(ev.TEXTSP, 0);
     QCOMPARE(ev.LINESP, 0);
-    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
 }
 
 void TestGlassWindow::sigmoidalBaselineFromTheChooser()
 {
     load("polymer.dat");
     QVERIFY(w->chooser->SigmoidalBaselinebutton->isVisibleTo(w->chooser.get()));
-    m().Baselinebutton->click();
+    m().controls().Baselinebutton->click();
     QTRY_VERIFY(w->chooser->isVisible());
     if (const char* shots = std::getenv("CALORVEX_GLASS_SHOTS"))
         w->chooser->grab().save(QString(shots) + "/chooser.png");
     w->chooser->SigmoidalBaselinebutton->click();
     QVERIFY(!w->chooser->isVisible());
     QVERIFY(ev.step.SIGMOIDBASELINEB());
-    dropMarker(m().marker1ConstantLine, 145);
-    dropMarker(m().marker2ConstantLine, 190);
+    dropMarker(m().controls().marker1ConstantLine, 145);
+    dropMarker(m().controls().marker2ConstantLine, 190);
     QCOMPARE(line().toStdString(), std::string(msg::kPressSet));
-    m().SetBaselinebutton->click();
+    m().controls().SetBaselinebutton->click();
     QVERIFY(!ev.NOBASELINESET);
-    m().Areabutton->click();
-    dropMarker(m().marker1ConstantLine, 145);
-    dropMarker(m().marker2ConstantLine, 190);
+    m().controls().Areabutton->click();
+    dropMarker(m().controls().marker1ConstantLine, 145);
+    dropMarker(m().controls().marker2ConstantLine, 190);
     // The model's -4.0 °C·s/mg, within 1 %.
     QVERIFY(std::fabs(std::stod(ev.TEXTS[1].STR[3]) + 4.0) < 0.04);
 }
@@ -241,18 +241,18 @@ void TestGlassWindow::sigmoidalBaselineFromTheChooser()
 void TestGlassWindow::splitAtTheValleyByTheEnterKey()
 {
     load("overlapping_peaks.dat");
-    m().Filterbutton->click();
+    m().controls().Filterbutton->click();
     baseline(w->chooser->StraightBaselinebutton, 126.7, 193.3);
-    m().Splitbutton->click();
+    m().controls().Splitbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kNoAreaToSplit));
-    m().Areabutton->click();
-    dropMarker(m().marker1ConstantLine, 126.7);
-    dropMarker(m().marker2ConstantLine, 193.3);
+    m().controls().Areabutton->click();
+    dropMarker(m().controls().marker1ConstantLine, 126.7);
+    dropMarker(m().controls().marker2ConstantLine, 193.3);
     QCOMPARE(ev.TEXTSP, 1);
-    m().Splitbutton->click();
+    m().controls().Splitbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kSplitPrompt));
-    QVERIFY(m().marker1ConstantLine->Active);
-    QTest::keyClick(m().Chart1, Qt::Key_Return);
+    QVERIFY(m().controls().marker1ConstantLine->Active);
+    QTest::keyClick(m().controls().Chart1, Qt::Key_Return);
     QCOMPARE(ev.TEXTSP, 3);
     QCOMPARE(ev.MARKERSP, 6);
     QVERIFY(std::fabs(std::stod(ev.TEXTS[2].STR[3]) + 3.0) < 0.09);
@@ -263,10 +263,10 @@ void TestGlassWindow::splitAtTheValleyByTheEnterKey()
 void TestGlassWindow::fractionReachedWindowAndItsCsv()
 {
     load("polymer.dat");
-    m().Partialbutton->click();
+    m().controls().Partialbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kNoPartialArea));
     areaOverTheMelting();
-    m().Partialbutton->click();
+    m().controls().Partialbutton->click();
     QVERIFY(m().partialForm);
     QTRY_VERIFY(m().partialForm->isVisible());
     QCOMPARE(m().partialForm->alphaLineSeries->Count(), ev.AREAROW2 - ev.AREAROW1 + 1);
@@ -298,7 +298,7 @@ void TestGlassWindow::fractionReachedFollowsTheEvaluation()
 {
     load("polymer.dat");
     areaOverTheMelting();
-    m().Partialbutton->click();
+    m().controls().Partialbutton->click();
     QTRY_VERIFY(m().partialForm && m().partialForm->isVisible());
     TpartialForm& form = *m().partialForm;
     const auto showsArea = [&](int32_t first, int32_t last) {
@@ -319,9 +319,9 @@ void TestGlassWindow::fractionReachedFollowsTheEvaluation()
     QVERIFY(showsArea(first, last));
 
     // A narrower area over the same peak: the window takes its rows.
-    m().Areabutton->click();
-    dropMarker(m().marker1ConstantLine, 150);
-    dropMarker(m().marker2ConstantLine, 185);
+    m().controls().Areabutton->click();
+    dropMarker(m().controls().marker1ConstantLine, 150);
+    dropMarker(m().controls().marker2ConstantLine, 185);
     QVERIFY(ev.AREAROW2 - ev.AREAROW1 < last - first);
     QVERIFY(showsArea(ev.AREAROW1, ev.AREAROW2));
 
@@ -362,14 +362,14 @@ void TestGlassWindow::everyMessageFitsTheMessageLine()
         // Across the glass step the curve lies as much above the straight line as below it.
         baseline(w->chooser->SigmoidalBaselinebutton, 80, 130, false);
         expected = msg::kSigmoidNoPeak;
-        QVERIFY(m().SetBaselinebutton->isVisible());
+        QVERIFY(m().controls().SetBaselinebutton->isVisible());
         break;
     case Message::CalibratedTg:
         baseline(w->chooser->StraightBaselinebutton, 50, 140);
         m().takeCalibration(oneIndiumPoint());
-        m().Glassbutton->click();
-        dropMarker(m().marker1ConstantLine, 80);
-        dropMarker(m().marker2ConstantLine, 130);
+        m().controls().Glassbutton->click();
+        dropMarker(m().controls().marker1ConstantLine, 80);
+        dropMarker(m().controls().marker2ConstantLine, 130);
         QCOMPARE(ev.TEXTSP, 3);  // the Tg group, its Δcp and its temperatures on ITS-90
         expected = m().workflow.view.message;
         QVERIFY2(expected.find("warning: ") != std::string::npos, expected.c_str());
@@ -380,15 +380,15 @@ void TestGlassWindow::everyMessageFitsTheMessageLine()
         m().RESULTOUT(expected);
         break;
     }
-    TMessageLine* line = m().resultlabel;
+    TMessageLine* line = m().controls().resultlabel;
     QCOMPARE(line->text(), QString::fromStdString(expected));
 
     // Where it stands: inside the window, clear of its neighbours.
     const QRect at = line->geometry();
     QVERIFY(m().rect().contains(at));
-    for (QWidget* other : {static_cast<QWidget*>(m().SetBaselinebutton), static_cast<QWidget*>(m().EscBaselinebutton),
-                           static_cast<QWidget*>(m().Baselinebutton), static_cast<QWidget*>(m().Memo),
-                           static_cast<QWidget*>(m().Chart1)})
+    for (QWidget* other : {static_cast<QWidget*>(m().controls().SetBaselinebutton), static_cast<QWidget*>(m().controls().EscBaselinebutton),
+                           static_cast<QWidget*>(m().controls().Baselinebutton), static_cast<QWidget*>(m().controls().Memo),
+                           static_cast<QWidget*>(m().controls().Chart1)})
         QVERIFY2(!at.intersects(other->geometry()), qPrintable(other->objectName()));
 
     // What it shows: lines within its width and height, the whole text or its tooltip.

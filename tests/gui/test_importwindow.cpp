@@ -134,11 +134,11 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
 
     if (how == "button") {
         w.platform.fileAnswers.push_back({exportPath});
-        QTest::mouseClick(m.Importbutton, Qt::LeftButton);
+        QTest::mouseClick(m.controls().Importbutton, Qt::LeftButton);
         // The chooser opens on the measurement folder.
         QCOMPARE(w.platform.fileStarts, std::vector<std::string>{measures.path().toStdString()});
     } else {
-        QVERIFY(dropFiles(how == "chart" ? static_cast<QWidget*>(m.Chart1) : m.Memo, {exportPath}));
+        QVERIFY(dropFiles(how == "chart" ? static_cast<QWidget*>(m.controls().Chart1) : m.controls().Memo, {exportPath}));
     }
     QTRY_VERIFY(ev.FILELOADED);
 
@@ -166,11 +166,11 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
     QCOMPARE(ev.DATANUM1, 200);
     QCOMPARE(ev.MASS1, massGiven ? 3.2 : 4.5);
     QCOMPARE(ev.A1[101], 2.01);
-    QVERIFY(m.time_q0LineSeries->Count() > 0);
-    QCOMPARE(m.Memo->toPlainText().split('\n').first(), QString("indium run.dat"));
-    QVERIFY2(m.resultlabel->text().contains("200 rows"), qPrintable(m.resultlabel->text()));
+    QVERIFY(m.controls().time_q0LineSeries->Count() > 0);
+    QCOMPARE(m.controls().Memo->toPlainText().split('\n').first(), QString("indium run.dat"));
+    QVERIFY2(m.controls().resultlabel->text().contains("200 rows"), qPrintable(m.controls().resultlabel->text()));
     // The load window lists it, and still no export.
-    QTest::mouseClick(m.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Newbutton, Qt::LeftButton);
     QTRY_VERIFY(w.load->isVisible());
     QCOMPARE(w.load->ListBox->count(), 1);
     QCOMPARE(w.load->ListBox->item(0)->text(), QString("indium run.dat"));
@@ -217,15 +217,15 @@ void TestImportWindow::refusedOrCancelledImportWritesNothing()
         QVERIFY(evaluationUnsaved(ev));
     }
     for (int k = 0; k < dialogAnswers; ++k) w.platform.importAnswers.push_back({{"--mass", "4.5"}});
-    const QString lineBefore = m.resultlabel->text();
+    const QString lineBefore = m.controls().resultlabel->text();
 
-    QVERIFY(dropFiles(m.Chart1, paths));
+    QVERIFY(dropFiles(m.controls().Chart1, paths));
     QTRY_VERIFY(!w.platform.messages.empty() || !w.platform.importQuestions.empty() ||
                 !w.platform.questions.empty());
 
     QCOMPARE(filesIn(measures), std::vector<std::string>{});
     QCOMPARE(ev.FILELOADED, unsavedKept);
-    QCOMPARE(m.resultlabel->text(), lineBefore);
+    QCOMPARE(m.controls().resultlabel->text(), lineBefore);
     QCOMPARE(w.platform.questions.size(), std::size_t(unsavedKept ? 1 : 0));
     QCOMPARE(w.platform.importQuestions.size(), std::size_t(dialogs));
     if (refusalShown)
@@ -251,7 +251,7 @@ void TestImportWindow::existingStationFileIsReplacedOnlyWhenTheUserAgrees()
     for (const bool replace : {false, true}) {
         w.platform.questionAnswers.push_back(replace);
         w.platform.fileAnswers.push_back({exportPath});
-        QTest::mouseClick(w.main->Importbutton, Qt::LeftButton);
+        QTest::mouseClick(w.main->controls().Importbutton, Qt::LeftButton);
         QCOMPARE(w.platform.questions.back(), msg::replaceImported("run.dat"));
         QCOMPARE(readFile(station) == "an earlier run\n", !replace);
         QCOMPARE(ev.FILELOADED, replace);

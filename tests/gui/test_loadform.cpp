@@ -184,7 +184,7 @@ void TestLoadForm::listsPerMode()
     QFETCH(bool, draw);
     QFETCH(QStringList, expected);
     TmainForm& main = *w_->main;
-    TColorButton* button = draw ? main.drawbutton : main.Newbutton;
+    TColorButton* button = draw ? main.controls().drawbutton : main.controls().Newbutton;
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(w_->load->isVisible());
     QCOMPARE(button->color(), kRed);
@@ -200,7 +200,7 @@ void TestLoadForm::listsPerMode()
 void TestLoadForm::firstClickPreviewsSecondTakes()
 {
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     QListWidget* list = w_->load->ListBox;
     clickEntry(list, 1);
     QVERIFY(w_->load->isVisible());
@@ -214,7 +214,7 @@ void TestLoadForm::firstClickPreviewsSecondTakes()
 
     clickEntry(list, 1);
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(main.Newbutton->color(), kAqua);
+    QCOMPARE(main.controls().Newbutton->color(), kAqua);
     QCOMPARE(ev.DATANUM1, 6);
     QCOMPARE(ev.FILENAME, std::string("b.dat"));
     QCOMPARE(ev.MEASFILE, std::string("b.dat"));
@@ -226,7 +226,7 @@ void TestLoadForm::takenMeasurementIsLoaded()
     TmainForm& main = *w_->main;
     ev.CURVEVALID = true;
     ev.TEXTSP = 2;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);  // entry 0 is previewed already: one click takes it
     QVERIFY(!w_->load->isVisible());
     QCOMPARE(ev.DATANUM1, 4);
@@ -237,27 +237,27 @@ void TestLoadForm::takenMeasurementIsLoaded()
     QCOMPARE(ev.BIMIN, 1);
     QCOMPARE(ev.BIMAX, 4);
     QVERIFY(ev.FILELOADED);
-    QCOMPARE(lines(main.Memo),
+    QCOMPARE(lines(main.controls().Memo),
              (QStringList{"a.dat", "Run A",
                           "From 30 to 40C Rate = 10 C/min, Measuring time = 60 s, "
                           "Sample mass = 2.5 mg",
                           "Sample mass used: 2.5 mg"}));
-    QCOMPARE(main.Chart1->Axes[4].title, std::string("dT  [\xC2\xB0"
+    QCOMPARE(main.controls().Chart1->Axes[4].title, std::string("dT  [\xC2\xB0"
                                                      "C]"));
-    QCOMPARE(main.Chart1->Axes[3].title, std::string("T  [\xC2\xB0"
+    QCOMPARE(main.controls().Chart1->Axes[3].title, std::string("T  [\xC2\xB0"
                                                      "C]"));
-    QCOMPARE(main.Chart1->Axes[5].title, main.Chart1->Axes[3].title);
+    QCOMPARE(main.controls().Chart1->Axes[5].title, main.controls().Chart1->Axes[3].title);
     // the ranges come from the data, applied through the edits (dT widened by 20 %)
     QCOMPARE(ev.TIMEMIN, 1.0);
     QCOMPARE(ev.TIMEMAX, 4.0);
     QCOMPARE(ev.TEMPMIN, 31.0);
     QCOMPARE(ev.TEMPMAX, 34.5);
-    QCOMPARE(main.TimemaxEdit->Value(), 4.0);
+    QCOMPARE(main.controls().TimemaxEdit->Value(), 4.0);
     QVERIFY(std::abs(ev.QMIN - -0.02) < 1e-12 && std::abs(ev.QMAX - 0.22) < 1e-12);
     QVERIFY(ev.MONOTONB);
-    QCOMPARE(main.resultlabel->text(), QString());
+    QCOMPARE(main.controls().resultlabel->text(), QString());
     // rows 1 and 4 lie on the time bounds and stay out of the time view
-    QCOMPARE(main.time_q0LineSeries->Count(), 2);
+    QCOMPARE(main.controls().time_q0LineSeries->Count(), 2);
 }
 
 void TestLoadForm::entriesAreDrawnByState_data()
@@ -279,7 +279,7 @@ void TestLoadForm::entriesAreDrawnByState()
     QFETCH(bool, measSet);
     QFETCH(int, measIndex);
     QFETCH(QStringList, colours);
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     QListWidget* list = w_->load->ListBox;
     list->setCurrentRow(1);  // the selection is never highlighted
     w_->load->selection.CLICKINDEX = clickIndex;
@@ -292,7 +292,7 @@ void TestLoadForm::entriesAreDrawnByState()
 
 void TestLoadForm::patternAppliesOnEnterOnly()
 {
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     QLineEdit* pattern = w_->load->extentionEdit;
     QCOMPARE(pattern->text(), QString("*.*"));
     pattern->selectAll();
@@ -315,7 +315,7 @@ void TestLoadForm::patternAppliesOnEnterOnly()
 
 void TestLoadForm::directoryChooser()
 {
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     const QString other = path("sub");
     writeFile(other + "/c.dat", stationFile("Run C", 1, 1));
     w_->platform.directoryAnswers = {std::nullopt};
@@ -333,39 +333,39 @@ void TestLoadForm::directoryChooser()
 void TestLoadForm::buttonsCloseWhateverTheMode()
 {
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().drawbutton, Qt::LeftButton);
     QVERIFY(w_->load->isVisible());
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(main.Newbutton->color(), kAqua);
-    QCOMPARE(main.drawbutton->color(), kRed);
+    QCOMPARE(main.controls().Newbutton->color(), kAqua);
+    QCOMPARE(main.controls().drawbutton->color(), kRed);
 
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
-    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().drawbutton, Qt::LeftButton);
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(main.drawbutton->color(), kSilver);
-    QCOMPARE(main.Newbutton->color(), kRed);
+    QCOMPARE(main.controls().drawbutton->color(), kSilver);
+    QCOMPARE(main.controls().Newbutton->color(), kRed);
 }
 
 void TestLoadForm::exitHidesAndKeepsDrawColour()
 {
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().drawbutton, Qt::LeftButton);
     QTest::mouseClick(w_->load->exitbutton, Qt::LeftButton);
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(main.Newbutton->color(), kAqua);
-    QCOMPARE(main.drawbutton->color(), kRed);
+    QCOMPARE(main.controls().Newbutton->color(), kAqua);
+    QCOMPARE(main.controls().drawbutton->color(), kRed);
     // closing the window from its frame is the same as Exit
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
-    QCOMPARE(main.Newbutton->color(), kRed);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
+    QCOMPARE(main.controls().Newbutton->color(), kRed);
     w_->load->close();
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(main.Newbutton->color(), kAqua);
+    QCOMPARE(main.controls().Newbutton->color(), kAqua);
 }
 
 void TestLoadForm::doubleClickPreviewsThenTakes()
 {
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     QListWidget* list = w_->load->ListBox;
     const QRect r = list->visualItemRect(list->item(1));
     // what the window system delivers for a double click
@@ -385,7 +385,7 @@ void TestLoadForm::nameThatIsNoUtf8Loads()
     const std::string name = "0caf\xE9.dat";  // Latin-1, sorts first
     std::ofstream(dir_->path().toStdString() + "/" + name, std::ios::binary)
         << stationFile("Run Latin", 3, 3);
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     QCOMPARE(lines(w_->load->Memo).first(), QString("Run Latin"));
     clickEntry(w_->load->ListBox, 0);
     QCOMPARE(ev.DATANUM1, 3);
@@ -396,10 +396,10 @@ void TestLoadForm::nameThatIsNoUtf8Loads()
 void TestLoadForm::drawModeTakesSavedFile()
 {
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.drawbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().drawbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(main.drawbutton->color(), kAqua);
+    QCOMPARE(main.controls().drawbutton->color(), kAqua);
     QCOMPARE(ev.DRAWFILE, path("b.da$").toStdString());
     QCOMPARE(ev.MEASFILE, std::string("b.da$"));
     QCOMPARE(ev.FILENAME, std::string("b.da$"));
@@ -408,13 +408,13 @@ void TestLoadForm::drawModeTakesSavedFile()
 void TestLoadForm::refusedCountKeepsTheMeasurement()
 {
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
     QCOMPARE(ev.DATANUM1, 4);
     const double timeMax = ev.TIMEMAX;
 
     writeFile(path("c.dat"), stationFile("Too long", 20001, 2));
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     QCOMPARE(entries(w_->load->ListBox), (QStringList{"a.dat", "b.dat", "c.dat"}));
     clickEntry(w_->load->ListBox, 2);
     clickEntry(w_->load->ListBox, 2);
@@ -429,25 +429,25 @@ void TestLoadForm::refusedCountKeepsTheMeasurement()
     QCOMPARE(ev.FILENAME1, path("a.dat").toStdString());
     QCOMPARE(ev.IDENT11, std::string("Run A"));
     QCOMPARE(ev.TIMEMAX, timeMax);
-    QCOMPARE(lines(main.Memo).first(), QString("a.dat"));
+    QCOMPARE(lines(main.controls().Memo).first(), QString("a.dat"));
 }
 
 void TestLoadForm::emptyMeasurementKeepsTheRanges()
 {
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
     const double ranges[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
 
     writeFile(path("c.dat"), stationFile("Nothing", 0, 2));
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 2);
     clickEntry(w_->load->ListBox, 2);
     QCOMPARE(ev.DATANUM1, 0);
-    QCOMPARE(lines(main.Memo).mid(0, 2), (QStringList{"c.dat", "Nothing"}));
+    QCOMPARE(lines(main.controls().Memo).mid(0, 2), (QStringList{"c.dat", "Nothing"}));
     const double after[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
     QVERIFY(std::equal(std::begin(ranges), std::end(ranges), std::begin(after)));
-    QCOMPARE(main.time_q0LineSeries->Count(), 0);
+    QCOMPARE(main.controls().time_q0LineSeries->Count(), 0);
     QVERIFY(w_->platform.messages.empty());
 }
 
@@ -458,7 +458,7 @@ void TestLoadForm::previewKeepsEmptyAndCutsRunawayLines()
     writeFile(path("a.dat"), stationFile("", 4, 4));
     writeFile(path("b.dat"), stationFile(std::string(3'000'000, 'x'), 4, 4));
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     QStringList shown = lines(w_->load->Memo);
     QCOMPARE(shown.size(), 7);
     QCOMPARE(shown[0], QString());
@@ -468,7 +468,7 @@ void TestLoadForm::previewKeepsEmptyAndCutsRunawayLines()
     QCOMPARE(shown[0], QString(4096, 'x'));
     clickEntry(w_->load->ListBox, 1);
     QCOMPARE(ev.IDENT11.size(), size_t(3'000'000));
-    QCOMPARE(lines(main.Memo)[1], QString(4096, 'x'));
+    QCOMPARE(lines(main.controls().Memo)[1], QString(4096, 'x'));
 }
 
 // A list of 40 measurements, scrolled with the wheel: the first of two clicks at one place
@@ -494,7 +494,7 @@ void TestLoadForm::twoClicksTakeTheEntryUnderThePointer()
     TmainForm& main = *w_->main;
     QListWidget* list = w_->load->ListBox;
     for (int opening = 1; opening <= 3; ++opening) {
-        QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+        QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(w_->load.get()));
         QCOMPARE(list->count(), 40);
         QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(QString::number(opening)));
@@ -550,7 +550,7 @@ void TestLoadForm::patternsListWhatTheyName()
     writeFile(path("RUN09.DAT"), stationFile("Run 9", 2, 2));
     writeFile(path("run10.txt"), stationFile("Run 10", 2, 2));
     writeFile(path("notes"), "no measurement\n");
-    QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
+    QTest::mouseClick(w_->main->controls().Newbutton, Qt::LeftButton);
     QLineEdit* edit = w_->load->extentionEdit;
     if (pattern != edit->text()) {
         edit->selectAll();
@@ -599,16 +599,16 @@ void TestLoadForm::massUsedIsShownAfterEveryLoad()
     QFETCH(QString, warning);
     writeFile(path("a.dat"), stationFileWithMass(massLine.toStdString(), count));
     TmainForm& main = *w_->main;
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
     QVERIFY(!w_->load->isVisible());
     QCOMPARE(ev.DATANUM1, count);
     QCOMPARE(ev.MASS1, used);
-    const QStringList memo = lines(main.Memo);
+    const QStringList memo = lines(main.controls().Memo);
     QCOMPARE(memo.size(), 4);
     QVERIFY2(memo[2].endsWith(massLine), qPrintable(memo[2]));  // the header line unchanged
     QCOMPARE(memo[3], "Sample mass used: " + QString::number(used) + " mg");
-    QCOMPARE(main.resultlabel->text(), warning);
+    QCOMPARE(main.controls().resultlabel->text(), warning);
     QVERIFY(w_->platform.messages.empty());
 }
 
@@ -630,7 +630,7 @@ void TestLoadForm::realRunsShowInBothViews()
     if (!QFile::exists(realDir + "/" + file)) QSKIP("no real data");
     TmainForm& main = *w_->main;
     w_->platform.directoryAnswers = {QDir(realDir).absolutePath().toStdString()};
-    QTest::mouseClick(main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(main.controls().Newbutton, Qt::LeftButton);
     QTest::mouseClick(w_->load->selectmeasdirectorybutton, Qt::LeftButton);
     const int index = entries(w_->load->ListBox).indexOf(file);
     QVERIFY(index >= 0);
@@ -665,13 +665,13 @@ void TestLoadForm::realRunsShowInBothViews()
     QVERIFY(inTime > rows - 3);
     QVERIFY(inTemp > rows - 3);
     QVERIFY(belowZeroShown >= belowZero - 2);
-    QCOMPARE(main.time_q0LineSeries->Count(), inTime);
-    QCOMPARE(main.temp_q0LineSeries->Count(), inTemp);
-    QVERIFY(main.time_q0LineSeries->Active);
-    QTest::mouseClick(main.Xaxisbutton, Qt::LeftButton);
+    QCOMPARE(main.controls().time_q0LineSeries->Count(), inTime);
+    QCOMPARE(main.controls().temp_q0LineSeries->Count(), inTemp);
+    QVERIFY(main.controls().time_q0LineSeries->Active);
+    QTest::mouseClick(main.controls().Xaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.XAXISPOINTER, 2);
-    QVERIFY(main.temp_q0LineSeries->Active);
-    QVERIFY(!main.time_q0LineSeries->Active);
+    QVERIFY(main.controls().temp_q0LineSeries->Active);
+    QVERIFY(!main.controls().time_q0LineSeries->Active);
 }
 
 QTEST_MAIN(TestLoadForm)

@@ -38,10 +38,10 @@ QStringList tickLabels(const TmainForm& m, int axis, bool horizontal)
 {
     QFont font("Sans");
     font.setPixelSize(12);
-    const chart::Axis& a = m.Chart1->Axes[axis];
+    const chart::Axis& a = m.controls().Chart1->Axes[axis];
     QStringList labels;
     for (const auto& t : chart::axisTicks(a.Scale, a.Offset, horizontal ? 932 : 480, horizontal,
-                                          QFontMetricsF(font), m.Chart1->decimalPoint))
+                                          QFontMetricsF(font), m.controls().Chart1->decimalPoint))
         labels << t.label;
     return labels;
 }
@@ -85,20 +85,20 @@ void TestLocale::typedNumbersTakeEitherSeparator()
     auto& m = *w.main;
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    QCOMPARE(m.QmaxEdit->findChild<QLineEdit*>()->text(), QString("10,000"));
-    QCOMPARE(m.TempmaxEdit->findChild<QLineEdit*>()->text(), QString("1000,0"));
-    typeWithRepaints(&m, m.QminEdit, typed);
-    QTest::keyClick(m.QminEdit, Qt::Key_Return);
+    QCOMPARE(m.controls().QmaxEdit->findChild<QLineEdit*>()->text(), QString("10,000"));
+    QCOMPARE(m.controls().TempmaxEdit->findChild<QLineEdit*>()->text(), QString("1000,0"));
+    typeWithRepaints(&m, m.controls().QminEdit, typed);
+    QTest::keyClick(m.controls().QminEdit, Qt::Key_Return);
     QCOMPARE(ev.QMIN, applied);
-    QCOMPARE(m.QminEdit->findChild<QLineEdit*>()->text(), shown);
+    QCOMPARE(m.controls().QminEdit->findChild<QLineEdit*>()->text(), shown);
 }
 
 void TestLocale::axisMarksCarryTheComma()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    for (auto [edit, text] : {std::pair{m.QmaxEdit, "0,5"}, {m.QminEdit, "-0,5"},
-                              std::pair{m.TimemaxEdit, "2,5"}}) {
+    for (auto [edit, text] : {std::pair{m.controls().QmaxEdit, "0,5"}, {m.controls().QminEdit, "-0,5"},
+                              std::pair{m.controls().TimemaxEdit, "2,5"}}) {
         typeWithRepaints(&m, edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
@@ -115,7 +115,7 @@ void TestLocale::resultsCaptionsAndPageLineCarryTheCommaTheFileKeepsPoints()
     std::filesystem::copy_file(FIXTURES_DIR "/measfile/basic.dat", folder + "/basic.dat");
     Windows w(folder);
     auto& m = *w.main;
-    QTest::mouseClick(m.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Newbutton, Qt::LeftButton);
     const QRect entry = w.load->ListBox->visualItemRect(w.load->ListBox->item(0));
     QTest::mouseClick(w.load->ListBox->viewport(), Qt::LeftButton, {}, entry.center());
     QCOMPARE(ev.DATANUM1, 3);
@@ -123,14 +123,14 @@ void TestLocale::resultsCaptionsAndPageLineCarryTheCommaTheFileKeepsPoints()
 
     ev.INDEX1 = 2;  // the peak temperature at row 2: 25.1 °C at 0.5 s
     m.RESULTOUT(tmaxResult(ev).message);
-    QVERIFY2(m.resultlabel->text().contains("T= 25,10 [°C] t= 0,50 s"),
-             qPrintable(m.resultlabel->text()));
+    QVERIFY2(m.controls().resultlabel->text().contains("T= 25,10 [°C] t= 0,50 s"),
+             qPrintable(m.controls().resultlabel->text()));
     QCOMPARE(ev.TEXTS[1].STR[1], std::string("25,10 [°C]"));
     QVERIFY(printedPageLine(ev, {2020, 3, 5, 14, 7}).find("sample mass 5,21 mg") != std::string::npos);
 
     ev.NOBASELINESET = false;
     w.platform.directoryAnswers.push_back(folder);
-    QTest::mouseClick(m.Savebutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Savebutton, Qt::LeftButton);
     const std::string saved = readBytes(folder + "/basic.da$");
     QVERIFY(!saved.empty());
     // Every number in the file is written with a point, as in any locale; only the

@@ -142,21 +142,21 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
     QCOMPARE(w.main->paths().LOADDIRECTORY, std::string("/data/runs"));
     QCOMPARE(w.main->paths().IMAGEDIRECTORY, std::string("/data/runs"));
-    QCOMPARE(m.resultlabel->text(), QString("Load new file"));
+    QCOMPARE(m.controls().resultlabel->text(), QString("Load new file"));
     // The message line spans the chart's width left of Set and Esc, with room for two lines.
-    QCOMPARE(m.resultlabel->geometry(), QRect(104, 112, 936, 40));
-    QCOMPARE(m.resultlabel->shownLines(), QStringList{"Load new file"});
-    QCOMPARE(m.resultlabel->font().pixelSize(), 16);
-    QCOMPARE(m.Memo->toPlainText(), QString());
-    const double edits[] = {m.TimeminEdit->Value(), m.TimemaxEdit->Value(),
-                            m.TempminEdit->Value(), m.TempmaxEdit->Value(),
-                            m.QminEdit->Value(), m.QmaxEdit->Value()};
+    QCOMPARE(m.controls().resultlabel->geometry(), QRect(104, 112, 936, 40));
+    QCOMPARE(m.controls().resultlabel->shownLines(), QStringList{"Load new file"});
+    QCOMPARE(m.controls().resultlabel->font().pixelSize(), 16);
+    QCOMPARE(m.controls().Memo->toPlainText(), QString());
+    const double edits[] = {m.controls().TimeminEdit->Value(), m.controls().TimemaxEdit->Value(),
+                            m.controls().TempminEdit->Value(), m.controls().TempmaxEdit->Value(),
+                            m.controls().QminEdit->Value(), m.controls().QmaxEdit->Value()};
     const double expected[] = {0, 100, 0, 1000, -10, 10};
     for (int i = 0; i < 6; ++i) QCOMPARE(edits[i], expected[i]);
     QCOMPARE(ev.XAXISPOINTER, 1);
     QCOMPARE(ev.YAXISPOINTER, 1);
     QVERIFY(ev.YAXIS[1] && ev.YAXIS[2]);
-    const auto& axes = m.Chart1->Axes;
+    const auto& axes = m.controls().Chart1->Axes;
     QVERIFY(axes[2].Visible && !axes[3].Visible && axes[4].Visible && !axes[5].Visible);
     QCOMPARE(axes[2].title, std::string("Time [s]"));
     QCOMPARE(axes[4].title, std::string("dT [°C]"));
@@ -165,12 +165,12 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     QCOMPARE(axes[4].Offset, 0.5);
     QCOMPARE(axes[3].Scale, 0.001);
     QCOMPARE(axes[5].Scale, 0.001);
-    QVERIFY(m.time_q0LineSeries->Active && m.time_tempLineSeries->Active);
-    QVERIFY(!m.temp_q0LineSeries->Active);
-    QCOMPARE(m.time_q0LineSeries->Count(), 0);
-    QVERIFY(!m.marker1ConstantLine->Active && !m.marker2ConstantLine->Active);
-    QCOMPARE(m.marker1ConstantLine->Position, 0.2);
-    for (int i = 0; i < m.Chart1->toolCount(); ++i) QVERIFY(!m.Chart1->toolAt(i)->Enabled);
+    QVERIFY(m.controls().time_q0LineSeries->Active && m.controls().time_tempLineSeries->Active);
+    QVERIFY(!m.controls().temp_q0LineSeries->Active);
+    QCOMPARE(m.controls().time_q0LineSeries->Count(), 0);
+    QVERIFY(!m.controls().marker1ConstantLine->Active && !m.controls().marker2ConstantLine->Active);
+    QCOMPARE(m.controls().marker1ConstantLine->Position, 0.2);
+    for (int i = 0; i < m.controls().Chart1->toolCount(); ++i) QVERIFY(!m.controls().Chart1->toolAt(i)->Enabled);
 }
 
 void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime_data()
@@ -222,7 +222,7 @@ void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime()
     QCOMPARE(w.main->paths().LOADDIRECTORY, start);
     QCOMPARE(w.main->paths().IMAGEDIRECTORY, start);
     QCOMPARE(w.main->paths().MAINPATH, at + "DTA/measures");
-    QCOMPARE(w.main->resultlabel->text(), QString("Load new file"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("Load new file"));
 }
 
 void TestMainForm::quitAndCloseWriteTheParameterFileAndExitWithZero_data()
@@ -248,7 +248,7 @@ void TestMainForm::quitAndCloseWriteTheParameterFileAndExitWithZero()
     if (byClose)
         w.main->close();
     else
-        QTest::mouseClick(w.main->Quit, Qt::LeftButton);
+        QTest::mouseClick(w.main->controls().Quit, Qt::LeftButton);
     QCOMPARE(w.platform.exitCode, std::optional<int>(0));
     if (writable) {
         std::ifstream in(w.platform.paramFile);
@@ -261,27 +261,27 @@ void TestMainForm::rangeRoutinesMovePartnerLimits()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    m.TimemaxEdit->setValue(250);
+    m.controls().TimemaxEdit->setValue(250);
     m.SETTIMEMAX();
     QCOMPARE(ev.TIMEMAX, 250.0);
-    QCOMPARE(m.TimeminEdit->MaxValue(), 250.000001);
+    QCOMPARE(m.controls().TimeminEdit->MaxValue(), 250.000001);
     QCOMPARE(ev.TIMESCALE, 1 / 250.0);
-    m.TimeminEdit->setValue(50);
+    m.controls().TimeminEdit->setValue(50);
     m.SETTIMEMIN();
-    QCOMPARE(m.TimemaxEdit->MinValue(), 50 - 0.000001);
+    QCOMPARE(m.controls().TimemaxEdit->MinValue(), 50 - 0.000001);
     QCOMPARE(ev.TIMEOFFSET, -(1 / 200.0) * 50);
-    QCOMPARE(m.Chart1->Axes[2].Offset, ev.TIMEOFFSET);
+    QCOMPARE(m.controls().Chart1->Axes[2].Offset, ev.TIMEOFFSET);
     // The minimum edit accepts at most the maximum plus 0.000001.
-    m.TimeminEdit->setValue(1e6);
-    QCOMPARE(m.TimeminEdit->Value(), 250.000001);
-    m.QminEdit->setValue(-2);
+    m.controls().TimeminEdit->setValue(1e6);
+    QCOMPARE(m.controls().TimeminEdit->Value(), 250.000001);
+    m.controls().QminEdit->setValue(-2);
     m.SETQMIN();
-    QCOMPARE(m.QmaxEdit->MinValue(), -2 + 0.000001);
-    m.TempmaxEdit->setValue(500);
+    QCOMPARE(m.controls().QmaxEdit->MinValue(), -2 + 0.000001);
+    m.controls().TempmaxEdit->setValue(500);
     m.SETTEMPMAX();
-    QCOMPARE(m.TempminEdit->MaxValue(), 500.000001);
-    QCOMPARE(m.Chart1->Axes[3].Scale, 1 / 500.0);
-    QCOMPARE(m.Chart1->Axes[5].Scale, 1 / 500.0);
+    QCOMPARE(m.controls().TempminEdit->MaxValue(), 500.000001);
+    QCOMPARE(m.controls().Chart1->Axes[3].Scale, 1 / 500.0);
+    QCOMPARE(m.controls().Chart1->Axes[5].Scale, 1 / 500.0);
 }
 
 void TestMainForm::emptyOrInvertedRangeIsNotApplied()
@@ -289,12 +289,12 @@ void TestMainForm::emptyOrInvertedRangeIsNotApplied()
     Windows w("/tmp");
     auto& m = *w.main;
     // The minimum edit may reach the maximum plus 0.000001: such a range is refused.
-    m.TimeminEdit->setValue(100.000001);
+    m.controls().TimeminEdit->setValue(100.000001);
     m.SETTIMEMIN();
     QCOMPARE(ev.TIMEMIN, 0.0);
     QCOMPARE(ev.TIMESCALE, 0.01);
-    QCOMPARE(m.TimeminEdit->Value(), 0.0);
-    m.QminEdit->setValue(10);
+    QCOMPARE(m.controls().TimeminEdit->Value(), 0.0);
+    m.controls().QminEdit->setValue(10);
     m.SETQMIN();
     QCOMPARE(ev.QMIN, -10.0);
     QVERIFY(std::isfinite(ev.QSCALE) && std::isfinite(ev.QOFFSET));
@@ -305,9 +305,9 @@ void TestMainForm::spinEditKeepsTheExactValue()
     Windows w("/tmp");
     auto& m = *w.main;
     const double tiny = 0.0012345678901234;
-    m.QmaxEdit->setValue(tiny);
-    QCOMPARE(m.QmaxEdit->Value(), tiny);
-    QCOMPARE(m.QmaxEdit->text(), QString("0.001"));
+    m.controls().QmaxEdit->setValue(tiny);
+    QCOMPARE(m.controls().QmaxEdit->Value(), tiny);
+    QCOMPARE(m.controls().QmaxEdit->text(), QString("0.001"));
     m.SETQMAX();
     QCOMPARE(ev.QMAX, tiny);
 }
@@ -322,16 +322,16 @@ void TestMainForm::xxsetSwitchesAxesAndSeries()
     QCOMPARE(ev.XAXISPOINTER, 2);
     QVERIFY(!ev.YAXIS[2]);
     QCOMPARE(ev.YAXISPOINTER, 1);
-    const auto& axes = m.Chart1->Axes;
+    const auto& axes = m.controls().Chart1->Axes;
     QVERIFY(!axes[2].Visible && axes[3].Visible && axes[4].Visible && !axes[5].Visible);
-    QVERIFY(m.temp_q0LineSeries->Active && m.temp_q1LineSeries->Active &&
-            m.temp_tempmLineSeries->Active);
-    QVERIFY(!m.time_q0LineSeries->Active && !m.time_tempLineSeries->Active);
+    QVERIFY(m.controls().temp_q0LineSeries->Active && m.controls().temp_q1LineSeries->Active &&
+            m.controls().temp_tempmLineSeries->Active);
+    QVERIFY(!m.controls().time_q0LineSeries->Active && !m.controls().time_tempLineSeries->Active);
     XXSET(ev);
     m.render();
     QCOMPARE(ev.XAXISPOINTER, 1);
     QVERIFY(ev.YAXIS[2]);
-    QVERIFY(m.time_q0LineSeries->Active && !m.temp_q0LineSeries->Active);
+    QVERIFY(m.controls().time_q0LineSeries->Active && !m.controls().temp_q0LineSeries->Active);
 }
 
 void TestMainForm::addDrawUsesStrictRangeTests()
@@ -342,23 +342,23 @@ void TestMainForm::addDrawUsesStrictRangeTests()
     ev.T1[4] = NAN;        // left out of the time view only
     ev.A1[6] = 100;        // above the dT range: drawn on the top edge
     ev.A1[7] = NAN;        // passed to the series unchanged
-    setRange(m.TimemaxEdit, &TmainForm::SETTIMEMAX, 9, m.TimeminEdit, &TmainForm::SETTIMEMIN, 2, m);
-    setRange(m.TempmaxEdit, &TmainForm::SETTEMPMAX, 80, m.TempminEdit, &TmainForm::SETTEMPMIN, 30, m);
+    setRange(m.controls().TimemaxEdit, &TmainForm::SETTIMEMAX, 9, m.controls().TimeminEdit, &TmainForm::SETTIMEMIN, 2, m);
+    setRange(m.controls().TempmaxEdit, &TmainForm::SETTEMPMAX, 80, m.controls().TempminEdit, &TmainForm::SETTEMPMIN, 30, m);
     m.REDRAW();
     // Time 2 and 9 lie on the bounds and stay out: rows 3, 5, 6, 7, 8.
-    QCOMPARE(m.time_q0LineSeries->Count(), 5);
-    QCOMPARE(m.time_tempLineSeries->Count(), 5);
-    QCOMPARE(m.time_q1LineSeries->Count(), 5);
-    QCOMPARE(m.time_q0LineSeries->GetXValue(0), TIME2_01(ev, 3));
-    QCOMPARE(m.time_q0LineSeries->GetYValue(2), 1.0);
-    QVERIFY(std::isnan(m.time_q0LineSeries->GetYValue(3)));
+    QCOMPARE(m.controls().time_q0LineSeries->Count(), 5);
+    QCOMPARE(m.controls().time_tempLineSeries->Count(), 5);
+    QCOMPARE(m.controls().time_q1LineSeries->Count(), 5);
+    QCOMPARE(m.controls().time_q0LineSeries->GetXValue(0), TIME2_01(ev, 3));
+    QCOMPARE(m.controls().time_q0LineSeries->GetYValue(2), 1.0);
+    QVERIFY(std::isnan(m.controls().time_q0LineSeries->GetYValue(3)));
     // 30 and 80 °C lie on the bounds: rows 4 to 7.
-    QCOMPARE(m.temp_q0LineSeries->Count(), 4);
-    QCOMPARE(m.temp_tempmLineSeries->GetYValue(0), TEMP2_01(ev, 39));
+    QCOMPARE(m.controls().temp_q0LineSeries->Count(), 4);
+    QCOMPARE(m.controls().temp_tempmLineSeries->GetYValue(0), TEMP2_01(ev, 39));
     ev.DATANUM1 = 0;
     m.REDRAW();
-    QCOMPARE(m.time_q0LineSeries->Count() + m.temp_q0LineSeries->Count() +
-                 m.time_q1LineSeries->Count() + m.temp_q1LineSeries->Count(), 0);
+    QCOMPARE(m.controls().time_q0LineSeries->Count() + m.controls().temp_q0LineSeries->Count() +
+                 m.controls().time_q1LineSeries->Count() + m.controls().temp_q1LineSeries->Count(), 0);
 }
 
 void TestMainForm::baselineRunsJustBelowTheCurve()
@@ -367,9 +367,9 @@ void TestMainForm::baselineRunsJustBelowTheCurve()
     auto& m = *w.main;
     fillRamp(5);
     m.REDRAW();
-    QCOMPARE(m.time_q1LineSeries->Count(), m.time_q0LineSeries->Count());
-    for (int i = 0; i < m.time_q1LineSeries->Count(); ++i)
-        QCOMPARE(m.time_q1LineSeries->GetYValue(i), m.time_q0LineSeries->GetYValue(i) - 0.002);
+    QCOMPARE(m.controls().time_q1LineSeries->Count(), m.controls().time_q0LineSeries->Count());
+    for (int i = 0; i < m.controls().time_q1LineSeries->Count(); ++i)
+        QCOMPARE(m.controls().time_q1LineSeries->GetYValue(i), m.controls().time_q0LineSeries->GetYValue(i) - 0.002);
 }
 
 void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
@@ -384,14 +384,14 @@ void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
     m.render();
     QCOMPARE(ev.TIMEMAX, 50.0);
     std::vector<std::pair<double, double>> batched;
-    for (int i = 0; i < m.time_q0LineSeries->Count(); ++i)
-        batched.emplace_back(m.time_q0LineSeries->GetXValue(i), m.time_q0LineSeries->GetYValue(i));
+    for (int i = 0; i < m.controls().time_q0LineSeries->Count(); ++i)
+        batched.emplace_back(m.controls().time_q0LineSeries->GetXValue(i), m.controls().time_q0LineSeries->GetYValue(i));
     QCOMPARE(int(batched.size()), 48);  // times 1 and 50 lie on the range bounds
     m.REDRAW();
-    QCOMPARE(m.time_q0LineSeries->Count(), int(batched.size()));
-    for (int i = 0; i < m.time_q0LineSeries->Count(); ++i) {
-        QCOMPARE(m.time_q0LineSeries->GetXValue(i), batched[i].first);
-        QCOMPARE(m.time_q0LineSeries->GetYValue(i), batched[i].second);
+    QCOMPARE(m.controls().time_q0LineSeries->Count(), int(batched.size()));
+    for (int i = 0; i < m.controls().time_q0LineSeries->Count(); ++i) {
+        QCOMPARE(m.controls().time_q0LineSeries->GetXValue(i), batched[i].first);
+        QCOMPARE(m.controls().time_q0LineSeries->GetYValue(i), batched[i].second);
     }
 }
 
@@ -414,9 +414,9 @@ struct Outcome {
 
 Outcome outcomeOf(const Windows& w)
 {
-    return {w.load->isVisible(), w.load->selection.MEASUREFILES, w.load->selection.DRAWFILES, w.main->Newbutton->color(),
-            w.main->drawbutton->color(), w.platform.messages, w.platform.printDialogs,
-            w.platform.exitCode, w.main->paths().IMAGENUM, w.main->resultlabel->text(), w.platform.fileStarts.size()};
+    return {w.load->isVisible(), w.load->selection.MEASUREFILES, w.load->selection.DRAWFILES, w.main->controls().Newbutton->color(),
+            w.main->controls().drawbutton->color(), w.platform.messages, w.platform.printDialogs,
+            w.platform.exitCode, w.main->paths().IMAGENUM, w.main->controls().resultlabel->text(), w.platform.fileStarts.size()};
 }
 
 // A main window on screen with the keyboard, a ramp loaded (so Save reaches its guard)
@@ -488,7 +488,7 @@ void TestMainForm::shortcutsWorkFromTheLoadWindow()
     QVERIFY(QTest::qWaitForWindowActive(w.load.get()));
     QTest::keySequence(w.load.get(), QKeySequence("Ctrl+O"));
     QTRY_VERIFY(!w.load->isVisible());
-    QCOMPARE(w.main->Newbutton->color(), QColor(0, 255, 255));
+    QCOMPARE(w.main->controls().Newbutton->color(), QColor(0, 255, 255));
 }
 
 // The range edits are where the keyboard mostly is.
@@ -497,7 +497,7 @@ void TestMainForm::shortcutsActWhileARangeEditHasTheKeyboard()
     QTemporaryDir folder;
     Windows w(folder.path().toStdString());
     prepareForShortcuts(w, folder.path());
-    TFloatSpinEdit* edit = w.main->TimemaxEdit;
+    TFloatSpinEdit* edit = w.main->controls().TimemaxEdit;
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
     const QString text = edit->text();

@@ -78,7 +78,7 @@ private slots:
 private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    chart::TChart* chart() { return m().Chart1; }
+    chart::TChart* chart() { return m().controls().Chart1; }
 
     void setUp(bool wobble, bool cool, int view)
     {
@@ -102,12 +102,12 @@ private:
             const Qt::KeyboardModifiers mods = c.isLower() ? Qt::ShiftModifier : Qt::NoModifier;
             for (int n = 0; n < std::max(repeat, 1); ++n) {
                 QTest::keyClick(chart(), key, mods);
-                QVERIFY(m().markerReadoutBox->Active);
-                const int32_t row = readoutRow(m().markerReadoutBox);
+                QVERIFY(m().controls().markerReadoutBox->Active);
+                const int32_t row = readoutRow(m().controls().markerReadoutBox);
                 QCOMPARE(marker->Position, rowXc(ev, row));   // standing on its row
                 QVERIFY2(reachable(row), qPrintable(QString("row %1 cannot be reached").arg(row)));
-                QCOMPARE(m().markerReadoutBox->x, marker->Position);
-                QCOMPARE(m().markerReadoutBox->text, markerReadout(ev, row));
+                QCOMPARE(m().controls().markerReadoutBox->x, marker->Position);
+                QCOMPARE(m().controls().markerReadoutBox->text, markerReadout(ev, row));
             }
             repeat = 0;
         }
@@ -156,32 +156,32 @@ void TestMarkerKeys::evaluationPlacedByKeys()
 
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(ev.XAXISPOINTER, view);
-    QVERIFY(m().marker1DataPointDragTool->Enabled);
+    QVERIFY(m().controls().marker1DataPointDragTool->Enabled);
     // The readout shows before the first key, naming the row marker 1 starts on.
-    QVERIFY(m().markerReadoutBox->Active);
-    QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX1);
+    QVERIFY(m().controls().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), ev.INDEX1);
     // What the result is computed from: the state after the press.
     const auto pressed = std::make_unique<SharedState>(ev);
 
-    type(keys1, m().marker1ConstantLine);
-    const int32_t row1 = readoutRow(m().markerReadoutBox);
+    type(keys1, m().controls().marker1ConstantLine);
+    const int32_t row1 = readoutRow(m().controls().markerReadoutBox);
     QTest::keyClick(chart(), Qt::Key_Return);
     int32_t row2 = 0;
     if (!tmax) {
-        QVERIFY(m().marker2DataPointDragTool->Enabled);
+        QVERIFY(m().controls().marker2DataPointDragTool->Enabled);
         // The readout shows from the moment marker 2 is shown, naming the row it stands on.
-        QVERIFY(m().markerReadoutBox->Active);
-        QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX2);
-        type(keys2, m().marker2ConstantLine);
-        row2 = readoutRow(m().markerReadoutBox);
+        QVERIFY(m().controls().markerReadoutBox->Active);
+        QCOMPARE(readoutRow(m().controls().markerReadoutBox), ev.INDEX2);
+        type(keys2, m().controls().marker2ConstantLine);
+        row2 = readoutRow(m().controls().markerReadoutBox);
         QTest::keyClick(chart(), Qt::Key_Enter);
     }
-    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
-    QVERIFY(!m().markerReadoutBox->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active && !m().controls().marker2ConstantLine->Active);
+    QVERIFY(!m().controls().markerReadoutBox->Active);
     QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.TMAXPROCB());
     QCOMPARE(ev.TEXTSP, 1);
     QVERIFY(w->platform.messages.empty());
-    const std::string message = m().resultlabel->text().toStdString();
+    const std::string message = m().controls().resultlabel->text().toStdString();
     const auto byKeys = std::make_unique<SharedState>(ev);
 
     // The same evaluation over the rows the readout showed, computed directly.
@@ -203,34 +203,34 @@ void TestMarkerKeys::evaluationPlacedByKeys()
 void TestMarkerKeys::readoutFollowsAMouseDrag()
 {
     setUp(true, false, 2);
-    m().Areabutton->click();
-    QVERIFY(m().markerReadoutBox->Active);
-    QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX1);
-    const QPoint from = chartPx(chart(), m().marker1ConstantLine->Position, 0.5);
+    m().controls().Areabutton->click();
+    QVERIFY(m().controls().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), ev.INDEX1);
+    const QPoint from = chartPx(chart(), m().controls().marker1ConstantLine->Position, 0.5);
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     for (int dx : {40, 90, 150}) {
         QTest::mouseMove(chart(), from + QPoint(dx, 0));
-        QVERIFY(m().markerReadoutBox->Active);
-        QCOMPARE(readoutRow(m().markerReadoutBox), GETMARKER(ev, m().marker1ConstantLine->Position));
+        QVERIFY(m().controls().markerReadoutBox->Active);
+        QCOMPARE(readoutRow(m().controls().markerReadoutBox), GETMARKER(ev, m().controls().marker1ConstantLine->Position));
     }
-    const int32_t shown = readoutRow(m().markerReadoutBox);
+    const int32_t shown = readoutRow(m().controls().markerReadoutBox);
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, from + QPoint(150, 0));
     QCOMPARE(ev.INDEX1, shown);
     // Marker 2 is being placed now: the readout is its.
-    QVERIFY(m().markerReadoutBox->Active);
-    QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX2);
+    QVERIFY(m().controls().markerReadoutBox->Active);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), ev.INDEX2);
 }
 
 void TestMarkerKeys::limitPlacedByKeys()
 {
     setUp(false, false, 1);
-    m().Lowerlimitbutton->click();
-    type("r2R", m().marker1ConstantLine);
-    const int32_t row = readoutRow(m().markerReadoutBox);
+    m().controls().Lowerlimitbutton->click();
+    type("r2R", m().controls().marker1ConstantLine);
+    const int32_t row = readoutRow(m().controls().markerReadoutBox);
     QTest::keyClick(chart(), Qt::Key_Return);
     QCOMPARE(ev.BIMIN, row);
     QVERIFY(!ev.step.LOWERLIMITB());
-    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
 }
 
 void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve_data()
@@ -254,12 +254,12 @@ void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve()
     setUp(false, false, 1);
     m().BaselinebuttonClick();
     QTest::mouseClick(w->chooser->curvedBaselinebutton, Qt::LeftButton);
-    dropMarkerOnRow(chart(), m().marker1ConstantLine, 10);
-    dropMarkerOnRow(chart(), m().marker2ConstantLine, 50);
-    auto* handles = m().curvedbaselinedraggLineSeries;
+    dropMarkerOnRow(chart(), m().controls().marker1ConstantLine, 10);
+    dropMarkerOnRow(chart(), m().controls().marker2ConstantLine, 50);
+    auto* handles = m().controls().curvedbaselinedraggLineSeries;
     QCOMPARE(handles->Count(), 3);
-    QVERIFY(m().CurvedbaselineDataPointDragTool->Enabled);
-    QCOMPARE(m().resultlabel->text().toStdString(), std::string(msg::kBendCurve));
+    QVERIFY(m().controls().CurvedbaselineDataPointDragTool->Enabled);
+    QCOMPARE(m().controls().resultlabel->text().toStdString(), std::string(msg::kBendCurve));
     QCOMPARE(m().keyHandle(), 1);
 
     for (int i = 0; i < tabs; ++i) QTest::keyClick(chart(), Qt::Key_Tab);
@@ -290,7 +290,7 @@ void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve()
     QVERIFY(!(before->BY == byKey->BY));
     ev = *byKey;
     // The curve on the chart is the new one, and the handles are back on their rows.
-    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(30 - ev.BINDEX1), Q2_01(ev, ev.BY[30]));
+    QCOMPARE(m().controls().CurvedbaselineLineSeries->GetYValue(30 - ev.BINDEX1), Q2_01(ev, ev.BY[30]));
     QCOMPARE(handles->GetXValue(handle), rowXc(ev, rows[handle]));
     QCOMPARE(handles->GetYValue(1), Q2_01(ev, ev.Y1DRAG));
 
@@ -301,11 +301,11 @@ void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve()
 void TestMarkerKeys::keysMoveTheCaption()
 {
     setUp(true, false, 2);
-    m().Tmaxbutton->click();
-    type("3R", m().marker1ConstantLine);
+    m().controls().Tmaxbutton->click();
+    type("3R", m().controls().marker1ConstantLine);
     QTest::keyClick(chart(), Qt::Key_Return);
     m().TextoutbuttonClick();
-    QVERIFY(m().TextDataPointDragTool->Enabled);
+    QVERIFY(m().controls().TextDataPointDragTool->Enabled);
     const double y0 = ev.TEXTYPOS;
     const int32_t from = GETMARKER(ev, ev.TEXTXPOS);
     QTest::keyClick(chart(), Qt::Key_Right);
@@ -322,7 +322,7 @@ void TestMarkerKeys::keysMoveTheCaption()
     double y = y0;
     for (int px : {1, 1, -10}) y = y + px / h;
     QCOMPARE(ev.TEXTYPOS, y);
-    QCOMPARE(m().Text1LineSeries->GetXValue(0), ev.TEXTXPOS);
+    QCOMPARE(m().controls().Text1LineSeries->GetXValue(0), ev.TEXTXPOS);
     m().SetTextoutbuttonClick();
     QCOMPARE(ev.TEXTS[1].INDEX[1], row);
 }
@@ -334,7 +334,7 @@ void TestMarkerKeys::keysWithoutAStepDoNothing()
     for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Return, Qt::Key_Up})
         QTest::keyClick(chart(), k);
     QVERIFY(static_cast<const EvaluationState&>(ev) == *before);
-    QVERIFY(!m().markerReadoutBox->Active);
+    QVERIFY(!m().controls().markerReadoutBox->Active);
 }
 
 QTEST_MAIN(TestMarkerKeys)

@@ -135,7 +135,7 @@ void TestNarrowRanges::reproductionsThroughTheEdits()
     QVERIFY(rangeUsable(min, max));
     QFont font("Sans");
     font.setPixelSize(12);
-    const auto& axis = m.Chart1->Axes[dT ? 4 : 2];
+    const auto& axis = m.controls().Chart1->Axes[dT ? 4 : 2];
     QVERIFY(chart::axisTicks(axis.Scale, axis.Offset, dT ? 480 : 932, !dT, QFontMetricsF(font)).size() >= 2);
 }
 

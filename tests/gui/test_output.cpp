@@ -29,7 +29,7 @@ void loadPeak(TmainForm& m)
         ev.A1[i] = 8 * std::exp(-std::pow((i - 200) / 30.0, 2)) - 4;
         ev.A2[i] = ev.A1[i];
     }
-    m.TempmaxEdit->setValue(500);
+    m.controls().TempmaxEdit->setValue(500);
     m.SETTEMPMAX();
     m.REDRAW();
 }
@@ -67,12 +67,12 @@ void TestOutput::imageNameCarriesDateTimeAndRunningNumber()
     Windows w(dir.path().toStdString());
     w.platform.clock = {2020, 3, 5, 14, 7};
     w.main->RESULTOUT("before");
-    QTest::mouseClick(w.main->Image, Qt::LeftButton);
-    QTest::mouseClick(w.main->Image, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Image, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Image, Qt::LeftButton);
     QVERIFY(QFile::exists(dir.path() + "/2020_3_5:14_7_1_image.jpg"));
     QVERIFY(QFile::exists(dir.path() + "/2020_3_5:14_7_2_image.jpg"));
     QCOMPARE(w.main->paths().IMAGENUM, 2);
-    QCOMPARE(w.main->resultlabel->text(), QString("Image is saved"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("Image is saved"));
     QVERIFY(w.platform.messages.empty());
 }
 
@@ -81,7 +81,7 @@ void TestOutput::imageShowsTheCurvesAtTheChartsSize()
     QTemporaryDir dir;
     Windows w(dir.path().toStdString());
     loadPeak(*w.main);
-    QTest::mouseClick(w.main->Image, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Image, Qt::LeftButton);
     QImageReader reader(dir.path() + "/2020_3_5:14_7_1_image.jpg");
     QCOMPARE(QString(reader.format()), QString("jpeg"));
     const QImage image = reader.read();
@@ -95,11 +95,11 @@ void TestOutput::unwritableImageIsReportedAndKeepsItsNumber()
 {
     Windows w("/nonexistent-folder");
     w.main->RESULTOUT("kept");
-    QTest::mouseClick(w.main->Image, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Image, Qt::LeftButton);
     QCOMPARE(w.platform.messages.size(), size_t(1));
     QVERIFY(QString::fromStdString(w.platform.messages[0])
                 .contains("/nonexistent-folder/2020_3_5:14_7_1_image.jpg"));
-    QCOMPARE(w.main->resultlabel->text(), QString("kept"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("kept"));
     QCOMPARE(w.main->paths().IMAGENUM, 1);
 }
 
@@ -153,7 +153,7 @@ void TestOutput::imageNeverReplacesAFile()
         }
     }
     w.main->RESULTOUT("before");
-    QTest::mouseClick(w.main->Image, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Image, Qt::LeftButton);
 
     QCOMPARE(w.main->paths().IMAGENUM, number);
     for (QString name : existing) {
@@ -167,7 +167,7 @@ void TestOutput::imageNeverReplacesAFile()
         }
     }
     if (written.isEmpty()) {
-        QCOMPARE(w.main->resultlabel->text(), QString("before"));
+        QCOMPARE(w.main->controls().resultlabel->text(), QString("before"));
         QCOMPARE(w.platform.messages.size(), size_t(1));
         QVERIFY2(QString::fromStdString(w.platform.messages[0]).endsWith("could not be saved: Invalid argument"),
                  w.platform.messages[0].c_str());
@@ -175,7 +175,7 @@ void TestOutput::imageNeverReplacesAFile()
                  existing.size());
         return;
     }
-    QCOMPARE(w.main->resultlabel->text(), QString("Image is saved"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("Image is saved"));
     QVERIFY(w.platform.messages.empty());
     QImageReader reader(dir.path() + "/" + written);
     QCOMPARE(QString(reader.format()), QString("jpeg"));
@@ -197,7 +197,7 @@ void TestOutput::printPutsAVectorChartOnThePage()
         printer.setOutputFileName(pdf);
     };
     const int before = w.main->paths().IMAGENUM;
-    QTest::mouseClick(w.main->Print, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Print, Qt::LeftButton);
     QCOMPARE(w.platform.printDialogs, 1);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -220,10 +220,10 @@ void TestOutput::cancelledPrintDialogPrintsNothing()
         printer.setOutputFileName(pdf);
     };
     w.main->RESULTOUT("unchanged");
-    QTest::mouseClick(w.main->Print, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Print, Qt::LeftButton);
     QCOMPARE(w.platform.printDialogs, 1);
     QVERIFY(!QFile::exists(pdf));
-    QCOMPARE(w.main->resultlabel->text(), QString("unchanged"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("unchanged"));
 }
 
 void TestOutput::printThatCannotStartSaysSo_data()
@@ -259,11 +259,11 @@ void TestOutput::printThatCannotStartSaysSo()
         }
     };
     w.main->RESULTOUT("unchanged");
-    QTest::mouseClick(w.main->Print, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Print, Qt::LeftButton);
     QCOMPARE(w.platform.printDialogs, 1);
     QCOMPARE(w.platform.messages.size(), size_t(1));
     QCOMPARE(QString::fromStdString(w.platform.messages[0]), message);
-    QCOMPARE(w.main->resultlabel->text(), QString("unchanged"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("unchanged"));
 }
 
 void TestOutput::printedPageShowsChartAndItsLine()
@@ -291,7 +291,7 @@ void TestOutput::printedPageShowsChartAndItsLine()
         paint = printer.pageLayout().paintRect(QPageLayout::Inch);
         paper = printer.pageLayout().fullRect(QPageLayout::Inch).size();
     };
-    QTest::mouseClick(w.main->Print, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Print, Qt::LeftButton);
     QVERIFY(w.platform.messages.empty());
 
     const int dpi = 100;
@@ -326,8 +326,8 @@ void TestOutput::printedPageShowsChartAndItsLine()
     // edge, and its frame's right side (the last column inked over most of the plot's
     // height) where the screen's frame stands when the chart's width is laid over the
     // page's width less half an inch.
-    const double scale = (right - left) / w.main->Chart1->width();
-    const QRectF plot = w.main->Chart1->plotRect();
+    const double scale = (right - left) / w.main->controls().Chart1->width();
+    const QRectF plot = w.main->controls().Chart1->plotRect();
     const double frameRight = left + plot.right() * scale;
     int frameColumn = -1;
     for (int x = 0; x < page.width(); ++x)

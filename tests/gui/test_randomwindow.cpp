@@ -118,7 +118,7 @@ private:
     bool failed = false;
 
     TmainForm& m() { return *w->main; }
-    chart::TChart* chart() { return m().Chart1; }
+    chart::TChart* chart() { return m().controls().Chart1; }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     void note(const std::string& e)
     {
@@ -227,14 +227,14 @@ void TestRandomWindow::randomEvent()
         break;
     case 0: {
         const struct { QPushButton* b; const char* name; } buttons[] = {
-            {m().Lowerlimitbutton, "Lower Limit"}, {m().Upperlimitbutton, "Upper Limit"},
-            {m().Baselinebutton, "Baseline"}, {m().SetBaselinebutton, "Set"},
-            {m().EscBaselinebutton, "Esc"}, {m().Filterbutton, "Filter"},
-            {m().Diferencebutton, "Difference"}, {m().Areabutton, "Area"},
-            {m().onsetbutton, "Onset"}, {m().Tmaxbutton, "Temp"}, {m().Textoutbutton, "Text Out"},
-            {m().SetTextoutbutton, "Set caption"}, {m().EscTextoutbutton, "Esc caption"},
-            {m().Xaxisbutton, "Time/Temp"}, {m().Savebutton, "Save"}, {m().Yaxisbutton, "Y axis"},
-            {m().Glassbutton, "Tg"}, {m().Splitbutton, "Split"}};
+            {m().controls().Lowerlimitbutton, "Lower Limit"}, {m().controls().Upperlimitbutton, "Upper Limit"},
+            {m().controls().Baselinebutton, "Baseline"}, {m().controls().SetBaselinebutton, "Set"},
+            {m().controls().EscBaselinebutton, "Esc"}, {m().controls().Filterbutton, "Filter"},
+            {m().controls().Diferencebutton, "Difference"}, {m().controls().Areabutton, "Area"},
+            {m().controls().onsetbutton, "Onset"}, {m().controls().Tmaxbutton, "Temp"}, {m().controls().Textoutbutton, "Text Out"},
+            {m().controls().SetTextoutbutton, "Set caption"}, {m().controls().EscTextoutbutton, "Esc caption"},
+            {m().controls().Xaxisbutton, "Time/Temp"}, {m().controls().Savebutton, "Save"}, {m().controls().Yaxisbutton, "Y axis"},
+            {m().controls().Glassbutton, "Tg"}, {m().controls().Splitbutton, "Split"}};
         const auto& b = buttons[pick(std::size(buttons))];
         clickIfShown(b.b, b.name);
         break;
@@ -248,14 +248,14 @@ void TestRandomWindow::randomEvent()
                                           : w->chooser->StraightBaselinebutton,
                               Qt::LeftButton);
         } else {
-            clickIfShown(m().Baselinebutton, "Baseline");
+            clickIfShown(m().controls().Baselinebutton, "Baseline");
         }
         break;
     case 2: case 3: case 4: {
         // A drag of a marker, a handle or anything, possibly with keys in between.
-        const chart::ConstantLine* line = pick(2) ? m().marker1ConstantLine : m().marker2ConstantLine;
+        const chart::ConstantLine* line = pick(2) ? m().controls().marker1ConstantLine : m().controls().marker2ConstantLine;
         QPoint from = pick(3) ? markerPoint(line) : randomChartPoint();
-        auto* handles = m().curvedbaselinedraggLineSeries;
+        auto* handles = m().controls().curvedbaselinedraggLineSeries;
         if (handles->Active && handles->Count() == 3 && pick(2)) {
             const int k = pick(3);
             from = chartPx(chart(), handles->GetXValue(k), handles->GetYValue(k));
@@ -298,9 +298,9 @@ void TestRandomWindow::randomEvent()
         note("typed value");
         chart()->setFocus();
         QTest::keyClick(chart(), Qt::Key_1);
-        if (m().markerValueField->isVisible()) {
-            QTest::keyClicks(m().markerValueField, QString::number(pick(300)));
-            QTest::keyClick(m().markerValueField, Qt::Key_Return);
+        if (m().controls().markerValueField->isVisible()) {
+            QTest::keyClicks(m().controls().markerValueField, QString::number(pick(300)));
+            QTest::keyClick(m().controls().markerValueField, Qt::Key_Return);
         }
         break;
     case 9:
@@ -317,7 +317,7 @@ void TestRandomWindow::randomEvent()
         break;
     case 13: case 14: {
         // A typed time or temperature bound.
-        TFloatSpinEdit* edits[] = {m().TimeminEdit, m().TimemaxEdit, m().TempminEdit, m().TempmaxEdit};
+        TFloatSpinEdit* edits[] = {m().controls().TimeminEdit, m().controls().TimemaxEdit, m().controls().TempminEdit, m().controls().TempmaxEdit};
         const int k = pick(4);
         const double value = k < 2 ? 20 + pick(400) : 30 + pick(160);
         note("range edit " + std::to_string(k) + " = " + std::to_string(value));
@@ -339,7 +339,7 @@ void TestRandomWindow::randomEvent()
         break;
     }
     case 16:
-        clickIfShown(pick(2) ? m().SetTextoutbutton : m().Textoutbutton, "Text Out or Set caption");
+        clickIfShown(pick(2) ? m().controls().SetTextoutbutton : m().controls().Textoutbutton, "Text Out or Set caption");
         break;
     case 17: {
         note("click on the chart");
@@ -352,7 +352,7 @@ void TestRandomWindow::randomEvent()
             note("close chooser");
             w->chooser->close();
         } else {
-            clickIfShown(m().SetBaselinebutton, "Set");
+            clickIfShown(m().controls().SetBaselinebutton, "Set");
         }
         break;
     default: {
@@ -363,13 +363,13 @@ void TestRandomWindow::randomEvent()
             QPainter p(&a);
             chart()->Draw(p, a.rect());
         }
-        const bool shown = m().markerReadoutBox->Active;
-        m().markerReadoutBox->Active = false;
+        const bool shown = m().controls().markerReadoutBox->Active;
+        m().controls().markerReadoutBox->Active = false;
         {
             QPainter p(&b);
             chart()->Draw(p, b.rect());
         }
-        m().markerReadoutBox->Active = shown;
+        m().controls().markerReadoutBox->Active = shown;
         if (a != b) {
             failed = true;
             QFAIL("the readout is drawn into an exported image");
@@ -382,7 +382,7 @@ void TestRandomWindow::randomEvent()
 void TestRandomWindow::seriesEvent()
 {
     if (!m().SeriesForm || !m().SeriesForm->isVisible() || pick(8) == 0) {
-        clickIfShown(m().Seriesbutton, "Series");
+        clickIfShown(m().controls().Seriesbutton, "Series");
         return;
     }
     TSeriesForm& s = *m().SeriesForm;
@@ -459,7 +459,7 @@ void TestRandomWindow::calibrationEvent()
             note("calibration: Close");
             c.closebutton->click();
         } else {
-            clickIfShown(m().Calibrationbutton, "Calibration");
+            clickIfShown(m().controls().Calibrationbutton, "Calibration");
         }
         return;
     }
@@ -506,7 +506,7 @@ void TestRandomWindow::otherWindowEvent()
     TpartialForm* p = m().partialForm;
     switch (pick(6)) {
     case 0: case 1: case 2:
-        clickIfShown(m().Partialbutton, "\u03b1(T)");
+        clickIfShown(m().controls().Partialbutton, "\u03b1(T)");
         break;
     case 3:
         if (p && p->isVisible()) {
@@ -526,7 +526,7 @@ void TestRandomWindow::otherWindowEvent()
         note("Quit, answered to stay");
         const bool unsaved = evaluationUnsaved(ev) || m().calibrationForm->draftUnsaved();
         w->platform.exitCode.reset();
-        m().Quit->click();
+        m().controls().Quit->click();
         w->platform.questionAnswers.clear();
         w->platform.saveAnswers.clear();
         if (unsaved && w->platform.exitCode) {
@@ -556,7 +556,7 @@ void TestRandomWindow::checkOtherWindows(const std::function<void(bool, const st
     expect(c.pointsTable->rowCount() == static_cast<int>(c.draft().points.size()), "the calibration's points otherwise than its draft");
     expect(c.savebutton->isEnabled() == c.fits().has_value(), "Save otherwise than the calibration's fits");
     expect(c.usebutton->isEnabled() == c.fits().has_value(), "Use otherwise than the calibration's fits");
-    expect(m().Memo->toPlainText().contains("Calibration: ") == m().workflow.calibration().has_value(),
+    expect(m().controls().Memo->toPlainText().contains("Calibration: ") == m().workflow.calibration().has_value(),
            "the memo otherwise than the calibration in force");
     if (const TpartialForm* p = m().partialForm; p && p->isVisible())
         expect(p->alphaLineSeries->Count() == static_cast<int>(m().workflow.lastAreaPartial().size()),
@@ -571,8 +571,8 @@ void TestRandomWindow::check()
     const auto expect = [&](bool ok, const std::string& what) {
         if (!ok && why.str().empty()) why << what;
     };
-    const chart::ConstantLine* lines[2] = {m().marker1ConstantLine, m().marker2ConstantLine};
-    const chart::DragTool* tools[2] = {m().marker1DataPointDragTool, m().marker2DataPointDragTool};
+    const chart::ConstantLine* lines[2] = {m().controls().marker1ConstantLine, m().controls().marker2ConstantLine};
+    const chart::DragTool* tools[2] = {m().controls().marker1DataPointDragTool, m().controls().marker2DataPointDragTool};
     const WorkflowView::Marker* held[2] = {&v.marker1, &v.marker2};
     for (int k = 0; k < 2; ++k) {
         const std::string n = "marker " + std::to_string(k + 1);
@@ -584,21 +584,21 @@ void TestRandomWindow::check()
                 expect(held[k]->position == rowXc(ev, held[k]->row), n + " not on its row's x");
         }
     }
-    expect(m().CurvedbaselineLineSeries->Active == v.curveShown, "the curve preview otherwise than held");
-    expect(m().curvedbaselinedraggLineSeries->Active == v.curveShown, "the handles otherwise than held");
-    expect(m().CurvedbaselineDataPointDragTool->Enabled == v.handleToolEnabled, "the handle tool otherwise than held");
-    expect(m().SetBaselinebutton->isVisible() == v.baselineSetEscShown, "Set/Esc otherwise than held");
-    expect(m().Baselinebutton->isVisible() == !v.baselineSetEscShown, "Baseline otherwise than held");
-    expect(m().SetTextoutbutton->isVisible() == v.textOutSetEscShown, "Text Out's Set/Esc otherwise than held");
+    expect(m().controls().CurvedbaselineLineSeries->Active == v.curveShown, "the curve preview otherwise than held");
+    expect(m().controls().curvedbaselinedraggLineSeries->Active == v.curveShown, "the handles otherwise than held");
+    expect(m().controls().CurvedbaselineDataPointDragTool->Enabled == v.handleToolEnabled, "the handle tool otherwise than held");
+    expect(m().controls().SetBaselinebutton->isVisible() == v.baselineSetEscShown, "Set/Esc otherwise than held");
+    expect(m().controls().Baselinebutton->isVisible() == !v.baselineSetEscShown, "Baseline otherwise than held");
+    expect(m().controls().SetTextoutbutton->isVisible() == v.textOutSetEscShown, "Text Out's Set/Esc otherwise than held");
     expect(w->chooser->isVisible() == v.chooserShown, "the chooser otherwise than held");
     const int placing = m().workflow.markerBeingPlaced();
     const WorkflowView::Marker& p = placing == 2 ? v.marker2 : v.marker1;
     const bool readout = placing != 0 && p.shown;
-    expect(m().markerReadoutBox->Active == readout, "the readout otherwise than held");
+    expect(m().controls().markerReadoutBox->Active == readout, "the readout otherwise than held");
     if (readout)
-        expect(m().markerReadoutBox->text == markerReadout(ev, m().workflow.markerRow(p)),
+        expect(m().controls().markerReadoutBox->text == markerReadout(ev, m().workflow.markerRow(p)),
                "the readout names another row than the marker gives");
-    expect(m().resultlabel->text().toStdString() == v.message, "the message line otherwise than held");
+    expect(m().controls().resultlabel->text().toStdString() == v.message, "the message line otherwise than held");
     checkOtherWindows(expect);
     if (why.str().empty()) return;
     failed = true;

@@ -19,11 +19,11 @@ namespace {
 void setQRange(TmainForm& m, double min, double max)
 {
     // Three steps, so each edit's partner limit never clamps the wanted value.
-    m.QminEdit->setValue(min);
+    m.controls().QminEdit->setValue(min);
     m.SETQMIN();
-    m.QmaxEdit->setValue(max);
+    m.controls().QmaxEdit->setValue(max);
     m.SETQMAX();
-    m.QminEdit->setValue(min);
+    m.controls().QminEdit->setValue(min);
     m.SETQMIN();
 }
 
@@ -82,11 +82,11 @@ void TestRangeControls::dTButtonZooms()
     Windows w("/tmp");
     auto& m = *w.main;
     setQRange(m, min, max);
-    QTest::mouseClick(m.Qbutton, left ? Qt::LeftButton : Qt::RightButton);
+    QTest::mouseClick(m.controls().Qbutton, left ? Qt::LeftButton : Qt::RightButton);
     QCOMPARE(ev.QMIN, newMin);
     QCOMPARE(ev.QMAX, newMax);
-    QCOMPARE(m.QminEdit->Value(), newMin);
-    QCOMPARE(m.QmaxEdit->Value(), newMax);
+    QCOMPARE(m.controls().QminEdit->Value(), newMin);
+    QCOMPARE(m.controls().QmaxEdit->Value(), newMax);
     QCOMPARE(ev.QSCALE, 1 / (newMax - newMin));
 }
 
@@ -94,13 +94,13 @@ void TestRangeControls::typedValueWaitsForEnter()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    typeInto(m.QminEdit, "-2");
+    typeInto(m.controls().QminEdit, "-2");
     QCOMPARE(ev.QMIN, -10.0);
-    QTest::keyClick(m.QminEdit, Qt::Key_Return);
+    QTest::keyClick(m.controls().QminEdit, Qt::Key_Return);
     QCOMPARE(ev.QMIN, -2.0);
-    typeInto(m.TimemaxEdit, "250");
+    typeInto(m.controls().TimemaxEdit, "250");
     QCOMPARE(ev.TIMEMAX, 100.0);
-    QTest::keyPress(m.TimemaxEdit, Qt::Key_Return);  // the typed carriage return applies
+    QTest::keyPress(m.controls().TimemaxEdit, Qt::Key_Return);  // the typed carriage return applies
     QCOMPARE(ev.TIMEMAX, 250.0);
 }
 
@@ -186,11 +186,11 @@ void TestRangeControls::typedValueIsUsedByTheNextZoom()
     QFETCH(double, newMax);
     Windows w("/tmp");
     auto& m = *w.main;
-    typeInto(m.QminEdit, typed);
-    QTest::mouseClick(m.Qbutton, Qt::LeftButton);
+    typeInto(m.controls().QminEdit, typed);
+    QTest::mouseClick(m.controls().Qbutton, Qt::LeftButton);
     QCOMPARE(ev.QMIN, newMin);
     QCOMPARE(ev.QMAX, newMax);
-    QCOMPARE(m.QminEdit->Value(), newMin);
+    QCOMPARE(m.controls().QminEdit->Value(), newMin);
 }
 
 void TestRangeControls::editsReachTheWholeRange_data()
@@ -272,12 +272,12 @@ void TestRangeControls::temperatureEditsApplyOnKeyUp()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    typeInto(m.TempmaxEdit, "640");
-    QTest::keyPress(m.TempmaxEdit, Qt::Key_Return);
+    typeInto(m.controls().TempmaxEdit, "640");
+    QTest::keyPress(m.controls().TempmaxEdit, Qt::Key_Return);
     QCOMPARE(ev.TEMPMAX, 1000.0);
-    QTest::keyRelease(m.TempmaxEdit, Qt::Key_Return);
+    QTest::keyRelease(m.controls().TempmaxEdit, Qt::Key_Return);
     QCOMPARE(ev.TEMPMAX, 640.0);
-    QCOMPARE(m.TempminEdit->MaxValue(), 640.000001);
+    QCOMPARE(m.controls().TempminEdit->MaxValue(), 640.000001);
 }
 
 void TestRangeControls::mouseReleaseOverAnEditApplies()
@@ -286,11 +286,11 @@ void TestRangeControls::mouseReleaseOverAnEditApplies()
     auto& m = *w.main;
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    typeInto(m.TimemaxEdit, "300");
-    QTest::mouseClick(m.TimemaxEdit->findChild<QLineEdit*>(), Qt::LeftButton);
+    typeInto(m.controls().TimemaxEdit, "300");
+    QTest::mouseClick(m.controls().TimemaxEdit->findChild<QLineEdit*>(), Qt::LeftButton);
     QCOMPARE(ev.TIMEMAX, 300.0);
-    QTest::mouseClick(m.TimeminEdit, Qt::LeftButton, {}, upArrow(m.TimeminEdit));
-    QCOMPARE(m.TimeminEdit->Value(), 1.0);
+    QTest::mouseClick(m.controls().TimeminEdit, Qt::LeftButton, {}, upArrow(m.controls().TimeminEdit));
+    QCOMPARE(m.controls().TimeminEdit->Value(), 1.0);
     QCOMPARE(ev.TIMEMIN, 1.0);
 }
 
@@ -314,10 +314,10 @@ void TestRangeControls::viewSwitchRefusedDuringAStep()
         WorkflowStep::resultStep(ResultStep::Area),
         WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second)};
     ev.step = steps[flag];
-    QTest::mouseClick(w.main->Xaxisbutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Xaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.XAXISPOINTER, 1);
     ev.step = {};
-    QTest::mouseClick(w.main->Xaxisbutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Xaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.XAXISPOINTER, 2);
 }
 
@@ -325,20 +325,20 @@ void TestRangeControls::yAxisButtonCyclesInTheTimeViewOnly()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    const auto& axes = m.Chart1->Axes;
-    QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
+    const auto& axes = m.controls().Chart1->Axes;
+    QTest::mouseClick(m.controls().Yaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.YAXISPOINTER, 2);
     QVERIFY(!axes[4].Visible && axes[5].Visible);
-    QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Yaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.YAXISPOINTER, 1);
-    QTest::mouseClick(m.Xaxisbutton, Qt::LeftButton);  // temperature view
-    QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Xaxisbutton, Qt::LeftButton);  // temperature view
+    QTest::mouseClick(m.controls().Yaxisbutton, Qt::LeftButton);
     QCOMPARE(ev.YAXISPOINTER, 1);
     QVERIFY(axes[4].Visible && !axes[5].Visible);
-    QCOMPARE(m.resultlabel->text(), QString("Load new file"));   // before a load: silent
+    QCOMPARE(m.controls().resultlabel->text(), QString("Load new file"));   // before a load: silent
     ev.FILELOADED = true;
-    QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
-    QCOMPARE(m.resultlabel->text(), QString("The temperature axis is labelled in the time view only"));
+    QTest::mouseClick(m.controls().Yaxisbutton, Qt::LeftButton);
+    QCOMPARE(m.controls().resultlabel->text(), QString("The temperature axis is labelled in the time view only"));
 }
 
 void TestRangeControls::timeAndTempButtonsDoNothing()
@@ -346,13 +346,13 @@ void TestRangeControls::timeAndTempButtonsDoNothing()
     Windows w("/tmp");
     auto& m = *w.main;
     const double before[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
-    QTest::mouseClick(m.Timebutton, Qt::LeftButton);
-    QTest::mouseClick(m.Tempbutton, Qt::LeftButton);
-    QTest::mouseClick(m.Tempbutton, Qt::RightButton);
+    QTest::mouseClick(m.controls().Timebutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Tempbutton, Qt::LeftButton);
+    QTest::mouseClick(m.controls().Tempbutton, Qt::RightButton);
     const double after[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
     for (int i = 0; i < 6; ++i) QCOMPARE(after[i], before[i]);
     QCOMPARE(ev.XAXISPOINTER, 1);
-    QCOMPARE(m.resultlabel->text(), QString("Load new file"));
+    QCOMPARE(m.controls().resultlabel->text(), QString("Load new file"));
 }
 
 QTEST_MAIN(TestRangeControls)

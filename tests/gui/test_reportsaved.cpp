@@ -57,28 +57,28 @@ void TestReportSaved::markRowsSurviveTextOut()
     m.REDRAW();
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    auto drop = [&](chart::ConstantLine* marker, double t) { dropMarkerOnRow(m.Chart1, marker, rowAt(t)); };
+    auto drop = [&](chart::ConstantLine* marker, double t) { dropMarkerOnRow(m.controls().Chart1, marker, rowAt(t)); };
 
-    m.Areabutton->click();
-    drop(m.marker1ConstantLine, 100);
-    drop(m.marker2ConstantLine, 121);
-    m.onsetbutton->click();
-    drop(m.marker1ConstantLine, 102);
-    drop(m.marker2ConstantLine, 111);
-    m.Tmaxbutton->click();
-    drop(m.marker1ConstantLine, 110);
+    m.controls().Areabutton->click();
+    drop(m.controls().marker1ConstantLine, 100);
+    drop(m.controls().marker2ConstantLine, 121);
+    m.controls().onsetbutton->click();
+    drop(m.controls().marker1ConstantLine, 102);
+    drop(m.controls().marker2ConstantLine, 111);
+    m.controls().Tmaxbutton->click();
+    drop(m.controls().marker1ConstantLine, 110);
     QCOMPARE(ev.TEXTSP, 3);
     QCOMPARE(ev.MARKERSP, 5);
 
     // Text Out: each caption is dragged to a row of its own far from the marks and set.
-    m.Textoutbutton->click();
+    m.controls().Textoutbutton->click();
     int32_t target = 2;
     int captions = 0;
-    while (!m.SetTextoutbutton->isHidden() && captions < 20) {
-        auto* single = m.Text1LineSeries;
-        dragOnChart(m.Chart1, chartPx(m.Chart1, single->GetXValue(0), single->GetYValue(0)),
-                    chartPx(m.Chart1, rowXc(ev, target), 0.2 + 0.05 * captions));
-        m.SetTextoutbutton->click();
+    while (!m.controls().SetTextoutbutton->isHidden() && captions < 20) {
+        auto* single = m.controls().Text1LineSeries;
+        dragOnChart(m.controls().Chart1, chartPx(m.controls().Chart1, single->GetXValue(0), single->GetYValue(0)),
+                    chartPx(m.controls().Chart1, rowXc(ev, target), 0.2 + 0.05 * captions));
+        m.controls().SetTextoutbutton->click();
         target += 2;
         ++captions;
     }
@@ -88,7 +88,7 @@ void TestReportSaved::markRowsSurviveTextOut()
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     w.platform.directoryAnswers.push_back(dir.string());
-    m.Savebutton->click();
+    m.controls().Savebutton->click();
     const std::string saved = (dir / "textout.da$").string();
     QVERIFY(std::filesystem::exists(saved));
 

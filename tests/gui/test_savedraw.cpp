@@ -104,11 +104,11 @@ void TestSaveDraw::saveWithoutALoadDoesNothing()
     QTemporaryDir dir;
     Windows w(dir.path().toStdString());
     w.platform.directoryAnswers.push_back(dir.path().toStdString());
-    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));  // the start-up dialog only
     QCOMPARE(entries(dir), 0);
-    QCOMPARE(w.main->resultlabel->text(), QString("Load new file"));
+    QCOMPARE(w.main->controls().resultlabel->text(), QString("Load new file"));
 }
 
 void TestSaveDraw::saveBeforeABaselineSaysSoAndWritesNothing()
@@ -119,7 +119,7 @@ void TestSaveDraw::saveBeforeABaselineSaysSoAndWritesNothing()
     ev.NOBASELINESET = true;
     const double a1 = ev.A1[150];
     w.platform.directoryAnswers.push_back(dir.path().toStdString());
-    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
     QCOMPARE(w.platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
     QCOMPARE(entries(dir), 0);
@@ -133,7 +133,7 @@ void TestSaveDraw::cancelledDirectoryWritesNothing()
     Windows w(dir.path().toStdString());
     loadedWithBaseline(*w.main, dir.path().toStdString());
     w.platform.directoryAnswers.push_back(std::nullopt);
-    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
     QCOMPARE(w.platform.directoryStarts.back(), dir.path().toStdString());
     QCOMPARE(entries(dir), 0);
     QVERIFY(ev.BASELINEB);  // the difference stays done
@@ -151,11 +151,11 @@ void TestSaveDraw::saveWritesTheCorrectedCurveBesideNothingElse()
     w.main->setPaths(paths);
     for (int n = 0; n < 2; ++n) {
         w.platform.directoryAnswers.push_back(target.path().toStdString());
-        QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+        QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
         // The dialog starts in the measurement directory, not the last save directory.
         QCOMPARE(w.platform.directoryStarts.back(), measures.path().toStdString());
         const std::string path = target.path().toStdString() + "/run07.da$";
-        QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
+        QCOMPARE(w.main->controls().resultlabel->text(), QString::fromStdString("File " + path + " saved"));
         QCOMPARE(ev.A1[150], peak);
         QCOMPARE(readBytes(path), savedFileText(ev));
         QCOMPARE(entries(target), 1);  // no temporary file is left
@@ -173,9 +173,9 @@ void TestSaveDraw::failedSaveKeepsTheEarlierFileAndSaysSo()
     w.platform.directoryAnswers.push_back(dir.path().toStdString());
     {
         FileSizeLimit full(4096);
-        QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+        QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
     }
-    QCOMPARE(w.main->resultlabel->text(),
+    QCOMPARE(w.main->controls().resultlabel->text(),
              QString::fromStdString("File " + path + " could not be saved: file too large"));
     QCOMPARE(readBytes(path), std::string("earlier evaluation\n"));
     QCOMPARE(entries(dir), 1);
@@ -188,7 +188,7 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
     Windows w(folder);
     loadedWithBaseline(*w.main, folder);
     w.platform.directoryAnswers.push_back(folder);
-    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
     const auto saved = std::make_unique<SharedState>(ev);
     std::ofstream(folder + "/run08.dat", std::ios::binary) << "DTA measure\n";
 
@@ -196,7 +196,7 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
     Windows again(folder);
     again.main->setLoadDirectory(folder);
     ev.MASS1 = 3;
-    QTest::mouseClick(again.main->drawbutton, Qt::LeftButton);
+    QTest::mouseClick(again.main->controls().drawbutton, Qt::LeftButton);
     QCOMPARE(again.load->ListBox->count(), 1);
     QCOMPARE(again.load->ListBox->item(0)->text(), QString("run07.da$"));
     // The preview shows lines 3 to 9: info text, count, column header and the first row.
@@ -208,8 +208,8 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
 
     QCOMPARE(ev.DRAWFILE, folder + "/run07.da$");
     QCOMPARE(ev.FILENAME1, ev.DRAWFILE);
-    QCOMPARE(again.main->resultlabel->text(), QString::fromStdString(ev.DRAWFILE));
-    QCOMPARE(again.main->Memo->toPlainText(),
+    QCOMPARE(again.main->controls().resultlabel->text(), QString::fromStdString(ev.DRAWFILE));
+    QCOMPARE(again.main->controls().Memo->toPlainText(),
              QString::fromStdString("run07.da$\n" + saved->IDENT11 + "\n" + saved->IDENT21));
     QCOMPARE(ev.DATANUM1, saved->DATANUM1);
     for (int i = 1; i <= ev.DATANUM1; ++i) {
@@ -227,13 +227,13 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
     QVERIFY(ev.NOBASELINESET);
     QCOMPARE(ev.BIMIN, 1);
     QCOMPARE(ev.BIMAX, 300);
-    QCOMPARE(again.main->Chart1->Axes[4].title, std::string("dT/m  [°C/mg]"));
+    QCOMPARE(again.main->controls().Chart1->Axes[4].title, std::string("dT/m  [°C/mg]"));
     QVERIFY(ev.QMAX > saved->A1[150]);  // the ranges follow the drawn curve
 
     // With no baseline of its own, Save refuses and writes nothing.
     const auto before = readBytes(folder + "/run07.da$");
     again.platform.directoryAnswers.push_back(folder);
-    QTest::mouseClick(again.main->Savebutton, Qt::LeftButton);
+    QTest::mouseClick(again.main->controls().Savebutton, Qt::LeftButton);
     QCOMPARE(again.platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QCOMPARE(again.platform.directoryStarts.size(), size_t(1));
     QCOMPARE(readBytes(folder + "/run07.da$"), before);
@@ -258,7 +258,7 @@ void TestSaveDraw::damagedFileDrawsWhatCameBeforeTheDamage()
     QVERIFY(ev.FILELOADED && ev.BASELINEB);
     QVERIFY(w.platform.messages.empty());
     // the message line says from where on the file could not be read (the second mark)
-    QCOMPARE(w.main->resultlabel->text(),
+    QCOMPARE(w.main->controls().resultlabel->text(),
              QString::fromStdString("File " + path + " is damaged from line 15 on: the values "
                                                       "from there on read as 0"));
 }
@@ -312,13 +312,13 @@ void TestSaveDraw::saveBesideOtherFiles()
     Windows w(folder);
     loadedWithBaseline(*w.main, folder);
     w.platform.directoryAnswers.push_back(folder);
-    QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
+    QTest::mouseClick(w.main->controls().Savebutton, Qt::LeftButton);
 
     if (reason.isEmpty()) {
-        QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
+        QCOMPARE(w.main->controls().resultlabel->text(), QString::fromStdString("File " + path + " saved"));
         QCOMPARE(readBytes(path), savedFileText(ev));
     } else {
-        QCOMPARE(w.main->resultlabel->text(),
+        QCOMPARE(w.main->controls().resultlabel->text(),
                  QString::fromStdString("File " + path + " could not be saved: ") + reason);
         QCOMPARE(readBytes(path), std::string("the user's own bytes\n"));
     }
@@ -360,7 +360,7 @@ namespace {
 void take(Windows& w, const QString& name)
 {
     TmainForm& main = *w.main;
-    QTest::mouseClick(name.endsWith('$') ? main.drawbutton : main.Newbutton, Qt::LeftButton);
+    QTest::mouseClick(name.endsWith('$') ? main.controls().drawbutton : main.controls().Newbutton, Qt::LeftButton);
     QListWidget* list = w.load->ListBox;
     int index = -1;
     for (int i = 0; i < list->count(); ++i)
@@ -398,13 +398,13 @@ void TestSaveDraw::rangesAreThoseOfAFreshStart()
     QCOMPARE(ev.TIMEMAX, ev.T1[ev.DATANUM1]);
     QCOMPARE(ev.TEMPMIN, std::min(ev.TEMP1[1], ev.TEMP2[1]));
     QCOMPARE(ev.TEMPMAX, std::max(ev.TEMP1[ev.DATANUM1], ev.TEMP2[ev.DATANUM1]));
-    QCOMPARE(w.main->TimeminEdit->Value(), ev.TIMEMIN);
-    QCOMPARE(w.main->TempmaxEdit->Value(), ev.TEMPMAX);
-    QCOMPARE(w.main->QminEdit->Value(), ev.QMIN);
+    QCOMPARE(w.main->controls().TimeminEdit->Value(), ev.TIMEMIN);
+    QCOMPARE(w.main->controls().TempmaxEdit->Value(), ev.TEMPMAX);
+    QCOMPARE(w.main->controls().QminEdit->Value(), ev.QMIN);
     // every row but the two on the time bounds is drawn in the time view
-    QCOMPARE(w.main->time_q0LineSeries->Count(), ev.DATANUM1 - 2);
+    QCOMPARE(w.main->controls().time_q0LineSeries->Count(), ev.DATANUM1 - 2);
     // the mass used is shown after a load, not after Draw, whose file holds no mass
-    const QStringList memo = w.main->Memo->toPlainText().split('\n');
+    const QStringList memo = w.main->controls().Memo->toPlainText().split('\n');
     QCOMPARE(memo.size(), file.endsWith('$') ? 3 : 4);
 }
 

@@ -38,7 +38,7 @@ void showAt(TmainForm& m, QSize size)
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     m.resize(size);
     QTRY_COMPARE(m.size(), size);
-    QTRY_COMPARE(m.Chart1->zoom(), std::min(size.width() / 1191.0, size.height() / 804.0));
+    QTRY_COMPARE(m.controls().Chart1->zoom(), std::min(size.width() / 1191.0, size.height() / 804.0));
 }
 
 // The rectangle that the design rectangle `d` takes at factor f about origin o: each edge
@@ -52,7 +52,7 @@ QRect scaled(const QRect& d, double f, QPointF o)
 
 QImage chartOnScreen(TmainForm& m)
 {
-    return m.Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return m.controls().Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Whether the device-pixel column (or row) near a logical position is black over the
@@ -128,23 +128,23 @@ void TestScaling::designScalesByOneFactorAndCentres()
         QVERIFY2(QRect(QPoint(0, 0), size).contains(c->geometry()), qPrintable(c->objectName()));
     }
     QCOMPARE(checked, 39);  // the chart, the memo, the message line, 30 buttons, 6 edits
-    QCOMPARE(m.resultlabel->font().pixelSize(), int(std::lround(16 * f)));
-    QCOMPARE(m.QminEdit->font().pixelSize(), int(std::lround(15 * f)));
+    QCOMPARE(m.controls().resultlabel->font().pixelSize(), int(std::lround(16 * f)));
+    QCOMPARE(m.controls().QminEdit->font().pixelSize(), int(std::lround(15 * f)));
     const QFont design = QApplication::font();
-    QVERIFY(std::abs(m.Newbutton->font().pointSizeF() - design.pointSizeF() * f) < 1e-6);
-    QVERIFY(std::abs(m.Memo->font().pointSizeF() - design.pointSizeF() * f) < 1e-6);
-    QCOMPARE(m.Chart1->zoom(), f);
+    QVERIFY(std::abs(m.controls().Newbutton->font().pointSizeF() - design.pointSizeF() * f) < 1e-6);
+    QVERIFY(std::abs(m.controls().Memo->font().pointSizeF() - design.pointSizeF() * f) < 1e-6);
+    QCOMPARE(m.controls().Chart1->zoom(), f);
     // The chart keeps its margins in proportion: 80, 14 at the top left, 20, 50 at the
     // bottom right of the zoom-1 chart.
-    const QRectF plot = m.Chart1->plotRect();
+    const QRectF plot = m.controls().Chart1->plotRect();
     QVERIFY(std::abs(plot.left() - 80 * f) < 1e-9 && std::abs(plot.top() - 14 * f) < 1e-9);
-    QVERIFY(std::abs(m.Chart1->width() - plot.right() - 20 * f) < 1e-9);
-    QVERIFY(std::abs(m.Chart1->height() - plot.bottom() - 50 * f) < 1e-9);
+    QVERIFY(std::abs(m.controls().Chart1->width() - plot.right() - 20 * f) < 1e-9);
+    QVERIFY(std::abs(m.controls().Chart1->height() - plot.bottom() - 50 * f) < 1e-9);
     // Back to the design size, everything stands where it stood.
     m.resize(1191, 804);
-    QTRY_COMPARE(m.Chart1->geometry(), QRect(8, 152, 1032, 544));
-    QCOMPARE(m.Quit->geometry(), QRect(1072, 744, 64, 40));
-    QCOMPARE(m.resultlabel->font().pixelSize(), 16);
+    QTRY_COMPARE(m.controls().Chart1->geometry(), QRect(8, 152, 1032, 544));
+    QCOMPARE(m.controls().Quit->geometry(), QRect(1072, 744, 64, 40));
+    QCOMPARE(m.controls().resultlabel->font().pixelSize(), 16);
 }
 
 void TestScaling::chartDrawsWhereItsConversionsSay()
@@ -153,22 +153,22 @@ void TestScaling::chartDrawsWhereItsConversionsSay()
     Windows w("/tmp");
     TmainForm& m = *w.main;
     showAt(m, size);
-    m.Chart1->repaint();
+    m.controls().Chart1->repaint();
     const QImage img = chartOnScreen(m);
-    const double dpr = m.Chart1->devicePixelRatioF();
-    QCOMPARE(img.width(), int(std::lround(m.Chart1->width() * dpr)));
+    const double dpr = m.controls().Chart1->devicePixelRatioF();
+    QCOMPARE(img.width(), int(std::lround(m.controls().Chart1->width() * dpr)));
     // The plot frame lies on chart units 0 and 1 of both axes.
-    QVERIFY(blackLineNear(img, m.Chart1->xPx(0), true, dpr));
-    QVERIFY(blackLineNear(img, m.Chart1->xPx(1), true, dpr));
-    QVERIFY(blackLineNear(img, m.Chart1->yPx(0), false, dpr));
-    QVERIFY(blackLineNear(img, m.Chart1->yPx(1), false, dpr));
+    QVERIFY(blackLineNear(img, m.controls().Chart1->xPx(0), true, dpr));
+    QVERIFY(blackLineNear(img, m.controls().Chart1->xPx(1), true, dpr));
+    QVERIFY(blackLineNear(img, m.controls().Chart1->yPx(0), false, dpr));
+    QVERIFY(blackLineNear(img, m.controls().Chart1->yPx(1), false, dpr));
     // A marker line at chart unit 0.5 is drawn at the pixel the conversion gives.
-    m.marker1ConstantLine->Active = true;
-    m.marker1ConstantLine->Position = 0.5;
-    m.Chart1->repaint();
+    m.controls().marker1ConstantLine->Active = true;
+    m.controls().marker1ConstantLine->Position = 0.5;
+    m.controls().Chart1->repaint();
     const QImage withMarker = chartOnScreen(m);
-    const int y = int(std::lround(m.Chart1->yPx(0.5) * dpr));
-    const int x = int(std::floor(m.Chart1->xPx(0.5) * dpr));
+    const int y = int(std::lround(m.controls().Chart1->yPx(0.5) * dpr));
+    const int x = int(std::floor(m.controls().Chart1->xPx(0.5) * dpr));
     bool navy = false;
     for (int k = x - 1; k <= x + 1; ++k) navy = navy || withMarker.pixel(k, y) == qRgb(0, 0, 0x80);
     QVERIFY(navy);
@@ -188,9 +188,9 @@ void TestScaling::markerDragLandsOnTheRowUnderThePointer()
     m.render();
     showAt(m, size);
     // Lower Limit shows marker 1; dropping it between two rows cuts the range there.
-    QTest::mouseClick(m.Lowerlimitbutton, Qt::LeftButton);
-    QVERIFY(m.marker1DataPointDragTool->Enabled);
-    dropMarkerOnRow(m.Chart1, m.marker1ConstantLine, 100);
+    QTest::mouseClick(m.controls().Lowerlimitbutton, Qt::LeftButton);
+    QVERIFY(m.controls().marker1DataPointDragTool->Enabled);
+    dropMarkerOnRow(m.controls().Chart1, m.controls().marker1ConstantLine, 100);
     QTRY_COMPARE(ev.BIMIN, 100);
 }
 
@@ -207,7 +207,7 @@ void TestScaling::imageIsTheDesignChartAtAnyWindowSize()
         MINMAX(ev);
         w.main->render();
         showAt(*w.main, windowSize);
-        QTest::mouseClick(w.main->Image, Qt::LeftButton);
+        QTest::mouseClick(w.main->controls().Image, Qt::LeftButton);
         const QStringList files = QDir(folder).entryList({"*_image.jpg"});
         return files.size() == 1 ? QImage(folder + "/" + files[0]) : QImage();
     };
@@ -240,7 +240,7 @@ void TestScaling::printedPageIsTheDesignChartAtAnyWindowSize()
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
         };
-        QTest::mouseClick(w.main->Print, Qt::LeftButton);
+        QTest::mouseClick(w.main->controls().Print, Qt::LeftButton);
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return QByteArrayList();
         QByteArrayList lines = f.readAll().split('\n');
@@ -270,7 +270,7 @@ void TestScaling::childWindowsArePlacedAndScaledWithTheMainWindow()
         {w.load.get(), TLoadForm::kDesign, w.load->ListBox, QRect(64, 64, 176, 312)},
         {w.chooser.get(), Tbaseline::kDesign, w.chooser->StraightBaselinebutton, QRect(16, 84, 140, 48)},
     };
-    QTest::mouseClick(m.Newbutton, Qt::LeftButton);  // the load window, as New opens it
+    QTest::mouseClick(m.controls().Newbutton, Qt::LeftButton);  // the load window, as New opens it
     w.chooser->show();
     for (const auto& c : children) {
         QTRY_VERIFY(c.window->isVisible());
@@ -328,8 +328,8 @@ void TestScaling::windowStartsWithinItsScreen()
              qPrintable(QString("%1 x %2 on %3 x %4").arg(m.width()).arg(m.height())
                             .arg(available.width()).arg(available.height())));
     // The bottom row and the right column are on the screen.
-    for (QWidget* c : {static_cast<QWidget*>(m.Quit), static_cast<QWidget*>(m.TimeminEdit),
-                       static_cast<QWidget*>(m.drawbutton)})
+    for (QWidget* c : {static_cast<QWidget*>(m.controls().Quit), static_cast<QWidget*>(m.controls().TimeminEdit),
+                       static_cast<QWidget*>(m.controls().drawbutton)})
         QTRY_VERIFY(available.contains(QRect(c->mapToGlobal(QPoint(0, 0)), c->size())));
 }
 

@@ -68,30 +68,30 @@ class SeriesFormTest : public QObject {
     {
         TmainForm& m = *w->main;
         m.loadMeasurementNamed(name, path(name));
-        QTest::mouseClick(m.Baselinebutton, Qt::LeftButton);
+        QTest::mouseClick(m.controls().Baselinebutton, Qt::LeftButton);
         QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
-        QTest::keyClick(m.Chart1, Qt::Key_Home);
-        QTest::keyClick(m.Chart1, Qt::Key_Return);
-        QTest::keyClick(m.Chart1, Qt::Key_End);
-        QTest::keyClick(m.Chart1, Qt::Key_Return);
-        QTest::mouseClick(m.SetBaselinebutton, Qt::LeftButton);
+        QTest::keyClick(m.controls().Chart1, Qt::Key_Home);
+        QTest::keyClick(m.controls().Chart1, Qt::Key_Return);
+        QTest::keyClick(m.controls().Chart1, Qt::Key_End);
+        QTest::keyClick(m.controls().Chart1, Qt::Key_Return);
+        QTest::mouseClick(m.controls().SetBaselinebutton, Qt::LeftButton);
         QVERIFY(!ev.NOBASELINESET);
 
         const int32_t peak = peakRow(path(name));
         QVERIFY(peak > 0);
-        QTest::mouseClick(m.Tmaxbutton, Qt::LeftButton);
+        QTest::mouseClick(m.controls().Tmaxbutton, Qt::LeftButton);
         // The first digit typed on the chart opens the value field, the rest goes there.
         const QString time = QString::number(ev.T1[peak], 'f', 1);
-        QTest::keyClicks(m.Chart1, time.left(1));
-        QVERIFY(m.markerValueField->isVisible());
-        QTest::keyClicks(m.markerValueField, time.mid(1));
-        QTest::keyClick(m.markerValueField, Qt::Key_Return);
-        QTest::keyClick(m.Chart1, Qt::Key_Return);
+        QTest::keyClicks(m.controls().Chart1, time.left(1));
+        QVERIFY(m.controls().markerValueField->isVisible());
+        QTest::keyClicks(m.controls().markerValueField, time.mid(1));
+        QTest::keyClick(m.controls().markerValueField, Qt::Key_Return);
+        QTest::keyClick(m.controls().Chart1, Qt::Key_Return);
         QCOMPARE(ev.TEXTSP, 1);
         QCOMPARE(ev.MARKERS[1], peak);
 
         w->platform.directoryAnswers.push_back(dir.path().toStdString());
-        QTest::mouseClick(m.Savebutton, Qt::LeftButton);
+        QTest::mouseClick(m.controls().Savebutton, Qt::LeftButton);
         QVERIFY(std::filesystem::exists(path(savedFileName(name).c_str())));
     }
 
@@ -112,7 +112,7 @@ private slots:
 
     void opensScaledWithTheMainWindow()
     {
-        QTest::mouseClick(w->main->Seriesbutton, Qt::LeftButton);
+        QTest::mouseClick(w->main->controls().Seriesbutton, Qt::LeftButton);
         QVERIFY(w->main->SeriesForm);
         QVERIFY(series().isVisible());
         const double f = w->main->layoutFactor();
@@ -259,8 +259,8 @@ private slots:
         TSeriesForm& s = series();
         // Unsaved results in the main window: a second Temp result on the run saved last.
         TmainForm& m = *w->main;
-        QTest::mouseClick(m.Tmaxbutton, Qt::LeftButton);
-        QTest::keyClick(m.Chart1, Qt::Key_Return);
+        QTest::mouseClick(m.controls().Tmaxbutton, Qt::LeftButton);
+        QTest::keyClick(m.controls().Chart1, Qt::Key_Return);
         QCOMPARE(ev.TEXTSP, 2);
         const std::string before = ev.FILENAME;
         const QRect entry = s.Legend->visualItemRect(s.Legend->item(0));

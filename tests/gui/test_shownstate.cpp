@@ -63,8 +63,8 @@ private slots:
 private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    chart::TChart* chart() { return m().Chart1; }
-    std::string line() { return m().resultlabel->text().toStdString(); }
+    chart::TChart* chart() { return m().controls().Chart1; }
+    std::string line() { return m().controls().resultlabel->text().toStdString(); }
 
     // The run in G shown on axis `view` (1 time, 2 temperature).
     void showRun(int view)
@@ -94,8 +94,8 @@ private:
     }
     void storeTmaxAt(int32_t r)
     {
-        m().Tmaxbutton->click();
-        drop(m().marker1ConstantLine, r);
+        m().controls().Tmaxbutton->click();
+        drop(m().controls().marker1ConstantLine, r);
         QCOMPARE(ev.TEXTSP, 1);
     }
 };
@@ -124,22 +124,22 @@ void TestShownState::enterDuringADragTakesTheRowShown()
     loadPeakRun();
     baselineSet();
     if (step == "baseline") {
-        m().Baselinebutton->click();
+        m().controls().Baselinebutton->click();
         QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
     } else {
-        m().Areabutton->click();
+        m().controls().Areabutton->click();
     }
     const int y = qRound(chart()->yPx(0.5));
-    QTest::mousePress(chart(), Qt::LeftButton, {}, QPoint(qRound(chart()->xPx(m().marker1ConstantLine->Position)), y));
+    QTest::mousePress(chart(), Qt::LeftButton, {}, QPoint(qRound(chart()->xPx(m().controls().marker1ConstantLine->Position)), y));
     QTest::mouseMove(chart(), QPoint(pxOfRow(chart(), 40), y));
     QTest::keyClick(chart(), Qt::Key_Return);
     QCOMPARE(ev.INDEX1, 40);
     QTest::mouseMove(chart(), QPoint(pxOfRow(chart(), 60), y));
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, QPoint(pxOfRow(chart(), 60), y));
     QCOMPARE(ev.INDEX1, 40);
-    expectOnRow(m().marker1ConstantLine, 40);
-    QCOMPARE(m().marker1ConstantLine->Position, m().workflow.view.marker1.position);
-    QVERIFY(m().marker2DataPointDragTool->Enabled);
+    expectOnRow(m().controls().marker1ConstantLine, 40);
+    QCOMPARE(m().controls().marker1ConstantLine->Position, m().workflow.view.marker1.position);
+    QVERIFY(m().controls().marker2DataPointDragTool->Enabled);
 }
 
 // A range typed while marker 1 stands on its row redraws it there, or hides it while the
@@ -148,24 +148,24 @@ void TestShownState::rangeEditsRedrawAFixedMarkerOnItsRow()
 {
     loadPeakRun();
     baselineSet();
-    m().Areabutton->click();
-    drop(m().marker1ConstantLine, 80);
+    m().controls().Areabutton->click();
+    drop(m().controls().marker1ConstantLine, 80);
     QCOMPARE(ev.INDEX1, 80);
     const auto typeRange = [&](double lo, double hi) {
-        typeWithRepaints(&m(), m().TimeminEdit, QString::number(lo));
-        QTest::keyClick(m().TimeminEdit->findChild<QLineEdit*>(), Qt::Key_Return);
-        typeWithRepaints(&m(), m().TimemaxEdit, QString::number(hi));
-        QTest::keyClick(m().TimemaxEdit->findChild<QLineEdit*>(), Qt::Key_Return);
+        typeWithRepaints(&m(), m().controls().TimeminEdit, QString::number(lo));
+        QTest::keyClick(m().controls().TimeminEdit->findChild<QLineEdit*>(), Qt::Key_Return);
+        typeWithRepaints(&m(), m().controls().TimemaxEdit, QString::number(hi));
+        QTest::keyClick(m().controls().TimemaxEdit->findChild<QLineEdit*>(), Qt::Key_Return);
     };
     typeRange(50, 150);
     QCOMPARE(ev.TIMEMIN, 50.0);
-    expectOnRow(m().marker1ConstantLine, 80);
+    expectOnRow(m().controls().marker1ConstantLine, 80);
     typeRange(120, 180);
-    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
     typeRange(20, 200);
-    expectOnRow(m().marker1ConstantLine, 80);
+    expectOnRow(m().controls().marker1ConstantLine, 80);
     // The area still starts where the marker stands.
-    drop(m().marker2ConstantLine, 120);
+    drop(m().controls().marker2ConstantLine, 120);
     QCOMPARE(ev.TEXTSP, 1);
     QCOMPARE(ev.INDEX1, 80);
 }
@@ -189,14 +189,14 @@ void TestShownState::markerOnTheLeftEdgeIsDrawnAtEverySize()
     QTest::qWait(0);
     if (zoom > 0) chart()->setZoom(zoom);
     loadPeakRun();
-    m().Lowerlimitbutton->click();
-    QVERIFY(m().marker1ConstantLine->Active);
-    QCOMPARE(m().marker1ConstantLine->Position, 0.0);
+    m().controls().Lowerlimitbutton->click();
+    QVERIFY(m().controls().marker1ConstantLine->Active);
+    QCOMPARE(m().controls().marker1ConstantLine->Position, 0.0);
     const QImage image = chart()->grab().toImage();
     const QRectF plot = chart()->plotRect();
     const double dpr = image.devicePixelRatio();
     const int y = qRound(plot.center().y() * dpr);
-    const QColor navy = m().marker1ConstantLine->color;
+    const QColor navy = m().controls().marker1ConstantLine->color;
     bool seen = false;
     for (int x = qFloor(plot.left() * dpr); x <= qCeil((plot.left() + 4) * dpr); ++x)
         seen = seen || image.pixelColor(x, y) == navy;
@@ -214,12 +214,12 @@ void TestShownState::escOrUndoInAHandleDragLeavesNoPreview()
 {
     QFETCH(bool, undoKey);
     loadPeakRun();
-    m().Baselinebutton->click();
+    m().controls().Baselinebutton->click();
     QTest::mouseClick(w->chooser->curvedBaselinebutton, Qt::LeftButton);
-    drop(m().marker1ConstantLine, 60);
-    drop(m().marker2ConstantLine, 140);
-    QVERIFY(m().CurvedbaselineLineSeries->Active);
-    auto* handles = m().curvedbaselinedraggLineSeries;
+    drop(m().controls().marker1ConstantLine, 60);
+    drop(m().controls().marker2ConstantLine, 140);
+    QVERIFY(m().controls().CurvedbaselineLineSeries->Active);
+    auto* handles = m().controls().curvedbaselinedraggLineSeries;
     const QPoint at = chartPx(chart(), handles->GetXValue(1), handles->GetYValue(1));
     QTest::mousePress(chart(), Qt::LeftButton, {}, at);
     QTest::mouseMove(chart(), at + QPoint(0, -20));
@@ -230,10 +230,10 @@ void TestShownState::escOrUndoInAHandleDragLeavesNoPreview()
     QVERIFY(!m().workflow.view.curveShown);
     QTest::mouseMove(chart(), at + QPoint(0, -40));
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, at + QPoint(0, -40));
-    QVERIFY(!m().CurvedbaselineLineSeries->Active);
-    QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
-    QVERIFY(!m().CurvedbaselinedirectionLineSeries1->Active);
-    QVERIFY(!m().SetBaselinebutton->isVisible());
+    QVERIFY(!m().controls().CurvedbaselineLineSeries->Active);
+    QVERIFY(!m().controls().curvedbaselinedraggLineSeries->Active);
+    QVERIFY(!m().controls().CurvedbaselinedirectionLineSeries1->Active);
+    QVERIFY(!m().controls().SetBaselinebutton->isVisible());
 }
 
 // The readout is for the screen: the JPEG and the printed chart are the same with it as
@@ -242,9 +242,9 @@ void TestShownState::imagesAndPrintsHaveNoReadout()
 {
     loadPeakRun();
     baselineSet();
-    m().Tmaxbutton->click();
+    m().controls().Tmaxbutton->click();
     QTest::keyClick(chart(), Qt::Key_Right);
-    QVERIFY(m().markerReadoutBox->Active);
+    QVERIFY(m().controls().markerReadoutBox->Active);
     const auto printed = [&] {
         QImage page(900, 600, QImage::Format_RGB32);
         QPainter p(&page);
@@ -262,12 +262,12 @@ void TestShownState::imagesAndPrintsHaveNoReadout()
     const QImage withReadout = printed();
     const QByteArray jpegWith = jpeg("with.jpg");
     QVERIFY(!jpegWith.isEmpty());
-    m().markerReadoutBox->Active = false;
+    m().controls().markerReadoutBox->Active = false;
     QVERIFY(printed() == withReadout);
     QCOMPARE(jpeg("without.jpg"), jpegWith);
     // The screen shows it.
     m().renderWorkflow();
-    QVERIFY(m().markerReadoutBox->Active);
+    QVERIFY(m().controls().markerReadoutBox->Active);
     QVERIFY(chart()->grab().toImage() != QImage());
 }
 
@@ -294,7 +294,7 @@ void TestShownState::quitAsksAfterUndoSaveRedo()
     QTest::keyClick(&m(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(ev.TEXTSP, 1);
     QVERIFY(evaluationUnsaved(ev));
-    m().Quit->click();
+    m().controls().Quit->click();
     QCOMPARE(w->platform.questions.size(), std::size_t(1));
     QVERIFY(!w->platform.exitCode);
     // Undo back to what the file holds: nothing to lose.
@@ -309,12 +309,12 @@ void TestShownState::quitAsksAboutCaptionsPlacedAfterASave()
     baselineSet();
     storeTmaxAt(100);
     w->platform.directoryAnswers.push_back(dir.path().toStdString());
-    m().Savebutton->click();
+    m().controls().Savebutton->click();
     QVERIFY(!evaluationUnsaved(ev));
-    m().Textoutbutton->click();
-    m().SetTextoutbutton->click();
+    m().controls().Textoutbutton->click();
+    m().controls().SetTextoutbutton->click();
     QVERIFY(evaluationUnsaved(ev));
-    m().Quit->click();
+    m().controls().Quit->click();
     QCOMPARE(w->platform.questions.size(), std::size_t(1));
     QVERIFY(!w->platform.exitCode);
 }
@@ -325,13 +325,13 @@ void TestShownState::undoDuringAStepEndsOnlyThatStep()
 {
     loadPeakRun();
     baselineSet();
-    m().Areabutton->click();
+    m().controls().Areabutton->click();
     QVERIFY(ev.BASELINEB && ev.step.AREAPROCB());
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!ev.step.AREAPROCB());
     QVERIFY(ev.BASELINEB);
     QCOMPARE(line(), std::string("Undone: peak area"));
-    QVERIFY(!m().marker1ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!ev.BASELINEB);
     QCOMPARE(line(), std::string("Undone: difference"));
@@ -343,15 +343,15 @@ void TestShownState::filterLetsAPendingStepGoOn()
 {
     loadPeakRun();
     const X_VECTOR raw = ev.A1;
-    m().Lowerlimitbutton->click();
+    m().controls().Lowerlimitbutton->click();
     const std::string prompt = line();
-    m().Filterbutton->click();
+    m().controls().Filterbutton->click();
     QVERIFY(ev.step.LOWERLIMITB());
-    QVERIFY(m().marker1ConstantLine->Active && m().marker1DataPointDragTool->Enabled);
+    QVERIFY(m().controls().marker1ConstantLine->Active && m().controls().marker1DataPointDragTool->Enabled);
     QCOMPARE(line(), prompt);
     const X_VECTOR filtered = ev.A1;
     QVERIFY(!(filtered == raw));
-    drop(m().marker1ConstantLine, 30);
+    drop(m().controls().marker1ConstantLine, 30);
     QCOMPARE(ev.BIMIN, 30);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ev.BIMIN, 1);
@@ -361,11 +361,11 @@ void TestShownState::filterLetsAPendingStepGoOn()
 
     // Save during a result step writes the file and the step goes on.
     baselineSet();
-    m().Areabutton->click();
+    m().controls().Areabutton->click();
     QTemporaryDir dir;
     w->platform.directoryAnswers.push_back(dir.path().toStdString());
-    m().Savebutton->click();
-    QVERIFY(ev.step.AREAPROCB() && m().marker1DataPointDragTool->Enabled);
+    m().controls().Savebutton->click();
+    QVERIFY(ev.step.AREAPROCB() && m().controls().marker1DataPointDragTool->Enabled);
     QTest::keyClick(chart(), Qt::Key_Return);
     QVERIFY(ev.step.INTEGRATIONINDEX2B());
 }
@@ -375,19 +375,19 @@ void TestShownState::filterLetsAPendingStepGoOn()
 void TestShownState::rowOneIsTakenByKeys()
 {
     loadPeakRun();
-    m().Lowerlimitbutton->click();
-    drop(m().marker1ConstantLine, 20);
+    m().controls().Lowerlimitbutton->click();
+    drop(m().controls().marker1ConstantLine, 20);
     QCOMPARE(ev.BIMIN, 20);
-    m().Lowerlimitbutton->click();
-    QCOMPARE(readoutRow(m().markerReadoutBox), 1);
+    m().controls().Lowerlimitbutton->click();
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 1);
     QTest::keyClick(chart(), Qt::Key_Return);
     QCOMPARE(ev.BIMIN, 1);
 
-    m().Lowerlimitbutton->click();
+    m().controls().Lowerlimitbutton->click();
     QTest::keyClick(chart(), Qt::Key_Right);
     QTest::keyClick(chart(), Qt::Key_Right);
     QTest::keyClick(chart(), Qt::Key_Home);
-    QCOMPARE(readoutRow(m().markerReadoutBox), 1);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 1);
     QTest::keyClick(chart(), Qt::Key_Return);
     QCOMPARE(ev.BIMIN, 1);
 }
@@ -402,17 +402,17 @@ void TestShownState::keysStayOnRisingRowsOfACoolingRun()
     ev.NOBASELINESET = false;
     ev.BASELINEB = true;
     showRun(2);
-    m().Tmaxbutton->click();
+    m().controls().Tmaxbutton->click();
     QCOMPARE(ev.XAXISPOINTER, 2);
     QTest::keyClick(chart(), Qt::Key_End);
-    QCOMPARE(readoutRow(m().markerReadoutBox), 150);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 150);
     QTest::keyClick(chart(), Qt::Key_Right);
-    QCOMPARE(readoutRow(m().markerReadoutBox), 150);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 150);
     QTest::keyClick(chart(), Qt::Key_PageUp);
-    QCOMPARE(readoutRow(m().markerReadoutBox), 150);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 150);
     // The mouse at the right edge.
     const int y = qRound(chart()->yPx(0.5));
-    dragOnChart(chart(), QPoint(qRound(chart()->xPx(m().marker1ConstantLine->Position)), y),
+    dragOnChart(chart(), QPoint(qRound(chart()->xPx(m().controls().marker1ConstantLine->Position)), y),
                 QPoint(qRound(chart()->plotRect().right()) + 30, y));
     QCOMPARE(ev.MARKERS[ev.MARKERSP], kRows - 1);
 }
@@ -423,21 +423,21 @@ void TestShownState::messagesSayWhatToDo()
     // A drawn evaluation: the baseline subtracted, none selected.
     ev.BASELINEB = true;
     ev.NOBASELINESET = true;
-    m().Baselinebutton->click();
+    m().controls().Baselinebutton->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QVERIFY(!w->chooser->isVisible());
 
     loadPeakRun();
     ev.BASELINEB = false;
-    m().Baselinebutton->click();
-    m().Lowerlimitbutton->click();   // refused while the kind is being chosen
+    m().controls().Baselinebutton->click();
+    m().controls().Lowerlimitbutton->click();   // refused while the kind is being chosen
     QVERIFY(line().find("Esc key cancels") != std::string::npos);
     QVERIFY(line().find("closing it") != std::string::npos);
     QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
-    m().SetBaselinebutton->click();
+    m().controls().SetBaselinebutton->click();
     QCOMPARE(line(), std::string(msg::kSetNeedsPoint1));
     QTest::keyClick(chart(), Qt::Key_Return);
-    m().SetBaselinebutton->click();
+    m().controls().SetBaselinebutton->click();
     QCOMPARE(line(), std::string(msg::kSetNeedsPoint2));
     QVERIFY(line().find("Enter") != std::string::npos);
     QTest::keyClick(&m(), Qt::Key_Escape);
@@ -445,8 +445,8 @@ void TestShownState::messagesSayWhatToDo()
     // Text Out refuses other steps naming only the Esc key.
     baselineSet();
     storeTmaxAt(100);
-    m().Textoutbutton->click();
-    m().Areabutton->click();
+    m().controls().Textoutbutton->click();
+    m().controls().Areabutton->click();
     QCOMPARE(line(), std::string(msg::kFinishTextOut));
     QCOMPARE(QString::fromStdString(line()).count("Esc"), 1);
 }
@@ -468,20 +468,20 @@ void TestShownState::keysReachFarRows()
     ev.BIMAX = kCapacity;
     ev.NOBASELINESET = false;
     showRun(1);
-    m().Tmaxbutton->click();
-    const int32_t start = readoutRow(m().markerReadoutBox);
+    m().controls().Tmaxbutton->click();
+    const int32_t start = readoutRow(m().controls().markerReadoutBox);
     QTest::keyClick(chart(), Qt::Key_PageUp);
-    QCOMPARE(readoutRow(m().markerReadoutBox), start + 100);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), start + 100);
     QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(readoutRow(m().markerReadoutBox), start + 1100);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), start + 1100);
     QTest::keyClick(chart(), Qt::Key_PageDown);
-    QCOMPARE(readoutRow(m().markerReadoutBox), start + 1000);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), start + 1000);
     QTest::keyClick(chart(), Qt::Key_Left, Qt::ControlModifier);
-    QCOMPARE(readoutRow(m().markerReadoutBox), start);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), start);
     QTest::keyClick(chart(), Qt::Key_End);
-    QCOMPARE(readoutRow(m().markerReadoutBox), kCapacity - 1);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), kCapacity - 1);
     QTest::keyClick(chart(), Qt::Key_Home);
-    QCOMPARE(readoutRow(m().markerReadoutBox), 1);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 1);
 }
 
 // A typed number opens the field prefilled with the readout's value; Enter moves the
@@ -490,15 +490,15 @@ void TestShownState::typedValueMovesTheMarker()
 {
     loadPeakRun();
     baselineSet();
-    m().Tmaxbutton->click();
+    m().controls().Tmaxbutton->click();
     QTest::keyClick(chart(), Qt::Key_5);
-    QVERIFY(m().markerValueField->isVisible());
-    QCOMPARE(m().markerValueField->text(), QString("5"));
-    QTest::keyClicks(m().markerValueField, "7.6");
-    QTest::keyClick(m().markerValueField, Qt::Key_Return);
-    QVERIFY(!m().markerValueField->isVisible());
+    QVERIFY(m().controls().markerValueField->isVisible());
+    QCOMPARE(m().controls().markerValueField->text(), QString("5"));
+    QTest::keyClicks(m().controls().markerValueField, "7.6");
+    QTest::keyClick(m().controls().markerValueField, Qt::Key_Return);
+    QVERIFY(!m().controls().markerValueField->isVisible());
     QVERIFY(ev.step.TMAXPROCB());
-    QCOMPARE(readoutRow(m().markerReadoutBox), 48);   // 57.6 s lies nearest row 48 (58 s)
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 48);   // 57.6 s lies nearest row 48 (58 s)
     QTest::keyClick(chart(), Qt::Key_Return);
     QVERIFY(!ev.step.TMAXPROCB());
     QCOMPARE(ev.MARKERS[ev.MARKERSP], 48);
@@ -509,11 +509,11 @@ void TestShownState::undoInTheTypedFieldEndsTheStep()
 {
     loadPeakRun();
     baselineSet();
-    m().Lowerlimitbutton->click();
+    m().controls().Lowerlimitbutton->click();
     QVERIFY(ev.step.LOWERLIMITB());
     QTest::keyClick(chart(), Qt::Key_3);
-    QVERIFY(m().markerValueField->isVisible());
-    QTest::keyClick(m().markerValueField, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(m().controls().markerValueField->isVisible());
+    QTest::keyClick(m().controls().markerValueField, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!ev.step.LOWERLIMITB());
     QCOMPARE(line(), std::string("Undone: lower limit"));
 }
@@ -525,15 +525,15 @@ void TestShownState::placedCaptionsStayWhenTextOutEndsEarly()
     loadPeakRun();
     baselineSet();
     storeTmaxAt(100);
-    m().Textoutbutton->click();
-    m().SetTextoutbutton->click();
-    m().SetTextoutbutton->click();
-    QCOMPARE(m().Text2LineSeries->Count(), 2);
-    m().Textoutbutton->click();
-    QCOMPARE(m().Text2LineSeries->Count(), 0);   // the pass shows one caption at a time
+    m().controls().Textoutbutton->click();
+    m().controls().SetTextoutbutton->click();
+    m().controls().SetTextoutbutton->click();
+    QCOMPARE(m().controls().Text2LineSeries->Count(), 2);
+    m().controls().Textoutbutton->click();
+    QCOMPARE(m().controls().Text2LineSeries->Count(), 0);   // the pass shows one caption at a time
     QTest::keyClick(&m(), Qt::Key_Escape);
-    QVERIFY(m().Textoutbutton->isVisible());
-    QCOMPARE(m().Text2LineSeries->Count(), 2);
+    QVERIFY(m().controls().Textoutbutton->isVisible());
+    QCOMPARE(m().controls().Text2LineSeries->Count(), 2);
 }
 
 // Shift held at a drag's release keeps the step open: keys refine, Enter takes the row.
@@ -541,15 +541,15 @@ void TestShownState::shiftAtAReleaseKeepsTheStepForKeys()
 {
     loadPeakRun();
     baselineSet();
-    m().Tmaxbutton->click();
+    m().controls().Tmaxbutton->click();
     const int y = qRound(chart()->yPx(0.5));
-    const QPoint from(qRound(chart()->xPx(m().marker1ConstantLine->Position)), y);
+    const QPoint from(qRound(chart()->xPx(m().controls().marker1ConstantLine->Position)), y);
     const QPoint to(pxOfRow(chart(), 90), y);
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     QTest::mouseMove(chart(), to);
     QTest::mouseRelease(chart(), Qt::LeftButton, Qt::ShiftModifier, to);
     QVERIFY(ev.step.TMAXPROCB());
-    QCOMPARE(readoutRow(m().markerReadoutBox), 90);
+    QCOMPARE(readoutRow(m().controls().markerReadoutBox), 90);
     QTest::keyClick(chart(), Qt::Key_Right);
     QTest::keyClick(chart(), Qt::Key_Return);
     QVERIFY(!ev.step.TMAXPROCB());
@@ -568,30 +568,30 @@ void TestShownState::eicosaneEvaluatedByKeys()
     int keys = 0;
     const auto type = [&](const QString& value) {
         for (const QChar c : value) {
-            QWidget* target = m().markerValueField->isVisible() ? static_cast<QWidget*>(m().markerValueField)
+            QWidget* target = m().controls().markerValueField->isVisible() ? static_cast<QWidget*>(m().controls().markerValueField)
                                                                  : static_cast<QWidget*>(chart());
             QTest::keyClick(target, c.toLatin1());
             ++keys;
         }
-        QTest::keyClick(m().markerValueField, Qt::Key_Return);
+        QTest::keyClick(m().controls().markerValueField, Qt::Key_Return);
         QTest::keyClick(chart(), Qt::Key_Return);
         keys += 2;
     };
     // A straight baseline under the melting peak, 14,500 s to 15,200 s.
-    m().Baselinebutton->click();
+    m().controls().Baselinebutton->click();
     QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
     type("14500");
     QCOMPARE(ev.INDEX1, 5666);   // 14,499.768 s, the row nearest 14,500 s
     type("15200");
-    m().SetBaselinebutton->click();
+    m().controls().SetBaselinebutton->click();
     QVERIFY(!ev.NOBASELINESET);
-    m().Areabutton->click();
+    m().controls().Areabutton->click();
     type("14500");
     type("15200");
-    m().onsetbutton->click();
+    m().controls().onsetbutton->click();
     type("14700");
     type("14800");
-    m().Tmaxbutton->click();
+    m().controls().Tmaxbutton->click();
     type("14845");
     QCOMPARE(ev.TEXTSP, 3);
     QVERIFY(w->platform.messages.empty());

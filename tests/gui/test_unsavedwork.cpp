@@ -96,7 +96,7 @@ void TestUnsavedWork::askedBeforeResultsAreLost()
     auto& m = *w.main;
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    takeFirstEntry(w, m.Newbutton);
+    takeFirstEntry(w, m.controls().Newbutton);
     QCOMPARE(ev.MEASFILE, std::string("basic.dat"));
 
     if (before != Before::NothingStored) {
@@ -109,8 +109,8 @@ void TestUnsavedWork::askedBeforeResultsAreLost()
     if (before == Before::StoredAndSaved) {
         ev.NOBASELINESET = false;  // the curve itself as its baseline
         w.platform.directoryAnswers.push_back(folder);
-        QTest::mouseClick(m.Savebutton, Qt::LeftButton);
-        QCOMPARE(m.resultlabel->text(), QString::fromStdString("File " + folder + "/basic.da$ saved"));
+        QTest::mouseClick(m.controls().Savebutton, Qt::LeftButton);
+        QCOMPARE(m.controls().resultlabel->text(), QString::fromStdString("File " + folder + "/basic.da$ saved"));
     }
     const int markers = ev.MARKERSP;
     w.platform.questionAnswers.push_back(answer);
@@ -119,13 +119,13 @@ void TestUnsavedWork::askedBeforeResultsAreLost()
     std::string taken;
     switch (action) {
     case Action::TakeMeasurement:
-        taken = takeFirstEntry(w, m.Newbutton);
+        taken = takeFirstEntry(w, m.controls().Newbutton);
         break;
     case Action::Draw:
-        taken = takeFirstEntry(w, m.drawbutton);  // basic.da$ where it was saved
+        taken = takeFirstEntry(w, m.controls().drawbutton);  // basic.da$ where it was saved
         break;
     case Action::Quit:
-        QTest::mouseClick(m.Quit, Qt::LeftButton);
+        QTest::mouseClick(m.controls().Quit, Qt::LeftButton);
         break;
     case Action::Close:
         closed = m.close();
@@ -226,7 +226,7 @@ void TestUnsavedWork::askedBeforeACalibrationIsLost()
     w.platform.questionAnswers.push_back(true);  // Yes saves as Save does: lab.json is replaced
 
     bool closed = false;
-    if (action == Action::Quit) QTest::mouseClick(m.Quit, Qt::LeftButton);
+    if (action == Action::Quit) QTest::mouseClick(m.controls().Quit, Qt::LeftButton);
     else closed = m.close();
 
     QCOMPARE(w.platform.saveQuestions,

@@ -57,7 +57,7 @@ private slots:
 private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
-    std::string line() { return m().resultlabel->text().toStdString(); }
+    std::string line() { return m().controls().resultlabel->text().toStdString(); }
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void key(int k, Qt::KeyboardModifiers mods = {})
     {
@@ -66,22 +66,22 @@ private:
     }
     void dragMarker(chart::ConstantLine* marker, int32_t r)
     {
-        dropMarkerOnRow(m().Chart1, marker, r);
+        dropMarkerOnRow(m().controls().Chart1, marker, r);
     }
     void straightBaseline(int32_t r1, int32_t r2)
     {
-        click(m().Baselinebutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
-        dragMarker(m().marker1ConstantLine, r1);
-        dragMarker(m().marker2ConstantLine, r2);
+        dragMarker(m().controls().marker1ConstantLine, r1);
+        dragMarker(m().controls().marker2ConstantLine, r2);
     }
     void expectIdle()
     {
         QVERIFY(!m().workflow.anyPending());
-        QVERIFY(m().Baselinebutton->isVisible() && m().Textoutbutton->isVisible());
-        QVERIFY(!m().SetBaselinebutton->isVisible() && !m().SetTextoutbutton->isVisible());
-        QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
-        QVERIFY(!m().marker1DataPointDragTool->Enabled && !m().marker2DataPointDragTool->Enabled);
+        QVERIFY(m().controls().Baselinebutton->isVisible() && m().controls().Textoutbutton->isVisible());
+        QVERIFY(!m().controls().SetBaselinebutton->isVisible() && !m().controls().SetTextoutbutton->isVisible());
+        QVERIFY(!m().controls().marker1ConstantLine->Active && !m().controls().marker2ConstantLine->Active);
+        QVERIFY(!m().controls().marker1DataPointDragTool->Enabled && !m().controls().marker2DataPointDragTool->Enabled);
         QVERIFY(!w->chooser->isVisible());
     }
 };
@@ -121,77 +121,77 @@ void TestWorkflowSequences::sequences()
     switch (sequence) {
     case 1: {
         straightBaseline(40, 160);
-        click(m().SetBaselinebutton);
+        click(m().controls().SetBaselinebutton);
         straightBaseline(170, 190);
         QCOMPARE(line(), std::string("Press \"set\" to set the baseline"));
         const X_VECTOR a1 = ev.A1;
-        click(m().Areabutton);
+        click(m().controls().Areabutton);
         QCOMPARE(line(), std::string(msg::kFinishBaseline));
         QVERIFY(!ev.BASELINEB && ev.A1 == a1);
-        QVERIFY(m().SetBaselinebutton->isVisible());
-        click(m().SetBaselinebutton);   // the second baseline is written where it was placed
+        QVERIFY(m().controls().SetBaselinebutton->isVisible());
+        click(m().controls().SetBaselinebutton);   // the second baseline is written where it was placed
         QVERIFY(std::fabs(ev.A2[180] - (ev.A1[170] + ev.A1[190]) / 2) < 1e-12);
-        click(m().Areabutton);
+        click(m().controls().Areabutton);
         QVERIFY(ev.BASELINEB && ev.step.AREAPROCB());
-        dragMarker(m().marker1ConstantLine, 80);
-        dragMarker(m().marker2ConstantLine, 120);
+        dragMarker(m().controls().marker1ConstantLine, 80);
+        dragMarker(m().controls().marker2ConstantLine, 120);
         QCOMPARE(ev.TEXTSP, 1);
         QVERIFY(ev.TEXTS[1].STR[3] != "0.00°Cs/mg");
         break;
     }
     case 11:
         straightBaseline(40, 60);
-        click(m().SetBaselinebutton);
-        click(m().Baselinebutton);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().Baselinebutton);
         QVERIFY(w->chooser->isVisible());
-        click(m().Diferencebutton);
+        click(m().controls().Diferencebutton);
         QCOMPARE(line(), std::string(msg::kChooseKind));
         QVERIFY(!ev.BASELINEB && w->chooser->isVisible());
         break;
     case 12:
-        click(m().Baselinebutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->curvedBaselinebutton);
-        dragMarker(m().marker1ConstantLine, 70);
-        dragMarker(m().marker2ConstantLine, 130);
-        QVERIFY(m().CurvedbaselineLineSeries->Active);
+        dragMarker(m().controls().marker1ConstantLine, 70);
+        dragMarker(m().controls().marker2ConstantLine, 130);
+        QVERIFY(m().controls().CurvedbaselineLineSeries->Active);
         ev.NOBASELINESET = false;   // an earlier baseline of this run was set
-        click(m().Areabutton);
+        click(m().controls().Areabutton);
         QCOMPARE(line(), std::string(msg::kFinishBaseline));
-        QVERIFY(!ev.BASELINEB && !ev.step.AREAPROCB() && m().CurvedbaselineLineSeries->Active);
+        QVERIFY(!ev.BASELINEB && !ev.step.AREAPROCB() && m().controls().CurvedbaselineLineSeries->Active);
         break;
     case 3:
         straightBaseline(40, 160);
-        click(m().SetBaselinebutton);
-        click(m().Areabutton);
-        click(m().Tmaxbutton);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().Areabutton);
+        click(m().controls().Tmaxbutton);
         QVERIFY(!ev.step.AREAPROCB() && ev.step.TMAXPROCB());
-        dragMarker(m().marker1ConstantLine, 100);
+        dragMarker(m().controls().marker1ConstantLine, 100);
         QCOMPARE(ev.TEXTSP, 1);
-        click(m().onsetbutton);
-        dragMarker(m().marker1ConstantLine, 85);
-        dragMarker(m().marker2ConstantLine, 97);
+        click(m().controls().onsetbutton);
+        dragMarker(m().controls().marker1ConstantLine, 85);
+        dragMarker(m().controls().marker2ConstantLine, 97);
         QCOMPARE(ev.TEXTSP, 2);   // the peak temperature and the onset, no area
         QCOMPARE(ev.TEXTS[2].HEAD[1], std::string(" Onset T="));
         expectIdle();
         break;
     case 31:
         straightBaseline(40, 160);
-        click(m().SetBaselinebutton);
-        click(m().onsetbutton);
-        dragMarker(m().marker1ConstantLine, 85);
-        QVERIFY(m().marker2ConstantLine->Active);
-        click(m().Areabutton);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().onsetbutton);
+        dragMarker(m().controls().marker1ConstantLine, 85);
+        QVERIFY(m().controls().marker2ConstantLine->Active);
+        click(m().controls().Areabutton);
         QVERIFY(ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && ev.step.INTEGRATIONINDEX1B());
-        QVERIFY(!m().marker2ConstantLine->Active && !m().marker2DataPointDragTool->Enabled);
-        QVERIFY(m().marker1ConstantLine->Active && m().marker1DataPointDragTool->Enabled);
+        QVERIFY(!m().controls().marker2ConstantLine->Active && !m().controls().marker2DataPointDragTool->Enabled);
+        QVERIFY(m().controls().marker1ConstantLine->Active && m().controls().marker1DataPointDragTool->Enabled);
         QCOMPARE(ev.TEXTSP, 0);
         break;
     case 4: {
         const int32_t bimin = ev.BIMIN;
-        click(m().Lowerlimitbutton);
-        click(m().Upperlimitbutton);
+        click(m().controls().Lowerlimitbutton);
+        click(m().controls().Upperlimitbutton);
         QVERIFY(!ev.step.LOWERLIMITB() && ev.step.UPPERLIMITB());
-        dragMarker(m().marker1ConstantLine, 150);
+        dragMarker(m().controls().marker1ConstantLine, 150);
         QCOMPARE(ev.BIMAX, 150);
         QCOMPARE(ev.BIMIN, bimin);
         QVERIFY(!ev.step.UPPERLIMITB());
@@ -202,64 +202,64 @@ void TestWorkflowSequences::sequences()
     }
     case 5: {
         ev.NOBASELINESET = false;
-        click(m().Lowerlimitbutton);
-        click(m().Areabutton);
+        click(m().controls().Lowerlimitbutton);
+        click(m().controls().Areabutton);
         QVERIFY(!ev.step.LOWERLIMITB() && ev.step.AREAPROCB());
         QCOMPARE(ev.BIMIN, 1);
         const int32_t axis = ev.XAXISPOINTER;
-        click(m().Xaxisbutton);
+        click(m().controls().Xaxisbutton);
         QCOMPARE(line(), std::string(msg::kFinishMarkerStep));
         key(Qt::Key_Escape);
         expectIdle();
-        click(m().Xaxisbutton);
+        click(m().controls().Xaxisbutton);
         QVERIFY(ev.XAXISPOINTER != axis);
-        click(m().Upperlimitbutton);
+        click(m().controls().Upperlimitbutton);
         QVERIFY(ev.step.UPPERLIMITB());
         break;
     }
     case 51:
         ev.NOBASELINESET = false;
-        click(m().Tmaxbutton);
-        click(m().Newbutton);   // New alone ends nothing: the step and its marker stay
-        QVERIFY(ev.step.TMAXPROCB() && m().marker1ConstantLine->Active);
-        click(m().Newbutton);
-        dragMarker(m().marker1ConstantLine, 100);
+        click(m().controls().Tmaxbutton);
+        click(m().controls().Newbutton);   // New alone ends nothing: the step and its marker stay
+        QVERIFY(ev.step.TMAXPROCB() && m().controls().marker1ConstantLine->Active);
+        click(m().controls().Newbutton);
+        dragMarker(m().controls().marker1ConstantLine, 100);
         QCOMPARE(ev.TEXTSP, 1);
         expectIdle();
         break;
     case 6:
         straightBaseline(40, 60);
-        click(m().SetBaselinebutton);
-        click(m().Baselinebutton);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
         {
             const X_VECTOR a2 = ev.A2;
-            click(m().SetBaselinebutton);
+            click(m().controls().SetBaselinebutton);
             QVERIFY(ev.A2 == a2);
             QCOMPARE(line(), std::string(msg::kSetNeedsPoint1));
         }
-        QVERIFY(m().SetBaselinebutton->isVisible());
+        QVERIFY(m().controls().SetBaselinebutton->isVisible());
         break;
     case 7:
-        click(m().Baselinebutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
-        dragMarker(m().marker1ConstantLine, 50);
-        dragMarker(m().marker2ConstantLine, 50);
+        dragMarker(m().controls().marker1ConstantLine, 50);
+        dragMarker(m().controls().marker2ConstantLine, 50);
         QCOMPARE(line(), std::string(msg::kOneRow));
-        QVERIFY(m().marker2DataPointDragTool->Enabled);
-        click(m().SetBaselinebutton);
+        QVERIFY(m().controls().marker2DataPointDragTool->Enabled);
+        click(m().controls().SetBaselinebutton);
         QCOMPARE(line(), std::string(msg::kSetNeedsPoint2));
         QVERIFY(ev.NOBASELINESET);
-        dragMarker(m().marker2ConstantLine, 70);   // marker 2 moved off: now Set takes it
-        click(m().SetBaselinebutton);
+        dragMarker(m().controls().marker2ConstantLine, 70);   // marker 2 moved off: now Set takes it
+        click(m().controls().SetBaselinebutton);
         QVERIFY(!ev.NOBASELINESET);
         break;
     case 8:
         straightBaseline(80, 120);
-        click(m().SetBaselinebutton);
-        click(m().onsetbutton);
-        dragMarker(m().marker1ConstantLine, 20);
-        dragMarker(m().marker2ConstantLine, 40);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().onsetbutton);
+        dragMarker(m().controls().marker1ConstantLine, 20);
+        dragMarker(m().controls().marker2ConstantLine, 40);
         QCOMPARE(w->platform.messages, std::vector<std::string>{msg::kFlat});
         QCOMPARE(ev.TEXTSP, 0);
         expectIdle();
@@ -273,14 +273,14 @@ void TestWorkflowSequences::takingAnEntryEndsTextOut()
     writeStationFile(dir.filePath("run01.dat").toStdString());
     m().setLoadDirectory(dir.path().toStdString());
     straightBaseline(40, 160);
-    click(m().SetBaselinebutton);
-    click(m().Tmaxbutton);
-    dragMarker(m().marker1ConstantLine, 100);
-    click(m().Textoutbutton);
-    QVERIFY(m().SetTextoutbutton->isVisible());
+    click(m().controls().SetBaselinebutton);
+    click(m().controls().Tmaxbutton);
+    dragMarker(m().controls().marker1ConstantLine, 100);
+    click(m().controls().Textoutbutton);
+    QVERIFY(m().controls().SetTextoutbutton->isVisible());
 
-    click(m().Newbutton);   // opening the list ends nothing
-    QVERIFY(m().SetTextoutbutton->isVisible());
+    click(m().controls().Newbutton);   // opening the list ends nothing
+    QVERIFY(m().controls().SetTextoutbutton->isVisible());
     QListWidget* list = w->load->ListBox;
     QTRY_COMPARE(list->count(), 1);
     const QPoint at = list->visualItemRect(list->item(0)).center();
@@ -288,25 +288,25 @@ void TestWorkflowSequences::takingAnEntryEndsTextOut()
     w->platform.questionAnswers.push_back(false);   // keep the unsaved peak: nothing ends
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(ev.DATANUM1, kRows);
-    QVERIFY(m().SetTextoutbutton->isVisible());
+    QVERIFY(m().controls().SetTextoutbutton->isVisible());
     w->platform.questionAnswers.push_back(true);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(ev.DATANUM1, 50);
     expectIdle();
-    QVERIFY(!m().Text1LineSeries->Active && !m().TextDataPointDragTool->Enabled);
+    QVERIFY(!m().controls().Text1LineSeries->Active && !m().controls().TextDataPointDragTool->Enabled);
 }
 
 void TestWorkflowSequences::escapeKeyEndsEachStep()
 {
     const int32_t bimin = ev.BIMIN;
     const double timeMin = ev.TIMEMIN;
-    dragMarker(m().marker1ConstantLine, 1);   // nothing armed: a stray drag does nothing
-    click(m().Lowerlimitbutton);
-    QVERIFY(m().Chart1->hasFocus());
-    dragMarker(m().marker1ConstantLine, 30);
+    dragMarker(m().controls().marker1ConstantLine, 1);   // nothing armed: a stray drag does nothing
+    click(m().controls().Lowerlimitbutton);
+    QVERIFY(m().controls().Chart1->hasFocus());
+    dragMarker(m().controls().marker1ConstantLine, 30);
     QCOMPARE(ev.BIMIN, 30);
-    click(m().Lowerlimitbutton);   // the range widens for the new limit ...
+    click(m().controls().Lowerlimitbutton);   // the range widens for the new limit ...
     QCOMPARE(ev.BIMIN, 1);
     key(Qt::Key_Escape);           // ... and Esc puts back the one in force before
     QCOMPARE(ev.BIMIN, 30);
@@ -321,18 +321,18 @@ void TestWorkflowSequences::escapeKeyEndsEachStep()
     QVERIFY(ev.NOBASELINESET);
 
     straightBaseline(40, 160);
-    click(m().SetBaselinebutton);
-    click(m().Areabutton);
-    dragMarker(m().marker1ConstantLine, 80);
+    click(m().controls().SetBaselinebutton);
+    click(m().controls().Areabutton);
+    dragMarker(m().controls().marker1ConstantLine, 80);
     key(Qt::Key_Escape);
     expectIdle();
     QVERIFY(ev.BASELINEB);   // the difference stays
     QCOMPARE(ev.TEXTSP, 0);
 
-    click(m().Tmaxbutton);
-    dragMarker(m().marker1ConstantLine, 100);
-    click(m().Textoutbutton);
-    click(m().SetTextoutbutton);
+    click(m().controls().Tmaxbutton);
+    dragMarker(m().controls().marker1ConstantLine, 100);
+    click(m().controls().Textoutbutton);
+    click(m().controls().SetTextoutbutton);
     key(Qt::Key_Escape);   // the walk ends; the placed caption stays placed
     expectIdle();
     QVERIFY(ev.TEXTS[1].B[1]);
@@ -341,8 +341,8 @@ void TestWorkflowSequences::escapeKeyEndsEachStep()
 
 void TestWorkflowSequences::escapeKeyInAnEditWithTypedTextStaysInTheEdit()
 {
-    click(m().Lowerlimitbutton);
-    TFloatSpinEdit* edit = m().QmaxEdit;
+    click(m().controls().Lowerlimitbutton);
+    TFloatSpinEdit* edit = m().controls().QmaxEdit;
     const double shown = edit->Value();
     edit->setFocus();
     QTest::keyClicks(edit, "7");
@@ -358,15 +358,15 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     const X_VECTOR a1 = ev.A1, a2 = ev.A2;
     const EvaluationState start = ev;
     straightBaseline(40, 160);
-    click(m().SetBaselinebutton);
+    click(m().controls().SetBaselinebutton);
     const X_VECTOR a2Set = ev.A2;
-    click(m().Lowerlimitbutton);
-    dragMarker(m().marker1ConstantLine, 20);
-    click(m().Tmaxbutton);   // applies the difference, then waits for its marker
-    dragMarker(m().marker1ConstantLine, 100);
-    click(m().Filterbutton);
-    click(m().Textoutbutton);
-    click(m().SetTextoutbutton);
+    click(m().controls().Lowerlimitbutton);
+    dragMarker(m().controls().marker1ConstantLine, 20);
+    click(m().controls().Tmaxbutton);   // applies the difference, then waits for its marker
+    dragMarker(m().controls().marker1ConstantLine, 100);
+    click(m().controls().Filterbutton);
+    click(m().controls().Textoutbutton);
+    click(m().controls().SetTextoutbutton);
     QCOMPARE(m().workflow.undoDepth(), 6u);
 
     // Ctrl+Z during Text Out only ends it; undoing a caption placed brings Text Out back
@@ -381,7 +381,7 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     // Back before Set: the baseline waits for Set or Esc again, nothing written.
     QVERIFY(ev.A1 == a1 && ev.A2 == a2);
     QVERIFY(ev.NOBASELINESET && !ev.BASELINEB && ev.step.BASELINESETREADY());
-    QVERIFY(m().SetBaselinebutton->isVisible());
+    QVERIFY(m().controls().SetBaselinebutton->isVisible());
     key(Qt::Key_Escape);
     expectIdle();
     using Field = int32_t EvaluationState::*;
@@ -394,7 +394,7 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
                    &EvaluationState::TIMESCALE, &EvaluationState::QSCALE, &EvaluationState::TEMPSCALE})
         QCOMPARE(ev.*f, start.*f);
     QCOMPARE(ev.TIMEMIN, start.TIMEMIN);
-    QCOMPARE(m().TimeminEdit->Value(), start.TIMEMIN);
+    QCOMPARE(m().controls().TimeminEdit->Value(), start.TIMEMIN);
     key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(line(), std::string("Nothing to undo"));
 
@@ -409,7 +409,7 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
 
 void TestWorkflowSequences::historyKeepsFiftySteps()
 {
-    for (int i = 0; i < 60; ++i) click(m().Filterbutton);
+    for (int i = 0; i < 60; ++i) click(m().controls().Filterbutton);
     QCOMPARE(m().workflow.undoDepth(), Workflow::kHistorySteps);
     QVERIFY(m().workflow.historyBytes() <= Workflow::kHistoryBytes);
 }
