@@ -58,8 +58,9 @@ BENCHMARK(BM_SigmoidalBaseline20000)->Unit(benchmark::kMillisecond);
 void BM_PartialAreas20000(benchmark::State& state)
 {
     fullRun(false);
+    const auto running = workColumn();
     for (auto _ : state) {
-        const auto rows = partialAreas(G.T1, G.TEMP1, G.A1, 1, kCapacity);
+        const auto rows = partialAreas(G.T1, G.TEMP1, G.A1, 1, kCapacity, *running);
         benchmark::DoNotOptimize(rows.data());
     }
 }
