@@ -1,0 +1,235 @@
+// Purity by the van 't Hoff law on melting curves made from the law itself: the impurity
+// and T0 found again with and without a thermal lag and with a part of the melting before
+// the area's lower limit; refusals outside the method's scope store nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/analysis/purity.h"
+#include "core/analysis/resultcodec.h"
+
+namespace {
+
+// A melting that follows T = T0 − k/F, with k = R·T0²·x2/ΔHf, heated at a steady rate
+// from where 2 % has melted to 0.5 K past the end. The sample's own temperature rises
+// steadily; the thermocouple reads it R0·Φ high, Φ the heat flow into the sample. Each
+// row's signal is the mean heat flow until the next row, so that the area's partial sums
+// are the enthalpy melted to the row. The area starts where `unseen` has melted: the
+// curve there has not visibly left the baseline. Temperatures are rounded to 1 mK and the
+// signal to 10⁻⁵ mW/mg, as a station writes them.
+struct Melting {
+    double impurity;        // x2, mole fraction
+    double r0 = 0;          // K/mW
+    double unseen = 0.05;   // fraction melted before the area's lower limit
+    double t0 = 134.5;      // °C
+    double molarMass = 180; // g/mol
+    double enthalpy = 28000;  // J/mol
+    double mass = 3;        // mg
+    double rate = 0.5;      // K/min
+    double dt = 0.5;        // s per row
+};
+
+struct MeltingRun {
+    std::unique_ptr<Evaluation> ev = std::make_unique<Evaluation>();
+    int32_t first = 0, last = 0;  // the area's rows
+    double unseen = 0;            // fraction melted at the first row
+};
+
+double rounded(double v, double unit) { return std::round(v / unit) * unit; }
+
+MeltingRun meltingRun(const Melting& m)
+{
+    const double t0K = m.t0 + kKelvinOffset;
+    const double k = kGasConstant * t0K * t0K * m.impurity / m.enthalpy;
+    const double specific = m.enthalpy / m.molarMass;  // J/g
+    const double start = m.t0 - k / 0.02, end = m.t0 - k + 0.5;
+    const auto fraction = [&](double temp) { return temp >= m.t0 - k ? 1.0 : k / (m.t0 - temp); };
+    const auto temperature = [&](int32_t i) { return start + m.rate / 60 * (i - 1) * m.dt; };
+    MeltingRun run;
+    Evaluation& e = *run.ev;
+    e.DTUNIT = DtUnit::Milliwatt;
+    e.MASS1 = m.mass;
+    e.DATANUM1 = static_cast<int32_t>((end - start) / (m.rate / 60) / m.dt) + 1;
+    EXPECT_LE(e.DATANUM1, kCapacity);
+    e.DATANUM1 = std::min(e.DATANUM1, kCapacity);
+    for (int32_t i = 1; i <= e.DATANUM1; ++i) {
+        const double flow = m.mass * specific * (fraction(temperature(i + 1)) - fraction(temperature(i))) / m.dt;
+        e.T1[i] = (i - 1) * m.dt;
+        e.A1[i] = -rounded(flow / m.mass, 1e-5);  // an endotherm points down
+        e.TEMP1[i] = rounded(temperature(i) + m.r0 * flow, 1e-3);
+        e.TEMP2[i] = rounded(temperature(i), 1e-3);
+        if (!run.first && fraction(temperature(i)) >= m.unseen) {
+            run.first = i;
+            run.unseen = fraction(temperature(i));
+        }
+    }
+    run.last = e.DATANUM1;
+    return run;
+}
+
+PurityInput inputFor(const Melting& m, double r0)
+{
+    PurityInput in;
+    in.molarMass = m.molarMass;
+    in.r0 = r0;
+    in.joulesPerArea = 1;  // mW·s/mg
+    return in;
+}
+
+struct VantHoffCase {
+    const char* name;
+    Melting melting;
+};
+
+class VantHoff : public ::testing::TestWithParam<VantHoffCase> {};
+
+TEST_P(VantHoff, FindsTheImpurityAndThePurePointAgain)
+{
+    const Melting& m = GetParam().melting;
+    const MeltingRun run = meltingRun(m);
+    const PurityOutcome p = vantHoffPurity(*run.ev, run.first, run.last, inputFor(m, m.r0));
+    ASSERT_EQ(p.status, PurityStatus::Found);
+    EXPECT_NEAR(100 * p.impurity, 100 * m.impurity, 0.02);
+    EXPECT_NEAR(p.t0, m.t0, 0.01);
+    EXPECT_NEAR(p.purity, 100 * (1 - m.impurity), 0.02);
+    // c is the part melted before the lower limit, in % of what the area measured.
+    EXPECT_NEAR(p.correctionPercent, 100 * run.unseen / (1 - run.unseen), 0.1);
+    // The plot's points: every row with a partial area, those of 10..50 % on the line.
+    ASSERT_FALSE(p.points.empty());
+    for (const VantHoffPoint& pt : p.points) {
+        if (!pt.fitted) continue;
+        EXPECT_NEAR(pt.temperature, p.t0 + p.slope * pt.inverseFraction, 0.005);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Impurities, VantHoff,
+    ::testing::Values(VantHoffCase{"x010", {0.0010}}, VantHoffCase{"x050", {0.0050}},
+                      VantHoffCase{"x100", {0.0100}}, VantHoffCase{"x140", {0.0140}},
+                      VantHoffCase{"x010Lag", {0.0010, 0.05}}, VantHoffCase{"x050Lag", {0.0050, 0.05}},
+                      VantHoffCase{"x100Lag", {0.0100, 0.05}}, VantHoffCase{"x140Lag", {0.0140, 0.05}},
+                      VantHoffCase{"x100AreaFromTheRunsStart", {0.0100, 0.05, 0.0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VantHoffLag, ALagLeftUncorrectedGivesAnotherImpurity)
+{
+    // The same curve read without its R0: the sample seems to melt over a wider range.
+    const Melting m{0.0050, 0.05};
+    const MeltingRun run = meltingRun(m);
+    const PurityOutcome p = vantHoffPurity(*run.ev, run.first, run.last, inputFor(m, 0));
+    EXPECT_GT(std::fabs(100 * p.impurity - 100 * m.impurity), 0.05);
+}
+
+TEST(VantHoffLag, R0IsTheLeadingEdgeOfAPureMelting)
+{
+    // A pure substance holds its melting point; the thermocouple reads R0·Φ above it.
+    auto e = std::make_unique<Evaluation>();
+    e->DATANUM1 = 20;
+    e->MASS1 = 4;
+    for (int32_t i = 1; i <= 20; ++i) {
+        e->T1[i] = i;
+        e->A1[i] = -0.25 * i;  // mW/mg: Φ = i mW
+        e->TEMP1[i] = 156.6 + 0.07 * i;
+    }
+    EXPECT_NEAR(leadingEdgeR0(*e, 3, 15), 0.07, 1e-12);
+}
+
+// ---- Refusals: the reason, and nothing stored ------------------------------------------
+
+TEST(VantHoffRefusals, SayWhyAndStoreNothing)
+{
+    const Melting inScope{0.0050};
+    const Melting tooImpure{0.0200};
+    const Melting muchUnseen{0.0050, 0, 0.30};
+    struct Case {
+        const char* name;
+        Melting melting;
+        double molarMass;  // 0: the melting's own
+        double joulesPerArea;
+        bool flat;         // the signal is 0 on every row: no melting
+        PurityStatus status;
+    };
+    const Case cases[] = {
+        {"purity below 98.5 mol %", tooImpure, 0, 1, false, PurityStatus::OutOfScope},
+        {"c above 20 % of the area", muchUnseen, 0, 1, false, PurityStatus::LargeCorrection},
+        {"molar mass 0", inScope, -1, 1, false, PurityStatus::BadMolarMass},
+        {"no J/g for the area", inScope, 0, Result::kUnknown, false, PurityStatus::NoEnthalpy},
+        {"no melting area", inScope, 0, 1, true, PurityStatus::NoMelting},
+    };
+    for (const Case& c : cases) {
+        MeltingRun run = meltingRun(c.melting);
+        if (c.flat) run.ev->A1.fill(0);
+        PurityInput in = inputFor(c.melting, 0);
+        if (c.molarMass < 0) in.molarMass = 0;
+        in.joulesPerArea = c.joulesPerArea;
+        Evaluation& e = *run.ev;
+        const auto before = e.results.size();
+        PurityOutcome p;
+        const EvalOutcome o = purityResult(e, e, run.first, run.last, in, p);
+        EXPECT_EQ(p.status, c.status) << c.name;
+        EXPECT_NE(o.status, EvalOutcome::Status::Stored) << c.name;
+        EXPECT_EQ(e.TEXTSP, 0) << c.name;
+        EXPECT_EQ(e.results.size(), before) << c.name;
+    }
+    // 2.0 mol % is refused as outside the scope, with the figure that says so.
+    const MeltingRun run = meltingRun(tooImpure);
+    const PurityOutcome p = vantHoffPurity(*run.ev, run.first, run.last, inputFor(tooImpure, 0));
+    EXPECT_NEAR(100 * p.impurity, 2.0, 0.05);
+}
+
+TEST(VantHoffRefusals, TheAreaOfOneRowIsNoMelting)
+{
+    const MeltingRun run = meltingRun(Melting{0.005});
+    PurityOutcome p = vantHoffPurity(*run.ev, 100, 100, inputFor(Melting{0.005}, 0));
+    EXPECT_EQ(p.status, PurityStatus::NoMelting);
+}
+
+// ---- Stored: one group the codec reads back --------------------------------------------
+
+TEST(VantHoffStored, StoresTheGroupTheCodecMakesAndReadsBack)
+{
+    const Melting m{0.0100, 0.05};
+    MeltingRun run = meltingRun(m);
+    Evaluation& e = *run.ev;
+    e.TEMPUNIT = "[\xc2\xb0" "C]";
+    PurityOutcome p;
+    const EvalOutcome o = purityResult(e, e, run.first, run.last, inputFor(m, m.r0), p);
+    ASSERT_EQ(o.status, EvalOutcome::Status::Stored);
+    ASSERT_EQ(e.TEXTSP, 1);
+    EXPECT_EQ(e.MARKERSP, 0);
+    ASSERT_EQ(e.results.size(), 1u);
+    const Result& r = e.results[0];
+    EXPECT_EQ(r.kind, ResultKind::Purity);
+    EXPECT_EQ(r.value, p.purity);
+    EXPECT_EQ(e.TEXTS[1].HEAD[1], "purity=");
+    EXPECT_EQ(e.TEXTS[1].STR[1], "99.00 mol %");
+    EXPECT_EQ(e.TEXTS[1].STR[2], "134.50 [\xc2\xb0" "C]");
+    const Result back = decodeGroup(e.TEXTS[1]);
+    EXPECT_EQ(back.kind, ResultKind::Purity);
+    EXPECT_NEAR(back.value, p.purity, 0.005);
+    EXPECT_NEAR(back.temperatures[0], p.t0, 0.005);
+    EXPECT_NEAR(back.figures[0], p.correctionPercent, 0.005);
+    EXPECT_EQ(o.first, run.first);
+    EXPECT_EQ(o.last, run.last);
+}
+
+TEST(VantHoffStored, TakesTheLastAreasRows)
+{
+    AnnotationTables t;
+    int32_t first = 0, last = 0;
+    EXPECT_FALSE(lastAreaRows(t, first, last));
+    Result area;
+    area.kind = ResultKind::Area;
+    area.marks = {90, 12};
+    Result onset;
+    onset.kind = ResultKind::Onset;
+    onset.marks = {3, 4};
+    t.results = {area, onset};
+    ASSERT_TRUE(lastAreaRows(t, first, last));
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(last, 90);
+}
+
+}  // namespace
