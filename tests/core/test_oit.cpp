@@ -9,36 +9,11 @@
 
 #include "core/analysis/oit.h"
 #include "core/analysis/resultcodec.h"
+#include "methodruns.h"
 
 namespace {
 
-// Rows every `dt` s from 0 to 4000 s: a baseline level + drift·t, from `breakTime` on a
-// rise of `rise` per s up to the peak at 3000 s, then a fall back at a third of that.
-struct Trace {
-    double breakTime;
-    double drift = 0;
-    double rise = 2e-3;  // per s; below 0 for an exotherm that points down
-    double dt = 0.5;
-};
-
-std::unique_ptr<Evaluation> isothermalRun(const Trace& tr)
-{
-    auto e = std::make_unique<Evaluation>();
-    e->DATANUM1 = static_cast<int32_t>(4000 / tr.dt) + 1;
-    e->MASS1 = 5;
-    e->TEMPUNIT = "[\xc2\xb0" "C]";
-    const double peak = 3000;
-    for (int32_t i = 1; i <= e->DATANUM1; ++i) {
-        const double t = (i - 1) * tr.dt;
-        double a = 0.1 + tr.drift * t;
-        if (t > tr.breakTime) a += tr.rise * (std::min(t, peak) - tr.breakTime);
-        if (t > peak) a -= tr.rise / 3 * (t - peak);
-        e->T1[i] = t;
-        e->A1[i] = a;
-        e->TEMP1[i] = e->TEMP2[i] = 200;
-    }
-    return e;
-}
+using namespace methodruns;
 
 struct BreakCase {
     const char* name;
