@@ -6,6 +6,7 @@
 
 #include "core/analysis/crystallinity.h"
 #include "core/analysis/resultcodec.h"
+#include "core/workflow/methodmessages.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ TEST(Crystallinity, RefusesBadInput)
         {"w above 1", {-45, 0, true, 140, 1.2}, CrystallinityStatus::BadFraction},
         {"cold crystallisation of the melting's sign", {-45, -20, true, 140, 1}, CrystallinityStatus::SameSign},
     };
-    for (const Case& c : cases) EXPECT_EQ(degreeOfCrystallinity(c.input).status, c.status) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(degreeOfCrystallinity(c.input).status, c.status) << c.name;
+        EXPECT_STRNE(refusalOf(c.status), "") << c.name;
+    }
 }
 
 TEST(Crystallinity, FindsAPolymerByAbbreviationOrName)
@@ -126,6 +130,7 @@ TEST(CrystallinityStored, RefusesWithoutAMeltingAreaAndStoresNothing)
         const EvalOutcome stored = crystallinityResult(*e, *e, c.melting, c.cold, c.reference, c.w, nullptr, nullptr, o);
         EXPECT_NE(stored.status, EvalOutcome::Status::Stored) << c.name;
         EXPECT_NE(o.status, CrystallinityStatus::Found) << c.name;
+        EXPECT_STRNE(refusalOf(o.status), "") << c.name;  // the reason, in words
         EXPECT_EQ(e->TEXTSP, 2) << c.name;
         EXPECT_EQ(e->results.size(), 2u) << c.name;
     }

@@ -9,6 +9,7 @@
 
 #include "core/analysis/oit.h"
 #include "core/analysis/resultcodec.h"
+#include "core/workflow/methodmessages.h"
 #include "methodruns.h"
 
 namespace {
@@ -85,6 +86,7 @@ TEST(Oit, RefusesAndStoresNothing)
         OitOutcome o;
         const EvalOutcome stored = oitResult(*e, *e, 1, e->DATANUM1, c.switchTime, o);
         EXPECT_EQ(o.status, c.status) << c.name;
+        EXPECT_STRNE(refusalOf(o.status), "") << c.name;  // the reason, in words
         EXPECT_NE(stored.status, EvalOutcome::Status::Stored) << c.name;
         EXPECT_EQ(e->TEXTSP + e->MARKERSP + e->LINESP, 0) << c.name;
         EXPECT_TRUE(e->results.empty()) << c.name;

@@ -9,6 +9,7 @@
 
 #include "core/analysis/purity.h"
 #include "core/analysis/resultcodec.h"
+#include "core/workflow/methodmessages.h"
 #include "methodruns.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST(VantHoffRefusals, SayWhyAndStoreNothing)
         PurityOutcome p;
         const EvalOutcome o = purityResult(e, e, run.first, run.last, in, p);
         EXPECT_EQ(p.status, c.status) << c.name;
+        EXPECT_STRNE(refusalOf(p.status), "") << c.name;  // the reason, in words
         EXPECT_NE(o.status, EvalOutcome::Status::Stored) << c.name;
         EXPECT_EQ(e.TEXTSP, 0) << c.name;
         EXPECT_EQ(e.results.size(), before) << c.name;
