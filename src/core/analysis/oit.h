@@ -21,7 +21,7 @@
 inline constexpr double kOitBaselineShare = 0.8;
 // The steepest point's slope is taken over ±h rows, h this share of the rows searched
 // (at least 2); the tangent is fitted to the same 2h + 1 rows.
-inline constexpr double kOitSlopeShare = 0.01;
+inline constexpr double kOitSlopeShare = 0.005;
 
 enum class OitStatus {
     Found,               // every figure of the outcome holds
