@@ -306,30 +306,39 @@ REACTION_A = 1e10 / 60.0   # 1/s
 REACTION_TAU = 1.0         # s, cell time constant C_r / K_R
 
 
-def simulate_reaction(m_mg, c_p, q, rate, start, end, seed):
-    k_r = C_PAN / REACTION_TAU
+def simulate_heat_release(m_mg, c_p, q, k_r, furnace, speed, rows, dt_row, substeps, seed,
+                          noise=NOISE_DT):
+    """A sample of m_mg mg that releases q J/g at the rate d(alpha)/dt = speed(t, T_s, alpha)
+    while the furnace follows furnace(t), both pans coupled to it by k_r W/K."""
     m = m_mg * 1e-3
     c_s = C_PAN + m * c_p
-    dt_row = 2.0 / rate
-    rows = int(round((end - start) / rate * 60.0 / dt_row))
-    substeps = max(1, int(round(dt_row / 0.02)))
     dt = dt_row / substeps
     rnd = random.Random(seed)
-    T_r = T_s = start
+    T_r = T_s = furnace(0.0)
     alpha = 0.0
     out = []
     for k in range(rows):
         t = k * dt_row
         if k > 0:
             for j in range(substeps):
-                tf = start + rate / 60.0 * (t - dt_row + j * dt)
-                speed = REACTION_A * math.exp(-REACTION_E / (R_GAS * (T_s + 273.15))) * (1 - alpha)
+                tj = t - dt_row + j * dt
+                tf = furnace(tj)
+                rate_now = speed(tj, T_s, alpha)
                 T_r += dt * k_r * (tf - T_r) / C_PAN
-                T_s += dt * (k_r * (tf - T_s) + m * q * speed) / c_s
-                alpha += dt * speed
-        dT = T_s - T_r + rnd.gauss(0.0, NOISE_DT)
-        out.append((t, dT, T_s, T_r, start + rate / 60.0 * t))
+                T_s += dt * (k_r * (tf - T_s) + m * q * rate_now) / c_s
+                alpha += dt * rate_now
+        out.append((t, T_s - T_r + rnd.gauss(0.0, noise), T_s, T_r, furnace(t)))
     return out
+
+
+def simulate_reaction(m_mg, c_p, q, rate, start, end, seed):
+    dt_row = 2.0 / rate
+    rows = int(round((end - start) / rate * 60.0 / dt_row))
+    substeps = max(1, int(round(dt_row / 0.02)))
+    return simulate_heat_release(
+        m_mg, c_p, q, C_PAN / REACTION_TAU, lambda t: start + rate / 60.0 * t,
+        lambda t, T_s, alpha: REACTION_A * math.exp(-REACTION_E / (R_GAS * (T_s + 273.15))) * (1 - alpha),
+        rows, dt_row, substeps, seed)
 
 
 def reaction_examples():
@@ -392,24 +401,10 @@ class VantHoffSample(Sample):
 
 
 def simulate_oit(m_mg, c_p, temp, rows, dt_row, substeps, seed, noise=NOISE_DT):
-    m = m_mg * 1e-3
-    c_s = C_PAN + m * c_p
-    rnd = random.Random(seed)
-    T_s = T_r = temp
-    alpha = 0.0
-    dt = dt_row / substeps
-    out = []
-    for k in range(rows):
-        t = k * dt_row
-        if k > 0:
-            for j in range(substeps):
-                tj = t - dt_row + j * dt
-                speed = OIT_K * (alpha + OIT_ALPHA0) * (1 - alpha) if tj >= OIT_SWITCH else 0.0
-                T_r += dt * K * (temp - T_r) / C_PAN
-                T_s += dt * (K * (temp - T_s) + m * OIT_Q * speed) / c_s
-                alpha += dt * speed
-        out.append((t, T_s - T_r + rnd.gauss(0.0, noise), T_s, T_r, temp))
-    return out
+    def speed(t, T_s, alpha):
+        return OIT_K * (alpha + OIT_ALPHA0) * (1 - alpha) if t >= OIT_SWITCH else 0.0
+    return simulate_heat_release(m_mg, c_p, OIT_Q, K, lambda t: temp, speed, rows, dt_row, substeps,
+                                 seed, noise)
 
 
 def tangent_onset(rows):
