@@ -83,6 +83,31 @@ TEST(VantHoffLag, R0IsTheLeadingEdgeOfAPureMelting)
     EXPECT_NEAR(leadingEdgeR0(*e, 3, 15), 0.07, 1e-12);
 }
 
+TEST(VantHoffEnthalpy, TheAreaIsInJoulesByTheCalibrationOrForASignalInMilliwatts)
+{
+    // One indium point: K = 28.62 / 3.003 (J/g per °C·s/mg) at every temperature.
+    Calibration c;
+    c.points = {{"indium", 156.5985, 28.62, 157.67, -3.003, 158.4, 10, ""}};
+    const CalibrationFits fits = *fitCalibration(c).fits;
+    struct Case {
+        const char* name;
+        bool calibrated;
+        DtUnit unit;
+        double joules;  // NaN: none
+    };
+    const Case cases[] = {
+        {"mW, no calibration", false, DtUnit::Milliwatt, 1},
+        {"°C, no calibration", false, DtUnit::Celsius, Result::kUnknown},
+        {"°C, calibrated", true, DtUnit::Celsius, 28.62 / 3.003},
+        {"µV, calibrated for °C", true, DtUnit::Microvolt, Result::kUnknown},
+    };
+    for (const Case& k : cases) {
+        const double j = joulesPerArea(k.calibrated ? &c : nullptr, k.calibrated ? &fits : nullptr, k.unit, 150);
+        if (std::isnan(k.joules)) EXPECT_TRUE(std::isnan(j)) << k.name;
+        else EXPECT_NEAR(j, k.joules, 1e-12) << k.name;
+    }
+}
+
 // ---- Refusals: the reason, and nothing stored ------------------------------------------
 
 TEST(VantHoffRefusals, SayWhyAndStoreNothing)
