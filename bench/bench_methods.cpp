@@ -9,26 +9,11 @@
 #include "core/analysis/baseline.h"
 #include "core/analysis/oit.h"
 #include "core/analysis/purity.h"
-#include "core/io/measfile.h"
-#include "core/model/run.h"
+#include "exampleruns.h"
 
 namespace {
 
-std::unique_ptr<Evaluation> example(const char* name)
-{
-    Run run;
-    readMeasurement(std::string(EXAMPLES_DIR) + "/" + name, run);
-    auto e = std::make_unique<Evaluation>();
-    putRun(run, *e, *e);
-    return e;
-}
-
-int32_t rowAtSample(const RunColumns& run, double temp)
-{
-    int32_t r = 1;
-    while (r < run.DATANUM1 && run.TEMP1[r] < temp) ++r;
-    return r;
-}
+using namespace exampleruns;
 
 // A van 't Hoff melting of 1 mol % over all 20,000 rows, its signal in mW/mg.
 std::unique_ptr<Evaluation> meltingOf20000()

@@ -8,27 +8,11 @@
 #include "core/analysis/baseline.h"
 #include "core/analysis/oit.h"
 #include "core/analysis/purity.h"
-#include "core/io/measfile.h"
-#include "core/model/run.h"
+#include "exampleruns.h"
 
 namespace {
 
-std::unique_ptr<Evaluation> example(const char* name)
-{
-    Run run;
-    EXPECT_EQ(readMeasurement(std::string(EXAMPLES_DIR) + "/" + name, run), ReadResult::Read) << name;
-    auto e = std::make_unique<Evaluation>();
-    putRun(run, *e, *e);
-    return e;
-}
-
-// The first row whose sample temperature reaches `temp`.
-int32_t rowAtSample(const RunColumns& run, double temp)
-{
-    int32_t r = 1;
-    while (r < run.DATANUM1 && run.TEMP1[r] < temp) ++r;
-    return r;
-}
+using namespace exampleruns;
 
 // 0.50 mol % in a substance melting at 134.5 °C, its signal in mW. A straight baseline
 // from 126 to 137 °C, subtracted, and the area from 130 °C, where the peak begins to stand
@@ -37,6 +21,7 @@ int32_t rowAtSample(const RunColumns& run, double temp)
 TEST(MethodExamples, PurityMeltingGivesTheModelsImpurity)
 {
     auto e = example("purity_melting.dat");
+    ASSERT_TRUE(e);
     ASSERT_EQ(e->DTUNIT, DtUnit::Milliwatt);
     ASSERT_TRUE(straightBaseline(*e, rowAtSample(*e, 126), rowAtSample(*e, 137)));
     subtractBaseline(*e);
@@ -55,6 +40,7 @@ TEST(MethodExamples, PurityMeltingGivesTheModelsImpurity)
 TEST(MethodExamples, OitIsothermalGivesTheModelsInductionTime)
 {
     auto e = example("oit_isothermal.dat");
+    ASSERT_TRUE(e);
     const OitOutcome o = oxidationInduction(*e, 1, e->DATANUM1, 300);
     ASSERT_EQ(o.status, OitStatus::Found);
     EXPECT_NEAR(o.oit, 890.0, 3);
