@@ -106,6 +106,11 @@ std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
     out += "  \"heating_rate_K_per_min\": " + jsonNumber(c.heatingRate()) + ",\n";
     field(out, "temperature_fit", fitName(c.temperatureFit));
     field(out, "sensitivity_fit", fitName(c.sensitivityFit));
+    if (c.lagR0) {
+        out += "  \"thermal_lag\": {\"standard\": ";
+        jsonString(out, c.lagStandard);
+        out += ", \"R0_K_per_signal_unit\": " + jsonNumber(*c.lagR0) + "},\n";
+    }
     out += "  \"points\": [";
     for (std::size_t i = 0; i < c.points.size(); ++i) {
         const CalibrationPoint& p = c.points[i];
@@ -205,6 +210,17 @@ CalibrationRead parseCalibration(const std::string& text)
     c.signalUnit = *u;
     c.temperatureFit = *tk;
     c.sensitivityFit = *sk;
+    // The thermal lag came later: a calibration without it reads as one whose lag was not
+    // measured.
+    if (const JsonValue* lag = doc->member("thermal_lag")) {
+        double r0 = 0;
+        if (!lag->isObject()) {
+            read.error = "the calibration's \"thermal_lag\" is no object";
+            return read;
+        }
+        if (!text_(*lag, "standard", c.lagStandard) || !number_(*lag, "R0_K_per_signal_unit", r0)) return read;
+        c.lagR0 = r0;
+    }
     const JsonValue* points = doc->member("points");
     if (!points || !points->array()) {
         read.error = "the calibration lacks its \"points\"";

@@ -6,6 +6,7 @@
 //     "name": "...", "date": "2026-12-17", "instrument": "...",
 //     "signal_unit": "°C", "heating_rate_K_per_min": 10,
 //     "temperature_fit": "line", "sensitivity_fit": "line",
+//     "thermal_lag": {"standard": "indium", "R0_K_per_signal_unit": 0.07},   (where measured)
 //     "points": [ { "standard": "indium", "reference_temperature_C": 156.5985, ... } ],
 //     "temperature_correction": { "coefficients": [...], "residuals_K": [...] },
 //     "sensitivity": { "unit": "mW/°C", "coefficients": [...], "residuals": [...] }
