@@ -91,7 +91,9 @@ TEST(MethodResultsSaved, DrawGivesTheSameResultsAndTheReportNamesThem)
         for (std::size_t k = 0; k < expected[r].names.size(); ++k) {
             ASSERT_LT(k, rows[r].captions.size());
             EXPECT_EQ(rows[r].captions[k].name, expected[r].names[k]);
-            if (expected[r].values[k][0]) EXPECT_EQ(rows[r].captions[k].value, expected[r].values[k]);
+            if (expected[r].values[k][0]) {
+                EXPECT_EQ(rows[r].captions[k].value, expected[r].values[k]);
+            }
             EXPECT_EQ(rows[r].captions[k].unit, expected[r].units[k]);
         }
     }
