@@ -100,9 +100,9 @@ check 0 - 'out:calorvex help [COMMAND]|calorvex --version'         help
 check 0 - 'out:calorvex import [OPTIONS] EXPORT...|--every N'      help import
 check 0 - 'out:--raw|file_bytes'                                   help report
 check 0 - 'out:calorvex report [--json] [--raw]'                   --help
-check 2 - 'err:"bogus" is not a command|import, report, calibrate, kinetics and help'   help bogus
+check 2 - 'err:"bogus" is not a command|import, report, calibrate, kinetics, evaluate and help'   help bogus
 check 2 - 'err:takes one command at most'                          help import report
-check 2 - 'err:"imprt" is not a command|import, report, calibrate, kinetics and help|Try "calorvex help"' imprt x.txt
+check 2 - 'err:"imprt" is not a command|import, report, calibrate, kinetics, evaluate and help|Try "calorvex help"' imprt x.txt
 check 2 - 'err:commands are lower case: "report"'                  Report
 check 2 - 'err:"list" is not a command'                            list
 check 2 - 'err:--version takes no arguments'                       --version import

@@ -53,7 +53,7 @@ void field(std::string& out, const char* name, std::string_view text, bool last 
 
 }  // namespace
 
-std::string calibrationFolder()
+std::string dataFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
@@ -66,10 +66,17 @@ std::string calibrationFolder()
         if (!home || !home[0]) return {};
         base = std::string(home) + "/.local/share";
     }
-    return base + "/calorvex/calibrations";
+    return base + "/calorvex";
 }
 
-std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error)
+std::string calibrationFolder()
+{
+    const std::string data = dataFolder();
+    return data.empty() ? data : data + "/calibrations";
+}
+
+std::optional<std::string> namedDocumentPath(const std::string& nameOrPath, const std::string& folder,
+                                             const std::string& what, std::string& error)
 {
     const std::string suffix = ".json";
     if (nameOrPath.size() > suffix.size() &&
@@ -80,18 +87,23 @@ std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::s
     });
     if (nameOrPath.empty() || nameOrPath.size() > 100 || nameOrPath[0] == '.' ||
         nameOrPath.find('/') != std::string::npos || control) {
-        error = "\"" + nameOrPath +
-                "\" is no calibration name: give a name without \"/\" and not beginning with "
+        error = "\"" + nameOrPath + "\" is no " + what +
+                " name: give a name without \"/\" and not beginning with "
                 "\".\", or a path ending in .json";
         return std::nullopt;
     }
-    const std::string folder = calibrationFolder();
     if (folder.empty()) {
-        error = "neither XDG_DATA_HOME nor HOME is set, so calibrations have no folder to be kept in: set "
-                "one of them, or give the calibration as a path ending in .json";
+        error = "neither XDG_DATA_HOME nor HOME is set, so " + what +
+                "s have no folder to be kept in: set one of them, or give the " + what +
+                " as a path ending in .json";
         return std::nullopt;
     }
     return folder + "/" + nameOrPath + suffix;
+}
+
+std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error)
+{
+    return namedDocumentPath(nameOrPath, calibrationFolder(), "calibration", error);
 }
 
 std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
