@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/commandline.h"
+#include "core/io/calibrationfile.h"
 #include "core/io/measfile.h"
 #include "core/io/recipe.h"
 #include "core/io/savedfile.h"
@@ -54,22 +55,24 @@ struct ByRecipe {
     std::string saved;
 };
 
-ByRecipe evaluatedByRecipe(const Run& run, const Recipe& recipe)
+ByRecipe evaluatedByRecipe(const Run& run, const Recipe& recipe, const ActiveCalibration* calibration = nullptr)
 {
     const auto ev = loaded(run);
-    ByRecipe r{evaluateRecipe(*ev, recipe), {}};
+    ByRecipe r{evaluateRecipe(*ev, recipe, calibration), {}};
     r.saved = savedFileText(run.ident, run.info, *ev, *ev);
     return r;
 }
 
 // The same recipe taken by hand in the window: each marker put on the row the recipe gave
 // by typing that row's time, the buttons in the recipe's order; then what Save writes.
-std::string evaluatedByHand(const Run& run, const Recipe& recipe, const RecipeOutcome& done)
+std::string evaluatedByHand(const Run& run, const Recipe& recipe, const RecipeOutcome& done,
+                            const ActiveCalibration* calibration = nullptr)
 {
     resetSharedState();
     G.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
     QuietHost host;
     Workflow wf(host);
+    if (calibration) wf.setCalibration(*calibration);
     wf.runLoaded(run);
     const RecipeRows& rows = done.rows;
     const auto place = [&](int32_t row) {
@@ -181,6 +184,45 @@ TEST(RecipeFlow, ARecipeSavesTheBytesTheHandSaves)
             EXPECT_EQ(rows, c.rows);
         }
         EXPECT_EQ(done.saved, evaluatedByHand(run, recipe, done.outcome));
+    }
+}
+
+// With a calibration in force each result gains its calibrated group, spaced by the dT
+// range the window shows after the difference: the same bytes again.
+TEST(RecipeFlow, ACalibratedRecipeSavesTheBytesTheHandSaves)
+{
+    const auto point = [](const char* metal, double t, double h, double onset, double area) {
+        return std::string("{\"standard\": \"") + metal + "\", \"reference_temperature_C\": " + std::to_string(t) +
+               ", \"reference_enthalpy_J_per_g\": " + std::to_string(h) + ", \"onset_C\": " + std::to_string(onset) +
+               ", \"area_per_mass\": " + std::to_string(area) + ", \"peak_temperature_C\": " + std::to_string(onset) +
+               ", \"heating_rate_K_per_min\": 10, \"saved_evaluation\": \"\"}";
+    };
+    const CalibrationRead c = parseCalibration(
+        R"({"format": "calorvex-calibration", "version": 1, "name": "lab", "date": "2026-12-17", "instrument": "",
+            "signal_unit": "°C", "heating_rate_K_per_min": 10, "temperature_fit": "line", "sensitivity_fit": "line",
+            "points": [)" +
+        point("indium", 156.5985, 28.62, 157.67, -3.01) + ", " + point("tin", 231.928, 60.2, 233.22, -6.48) + ", " +
+        point("zinc", 419.527, 107.5, 421.39, -12.29) + "]}");
+    ASSERT_TRUE(c.calibration && c.fits) << c.error;
+    const ActiveCalibration lab{*c.calibration, *c.fits, ""};
+    const struct {
+        const char* file;
+        const char* recipe;
+    } cases[] = {
+        {"calibration/cal_unknown.dat",
+         R"("axis": "time", "baseline": {"kind": "straight", "points": [299.9, 444.9]},
+            "results": [{"kind": "area", "points": [299.9, 444.9]}, {"kind": "onset", "points": [349.9, 352.9]},
+                        {"kind": "peak_temperature", "peak_between": [340, 380]}])"},
+        {"polymer.dat", kSameBytes[2].recipe},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        const ::Run run = readExample(k.file);
+        const Recipe recipe = recipeOf(std::string(R"({"format": "calorvex-recipe", "version": 1, )") + k.recipe + "}");
+        const ByRecipe done = evaluatedByRecipe(run, recipe, &lab);
+        ASSERT_TRUE(done.outcome) << done.outcome.refusal;
+        EXPECT_NE(done.saved.find("calibrated with lab"), std::string::npos);
+        EXPECT_EQ(done.saved, evaluatedByHand(run, recipe, done.outcome, &lab));
     }
 }
 
