@@ -41,6 +41,12 @@ Recipe recipeOf(const std::string& json)
     return read.recipe.value_or(Recipe{});
 }
 
+// A recipe of version 1 with these members after its version.
+Recipe recipeWith(const std::string& members)
+{
+    return recipeOf(R"({"format": "calorvex-recipe", "version": 1, )" + members + "}");
+}
+
 // A run as a load puts it into an evaluation of its own.
 std::unique_ptr<Evaluation> loaded(const Run& run)
 {
@@ -171,7 +177,7 @@ TEST(RecipeFlow, ARecipeSavesTheBytesTheHandSaves)
     for (const SameBytesCase& c : kSameBytes) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.recipe);
         const ::Run run = readExample(c.file);
-        const Recipe recipe = recipeOf(std::string(R"({"format": "calorvex-recipe", "version": 1, )") + c.recipe + "}");
+        const Recipe recipe = recipeWith(c.recipe);
         const ByRecipe done = evaluatedByRecipe(run, recipe);
         ASSERT_TRUE(done.outcome) << done.outcome.refusal;
         ASSERT_EQ(done.outcome.steps.size(), recipe.results.size());
@@ -218,7 +224,7 @@ TEST(RecipeFlow, ACalibratedRecipeSavesTheBytesTheHandSaves)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.file);
         const ::Run run = readExample(k.file);
-        const Recipe recipe = recipeOf(std::string(R"({"format": "calorvex-recipe", "version": 1, )") + k.recipe + "}");
+        const Recipe recipe = recipeWith(k.recipe);
         const ByRecipe done = evaluatedByRecipe(run, recipe, &lab);
         ASSERT_TRUE(done.outcome) << done.outcome.refusal;
         EXPECT_NE(done.saved.find("calibrated with lab"), std::string::npos);
@@ -230,14 +236,12 @@ TEST(RecipeFlow, ACalibratedRecipeSavesTheBytesTheHandSaves)
 TEST(RecipeFlow, TheExamplesGiveTheReadmesFigures)
 {
     const ::Run indium = readExample("indium.dat");
-    const ByRecipe a = evaluatedByRecipe(indium, recipeOf(std::string(R"({"format": "calorvex-recipe", "version": 1, )") +
-                                                          kSameBytes[0].recipe + "}"));
+    const ByRecipe a = evaluatedByRecipe(indium, recipeWith(kSameBytes[0].recipe));
     for (const char* caption : {"From \n154.25 [°C]\n", "int dT/m=\n-2.88", " Onset T=\n156.60 [°C]\n",
                                 " T= \n156.63 [°C]\n"})
         EXPECT_NE(a.saved.find(caption), std::string::npos) << caption;
     const ::Run two = readExample("overlapping_peaks.dat");
-    const ByRecipe s = evaluatedByRecipe(two, recipeOf(std::string(R"({"format": "calorvex-recipe", "version": 1, )") +
-                                                       kSameBytes[5].recipe + "}"));
+    const ByRecipe s = evaluatedByRecipe(two, recipeWith(kSameBytes[5].recipe));
     ASSERT_TRUE(s.outcome) << s.outcome.refusal;
     // Both parts, the first up to the valley at 156.7 °C.
     EXPECT_NE(s.outcome.steps[1].message.find("to 156.67 [°C] int dT/m=-3.0"), std::string::npos)
@@ -255,39 +259,39 @@ TEST(RecipeFlow, APointThatDoesNotFitRefusesTheRunNamingIt)
 {
     const RefusalCase cases[] = {
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [324.9, 700]},
-                          "results": []})",
+                          "results": [])",
          "the point 700 s of the baseline lies outside the run"},
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [324.9, 429.9]},
-                          "results": [{"kind": "area", "points": [330, 440]}]})",
+                          "results": [{"kind": "area", "points": [330, 440]}])",
          "the point 440 s of result 1 (peak area) lies beyond the baseline's point 429.9"},
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [324.9, 429.9]},
-                          "results": [{"kind": "peak_temperature", "at": 300}]})",
+                          "results": [{"kind": "peak_temperature", "at": 300}])",
          "of result 1 (peak temperature) lies beyond the baseline's point 324.9"},
         {"indium.dat", R"("axis": "time", "range": [300, 400], "baseline": {"kind": "straight", "points": [324.9, 429.9]},
-                          "results": []})",
+                          "results": [])",
          "the point 429.9 s of the baseline lies outside the range"},
         {"indium.dat", R"("axis": "time", "range": [400, 300], "baseline": {"kind": "straight", "points": [324.9, 429.9]},
-                          "results": []})",
+                          "results": [])",
          "the range ends (300) before it starts (400)"},
         // Heated and cooled: the temperature axis cannot place a marker.
         {"tin_heat_cool.dat", R"("axis": "temperature", "baseline": {"kind": "straight", "points": [200, 250]},
-                                 "results": []})",
+                                 "results": [])",
          "the point 200 °C of the baseline lies on the temperature axis, and the run's reference temperature does not rise"},
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [324.9, 324.95]},
-                          "results": []})",
+                          "results": [])",
          "the baseline: Both baseline points lie on one row"},
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [100, 500]},
-                          "results": [{"kind": "glass_transition", "points": [110, 130]}]})",
+                          "results": [{"kind": "glass_transition", "points": [110, 130]}])",
          "result 1 (glass transition): The bracket holds no step"},
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [100, 500]},
-                          "results": [{"kind": "area", "points": [300, 400]}, {"kind": "split", "at": "valley"}]})",
+                          "results": [{"kind": "area", "points": [300, 400]}, {"kind": "split", "at": "valley"}])",
          "result 2 (split): the last area holds no valley"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.recipe);
         const ::Run run = readExample(c.file);
         const ByRecipe done =
-            evaluatedByRecipe(run, recipeOf(std::string(R"({"format": "calorvex-recipe", "version": 1, )") + c.recipe));
+            evaluatedByRecipe(run, recipeWith(c.recipe));
         EXPECT_NE(done.outcome.refusal.find(c.words), std::string::npos) << done.outcome.refusal;
     }
 }

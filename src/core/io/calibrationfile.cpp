@@ -156,30 +156,8 @@ std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
 CalibrationRead parseCalibration(const std::string& text)
 {
     CalibrationRead read;
-    std::string error;
-    const auto doc = parseJson(text, error);
-    if (!doc) {
-        read.error = "not a JSON document (" + error + ")";
-        return read;
-    }
-    const JsonValue* format = doc->member("format");
-    if (!doc->isObject() || !format || !format->string() || *format->string() != kCalibrationFormat) {
-        read.error = "not a calibration of this program (no \"format\": \"" +
-                     std::string(kCalibrationFormat) + "\")";
-        return read;
-    }
-    const JsonValue* version = doc->member("version");
-    if (!version || !version->number() || *version->number() < 1 ||
-        *version->number() != std::floor(*version->number())) {
-        read.error = "the calibration has no version";
-        return read;
-    }
-    if (*version->number() > kCalibrationVersion) {
-        read.error = "the calibration is of version " + jsonNumber(*version->number()) +
-                     ", newer than this program reads (" + std::to_string(kCalibrationVersion) +
-                     "): update the program";
-        return read;
-    }
+    const auto doc = parseOwnDocument(text, kCalibrationFormat, kCalibrationVersion, "calibration", read.error);
+    if (!doc) return read;
 
     auto text_ = [&](const JsonValue& o, const char* name, std::string& out) {
         const JsonValue* v = o.member(name);
@@ -251,20 +229,8 @@ CalibrationRead parseCalibration(const std::string& text)
 CalibrationRead readCalibration(const std::string& path)
 {
     CalibrationRead read;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        read.error = std::filesystem::exists(path, ec) ? "is no regular file" : "no such file";
-        return read;
-    }
     std::string text;
-    if (!readFileBytes(path, kMaxCalibrationBytes + 1, text)) {
-        read.error = std::string("cannot be read: ") + std::strerror(errno);
-        return read;
-    }
-    if (text.size() > kMaxCalibrationBytes) {
-        read.error = "too large for a calibration";
-        return read;
-    }
+    if (!readOwnDocument(path, kMaxCalibrationBytes, "calibration", text, read.error)) return read;
     return parseCalibration(text);
 }
 

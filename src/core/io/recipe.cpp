@@ -271,28 +271,8 @@ std::string recipeJson(const Recipe& r)
 RecipeRead parseRecipe(const std::string& text)
 {
     RecipeRead read;
-    std::string error;
-    const auto doc = parseJson(text, error);
-    if (!doc) {
-        read.error = "not a JSON document (" + error + ")";
-        return read;
-    }
-    const JsonValue* format = doc->member("format");
-    if (!doc->isObject() || !format || !format->string() || *format->string() != kRecipeFormat) {
-        read.error = "not a recipe of this program (no \"format\": \"" + std::string(kRecipeFormat) + "\")";
-        return read;
-    }
-    const JsonValue* version = doc->member("version");
-    if (!version || !version->number() || *version->number() < 1 ||
-        *version->number() != std::floor(*version->number())) {
-        read.error = "the recipe has no version";
-        return read;
-    }
-    if (*version->number() > kRecipeVersion) {
-        read.error = "the recipe is of version " + jsonNumber(*version->number()) +
-                     ", newer than this program reads (" + std::to_string(kRecipeVersion) + "): update the program";
-        return read;
-    }
+    const auto doc = parseOwnDocument(text, kRecipeFormat, kRecipeVersion, "recipe", read.error);
+    if (!doc) return read;
     Reader in;
     if (std::string why = unknownMember(*doc, {"format", "version", "name", "axis", "range", "filter_passes",
                                                "baseline", "results", "calibration"},
@@ -349,24 +329,8 @@ RecipeRead parseRecipe(const std::string& text)
 RecipeRead readRecipe(const std::string& path)
 {
     RecipeRead read;
-    if (std::string what = notRegularFile(path); !what.empty()) {
-        read.error = what;
-        return read;
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        read.error = "no such file";
-        return read;
-    }
     std::string text;
-    if (!readFileBytes(path, kMaxRecipeBytes + 1, text)) {
-        read.error = std::string("cannot be read: ") + std::strerror(errno);
-        return read;
-    }
-    if (text.size() > kMaxRecipeBytes) {
-        read.error = "too large for a recipe";
-        return read;
-    }
+    if (!readOwnDocument(path, kMaxRecipeBytes, "recipe", text, read.error)) return read;
     return parseRecipe(text);
 }
 
