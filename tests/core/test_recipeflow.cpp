@@ -296,6 +296,33 @@ TEST(RecipeFlow, APointThatDoesNotFitRefusesTheRunNamingIt)
     }
 }
 
+// A point takes GETMARKER's row, on a rising axis with ties (found by bisection) as on one
+// that falls back now and then (searched row by row).
+TEST(RecipeFlow, APointTakesTheRowADroppedMarkerTakes)
+{
+    const struct {
+        std::vector<double> x;
+        std::vector<std::pair<double, int32_t>> rows;  // point, row
+    } cases[] = {
+        {{10, 20, 20, 30, 40, 45, 50}, {{10, 2}, {15, 2}, {19.9, 2}, {20, 4}, {44, 6}, {45, 6}, {50, 6}}},
+        {{10, 20, 15, 30, 25, 40, 45}, {{10, 2}, {15, 2}, {20, 4}, {25, 4}, {30, 6}, {44, 6}, {45, 6}}},
+    };
+    for (const auto& c : cases) {
+        auto ev = std::make_unique<Evaluation>();
+        ev->DATANUM1 = static_cast<int32_t>(c.x.size());
+        for (std::size_t i = 0; i < c.x.size(); ++i) ev->T1[i + 1] = c.x[i];
+        for (const auto& [point, row] : c.rows) {
+            Recipe r = recipeWith(R"("axis": "time", "baseline": {"kind": "straight", "points": ["first", "last"]},
+                                     "results": [{"kind": "peak_temperature", "at": 0}])");
+            r.results[0].from = RecipePoint::at(point);
+            const RecipeRows rows = recipeRows(*ev, r);
+            EXPECT_EQ(rows.refusal, "");
+            EXPECT_EQ(rows.results[0].first, row) << point;
+            EXPECT_EQ(rowOfPoint(*ev, RecipeAxis::Time, RecipePoint::at(point)), row) << point;
+        }
+    }
+}
+
 // Save recipe's way back: the rows of an evaluation give points that give the same rows,
 // on either axis, the ends included.
 TEST(RecipeFlow, RowsGivePointsThatGiveTheRowsBack)

@@ -52,7 +52,17 @@ struct PointRows {
     bool temperatureUsable;
     int32_t first = 1, last = 1;  // the rows "first" and "last" give
     int32_t bimin = 1, bimax = 1;  // the range
+    bool sorted = false;  // x never falls and holds no NaN on the rows a drop can take
     std::string refusal{};
+
+    // GETMARKER's row by bisection: the first of rows 1..DATANUM1-2 whose x lies above
+    // `value`, else DATANUM1-1.
+    int32_t sortedRow(double value) const
+    {
+        const X_VECTOR& x = axisColumn(run, recipe.axis);
+        const int32_t last = run.DATANUM1 - 1;
+        return static_cast<int32_t>(std::upper_bound(x.begin() + 1, x.begin() + last, value) - x.begin());
+    }
 
     std::string unit() const { return recipe.axis == RecipeAxis::Time ? " s" : " \xc2\xb0" "C"; }
     std::string named(const RecipePoint& p, const std::string& owner) const
@@ -77,7 +87,7 @@ struct PointRows {
                       NUMCONV(whole.hi, 2) + unit() + ")";
             return 0;
         }
-        const int32_t r = rowOfPoint(run, recipe.axis, p);
+        const int32_t r = sorted ? sortedRow(p.value) : rowOfPoint(run, recipe.axis, p);
         if (inRange && (r < bimin || r > bimax))
             refusal = named(p, owner) + " lies outside the range (rows " + std::to_string(bimin) + " to " +
                       std::to_string(bimax) + ")";
@@ -119,6 +129,9 @@ RecipeRows recipeRows(const RunColumns& run, const Recipe& recipe)
     PointRows p{run, recipe, spanOf(x, 1, n), recipe.axis == RecipeAxis::Time || temperatureRisesToEnd(run), 1, 1, 1, 1, {}};
     p.first = 1;
     p.last = n - 1;
+    p.sorted = true;
+    for (int32_t i = 1; i + 1 <= n - 2 && p.sorted; ++i) p.sorted = x[i] <= x[i + 1];
+    if (!(x[1] == x[1])) p.sorted = false;
     rows.BIMIN = 1;
     rows.BIMAX = n;
     const bool ranged = recipe.range.has_value();
