@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -139,7 +140,14 @@ std::string savedTarget(const std::string& measurement, const std::string& folde
     return (dir / savedFileName(m.filename().string())).string();
 }
 
-Done evaluateOne(const std::string& path, const std::string& target, const Recipe& recipe,
+// What one job holds: the run it reads and the evaluation it works on, kept from one run
+// to the next, so that their memory is not fetched from the system anew for each.
+struct Job {
+    Run run;
+    std::unique_ptr<Evaluation> ev = std::make_unique<Evaluation>();
+};
+
+Done evaluateOne(Job& job, const std::string& path, const std::string& target, const Recipe& recipe,
                  const ActiveCalibration* calibration, bool force)
 {
     Done d;
@@ -160,7 +168,7 @@ Done evaluateOne(const std::string& path, const std::string& target, const Recip
     if (first == "DTA measure, Saved")
         return refuse("is a saved evaluation: give the measurement it was made from");
     if (first != "DTA measure") return refuse("is no measurement file (its first line is not \"DTA measure\")");
-    Run run;
+    Run& run = job.run;
     ReadDetails details;
     switch (readMeasurement(path, run, &details)) {
     case ReadResult::Read: break;
@@ -168,7 +176,10 @@ Done evaluateOne(const std::string& path, const std::string& target, const Recip
     case ReadResult::Unreadable:
         return refuse("cannot be read from line " + std::to_string(details.line) + " on");
     }
-    auto ev = std::make_unique<Evaluation>();
+    // As a fresh load leaves it: no tables, and no rows of the run before.
+    Evaluation* ev = job.ev.get();
+    static_cast<AnnotationTables&>(*ev) = AnnotationTables{};
+    for (X_VECTOR* column : {&ev->T1, &ev->A1, &ev->A2, &ev->TEMP1, &ev->TEMP2}) column->fill(0);
     putRun(run, *ev, *ev);
     ev->TEMPUNIT = "[\xc2\xb0" "C]";  // as every load sets it
     const RecipeOutcome outcome = evaluateRecipe(*ev, recipe, calibration);
@@ -186,7 +197,9 @@ Done evaluateOne(const std::string& path, const std::string& target, const Recip
                                                                : std::string(" not written: ") + std::strerror(error)));
     }
     d.saved = target;
-    d.rows = reportRowsOfRun(runOfEvaluation(run.ident, run.info, *ev, *ev), target);
+    // The rows' heating rate serves a calibration of the report only, which these rows
+    // never get (their calibrated values stand in groups of their own): not looked for.
+    d.rows = reportRowsOfRun(runOfEvaluation(run.ident, run.info, *ev, *ev), target, std::nan(""));
     return d;
 }
 
@@ -196,9 +209,12 @@ void evaluateAll(const Options& o, const std::vector<std::string>& targets, cons
                  const ActiveCalibration* calibration, Take take)
 {
     const std::size_t n = o.measurements.size();
-    const auto one = [&](std::size_t i) { return evaluateOne(o.measurements[i], targets[i], recipe, calibration, o.force); };
+    const auto one = [&](Job& job, std::size_t i) {
+        return evaluateOne(job, o.measurements[i], targets[i], recipe, calibration, o.force);
+    };
     if (o.jobs == 1 || n == 1) {
-        for (std::size_t i = 0; i < n; ++i) take(i, one(i));
+        Job job;
+        for (std::size_t i = 0; i < n; ++i) take(i, one(job, i));
         return;
     }
     std::vector<std::optional<Done>> slots(n);
@@ -208,8 +224,9 @@ void evaluateAll(const Options& o, const std::vector<std::string>& targets, cons
     std::vector<std::thread> workers;
     for (int k = 0; k < std::min<int>(o.jobs, static_cast<int>(n)); ++k)
         workers.emplace_back([&] {
+            Job job;
             for (std::size_t i; (i = next++) < n;) {
-                Done d = one(i);
+                Done d = one(job, i);
                 std::lock_guard lock(m);
                 slots[i] = std::move(d);
                 ready.notify_all();
