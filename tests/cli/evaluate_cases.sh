@@ -82,14 +82,17 @@ case_ "no recipe" 2 "no recipe given" no evaluate "$indium"
 case_ "--jobs 0" 2 "--jobs 0: not a whole number from 1 to 256" no evaluate --recipe indium --jobs 0 "$indium"
 case_ "help evaluate" 0 "--recipe RECIPE" no help evaluate
 
-# Four runs on two threads report in the order given, the same bytes as on one.
+# Six runs on two threads report in the order given, the same bytes as on one.
 recipe "$work/in/reaction.json" \
   '"axis": "temperature", "baseline": {"kind": "straight", "points": ["first", "last"]}, "results": [{"kind": "peak_temperature", "peak_between": ["first", "last"]}]'
-runs=("$work"/in/reaction_20Kmin.dat "$work"/in/reaction_02Kmin.dat "$work"/in/reaction_10Kmin.dat "$work"/in/reaction_05Kmin.dat)
-case_ "four runs on one thread" 0 "reaction_20Kmin.da\$" yes evaluate --recipe "$work/in/reaction.json" -o "$work/one" "${runs[@]}"
+# Runs of several lengths, so that a job's evaluation carries nothing from its run before.
+cp "$examples/polymer.dat" "$work/in/"
+runs=("$work"/in/reaction_20Kmin.dat "$indium" "$work"/in/reaction_02Kmin.dat "$work/in/polymer.dat"
+      "$work"/in/reaction_10Kmin.dat "$work"/in/reaction_05Kmin.dat)
+case_ "six runs on one thread" 0 "reaction_20Kmin.da\$" yes evaluate --recipe "$work/in/reaction.json" -o "$work/one" "${runs[@]}"
 cp "$work/stdout" "$work/one.csv"
-case_ "four runs on two threads" 0 "reaction_20Kmin.da\$" yes evaluate --recipe "$work/in/reaction.json" -o "$work/out" -j 2 "${runs[@]}"
-sed "s#$work/out/#$work/one/#g" "$work/stdout" | cmp -s - "$work/one.csv" || { echo "FAIL: two threads changed the output"; failed=1; }
-for f in "$work"/one/*; do cmp -s "$f" "$work/out/$(basename "$f")" || { echo "FAIL: two threads changed $f"; failed=1; }; done
-case_ "kinetics of the evaluated runs" 0 "Kissinger" no kinetics "$work"/out/reaction_*.da\$
+case_ "six runs on two threads" 0 "reaction_20Kmin.da\$" yes evaluate --recipe "$work/in/reaction.json" -o "$work/two" -j 2 "${runs[@]}"
+sed "s#$work/two/#$work/one/#g" "$work/stdout" | cmp -s - "$work/one.csv" || { echo "FAIL: two threads changed the output"; failed=1; }
+for f in "$work"/one/*; do cmp -s "$f" "$work/two/$(basename "$f")" || { echo "FAIL: two threads changed $f"; failed=1; }; done
+case_ "kinetics of the evaluated runs" 0 "Kissinger" no kinetics "$work"/two/reaction_*.da\$
 exit $failed
