@@ -71,6 +71,8 @@ check "partial areas of a damaged file" 1 "${nodisplay[@]}" "$exe" report --part
 
 # Calibrations built and used.
 bash "$(dirname "$0")/calibrate_cases.sh" "$exe" "$fixtures" "$work/calibrate_cases" || failed=1
+# Measurements evaluated by recipes.
+bash "$(dirname "$0")/evaluate_cases.sh" "$exe" "$(dirname "$0")/../../examples" "$work/evaluate_cases" || failed=1
 # The conventions' table of cases.
 bash "$(dirname "$0")/convention_cases.sh" "$exe" "$fixtures" "$work/conventions" || failed=1
 exit $failed

@@ -52,30 +52,33 @@ void activate(const Run& run)
     if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, G.TEMPF);
 }
 
-Run runOfState()
+Run runOfState() { return runOfEvaluation(G.IDENT11, G.IDENT21, G, G); }
+
+Run runOfEvaluation(const std::string& ident, const std::string& info, const RunColumns& columns,
+                    const AnnotationTables& tables)
 {
     Run run;
     run.source = Run::Source::SavedEvaluation;
-    run.ident = G.IDENT11;
-    run.info = G.IDENT21;
-    run.mass = G.MASS1;
-    run.dtUnit = G.DTUNIT;
-    const int32_t n = std::clamp<int32_t>(G.DATANUM1, 0, kCapacity);
+    run.ident = ident;
+    run.info = info;
+    run.mass = columns.MASS1;
+    run.dtUnit = columns.DTUNIT;
+    const int32_t n = std::clamp<int32_t>(columns.DATANUM1, 0, kCapacity);
     run.rows = n;
     const auto column = [n](const X_VECTOR& from) {
         return std::vector<double>(from.begin() + 1, from.begin() + 1 + n);
     };
-    run.time = column(G.T1);
-    run.dT = column(G.A1);
-    run.sampleTemp = column(G.TEMP1);
-    run.refTemp = column(G.TEMP2);
+    run.time = column(columns.T1);
+    run.dT = column(columns.A1);
+    run.sampleTemp = column(columns.TEMP1);
+    run.refTemp = column(columns.TEMP2);
     const auto table = [](const auto& from, int32_t count) {
         const int32_t k = std::clamp<int32_t>(count, 0, kTableSize);
         return std::vector<typename std::decay_t<decltype(from)>::value_type>(from.begin() + 1,
                                                                                from.begin() + 1 + k);
     };
-    run.evaluation.markers = table(G.MARKERS, G.MARKERSP);
-    run.evaluation.lines = table(G.LINES, G.LINESP);
-    run.evaluation.texts = table(G.TEXTS, G.TEXTSP);
+    run.evaluation.markers = table(tables.MARKERS, tables.MARKERSP);
+    run.evaluation.lines = table(tables.LINES, tables.LINESP);
+    run.evaluation.texts = table(tables.TEXTS, tables.TEXTSP);
     return run;
 }

@@ -277,10 +277,12 @@ bool switchYAxis()
     return G.YAXISPOINTER != before;
 }
 
-Ranges dataRanges()
+Ranges dataRanges() { return dataRanges(G, G.BIMIN, G.BIMAX); }
+
+Ranges dataRanges(const RunColumns& run, int32_t bimin, int32_t bimax)
 {
     // Start values that any row replaces; they survive where no row passes them.
-    Ranges r{10000000, 0, 500, -500, 1100, 0, G.BIMIN <= G.BIMAX};
+    Ranges r{10000000, 0, 500, -500, 1100, 0, bimin <= bimax};
     // Strict comparisons: a NaN compares false and never changes a range.
     const auto lower = [](double& bound, double v) {
         if (v < bound) bound = v;
@@ -288,19 +290,19 @@ Ranges dataRanges()
     const auto raise = [](double& bound, double v) {
         if (v > bound) bound = v;
     };
-    for (int32_t i = G.BIMIN; i <= G.BIMAX; ++i) {
-        raise(r.TIMEMAX, G.T1[i]);
-        lower(r.TIMEMIN, G.T1[i]);
-        lower(r.QMIN, G.A1[i]);
-        raise(r.QMAX, G.A1[i]);
-        lower(r.TEMPMIN, G.TEMP2[i]);
-        raise(r.TEMPMAX, G.TEMP2[i]);
-        lower(r.TEMPMIN, G.TEMP1[i]);
-        raise(r.TEMPMAX, G.TEMP1[i]);
+    for (int32_t i = bimin; i <= bimax; ++i) {
+        raise(r.TIMEMAX, run.T1[i]);
+        lower(r.TIMEMIN, run.T1[i]);
+        lower(r.QMIN, run.A1[i]);
+        raise(r.QMAX, run.A1[i]);
+        lower(r.TEMPMIN, run.TEMP2[i]);
+        raise(r.TEMPMAX, run.TEMP2[i]);
+        lower(r.TEMPMIN, run.TEMP1[i]);
+        raise(r.TEMPMAX, run.TEMP1[i]);
     }
-    for (int32_t i = G.BIMIN; i <= G.BIMAX; ++i) {
-        lower(r.QMIN, G.A2[i]);
-        raise(r.QMAX, G.A2[i]);
+    for (int32_t i = bimin; i <= bimax; ++i) {
+        lower(r.QMIN, run.A2[i]);
+        raise(r.QMAX, run.A2[i]);
     }
     double h = (r.QMAX - r.QMIN) * 0.5 * 1.2;
     if (std::fabs(h) < 0.01) h = 0.01;
@@ -310,19 +312,20 @@ Ranges dataRanges()
     return r;
 }
 
-void MONOTONTEMP()
+void MONOTONTEMP() { G.MONOTONB = temperatureRisesToEnd(G); }
+
+bool temperatureRisesToEnd(const RunColumns& run)
 {
-    G.MONOTONB = true;
     double highest = 0;
     int32_t imax = 1;
     // The last row is not examined; ties keep the earlier row.
-    for (int32_t i = 1; i <= G.DATANUM1 - 1; ++i) {
-        if (G.TEMP2[i] > highest) {
-            highest = G.TEMP2[i];
+    for (int32_t i = 1; i <= run.DATANUM1 - 1; ++i) {
+        if (run.TEMP2[i] > highest) {
+            highest = run.TEMP2[i];
             imax = i;
         }
     }
-    if (imax < G.DATANUM1 - 1) G.MONOTONB = false;
+    return !(imax < run.DATANUM1 - 1);
 }
 
 AxisTitles axisTitles()
