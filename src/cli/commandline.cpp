@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cpcommand.h"
 #include "cli/version.h"
 #include "core/analysis/calibration.h"
 #include "core/io/calibrationfile.h"
@@ -35,6 +36,7 @@ constexpr const char* kUsage =
     "       calorvex report --partial [--raw] SAVED...\n"
     "       calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
     "       calorvex kinetics [--json] [--peak N] SAVED...\n"
+    "       calorvex cp --blank B --sapphire S [--sapphire-mass MG] [--json] SAMPLE...\n"
     "       calorvex help [COMMAND]\n"
     "       calorvex --version | -V\n"
     "\n"
@@ -44,6 +46,7 @@ constexpr const char* kUsage =
     "  calibrate  builds a temperature and heat calibration from evaluated standards\n"
     "  kinetics   activation energy from the peak temperatures of runs at several\n"
     "             heating rates (Kissinger, ASTM E698)\n"
+    "  cp         specific heat from a blank, sapphire and sample run (ASTM E1269)\n"
     "  help       this text, or a command's options (as \"calorvex COMMAND --help\")\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be read, converted or written (standard\n"
@@ -51,7 +54,7 @@ constexpr const char* kUsage =
     "The manual: man calorvex.\n";
 
 // The commands a first word may name, in the order the usage lists them.
-constexpr std::array<std::string_view, 5> kCommands = {"import", "report", "calibrate", "kinetics",
+constexpr std::array<std::string_view, 6> kCommands = {"import", "report", "calibrate", "kinetics", "cp",
                                                         "help"};
 
 constexpr const char* kImportUsage =
@@ -692,8 +695,9 @@ int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::o
     else if (topic == "report") out << kReportUsage;
     else if (topic == "calibrate") out << kCalibrateUsage;
     else if (topic == "kinetics") out << kKineticsUsage;
+    else if (topic == "cp") out << kCpUsage;
     else if (topic == "help") out << kUsage;
-    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics and help");
+    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics, cp and help");
     return 0;
 }
 
@@ -717,7 +721,7 @@ int unknownCommand(std::string_view word, std::ostream& err)
     const bool caseOnly = std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
     return usageError(err, "", "\"" + printable(word) + "\" is not a command" +
                                    (caseOnly ? " (commands are lower case: \"" + lower + "\")" : "") +
-                                   "; the commands are import, report, calibrate, kinetics and help, and --version");
+                                   "; the commands are import, report, calibrate, kinetics, cp and help, and --version");
 }
 
 // A write to standard output that failed (a full disk, a closed pipe's end) is a file not
@@ -754,6 +758,7 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return checkOutput(out, err, "", 0);
     }
     if (isHelp(command) || command == "help") return checkOutput(out, err, "", runHelp(args, out, err));
+    if (command == "cp") return checkOutput(out, err, command, runCp(args, out, err));
     if (command != "import" && command != "report" && command != "calibrate" && command != "kinetics")
         return unknownCommand(command, err);
     Arguments a;

@@ -3,11 +3,13 @@
 // a stepped programme, the refusals, and the real stepped runs where they are present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "core/analysis/cp.h"
+#include "core/io/cpfile.h"
 #include "core/io/importer.h"
 #include "core/io/measfile.h"
 #include "core/model/run.h"
@@ -253,6 +255,29 @@ TEST(SpecificHeat, RealSteppedRunsAreAlignedStepByStep)
             EXPECT_NEAR(out.steps[i].from, out.steps[i - 1].to, 1e-9);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The example triple gives what its headers state: c_p within 1 % of 1.2 + 0.4 (T − 100)/300.
+TEST(SpecificHeat, TheExampleTripleGivesWhatItsHeadersState)
+{
+    const std::string dir = std::string(EXAMPLES_DIR) + "/cp/";
+    const CpRunRead blank = readCpRun(dir + "blank.dat"), sapphire = readCpRun(dir + "sapphire.dat"),
+                    sample = readCpRun(dir + "sample.dat");
+    ASSERT_EQ(blank.error + sapphire.error + sample.error, "");
+    EXPECT_EQ(blank.headerMass, 0);
+    EXPECT_NE(sample.run.ident.find("within 1 % of 1.2 + 0.4 (T - 100 C)/300 K"), std::string::npos);
+    const CpOutcome out = specificHeat(blank.run, sapphire.run, sample.run, sapphire.headerMass, sample.headerMass);
+    ASSERT_TRUE(out.ok()) << out.refusal;
+    for (const CpRow& r : out.rows) ASSERT_NEAR(r.cp / cptriple::rising(r.temperature), 1, 0.01) << r.temperature;
+    // The CSV holds a line per row, read back to the digits written.
+    const std::string csv = cpCsv(out, sample.run.dtUnit);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')), out.rows.size() + 1);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "temperature [C],c_p [J/(g K)],sample [C],sapphire [C],blank [C]");
+    EXPECT_EQ(cpCsvPath(dir + "sample.dat", "/tmp/x"), "/tmp/x/sample_cp.csv");
 }
 
 }  // namespace
