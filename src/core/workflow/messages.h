@@ -169,3 +169,16 @@ std::string partialSaved(const std::string& path);
 std::string partialNotSaved(const std::string& path, const std::string& reason);
 
 }  // namespace msg
+
+// --- The specific-heat window ---
+namespace msg {
+inline constexpr const char* kCpChooseFirst = "Select a file in the list first, then press Blank, Sapphire or Sample";
+inline constexpr const char* kCpChooseAll = "Choose the blank, the sapphire and the sample from the list first";
+inline constexpr const char* kCpNothingToExport = "There is no c_p to export: press Cp first";
+inline constexpr const char* kCpNoneInStretch = "No c_p in the stretch: set its ends within the table's temperatures";
+// Asked before a CSV of that name is replaced.
+std::string cpReplaceQuestion(const std::string& path);
+// The refusal of the ratio, with what to do where a mass is missing.
+std::string cpRefused(const std::string& reason, bool massMissing);
+}  // namespace msg
+// --- end of the specific-heat window ---
