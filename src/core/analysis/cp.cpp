@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "core/analysis/ramp.h"
 #include "core/model/numbers.h"
@@ -65,16 +66,6 @@ std::vector<double> rowSlopes(std::span<const double> t, std::span<const double>
         slope[k] = den > 0 ? (m * (sty[to] - sty[from]) - dt * dy) / den : 0;
     }
     return slope;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    const std::size_t mid = v.size() / 2;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
-    if (v.size() % 2 == 1) return v[mid];
-    const double below = *std::max_element(v.begin(), v.begin() + static_cast<long>(mid));
-    return (below + v[mid]) / 2;
 }
 
 // What one run gives the ratio: its programme and each hold's level.
@@ -371,7 +362,7 @@ TemperatureProgramme temperatureProgramme(std::span<const double> t, std::span<c
     std::vector<double> fast;
     for (const double s : slope)
         if (std::fabs(s) >= largest / 2 && largest > 0) fast.push_back(std::fabs(s));
-    p.rate = median(fast);
+    p.rate = medianOf(std::move(fast));
     using Kind = ProgrammeSegment::Kind;
     const auto kindOf = [&](double s) {
         return p.rate > 0 && s > p.rate / 2 ? Kind::Heating : p.rate > 0 && s < -p.rate / 2 ? Kind::Cooling : Kind::Hold;
