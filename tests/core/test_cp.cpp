@@ -11,6 +11,7 @@
 #include "core/analysis/cp.h"
 #include "core/io/cpfile.h"
 #include "core/io/importer.h"
+#include "core/io/json.h"
 #include "core/io/measfile.h"
 #include "core/model/run.h"
 #include "cptriple.h"
@@ -153,6 +154,35 @@ TEST(SpecificHeat, AStepOfAStepwiseProgrammeGivesItsMeanCpWithinOnePercent)
         // c_p rises linearly, so its mean over a step is its value at the step's middle.
         EXPECT_NEAR(s.cp / cptriple::rising(s.temperature), 1, 0.01);
     }
+}
+
+TEST(SpecificHeat, StepsAreWrittenWithTheirAreasAndHolds)
+{
+    const cptriple::Triple t = cptriple::triple(cptriple::stepped(100, 3, 40));
+    const CpOutcome out = specificHeat(t.blank, t.sapphire, t.sample, 25, 15);
+    ASSERT_TRUE(out.ok()) << out.refusal;
+    const std::string csv = cpCsv(out, DtUnit::Celsius);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "temperature [C],c_p [J/(g K)],sample [C s],sapphire [C s],blank [C s],from [C],to [C]");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+    std::string error;
+    const auto json = parseJson(cpJson({"b.dat", "z.dat", "s.dat", 25, 15, "s_cp.csv", out}), error);
+    ASSERT_TRUE(json) << error;
+    const JsonValue::Array* steps = json->member("steps")->array();
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 3u);
+    // Every number reads back to the bit.
+    EXPECT_EQ(*(*steps)[1].member("cp")->number(), out.steps[1].cp);
+    EXPECT_EQ(*(*steps)[2].member("to")->number(), out.steps[2].to);
+    const bool* stepped = std::get_if<bool>(&json->member("stepped")->v);
+    ASSERT_TRUE(stepped);
+    EXPECT_TRUE(*stepped);
+    // A stretch holding no step has no mean; one holding two has theirs.
+    EXPECT_FALSE(meanCp(out, 300, 400));
+    const auto two = meanCp(out, 170, 100);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->count, 2u);
+    EXPECT_EQ(two->cp, (out.steps[0].cp + out.steps[1].cp) / 2);
 }
 
 struct RefusalCase {

@@ -228,8 +228,9 @@ void singleRamp(const Prepared& blank, const Prepared& sapphire, const Prepared&
     const std::size_t n = r.last - r.first + 1;
     const double step = (sample.run->time[r.last] - sample.run->time[r.first]) / static_cast<double>(n - 1);
     const double kelvinPerRow = std::fabs(sample.rate * step);
-    const std::size_t half =
-        kelvinPerRow > 0 ? static_cast<std::size_t>(std::lround(kSmoothKelvin / 2 / kelvinPerRow)) : 0;
+    // Never wider than the ramp, however slowly it heats.
+    const double rows = kelvinPerRow > 0 ? std::min(kSmoothKelvin / 2 / kelvinPerRow, static_cast<double>(n)) : 0;
+    const auto half = static_cast<std::size_t>(std::lround(rows));
     const std::vector<double> s = smoothedRamp(sample, 0, half), b = smoothedRamp(blank, 0, half),
                               z = smoothedRamp(sapphire, 0, half);
     const std::size_t from = static_cast<std::size_t>(std::ceil(kSettleStart * static_cast<double>(n)));
