@@ -8,8 +8,13 @@
 void TmainForm::CpbuttonClick()
 {
     const std::string& folder = G.LOADDIRECTORY;
-    if (!CpForm) CpForm = new TCpForm(platform, folder, this);
-    else CpForm->setFolder(folder);
+    if (!CpForm) {
+        CpForm = new TCpForm(platform, folder, this);
+        // Over the chart's top left corner, where the series window opens too.
+        CpForm->move(mapToGlobal(QPoint(40, 40)));
+    } else {
+        CpForm->setFolder(folder);
+    }
     CpForm->show();
     CpForm->raise();
 }
