@@ -288,6 +288,7 @@ def main():
     calibration_run("cal_unknown.dat", "Unknown sample", 8.30, 0.30, 350.0, 85.0, 295, 405, 8)
     reaction_examples()
     purity_and_oit_examples()
+    cp_examples()
 
 
 # --- Heating-rate kinetics: a first-order reaction run at four heating rates ---
@@ -440,6 +441,66 @@ def purity_and_oit_examples():
         f"{onset:.1f} s, OIT {onset - OIT_SWITCH:.1f} s",
         200, 200, 0, 3600, "5.00", len(rows)), rows, 0)
 # --- end of purity and OIT ---
+# --- Specific heat: a blank, sapphire and sample triple of one programme ---
+#
+# The cell of the runs above (K = 0.01 W/K, C_pan = 0.05 J/K), with c_p depending on the
+# pan's temperature:
+#   reference    C_pan dT_r/dt = K (T_f - T_r)
+#   sample pan   (C_pan + m c_p(T_s)) dT_s/dt = K (T_f - T_s)
+# written as dT = T_s - T_r + offset + drift t + noise, so a ramp at beta shows
+# dT = -m c_p beta / K about the isothermal level. The blank holds no sample (m = 0), the
+# sapphire 25.00 mg with the ISO 11357-4 polynomial, the sample 15.00 mg whose c_p rises
+# linearly from 1.20 J/(g K) at 100 C to 1.60 at 400 C. Each run has its own offset and
+# drift, which the holds before and after the ramp take out. Programme: 300 s at 100 C,
+# 10 C/min to 400 C, 300 s at 400 C; 0.5 s rows.
+
+SAPPHIRE_A = (1.12705, 0.23260, -0.21704, 0.26410, -0.23778, -0.10023,
+              0.15393, 0.54579, -0.47824, -0.37623, 0.34407)
+
+
+def sapphire_cp(T_c):
+    x = (T_c + 273.15 - 650.0) / 550.0
+    return sum(a * x ** i for i, a in enumerate(SAPPHIRE_A))
+
+
+def cp_sample(T_c):
+    return 1.20 + 0.40 * (T_c - 100.0) / 300.0
+
+
+def simulate_cp(m_mg, c_p, offset, drift, seed):
+    segments = [(300, 0), (1800, 10), (300, 0)]
+    T_f = programme(segments)
+    rnd = random.Random(seed)
+    m = m_mg * 1e-3
+    rows, dt_row, substeps = 4801, 0.5, 10
+    dt = dt_row / substeps
+    T_r = T_s = 100.0
+    out = []
+    for k in range(rows):
+        t = k * dt_row
+        if k > 0:
+            for j in range(substeps):
+                tf = T_f(t - dt_row + j * dt, 100.0)
+                c_s = C_PAN + (m * c_p(T_s) if m > 0 else 0.0)
+                T_r += dt * K * (tf - T_r) / C_PAN
+                T_s += dt * K * (tf - T_s) / c_s
+        dT = T_s - T_r + offset + drift * t + rnd.gauss(0.0, NOISE_DT)
+        out.append((t, dT, T_s, T_r, T_f(t, 100.0)))
+    return out
+
+
+def cp_examples():
+    expected = "; calorvex cp gives c_p within 1 % of 1.2 + 0.4 (T - 100 C)/300 K: 1.300 at 175 C, 1.400 at 250 C, 1.500 at 325 C"
+    for name, label, mass, c_p, offset, drift, seed in (
+            ("blank.dat", "Blank, empty crucibles", 0.0, sapphire_cp, 0.020, 2e-5, 21),
+            ("sapphire.dat", "Sapphire 25.00 mg", 25.0, sapphire_cp, -0.010, -3e-5, 22),
+            ("sample.dat", "Sample 15.00 mg", 15.0, cp_sample, 0.005, 4e-5, 23)):
+        rows = simulate_cp(mass, c_p, offset, drift, seed)
+        ident = (f"{label}, model: dT offset {offset:g} C, drift {drift:g} C/s; "
+                 "c_p of the sample 1.20 J/(g K) at 100 C rising linearly to 1.60 at 400 C" + expected)
+        write(os.path.join("cp", name), station_header(
+            ident, 100, 400, 10, 2400, f"{mass:.2f}", len(rows)), rows, 1)
+# --- end of the specific heat ---
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/evaluate.h"
+#include "cli/cpcommand.h"
 #include "cli/version.h"
 #include "core/analysis/calibration.h"
 #include "core/io/calibrationfile.h"
@@ -37,6 +38,7 @@ constexpr const char* kUsage =
     "       calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
     "       calorvex kinetics [--json] [--peak N] SAVED...\n"
     "       calorvex evaluate --recipe RECIPE [OPTIONS] MEASUREMENT...\n"
+    "       calorvex cp --blank B --sapphire S [--sapphire-mass MG] [--json] SAMPLE...\n"
     "       calorvex help [COMMAND]\n"
     "       calorvex --version | -V\n"
     "\n"
@@ -47,6 +49,7 @@ constexpr const char* kUsage =
     "  kinetics   activation energy from the peak temperatures of runs at several\n"
     "             heating rates (Kissinger, ASTM E698)\n"
     "  evaluate   evaluates measurements by a recipe and saves each evaluation\n"
+    "  cp         specific heat from a blank, sapphire and sample run (ASTM E1269)\n"
     "  help       this text, or a command's options (as \"calorvex COMMAND --help\")\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be read, converted or written (standard\n"
@@ -54,8 +57,8 @@ constexpr const char* kUsage =
     "The manual: man calorvex.\n";
 
 // The commands a first word may name, in the order the usage lists them.
-constexpr std::array<std::string_view, 6> kCommands = {"import", "report", "calibrate", "kinetics",
-                                                        "evaluate", "help"};
+constexpr std::array<std::string_view, 7> kCommands = {"import", "report", "calibrate", "kinetics",
+                                                        "evaluate", "cp", "help"};
 
 constexpr const char* kImportUsage =
     "Usage: calorvex import [OPTIONS] EXPORT...\n"
@@ -696,8 +699,9 @@ int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::o
     else if (topic == "calibrate") out << kCalibrateUsage;
     else if (topic == "kinetics") out << kKineticsUsage;
     else if (topic == "evaluate") out << kEvaluateUsage;
+    else if (topic == "cp") out << kCpUsage;
     else if (topic == "help") out << kUsage;
-    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics, evaluate and help");
+    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics, evaluate, cp and help");
     return 0;
 }
 
@@ -721,7 +725,7 @@ int unknownCommand(std::string_view word, std::ostream& err)
     const bool caseOnly = std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
     return usageError(err, "", "\"" + printable(word) + "\" is not a command" +
                                    (caseOnly ? " (commands are lower case: \"" + lower + "\")" : "") +
-                                   "; the commands are import, report, calibrate, kinetics, evaluate and help, and --version");
+                                   "; the commands are import, report, calibrate, kinetics, evaluate, cp and help, and --version");
 }
 
 // A write to standard output that failed (a full disk, a closed pipe's end) is a file not
@@ -759,6 +763,7 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (isHelp(command) || command == "help") return checkOutput(out, err, "", runHelp(args, out, err));
     if (command == "evaluate") return checkOutput(out, err, command, runEvaluate(args, out, err));
+    if (command == "cp") return checkOutput(out, err, command, runCp(args, out, err));
     if (command != "import" && command != "report" && command != "calibrate" && command != "kinetics")
         return unknownCommand(command, err);
     Arguments a;

@@ -21,6 +21,7 @@ class TColorButton;
 class TFloatSpinEdit;
 class TLoadForm;
 class TSeriesForm;
+class TCpForm;
 class Tbaseline;
 class TpartialForm;
 class TCalibrationForm;
@@ -235,6 +236,11 @@ public:
     // unsaved results: a measurement is loaded, a saved evaluation drawn.
     void takeSeriesRun(const std::string& path, const std::string& name, bool savedEvaluation);
     // --- end of the series window ---
+
+    // The specific-heat window, made on the first press of Cp on the load window's folder.
+    TColorButton* Cpbutton;
+    TCpForm* CpForm = nullptr;
+    void CpbuttonClick();
 
     // Shows the workflow's view: markers, drag tools, the curve preview, the chooser, the
     // caption being placed and which of Baseline/Text Out or their Set and Esc stand.

@@ -18,6 +18,7 @@
 #include "gui/colours.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
+#include "gui/rangeaxes.h"
 
 namespace {
 
@@ -26,28 +27,6 @@ QFont pixelFont(int px)
     QFont f("Sans");
     f.setPixelSize(px);
     return f;
-}
-
-// The two axes of a chart whose values map onto it through `r`.
-void setAxes(chart::TChart& c, const SeriesRange& r, const std::string& xTitle, const std::string& yTitle)
-{
-    c.Axes.clear();
-    chart::Axis y;
-    y.side = chart::Axis::Side::Left;
-    y.Visible = true;
-    y.title = yTitle;
-    y.titleAngle = 90;
-    y.hasTransform = true;
-    y.Scale = 1 / (r.yMax - r.yMin);
-    y.Offset = -r.yMin * y.Scale;
-    chart::Axis x;
-    x.side = chart::Axis::Side::Bottom;
-    x.Visible = true;
-    x.title = xTitle;
-    x.hasTransform = true;
-    x.Scale = 1 / (r.xMax - r.xMin);
-    x.Offset = -r.xMin * x.Scale;
-    c.Axes = {y, x};
 }
 
 }  // namespace
@@ -354,7 +333,7 @@ void TSeriesForm::showCurves()
 {
     chart::TChart& c = *SeriesChart;
     const SeriesRange r = model.range();
-    setAxes(c, r, model.xTitle(), model.yTitle());
+    setRangeAxes(c, r, model.xTitle(), model.yTitle());
     XminEdit->setValue(r.xMin);
     XmaxEdit->setValue(r.xMax);
     YminEdit->setValue(r.yMin);
@@ -400,7 +379,7 @@ void TSeriesForm::showKinetics()
 {
     chart::TChart& c = *KineticsChart;
     const SeriesModel::KineticsPlot p = model.kineticsPlot();
-    setAxes(c, p.range, "1000/Tp [1/K]", "ln(\xce\xb2/Tp\xc2\xb2)");
+    setRangeAxes(c, p.range, "1000/Tp [1/K]", "ln(\xce\xb2/Tp\xc2\xb2)");
     if (c.seriesCount() == 0) {
         auto* points = c.addSeries<chart::LineSeries>("points");
         points->showLine = false;

@@ -100,9 +100,9 @@ check 0 - 'out:calorvex help [COMMAND]|calorvex --version'         help
 check 0 - 'out:calorvex import [OPTIONS] EXPORT...|--every N'      help import
 check 0 - 'out:--raw|file_bytes'                                   help report
 check 0 - 'out:calorvex report [--json] [--raw]'                   --help
-check 2 - 'err:"bogus" is not a command|import, report, calibrate, kinetics, evaluate and help'   help bogus
+check 2 - 'err:"bogus" is not a command|import, report, calibrate, kinetics, evaluate, cp and help'   help bogus
 check 2 - 'err:takes one command at most'                          help import report
-check 2 - 'err:"imprt" is not a command|import, report, calibrate, kinetics, evaluate and help|Try "calorvex help"' imprt x.txt
+check 2 - 'err:"imprt" is not a command|import, report, calibrate, kinetics, evaluate, cp and help|Try "calorvex help"' imprt x.txt
 check 2 - 'err:commands are lower case: "report"'                  Report
 check 2 - 'err:"list" is not a command'                            list
 check 2 - 'err:--version takes no arguments'                       --version import
@@ -165,7 +165,7 @@ else
   else
     echo "skipped: rendering the manual page (man-db is not installed)"
   fi
-  for command in import report calibrate kinetics evaluate; do
+  for command in import report calibrate kinetics evaluate cp; do
     "$exe" "$command" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u >"$work/usage-$command"
     while read -r option; do
       grep -qF -- "*$option*" "$source_dir/data/calorvex.1.scd" || fail "the manual page lacks $command $option"
@@ -203,8 +203,9 @@ completion_case '--version ' calorvex --v
 completion_case '--encoding ' calorvex import --enc
 completion_case 'cr crlf ' calorvex import --eol cr
 completion_case '--raw ' calorvex report --r
-completion_case 'calibrate evaluate help import kinetics report ' calorvex help ''
+completion_case 'calibrate cp evaluate help import kinetics report ' calorvex help ''
 completion_case '--raw --recipe ' calorvex evaluate --r
+completion_case '--sample-mass --sapphire --sapphire-mass ' calorvex cp --sa
 completion_case '--sensitivity-fit --standard ' calorvex calibrate --s
 completion_case 'line offset quadratic ' calorvex calibrate --temperature-fit ''
 completion_case '--peak ' calorvex kinetics --p

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"report_unknown_option", {"report", "--csv", "x"}, 2, "", "unknown option --csv"},
         CliCase{"report_option_escaped", {"report", "--\x1b[2J"}, 2, "", "unknown option --\\x1b[2J\n"},
         CliCase{"unknown_command", {"imprt", "x.txt"}, 2, "",
-                "calorvex: \"imprt\" is not a command; the commands are import, report, calibrate, kinetics, evaluate and help, and "
+                "calorvex: \"imprt\" is not a command; the commands are import, report, calibrate, kinetics, evaluate, cp and help, and "
                 "--version\nTry \"calorvex help\".\n"},
         CliCase{"command_in_capitals", {"REPORT"}, 2, "", "(commands are lower case: \"report\")"},
         CliCase{"help_unknown", {"help", "bogus"}, 2, "", "help: \"bogus\" is not a command"},

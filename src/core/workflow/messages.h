@@ -208,3 +208,15 @@ inline constexpr const char* kOitShortRun =
     "Too few rows after the gas switch for a baseline and the tangent at the exotherm";
 
 }  // namespace msg
+// --- The specific-heat window ---
+namespace msg {
+inline constexpr const char* kCpChooseFirst = "Select a file in the list first, then press Blank, Sapphire or Sample";
+inline constexpr const char* kCpChooseAll = "Choose the blank, the sapphire and the sample from the list first";
+inline constexpr const char* kCpNothingToExport = "There is no c_p to export: press Cp first";
+inline constexpr const char* kCpNoneInStretch = "No c_p in the stretch: set its ends within the table's temperatures";
+// Asked before a CSV of that name is replaced.
+std::string cpReplaceQuestion(const std::string& path);
+// The refusal of the ratio, with what to do where a mass is missing.
+std::string cpRefused(const std::string& reason, bool massMissing);
+}  // namespace msg
+// --- end of the specific-heat window ---
