@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -128,21 +129,35 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     KineticsLabel->setWordWrap(true);
     KineticsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout_.place(KineticsLabel, QRect(840, 276, 262, 176));
+    IsoChart = new chart::TChart(this);
+    IsoChart->setObjectName("IsoChart");
+    layout_.place(IsoChart, QRect(1110, 8, 262, 262));
+    IsoMethodBox = new QComboBox(this);
+    IsoMethodBox->setObjectName("IsoMethodBox");
+    IsoMethodBox->setFont(pixelFont(13));
+    for (const IsoMethod m : kIsoMethods) IsoMethodBox->addItem(isoMethodName(m), static_cast<int>(m));
+    layout_.place(IsoMethodBox, QRect(1110, 276, 262, 32));
+    IsoLabel = new QLabel(this);
+    IsoLabel->setObjectName("IsoLabel");
+    IsoLabel->setFont(pixelFont(12));
+    IsoLabel->setWordWrap(true);
+    IsoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout_.place(IsoLabel, QRect(1110, 312, 262, 140));
 
     ResultsTable = new QTableWidget(this);
     ResultsTable->setObjectName("ResultsTable");
     ResultsTable->setFont(pixelFont(12));
     ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ResultsTable->verticalHeader()->setVisible(false);
-    layout_.place(ResultsTable, QRect(232, 460, 870, 208));
+    layout_.place(ResultsTable, QRect(232, 460, 1140, 208));
 
     Copybutton = button("Copybutton", "Copy", 232, 676, 100, 36);
     Exportbutton = button("Exportbutton", "Export CSV", 340, 676, 112, 36);
     MessageLabel = new TMessageLine(this);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setFont(pixelFont(13));
-    layout_.place(MessageLabel, QRect(464, 676, 520, 36));
-    Exitbutton = button("Exitbutton", "Exit", 1002, 676, 100, 36);
+    layout_.place(MessageLabel, QRect(464, 676, 790, 36));
+    Exitbutton = button("Exitbutton", "Exit", 1272, 676, 100, 36);
     layout_.takeFonts();
 
     Addbutton->setToolTip("Add the files selected in the list above to the series");
@@ -155,6 +170,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Fullbutton->setToolTip("Show the whole of the shown runs again");
     Copybutton->setToolTip("Copy the table as tab-separated text");
     Exportbutton->setToolTip("Write the table as CSV into a folder you choose");
+    IsoMethodBox->setToolTip("The isoconversional method whose E against the conversion the plot above and the table show");
     PeakChoiceEdit->setToolTip("Which Temp result of the run selected in the legend gives its peak temperature");
     Legend->setToolTip("Check box: show or hide a run. Click a name: evaluate that run in the main window");
 
@@ -176,6 +192,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Legend->viewport()->installEventFilter(this);
     connect(Legend, &QListWidget::currentRowChanged, this, [this] { LegendCurrentChanged(); });
     connect(PeakChoiceEdit, &QSpinBox::valueChanged, this, [this](int v) { PeakChoiceEdited(v); });
+    connect(IsoMethodBox, &QComboBox::currentIndexChanged, this, [this](int i) { IsoMethodBoxChange(i); });
     connect(Legend, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { LegendItemClicked(i); });
     SHOWSERIES();
 }
@@ -196,6 +213,7 @@ void TSeriesForm::followMainWindow()
     const double f = main_.layoutFactor();
     SeriesChart->setZoom(f);
     KineticsChart->setZoom(f);
+    IsoChart->setZoom(f);
     fitTableToFont(ResultsTable);
 }
 
@@ -278,6 +296,14 @@ void TSeriesForm::PeakChoiceEdited(int choice)
     model.setPeakChoice(static_cast<std::size_t>(row), choice);
     showTable();
     showKinetics();
+}
+
+void TSeriesForm::IsoMethodBoxChange(int index)
+{
+    if (index < 0) return;
+    model.setIsoMethod(static_cast<IsoMethod>(IsoMethodBox->itemData(index).toInt()));
+    showTable();
+    showIso();
 }
 
 void TSeriesForm::FullbuttonClick()
@@ -422,4 +448,35 @@ void TSeriesForm::showKinetics()
     c.changed();
 
     KineticsLabel->setText(QString::fromStdString(model.kineticsSummary()));
+    showIso();
+}
+
+void TSeriesForm::showIso()
+{
+    chart::TChart& c = *IsoChart;
+    const SeriesModel::IsoPlot p = model.isoPlot();
+    setAxes(c, p.range, "\xce\xb1", std::string(isoMethodName(model.isoMethod)) + " E [kJ/mol]");
+    if (c.seriesCount() == 0) {
+        auto* points = c.addSeries<chart::LineSeries>("E");
+        points->pointer = chart::PointerStyle::Circle;
+        points->pointerWidth = points->pointerHeight = 3;
+        points->color = QColor(0x1F, 0x77, 0xB4);
+    }
+    // Series 0 joins the points; one series per error bar after it, kept while they last.
+    while (c.seriesCount() < 1 + static_cast<int>(p.E.size())) c.addSeries<chart::LineSeries>("error bar")->color = kRed;
+    for (int i = 0; i < c.seriesCount(); ++i) {
+        auto* s = static_cast<chart::LineSeries*>(c.seriesAt(i));
+        s->Clear();
+        s->Active = i <= static_cast<int>(p.E.size());
+    }
+    auto* points = static_cast<chart::LineSeries*>(c.seriesAt(0));
+    for (std::size_t i = 0; i < p.E.size(); ++i) {
+        const double x = p.range.xc(p.alpha[i]);
+        points->Add(x, p.range.yc(p.E[i]));
+        auto* bar = static_cast<chart::LineSeries*>(c.seriesAt(static_cast<int>(i) + 1));
+        bar->Add(x, p.range.yc(p.low[i]));
+        bar->Add(x, p.range.yc(p.high[i]));
+    }
+    c.changed();
+    IsoLabel->setText(QString::fromStdString(model.isoSummary()));
 }
