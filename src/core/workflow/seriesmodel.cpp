@@ -305,7 +305,7 @@ void SeriesModel::isoRows(std::vector<std::vector<std::string>>& rows) const
     }
     for (const IsoResult& r : iso.results) {
         for (const IsoPoint& p : r.points)
-            rows.push_back({"kinetics", name + " E at Î± = " + fixedText(p.alpha, 2), p.ok ? fixedText(p.E, 3) : "",
+            rows.push_back({"kinetics", name + " E at \xce\xb1 = " + fixedText(p.alpha, 2), p.ok ? fixedText(p.E, 3) : "",
                             "kJ/mol", "", std::to_string(p.runs), "", p.ok ? fixedText(p.seE, 3) : "", ""});
         if (const std::string w = multiStepWarning(r); !w.empty())
             rows.push_back({"kinetics", name + " warning", w, "", "", "", "", "", ""});
