@@ -3,7 +3,8 @@
 // the whole run by keys, Temp at the peak by a typed time, saved; then added to the
 // series window, where the method is chosen by keys and E(α) read from its plot, its
 // table and its CSV, and from `calorvex kinetics` on the same files.
-// With CALORVEX_ISO_SHOT set to a file name the series window is saved there as a PNG.
+// With CALORVEX_ISO_SHOT set to a file name the series window is saved there as a PNG;
+// with CALORVEX_ISO_SAVED set to a folder the four saved evaluations are copied there.
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -82,6 +83,9 @@ class KineticsWindowTest : public QObject {
         w->platform.directoryAnswers.push_back(dir.path().toStdString());
         QTest::mouseClick(m().Savebutton, Qt::LeftButton);
         QVERIFY(std::filesystem::exists(path(savedFileName(name))));
+        if (const char* keep = std::getenv("CALORVEX_ISO_SAVED"))
+            std::filesystem::copy_file(path(savedFileName(name)), std::filesystem::path(keep) / savedFileName(name),
+                                       std::filesystem::copy_options::overwrite_existing);
         QVERIFY2(w->platform.messages.empty(), w->platform.messages.empty() ? "" : w->platform.messages.back().c_str());
     }
 

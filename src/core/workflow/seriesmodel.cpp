@@ -294,6 +294,9 @@ void SeriesModel::isoRows(std::vector<std::vector<std::string>>& rows) const
     if (iso.leftOut.size() != kinetics.runs.size() ||
         std::none_of(members.begin(), members.end(), [](const SeriesMember& m) { return m.shown; }))
         return;
+    // A series without any Area result (runs evaluated for their peaks alone) keeps its
+    // table as it was: the label under the plot says why there is no E(α).
+    if (iso.curveRuns.empty()) return;
     const std::string name = isoMethodName(isoMethod);
     for (std::size_t i = 0; i < kinetics.runs.size(); ++i)
         if (!iso.leftOut[i].empty())

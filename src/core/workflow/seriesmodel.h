@@ -145,7 +145,8 @@ public:
     std::string isoSummary() const;
 
 private:
-    // The table's rows of E(α): the runs left out of it, each α's E, the warning.
+    // The table's rows of E(α): the runs left out of it, each α's E, the warning; none
+    // where no run has an Area result.
     void isoRows(std::vector<std::vector<std::string>>& rows) const;
 };
 
