@@ -49,6 +49,9 @@ kinetics_run 4 150 7 slow.da\$; kinetics_run 2 155 7 mid.da\$; kinetics_run 1 16
 kinetics_run 0.5 -300 7 below0K.da\$; kinetics_run 0.5 165 50 row50.da\$
 kinetics_run 4 152 7 slow_again.da\$
 cp "$fixtures/report/no_results.da\$" "$in/kinetics/no_area.da\$"
+# fast.da$ with its reference temperature falling: a cooling run.
+awk 'NR >= 9 && NR <= 20 { $4 = sprintf("%.16E", 400 - $4); print " " $0; next } { print }' \
+  "$in/kinetics/fast.da\$" >"$in/kinetics/cooling.da\$"
 awk 'NR == 12 { $4 = "NaN" } { print }' "$in/kinetics/row50.da\$" | sed '28s/.*/7/' >"$in/kinetics/nan.da\$"
 { sed -n 1,5p "$in/kinetics/fast.da\$"; echo 1; sed -n 7,8p "$in/kinetics/fast.da\$"; sed -n 15p "$in/kinetics/fast.da\$"
   sed -n 21,27p "$in/kinetics/fast.da\$"; echo 1; sed -n '29,$p' "$in/kinetics/fast.da\$"; } >"$in/kinetics/onerow.da\$"
@@ -149,6 +152,8 @@ check 0 - 'out:"isoconversional": {"vyazovkin_step": 0.02|"method": "kas"' \
   kinetics --json --method kas "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
 check 0 - 'err:no_area.da$: left out of the isoconversional methods: no Area result|!no Temp result' \
   kinetics --method kas "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$" "$k/no_area.da\$"
+check 0 - 'err:cooling.da$: left out of the isoconversional methods: it cools (' \
+  kinetics --method kas "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$" "$k/cooling.da\$"
 check 1 - 'err:The isoconversional methods need runs at 3 distinct heating rates or more|give 2.|!E [kJ/mol]' \
   kinetics --method friedman "$k/slow.da\$" "$k/fast.da\$"
 check 1 - 'err:need runs at 3 distinct heating rates or more, each with an Area result; the runs that take part give 2.' \
