@@ -49,9 +49,9 @@ const char* isoMethodLine(IsoMethod m);
 // Doyle's approximation in its ln form: ln p(x) ≈ −5.331 − 1.052·x.
 inline constexpr double kDoyleSlope = 1.052;
 // The step of α over which Vyazovkin's method integrates: E at α takes the rows from
-// α − 0.02 to α. A wider step averages E over more of α: where E changes with α it comes
-// out lower on a rising E(α) (about 1.5 % at α = 0.1 for a step of 0.1 on two parallel
-// reactions).
+// α − 0.02 to α. A wider step averages E over more of α, and on a rising E(α) it comes
+// out lower: on two parallel reactions whose E rises from 86 to 112 kJ/mol, 0.9 % lower at
+// α = 0.1 for a step of 0.05 and 2.8 % for 0.1.
 inline constexpr double kVyazovkinStep = 0.02;
 // The confidence level of Vyazovkin's interval.
 inline constexpr double kVyazovkinConfidence = 0.95;
