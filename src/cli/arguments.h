@@ -14,6 +14,7 @@ struct Arguments {
     std::vector<std::string_view> args;
     std::size_t i = 0;
     std::string error;
+    bool optionsEnded = false;  // "--" was met: what follows is operands
 
     bool done() const { return i >= args.size(); }
 
@@ -32,6 +33,23 @@ struct Arguments {
         }
         if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
             out = std::string(a.substr(name.size() + 1));
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    // When args[i] is an operand (no option, "-", or anything after "--"), adds it to
+    // `operands` and moves past it; "--" itself is taken as well.
+    bool operand(std::vector<std::string>& operands)
+    {
+        const std::string_view a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            operands.emplace_back(a);
+            ++i;
+            return true;
+        }
+        if (a == "--") {
+            optionsEnded = true;
             ++i;
             return true;
         }

@@ -112,7 +112,6 @@ const char* kineticsUsage() { return kKineticsUsage; }
 int runKinetics(Arguments& a, std::ostream& out, std::ostream& err)
 {
     bool json = false, csv = false;
-    bool optionsEnd = false;
     int peak = 0;
     bool kissinger = true, e698 = true;
     std::vector<IsoMethod> methods;
@@ -120,15 +119,10 @@ int runKinetics(Arguments& a, std::ostream& out, std::ostream& err)
     bool gridGiven = false;
     std::vector<std::string> paths;
     while (!a.done()) {
+        if (a.operand(paths)) continue;
         std::string v;
         const std::string_view arg = a.args[a.i];
-        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-            paths.emplace_back(arg);
-            ++a.i;
-        } else if (arg == "--") {
-            optionsEnd = true;
-            ++a.i;
-        } else if (isHelp(arg)) {
+        if (isHelp(arg)) {
             writeOutput(out, kKineticsUsage);
             return 0;
         } else if (a.flag("--json")) {

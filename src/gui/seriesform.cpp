@@ -120,29 +120,31 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     YmaxEdit = edit("YmaxEdit", 3, 0.01, 672);
     Fullbutton = button("Fullbutton", "Full", 780, 416, 52, 36);
 
-    KineticsChart = new chart::TChart(this);
-    KineticsChart->setObjectName("KineticsChart");
-    layout_.place(KineticsChart, QRect(840, 8, 262, 262));
-    KineticsLabel = new QLabel(this);
-    KineticsLabel->setObjectName("KineticsLabel");
-    KineticsLabel->setFont(pixelFont(12));
-    KineticsLabel->setWordWrap(true);
-    KineticsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout_.place(KineticsLabel, QRect(840, 276, 262, 176));
-    IsoChart = new chart::TChart(this);
-    IsoChart->setObjectName("IsoChart");
-    layout_.place(IsoChart, QRect(1110, 8, 262, 262));
+    // The kinetics' two plots side by side, each with its text under it.
+    const auto plot = [this](const char* name, int x) {
+        auto* c = new chart::TChart(this);
+        c->setObjectName(name);
+        layout_.place(c, QRect(x, 8, 262, 262));
+        return c;
+    };
+    const auto text = [this](const char* name, const QRect& r) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setFont(pixelFont(12));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout_.place(l, r);
+        return l;
+    };
+    KineticsChart = plot("KineticsChart", 840);
+    KineticsLabel = text("KineticsLabel", QRect(840, 276, 262, 176));
+    IsoChart = plot("IsoChart", 1110);
     IsoMethodBox = new QComboBox(this);
     IsoMethodBox->setObjectName("IsoMethodBox");
     IsoMethodBox->setFont(pixelFont(13));
     for (const IsoMethod m : kIsoMethods) IsoMethodBox->addItem(isoMethodName(m), static_cast<int>(m));
     layout_.place(IsoMethodBox, QRect(1110, 276, 262, 32));
-    IsoLabel = new QLabel(this);
-    IsoLabel->setObjectName("IsoLabel");
-    IsoLabel->setFont(pixelFont(12));
-    IsoLabel->setWordWrap(true);
-    IsoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout_.place(IsoLabel, QRect(1110, 312, 262, 140));
+    IsoLabel = text("IsoLabel", QRect(1110, 312, 262, 140));
 
     ResultsTable = new QTableWidget(this);
     ResultsTable->setObjectName("ResultsTable");

@@ -46,41 +46,27 @@ std::optional<ConversionCurve> conversionOfArea(std::span<const double> time, st
     return c;
 }
 
-const char* isoMethodKey(IsoMethod m)
-{
-    switch (m) {
-    case IsoMethod::Friedman: return "friedman";
-    case IsoMethod::Kas: return "kas";
-    case IsoMethod::OfwDoyle: return "ofw_doyle";
-    case IsoMethod::OfwE1641: return "ofw_e1641";
-    case IsoMethod::Vyazovkin: return "vyazovkin";
-    }
-    return "";
-}
+namespace {
 
-const char* isoMethodName(IsoMethod m)
-{
-    switch (m) {
-    case IsoMethod::Friedman: return "Friedman";
-    case IsoMethod::Kas: return "KAS";
-    case IsoMethod::OfwDoyle: return "OFW (Doyle)";
-    case IsoMethod::OfwE1641: return "OFW (ASTM E1641)";
-    case IsoMethod::Vyazovkin: return "Vyazovkin";
-    }
-    return "";
-}
+// Per method, in the order of IsoMethod: its key, its name and what it fits.
+struct MethodTexts {
+    const char *key, *name, *line;
+};
+constexpr MethodTexts kMethodTexts[] = {
+    {"friedman", "Friedman", "ln(d\xce\xb1/dt) against 1/T\xce\xb1"},
+    {"kas", "KAS", "ln(\xce\xb2/T\xce\xb1\xc2\xb2) against 1/T\xce\xb1"},
+    {"ofw_doyle", "OFW (Doyle)", "ln \xce\xb2 against 1/T\xce\xb1, E = \xe2\x88\x92R\xc2\xb7slope/1.052"},
+    {"ofw_e1641", "OFW (ASTM E1641)", "ln \xce\xb2 against 1/T\xce\xb1, iterated on log10 p(E/RT)"},
+    {"vyazovkin", "Vyazovkin", "\xce\xa3\xce\xa3 J(E, Ti)/J(E, Tj) least over each \xce\x94\xce\xb1 = 0.02"},
+};
 
-const char* isoMethodLine(IsoMethod m)
-{
-    switch (m) {
-    case IsoMethod::Friedman: return "ln(d\xce\xb1/dt) against 1/T\xce\xb1";
-    case IsoMethod::Kas: return "ln(\xce\xb2/T\xce\xb1\xc2\xb2) against 1/T\xce\xb1";
-    case IsoMethod::OfwDoyle: return "ln \xce\xb2 against 1/T\xce\xb1, E = \xe2\x88\x92R\xc2\xb7slope/1.052";
-    case IsoMethod::OfwE1641: return "ln \xce\xb2 against 1/T\xce\xb1, iterated on log10 p(E/RT)";
-    case IsoMethod::Vyazovkin: return "\xce\xa3\xce\xa3 J(E, Ti)/J(E, Tj) least over each \xce\x94\xce\xb1 = 0.02";
-    }
-    return "";
-}
+const MethodTexts& textsOf(IsoMethod m) { return kMethodTexts[static_cast<std::size_t>(m)]; }
+
+}  // namespace
+
+const char* isoMethodKey(IsoMethod m) { return textsOf(m).key; }
+const char* isoMethodName(IsoMethod m) { return textsOf(m).name; }
+const char* isoMethodLine(IsoMethod m) { return textsOf(m).line; }
 
 std::optional<std::vector<double>> alphaGrid(double from, double to, double step, std::string& why)
 {
