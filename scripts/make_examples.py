@@ -289,6 +289,7 @@ def main():
     reaction_examples()
     purity_and_oit_examples()
     cp_examples()
+    flat_reaction_examples()
 
 
 # --- Heating-rate kinetics: a first-order reaction run at four heating rates ---
@@ -332,14 +333,14 @@ def simulate_heat_release(m_mg, c_p, q, k_r, furnace, speed, rows, dt_row, subst
     return out
 
 
-def simulate_reaction(m_mg, c_p, q, rate, start, end, seed):
+def simulate_reaction(m_mg, c_p, q, rate, start, end, seed, noise=NOISE_DT):
     dt_row = 2.0 / rate
     rows = int(round((end - start) / rate * 60.0 / dt_row))
     substeps = max(1, int(round(dt_row / 0.02)))
     return simulate_heat_release(
         m_mg, c_p, q, C_PAN / REACTION_TAU, lambda t: start + rate / 60.0 * t,
         lambda t, T_s, alpha: REACTION_A * math.exp(-REACTION_E / (R_GAS * (T_s + 273.15))) * (1 - alpha),
-        rows, dt_row, substeps, seed)
+        rows, dt_row, substeps, seed, noise)
 
 
 def reaction_examples():
@@ -349,6 +350,39 @@ def reaction_examples():
             f"Reaction 10.00 mg at {rate} C/min, model: first order, E = 80 kJ/mol, A = 1e10 1/min, "
             "300 J/g released; cell time constant 1 s",
             60, 200, rate, len(rows) * 2 // rate, "10.00", len(rows)), rows, 1)
+
+
+# --- The same reaction on a flat start, for the isoconversional methods ---
+#
+# The runs above begin at 60 C, where the reaction already runs at about 6 % of its peak
+# rate at 2 C/min, so a straight baseline from their first row to their last tilts the
+# fraction reached. These begin at 30 C, where it runs at 0.3 % of it, and on the level the
+# cell has settled to: the model is started 10 K lower and the rows before 30 C (the
+# cell's start-up transient) are not written. The cell is quieter (dT noise 0.0005 C) so
+# that dα/dt, read row by row from the signal, carries little noise at 2 C/min, where the
+# peak is lowest. 30 -> 200 C at 2, 5, 10 and 20 C/min, a row every 1/30 K, in
+# examples/kinetics/.
+
+FLAT_DIR = "kinetics"
+FLAT_NOISE_DT = 0.0005  # C
+
+
+def simulate_flat_reaction(m_mg, c_p, q, rate, start, end, seed):
+    """simulate_reaction from `start` - 10 K, keeping the rows from `start` on with the
+    time counted from there."""
+    rows = simulate_reaction(m_mg, c_p, q, rate, start - 10.0, end, seed, FLAT_NOISE_DT)
+    lead = int(round(10.0 / rate * 60.0 / (2.0 / rate)))
+    t0 = rows[lead][0]
+    return [(t - t0, dT, Ts, Tr, Tf) for t, dT, Ts, Tr, Tf in rows[lead:]]
+
+
+def flat_reaction_examples():
+    for seed, rate in enumerate((2, 5, 10, 20), start=21):
+        rows = simulate_flat_reaction(10.00, 1.5, 300.0, rate, 30.0, 200.0, seed)
+        write(os.path.join(FLAT_DIR, f"flat_{rate:02d}Kmin.dat"), station_header(
+            f"Reaction 10.00 mg at {rate} C/min from a flat start, model: first order, E = 80 kJ/mol, "
+            "A = 1e10 1/min, 300 J/g released; cell time constant 1 s, dT noise 0.0005 C",
+            30, 200, rate, len(rows) * 2 // rate, "10.00", len(rows)), rows, 1)
 # --- end of the heating-rate kinetics ---
 
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -98,30 +99,46 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     YmaxEdit = edit("YmaxEdit", 3, 0.01, 672);
     Fullbutton = button("Fullbutton", "Full", 780, 416, 52, 36);
 
-    KineticsChart = new chart::TChart(this);
-    KineticsChart->setObjectName("KineticsChart");
-    layout_.place(KineticsChart, QRect(840, 8, 262, 262));
-    KineticsLabel = new QLabel(this);
-    KineticsLabel->setObjectName("KineticsLabel");
-    KineticsLabel->setFont(pixelFont(12));
-    KineticsLabel->setWordWrap(true);
-    KineticsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout_.place(KineticsLabel, QRect(840, 276, 262, 176));
+    // The kinetics' two plots side by side, each with its text under it.
+    const auto plot = [this](const char* name, int x) {
+        auto* c = new chart::TChart(this);
+        c->setObjectName(name);
+        layout_.place(c, QRect(x, 8, 262, 262));
+        return c;
+    };
+    const auto text = [this](const char* name, const QRect& r) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setFont(pixelFont(12));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout_.place(l, r);
+        return l;
+    };
+    KineticsChart = plot("KineticsChart", 840);
+    KineticsLabel = text("KineticsLabel", QRect(840, 276, 262, 176));
+    IsoChart = plot("IsoChart", 1110);
+    IsoMethodBox = new QComboBox(this);
+    IsoMethodBox->setObjectName("IsoMethodBox");
+    IsoMethodBox->setFont(pixelFont(13));
+    for (const IsoMethod m : kIsoMethods) IsoMethodBox->addItem(isoMethodName(m), static_cast<int>(m));
+    layout_.place(IsoMethodBox, QRect(1110, 276, 262, 32));
+    IsoLabel = text("IsoLabel", QRect(1110, 312, 262, 140));
 
     ResultsTable = new QTableWidget(this);
     ResultsTable->setObjectName("ResultsTable");
     ResultsTable->setFont(pixelFont(12));
     ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ResultsTable->verticalHeader()->setVisible(false);
-    layout_.place(ResultsTable, QRect(232, 460, 870, 208));
+    layout_.place(ResultsTable, QRect(232, 460, 1140, 208));
 
     Copybutton = button("Copybutton", "Copy", 232, 676, 100, 36);
     Exportbutton = button("Exportbutton", "Export CSV", 340, 676, 112, 36);
     MessageLabel = new TMessageLine(this);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setFont(pixelFont(13));
-    layout_.place(MessageLabel, QRect(464, 676, 520, 36));
-    Exitbutton = button("Exitbutton", "Exit", 1002, 676, 100, 36);
+    layout_.place(MessageLabel, QRect(464, 676, 790, 36));
+    Exitbutton = button("Exitbutton", "Exit", 1272, 676, 100, 36);
     layout_.takeFonts();
 
     Addbutton->setToolTip("Add the files selected in the list above to the series");
@@ -134,6 +151,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Fullbutton->setToolTip("Show the whole of the shown runs again");
     Copybutton->setToolTip("Copy the table as tab-separated text");
     Exportbutton->setToolTip("Write the table as CSV into a folder you choose");
+    IsoMethodBox->setToolTip("The isoconversional method whose E against the conversion the plot above and the table show");
     PeakChoiceEdit->setToolTip("Which Temp result of the run selected in the legend gives its peak temperature");
     Legend->setToolTip("Check box: show or hide a run. Click a name: evaluate that run in the main window");
 
@@ -155,6 +173,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Legend->viewport()->installEventFilter(this);
     connect(Legend, &QListWidget::currentRowChanged, this, [this] { LegendCurrentChanged(); });
     connect(PeakChoiceEdit, &QSpinBox::valueChanged, this, [this](int v) { PeakChoiceEdited(v); });
+    connect(IsoMethodBox, &QComboBox::currentIndexChanged, this, [this](int i) { IsoMethodBoxChange(i); });
     connect(Legend, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { LegendItemClicked(i); });
     SHOWSERIES();
 }
@@ -175,6 +194,7 @@ void TSeriesForm::followMainWindow()
     const double f = main_.layoutFactor();
     SeriesChart->setZoom(f);
     KineticsChart->setZoom(f);
+    IsoChart->setZoom(f);
     fitTableToFont(ResultsTable);
 }
 
@@ -257,6 +277,14 @@ void TSeriesForm::PeakChoiceEdited(int choice)
     model.setPeakChoice(static_cast<std::size_t>(row), choice);
     showTable();
     showKinetics();
+}
+
+void TSeriesForm::IsoMethodBoxChange(int index)
+{
+    if (index < 0) return;
+    model.setIsoMethod(static_cast<IsoMethod>(IsoMethodBox->itemData(index).toInt()));
+    showTable();
+    showIso();
 }
 
 void TSeriesForm::FullbuttonClick()
@@ -401,4 +429,35 @@ void TSeriesForm::showKinetics()
     c.changed();
 
     KineticsLabel->setText(QString::fromStdString(model.kineticsSummary()));
+    showIso();
+}
+
+void TSeriesForm::showIso()
+{
+    chart::TChart& c = *IsoChart;
+    const SeriesModel::IsoPlot p = model.isoPlot();
+    setAxes(c, p.range, "\xce\xb1", std::string(isoMethodName(model.isoMethod)) + " E [kJ/mol]");
+    if (c.seriesCount() == 0) {
+        auto* points = c.addSeries<chart::LineSeries>("E");
+        points->pointer = chart::PointerStyle::Circle;
+        points->pointerWidth = points->pointerHeight = 3;
+        points->color = QColor(0x1F, 0x77, 0xB4);
+    }
+    // Series 0 joins the points; one series per error bar after it, kept while they last.
+    while (c.seriesCount() < 1 + static_cast<int>(p.E.size())) c.addSeries<chart::LineSeries>("error bar")->color = kRed;
+    for (int i = 0; i < c.seriesCount(); ++i) {
+        auto* s = static_cast<chart::LineSeries*>(c.seriesAt(i));
+        s->Clear();
+        s->Active = i <= static_cast<int>(p.E.size());
+    }
+    auto* points = static_cast<chart::LineSeries*>(c.seriesAt(0));
+    for (std::size_t i = 0; i < p.E.size(); ++i) {
+        const double x = p.range.xc(p.alpha[i]);
+        points->Add(x, p.range.yc(p.E[i]));
+        auto* bar = static_cast<chart::LineSeries*>(c.seriesAt(static_cast<int>(i) + 1));
+        bar->Add(x, p.range.yc(p.low[i]));
+        bar->Add(x, p.range.yc(p.high[i]));
+    }
+    c.changed();
+    IsoLabel->setText(QString::fromStdString(model.isoSummary()));
 }
