@@ -436,7 +436,7 @@ void TSeriesForm::showIso()
 {
     chart::TChart& c = *IsoChart;
     const SeriesModel::IsoPlot p = model.isoPlot();
-    setAxes(c, p.range, "\xce\xb1", std::string(isoMethodName(model.isoMethod)) + " E [kJ/mol]");
+    setRangeAxes(c, p.range, "\xce\xb1", std::string(isoMethodName(model.isoMethod)) + " E [kJ/mol]");
     if (c.seriesCount() == 0) {
         auto* points = c.addSeries<chart::LineSeries>("E");
         points->pointer = chart::PointerStyle::Circle;
