@@ -9,6 +9,7 @@
 #include "core/analysis/sigmoid.h"
 #include "core/analysis/split.h"
 #include "core/model/state.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -16,19 +17,19 @@ namespace {
 // (`glass`), or a peak at 150 °C on a level that steps by 0.05 with it.
 void fullRun(bool glass)
 {
-    resetSharedState();
-    G.DATANUM1 = kCapacity;
+    resetState();
+    ev.DATANUM1 = kCapacity;
     for (int32_t r = 1; r <= kCapacity; ++r) {
         const double temp = 50 + (r - 1) * 0.01;
         const double peak = std::exp(-0.5 * std::pow((temp - 150) / 4, 2));
         const double alpha = 0.5 * (1 + std::erf((temp - 150) / (4 * std::sqrt(2.0))));
-        G.T1[r] = (r - 1) * 0.06;
-        G.TEMP1[r] = temp;
-        G.TEMP2[r] = temp + 0.5;
-        G.A1[r] = (glass ? 0.001 * temp + 0.4 / (1 + std::exp(-(temp - 150) / 2))
+        ev.T1[r] = (r - 1) * 0.06;
+        ev.TEMP1[r] = temp;
+        ev.TEMP2[r] = temp + 0.5;
+        ev.A1[r] = (glass ? 0.001 * temp + 0.4 / (1 + std::exp(-(temp - 150) / 2))
                          : 0.2 + peak + 0.05 * alpha) +
                   0.001 * std::sin(37.0 * r);
-        G.A2[r] = G.A1[r];
+        ev.A2[r] = ev.A1[r];
     }
 }
 
@@ -36,7 +37,7 @@ void BM_GlassTransition20000(benchmark::State& state)
 {
     fullRun(true);
     for (auto _ : state) {
-        const GlassOutcome g = glassTransition(G, 1, kCapacity);
+        const GlassOutcome g = glassTransition(ev, 1, kCapacity);
         benchmark::DoNotOptimize(g.mid.temp);
         if (g.status != GlassOutcome::Status::Found) state.SkipWithError("no step found");
     }
@@ -48,7 +49,7 @@ void BM_SigmoidalBaseline20000(benchmark::State& state)
     fullRun(false);
     static X_VECTOR base;
     for (auto _ : state) {
-        const SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, 21, kCapacity - 20, base);
+        const SigmoidOutcome s = sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, 21, kCapacity - 20, base);
         benchmark::DoNotOptimize(base[100]);
         if (s.status != SigmoidOutcome::Status::Converged) state.SkipWithError("not converged");
     }
@@ -60,7 +61,7 @@ void BM_PartialAreas20000(benchmark::State& state)
     fullRun(false);
     const auto running = workColumn();
     for (auto _ : state) {
-        const auto rows = partialAreas(G.T1, G.TEMP1, G.A1, 1, kCapacity, *running);
+        const auto rows = partialAreas(ev.T1, ev.TEMP1, ev.A1, 1, kCapacity, *running);
         benchmark::DoNotOptimize(rows.data());
     }
 }
@@ -70,7 +71,7 @@ void BM_SplitAtValley20000(benchmark::State& state)
 {
     fullRun(false);
     for (auto _ : state) {
-        const SplitOutcome s = splitArea(G.T1, G.A1, 1, kCapacity);
+        const SplitOutcome s = splitArea(ev.T1, ev.A1, 1, kCapacity);
         benchmark::DoNotOptimize(s.part1);
     }
 }

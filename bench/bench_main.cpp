@@ -31,20 +31,21 @@
 #include "core/workflow/ranges.h"
 #include "core/workflow/statefiles.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
 // A synthetic heating run: 20,000 rows, 0.5 s apart, 10 K/min, one melting peak.
 void fillSyntheticRun()
 {
-    G.DATANUM1 = kCapacity;
-    for (int i = 1; i <= G.DATANUM1; ++i) {
+    ev.DATANUM1 = kCapacity;
+    for (int i = 1; i <= ev.DATANUM1; ++i) {
         const double t = 0.5 * i;
-        G.T1[i] = t;
-        G.TEMP2[i] = 25 + t / 6;
-        G.TEMP1[i] = G.TEMP2[i] - 0.3;
-        G.A1[i] = 0.02 * std::sin(t / 300) + 2.5 * std::exp(-std::pow((t - 5000) / 60, 2));
-        G.A2[i] = G.A1[i];
+        ev.T1[i] = t;
+        ev.TEMP2[i] = 25 + t / 6;
+        ev.TEMP1[i] = ev.TEMP2[i] - 0.3;
+        ev.A1[i] = 0.02 * std::sin(t / 300) + 2.5 * std::exp(-std::pow((t - 5000) / 60, 2));
+        ev.A2[i] = ev.A1[i];
     }
 }
 
@@ -112,9 +113,8 @@ void BM_SAVEP(benchmark::State& state)
     auto& w = windows();
     const auto folder = std::filesystem::temp_directory_path() / "calorvex_bench_saved";
     std::filesystem::create_directories(folder);
-    G.SAVEDIRECTORY = folder.string() + "/";
-    G.FILENAME = "bench.dat";
-    for (auto _ : state) w.main->SAVEP();
+    ev.FILENAME = "bench.dat";
+    for (auto _ : state) w.main->SAVEP(folder.string() + "/");
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SAVEP)->Unit(benchmark::kMillisecond);
@@ -123,7 +123,7 @@ BENCHMARK(BM_SAVEP)->Unit(benchmark::kMillisecond);
 void BM_SavedFileText(benchmark::State& state)
 {
     windows();
-    for (auto _ : state) benchmark::DoNotOptimize(savedFileText());
+    for (auto _ : state) benchmark::DoNotOptimize(savedFileText(ev));
 }
 BENCHMARK(BM_SavedFileText)->Unit(benchmark::kMillisecond);
 
@@ -131,14 +131,14 @@ BENCHMARK(BM_SavedFileText)->Unit(benchmark::kMillisecond);
 void BM_DRAWP(benchmark::State& state)
 {
     auto& w = windows();
-    const auto kept = std::make_unique<SharedState>(G);
+    const auto kept = std::make_unique<SharedState>(ev);
     const auto folder = std::filesystem::temp_directory_path() / "calorvex_bench_draw";
     std::filesystem::create_directories(folder);
-    G.DRAWFILE = (folder / "bench.da$").string();
-    writeSavedFile(G.DRAWFILE);
-    for (auto _ : state) w.main->DRAWP();
+    const std::string path = (folder / "bench.da$").string();
+    writeSavedFile(ev, path);
+    for (auto _ : state) w.main->DRAWP("bench.da$", path);
     std::filesystem::remove_all(folder);
-    G = *kept;
+    ev = *kept;
 }
 BENCHMARK(BM_DRAWP)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +152,7 @@ void BM_Polifit20000(benchmark::State& state)
         FitState fit;
         fit.MFIT = 2;
         PARAMTYPE a{};
-        POLIFIT(fit, G.T1, G.A1, sigma, kCapacity, 0, a);
+        POLIFIT(fit, ev.T1, ev.A1, sigma, kCapacity, 0, a);
         benchmark::DoNotOptimize(a);
     }
 }
@@ -163,12 +163,12 @@ void BM_AreaResult(benchmark::State& state)
 {
     windows();
     for (auto _ : state) {
-        G.TEXTSP = 0;
-        G.MARKERSP = 0;
-        G.results.clear();  // the tables keep one result per caption group
-        G.INDEX1 = 1;
-        G.INDEX2 = kCapacity;
-        benchmark::DoNotOptimize(areaResult());
+        ev.TEXTSP = 0;
+        ev.MARKERSP = 0;
+        ev.results.clear();  // the tables keep one result per caption group
+        ev.INDEX1 = 1;
+        ev.INDEX2 = kCapacity;
+        benchmark::DoNotOptimize(areaResult(ev));
     }
 }
 BENCHMARK(BM_AreaResult)->Unit(benchmark::kMillisecond);
@@ -177,7 +177,7 @@ BENCHMARK(BM_AreaResult)->Unit(benchmark::kMillisecond);
 // marker 2 leaves it.
 void showCurve(TmainForm& m)
 {
-    curvedBaseline();
+    curvedBaseline(ev);
     m.workflow.view.curveShown = true;
     m.workflow.view.handleToolEnabled = true;
     m.REDRAW();
@@ -189,11 +189,11 @@ void showCurve(TmainForm& m)
 TmainForm& curveWithPulledHandle(int32_t i1, int32_t i2, double pull)
 {
     auto& m = *windows().main;
-    G.INDEX1 = i1;
-    G.INDEX2 = i2;
-    G.XAXISPOINTER = 1;
+    ev.INDEX1 = i1;
+    ev.INDEX2 = i2;
+    ev.XAXISPOINTER = 1;
     showCurve(m);
-    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(G.Y1DRAG + pull));
+    m.curvedbaselinedraggLineSeries->SetYValue(1, Q2_01(ev, ev.Y1DRAG + pull));
     return m;
 }
 
@@ -208,10 +208,10 @@ TmainForm& typicalCurve() { return curveWithPulledHandle(8000, 12000, 0.04); }
 void labelPasses(benchmark::State& state, const TmainForm& m)
 {
     const auto* h = m.curvedbaselinedraggLineSeries;
-    const int passes = curvedBaselineDrag(h->GetXValue(0), h->GetYValue(0), h->GetXValue(1),
+    const int passes = curvedBaselineDrag(ev, h->GetXValue(0), h->GetYValue(0), h->GetXValue(1),
                                           h->GetYValue(1), h->GetXValue(2), h->GetYValue(2));
     state.counters["passes"] = passes;
-    state.SetLabel(std::to_string(G.BINDEX2 - G.BINDEX1 + 1) + " rows, " +
+    state.SetLabel(std::to_string(ev.BINDEX2 - ev.BINDEX1 + 1) + " rows, " +
                    std::to_string(passes) + " passes");
 }
 
@@ -219,7 +219,7 @@ void endCurve(TmainForm& m)
 {
     m.workflow.CLEARBASELINESET();
     m.renderWorkflow();
-    G.A2 = G.A1;
+    ev.A2 = ev.A1;
 }
 
 // One drag event of the middle handle, worst case, without the repaint: the subdivision
@@ -279,13 +279,13 @@ BENCHMARK(BM_SubdivisionFloor)->Unit(benchmark::kMillisecond);
 void BM_FilterPress(benchmark::State& state)
 {
     auto& w = windows();
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kCapacity;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kCapacity;
     for (auto _ : state) w.main->FilterbuttonClick();
-    G.A1 = a1;
-    G.A2 = a2;
+    ev.A1 = a1;
+    ev.A2 = a2;
 }
 BENCHMARK(BM_FilterPress)->Unit(benchmark::kMillisecond);
 
@@ -293,10 +293,10 @@ BENCHMARK(BM_FilterPress)->Unit(benchmark::kMillisecond);
 void BM_Filterp(benchmark::State& state)
 {
     windows();
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    for (auto _ : state) FILTERP();
-    G.A1 = a1;
-    G.A2 = a2;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
+    for (auto _ : state) FILTERP(ev);
+    ev.A1 = a1;
+    ev.A2 = a2;
 }
 BENCHMARK(BM_Filterp)->Unit(benchmark::kMillisecond);
 
@@ -304,18 +304,18 @@ BENCHMARK(BM_Filterp)->Unit(benchmark::kMillisecond);
 void BM_SubtractBaseline(benchmark::State& state)
 {
     windows();
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    const double mass = G.MASS1;
-    G.MASS1 = 4.2;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
+    const double mass = ev.MASS1;
+    ev.MASS1 = 4.2;
     for (auto _ : state) {
-        G.BASELINEB = false;
-        subtractBaseline();
-        benchmark::DoNotOptimize(G.A1[kCapacity]);
+        ev.BASELINEB = false;
+        subtractBaseline(ev);
+        benchmark::DoNotOptimize(ev.A1[kCapacity]);
     }
-    G.A1 = a1;
-    G.A2 = a2;
-    G.BASELINEB = false;
-    G.MASS1 = mass;
+    ev.A1 = a1;
+    ev.A2 = a2;
+    ev.BASELINEB = false;
+    ev.MASS1 = mass;
 }
 BENCHMARK(BM_SubtractBaseline)->Unit(benchmark::kMillisecond);
 
@@ -325,13 +325,13 @@ const std::string kLongRun = std::string(EXAMPLES_DIR) + "/zinc_20000.dat";
 void BM_READDATA(benchmark::State& state)
 {
     windows();
-    const auto kept = std::make_unique<SharedState>(G);
+    const auto kept = std::make_unique<SharedState>(ev);
     double mass = 0;
     std::string ident, info;
     int32_t rows = 0;
-    for (auto _ : state) READDATA(kLongRun, mass, ident, info, rows);
+    for (auto _ : state) READDATA(ev, kLongRun, mass, ident, info, rows);
     if (rows != kCapacity) state.SkipWithError("the sample run did not load");
-    G = *kept;
+    ev = *kept;
 }
 BENCHMARK(BM_READDATA)->Unit(benchmark::kMillisecond);
 
@@ -340,7 +340,7 @@ BENCHMARK(BM_READDATA)->Unit(benchmark::kMillisecond);
 void BM_FromCharsBare(benchmark::State& state)
 {
     windows();
-    const auto kept = std::make_unique<SharedState>(G);
+    const auto kept = std::make_unique<SharedState>(ev);
     std::string text;
     for (auto _ : state) {
         FILE* f = std::fopen(kLongRun.c_str(), "rb");
@@ -352,15 +352,15 @@ void BM_FromCharsBare(benchmark::State& state)
         const char* p = text.data();
         const char* last = p + got;
         for (int line = 0; line < 10; ++line) p = static_cast<const char*>(std::memchr(p, '\n', last - p)) + 1;
-        X_VECTOR* columns[5] = {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF};
+        X_VECTOR* columns[5] = {&ev.T1, &ev.A1, &ev.TEMP1, &ev.TEMP2, &ev.TEMPF};
         for (int k = 1; k <= kCapacity; ++k)
             for (X_VECTOR* column : columns) {
                 while (*p == ' ' || *p == '\n') ++p;
                 p = std::from_chars(p, last, (*column)[k]).ptr;
             }
-        benchmark::DoNotOptimize(G.TEMPF[kCapacity]);
+        benchmark::DoNotOptimize(ev.TEMPF[kCapacity]);
     }
-    G = *kept;
+    ev = *kept;
 }
 BENCHMARK(BM_FromCharsBare)->Unit(benchmark::kMillisecond);
 
@@ -379,14 +379,14 @@ BENCHMARK(BM_ReadMeasurementRun)->Unit(benchmark::kMillisecond);
 void BM_ActivateRun(benchmark::State& state)
 {
     windows();
-    const auto kept = std::make_unique<SharedState>(G);
+    const auto kept = std::make_unique<SharedState>(ev);
     Run run;
     if (readMeasurement(kLongRun, run) != ReadResult::Read) state.SkipWithError("the sample run did not load");
     for (auto _ : state) {
-        activate(run);
-        benchmark::DoNotOptimize(G.A2[kCapacity]);
+        activate(ev, run);
+        benchmark::DoNotOptimize(ev.A2[kCapacity]);
     }
-    G = *kept;
+    ev = *kept;
 }
 BENCHMARK(BM_ActivateRun)->Unit(benchmark::kMillisecond);
 
@@ -395,11 +395,9 @@ BENCHMARK(BM_ActivateRun)->Unit(benchmark::kMillisecond);
 void BM_LOADFILES(benchmark::State& state)
 {
     auto& w = windows();
-    const auto kept = std::make_unique<SharedState>(G);
-    G.FILENAME1 = kLongRun;
-    G.MEASFILE = "zinc_20000.dat";
-    for (auto _ : state) w.main->LOADFILES();
-    G = *kept;
+    const auto kept = std::make_unique<SharedState>(ev);
+    for (auto _ : state) w.main->LOADFILES("zinc_20000.dat", kLongRun);
+    ev = *kept;
 }
 BENCHMARK(BM_LOADFILES)->Unit(benchmark::kMillisecond);
 
@@ -437,14 +435,9 @@ struct CrowdedFolder {
 void BM_RecognisedFiles10000(benchmark::State& state)
 {
     static const CrowdedFolder folder;
-    const bool measure = G.MEASUREFILES, draw = G.DRAWFILES;
-    G.MEASUREFILES = true;
-    G.DRAWFILES = false;
     std::size_t found = 0;
-    for (auto _ : state) found = recognisedFiles(folder.path.string(), "*.*").size();
+    for (auto _ : state) found = recognisedFiles(folder.path.string(), "*.*", FileKinds{true, false}, "/").size();
     if (found != 10) state.SkipWithError("the folder does not list its 10 measurements");
-    G.MEASUREFILES = measure;
-    G.DRAWFILES = draw;
 }
 BENCHMARK(BM_RecognisedFiles10000)->Unit(benchmark::kMillisecond);
 
@@ -460,14 +453,14 @@ void BM_READDATA_Real(benchmark::State& state)
         state.SkipWithError("the real runs are not beside the repository");
         return;
     }
-    const auto kept = std::make_unique<SharedState>(G);
+    const auto kept = std::make_unique<SharedState>(ev);
     double mass = 0;
     std::string ident, info;
     int32_t rows = 0;
-    for (auto _ : state) READDATA(path, mass, ident, info, rows);
+    for (auto _ : state) READDATA(ev, path, mass, ident, info, rows);
     state.SetLabel(std::filesystem::path(path).filename().string() + ", " +
                    std::to_string(rows) + " rows");
-    G = *kept;
+    ev = *kept;
 }
 BENCHMARK(BM_READDATA_Real)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -479,12 +472,10 @@ void BM_LOADFILES_Real(benchmark::State& state)
         state.SkipWithError("the real runs are not beside the repository");
         return;
     }
-    const auto kept = std::make_unique<SharedState>(G);
-    G.FILENAME1 = path;
-    G.MEASFILE = std::filesystem::path(path).filename().string();
-    for (auto _ : state) w.main->LOADFILES();
-    state.SetLabel(G.MEASFILE + ", " + std::to_string(G.DATANUM1) + " rows");
-    G = *kept;
+    const auto kept = std::make_unique<SharedState>(ev);
+    for (auto _ : state) w.main->LOADFILES(std::filesystem::path(path).filename().string(), path);
+    state.SetLabel(ev.MEASFILE + ", " + std::to_string(ev.DATANUM1) + " rows");
+    ev = *kept;
     w.main->REDRAW();
 }
 BENCHMARK(BM_LOADFILES_Real)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -521,7 +512,7 @@ void BM_MarkerDragEvent(benchmark::State& state)
     mouse(chart, QEvent::MouseButtonRelease, {chart->xPx(0.3), y});
     m.marker1DataPointDragTool->Enabled = false;
     m.marker1ConstantLine->Active = false;
-    G.UPALLOWED = G.MARKER1DRAGGED = false;
+    ev.UPALLOWED = ev.MARKER1DRAGGED = false;
 }
 BENCHMARK(BM_MarkerDragEvent)->Unit(benchmark::kMillisecond);
 
@@ -585,8 +576,8 @@ void BM_HandleDragMouseEvent(benchmark::State& state)
     const double x = chart->xPx(handles->GetXValue(1));
     const double pull = whole ? 2.5 : 0.04;
     const QPoint heights[2] = {
-        QPoint(qRound(x), qRound(chart->yPx(Q2_01(G.Y1DRAG + pull)))),
-        QPoint(qRound(x), qRound(chart->yPx(Q2_01(G.Y1DRAG + 1.2 * pull))))};
+        QPoint(qRound(x), qRound(chart->yPx(Q2_01(ev, ev.Y1DRAG + pull)))),
+        QPoint(qRound(x), qRound(chart->yPx(Q2_01(ev, ev.Y1DRAG + 1.2 * pull))))};
     const QPoint handle(qRound(x), qRound(chart->yPx(handles->GetYValue(1))));
     QTest::mousePress(chart, Qt::LeftButton, {}, handle);
     QCoreApplication::processEvents();
@@ -617,24 +608,24 @@ BENCHMARK(BM_HandleDragMouseEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_DIFFERENCEP(benchmark::State& state)
 {
     auto& w = windows();
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    const double mass = G.MASS1;
-    G.MASS1 = 4.2;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kCapacity;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
+    const double mass = ev.MASS1;
+    ev.MASS1 = 4.2;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kCapacity;
     for (auto _ : state) {
         state.PauseTiming();
-        G.A1 = a1;
-        G.A2 = a2;
-        G.BASELINEB = false;
+        ev.A1 = a1;
+        ev.A2 = a2;
+        ev.BASELINEB = false;
         state.ResumeTiming();
         w.main->DIFFERENCEP();
     }
-    G.A1 = a1;
-    G.A2 = a2;
-    G.BASELINEB = false;
-    G.MASS1 = mass;
+    ev.A1 = a1;
+    ev.A2 = a2;
+    ev.BASELINEB = false;
+    ev.MASS1 = mass;
 }
 BENCHMARK(BM_DIFFERENCEP)->Unit(benchmark::kMillisecond);
 
@@ -642,12 +633,12 @@ BENCHMARK(BM_DIFFERENCEP)->Unit(benchmark::kMillisecond);
 // groups with every caption placed; n = 3 is a typical evaluated run, n = 50 full tables.
 void fillAnnotations(int n)
 {
-    G.MARKERSP = G.LINESP = G.TEXTSP = n;
+    ev.MARKERSP = ev.LINESP = ev.TEXTSP = n;
     for (int i = 1; i <= n; ++i) {
         const int row = 300 * i;
-        G.MARKERS[i] = row;
-        G.LINES[i] = {G.T1[row], G.TEMP1[row], 0, G.T1[row + 100], G.TEMP2[row + 100], 1.5};
-        auto& g = G.TEXTS[i];
+        ev.MARKERS[i] = row;
+        ev.LINES[i] = {ev.T1[row], ev.TEMP1[row], 0, ev.T1[row + 100], ev.TEMP2[row + 100], 1.5};
+        auto& g = ev.TEXTS[i];
         for (int k = 1; k <= 4; ++k) {
             g.HEAD[k] = "h";
             g.STR[k] = "123.45 [\xC2\xB0" "C]";
@@ -658,7 +649,7 @@ void fillAnnotations(int n)
     }
 }
 
-void clearAnnotations() { G.MARKERSP = G.LINESP = G.TEXTSP = 0; }
+void clearAnnotations() { ev.MARKERSP = ev.LINESP = ev.TEXTSP = 0; }
 
 void BM_PaintAnnotated(benchmark::State& state)
 {
@@ -697,10 +688,10 @@ BENCHMARK(BM_SaveToFile)->Arg(0)->Arg(3)->Arg(kTableSize)->Unit(benchmark::kMill
 void BM_UndoRedoFilter(benchmark::State& state)
 {
     auto& m = *windows().main;
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kCapacity;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kCapacity;
     m.workflow.measurementLoaded();
     for (int i = 0; i < 50; ++i) m.FilterbuttonClick();
     state.counters["history_MB"] = m.workflow.historyBytes() / 1e6;
@@ -719,8 +710,8 @@ void BM_UndoRedoFilter(benchmark::State& state)
         }
     }
     m.workflow.measurementLoaded();
-    G.A1 = a1;
-    G.A2 = a2;
+    ev.A1 = a1;
+    ev.A2 = a2;
 }
 BENCHMARK(BM_UndoRedoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -732,17 +723,17 @@ BENCHMARK(BM_UndoRedoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void markerKeySteps(benchmark::State& state, Qt::Key forward, Qt::Key back, int rows)
 {
     auto& m = *windows().main;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kCapacity;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kCapacity;
     m.workflow.measurementLoaded();
-    if (G.XAXISPOINTER != 1) {
-        XXSET();
+    if (ev.XAXISPOINTER != 1) {
+        XXSET(ev);
         m.render();
     }
     m.LowerlimitbuttonClick();
     auto* chart = m.Chart1;
-    m.workflow.markerToValue(G.T1[kCapacity / 2]);
+    m.workflow.markerToValue(ev.T1[kCapacity / 2]);
     m.renderWorkflow();
     QImage image(chart->size(), QImage::Format_RGB32);
     const long turn = 500 / rows;
@@ -788,25 +779,23 @@ int measureMemory()
         m.Chart1->paintChart(p, image.rect());
     }
     const long empty = residentBytes();
-    G.FILENAME1 = kLongRun;
-    G.MEASFILE = "zinc_20000.dat";
-    m.LOADFILES();
-    G.INDEX1 = 2000;
-    G.INDEX2 = 18000;
-    straightBaseline();
+    m.LOADFILES("zinc_20000.dat", kLongRun);
+    ev.INDEX1 = 2000;
+    ev.INDEX2 = 18000;
+    straightBaseline(ev);
     m.REDRAW();
-    G.NOBASELINESET = false;
+    ev.NOBASELINESET = false;
     m.DIFFERENCEP();
-    G.INDEX1 = 8000;
-    G.INDEX2 = 12000;
-    areaResult();
+    ev.INDEX1 = 8000;
+    ev.INDEX2 = 12000;
+    areaResult(ev);
     m.REDRAW();
-    G.INDEX1 = 9000;
-    G.INDEX2 = 9400;
-    onsetResult();
+    ev.INDEX1 = 9000;
+    ev.INDEX2 = 9400;
+    onsetResult(ev);
     m.REDRAW();
-    G.INDEX1 = 10000;
-    tmaxResult();
+    ev.INDEX1 = 10000;
+    tmaxResult(ev);
     m.REDRAW();
     showCurve(m);
     m.FilterbuttonClick();

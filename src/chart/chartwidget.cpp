@@ -532,7 +532,7 @@ void TChart::paintChart(QPainter& painter, const QRect& target, double zoom, boo
     painter.setClipRect(whole, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(whole, Qt::white);
     // The raster engine's fill leaves the upper vector registers dirty; the SSE code of the
-    // rest of the paint, and whatever runs after it, would pay for that (app/vectorstate.h).
+    // rest of the paint, and whatever runs after it, would pay for that (core/model/vectorstate.h).
     clearUpperVectorState();
     const Frame f{plotRectFor(whole.size(), zoom), zoom};
 

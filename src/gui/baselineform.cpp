@@ -4,11 +4,11 @@
 
 #include <QCloseEvent>
 
-#include "gui/mainform.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 // A window of the main window, so it stays on top of it; placed and scaled with it.
-Tbaseline::Tbaseline(TmainForm& main) : QWidget(&main, Qt::Tool), main_(main)
+Tbaseline::Tbaseline(QWidget& main) : QWidget(&main, Qt::Tool), main_(main)
 {
     setObjectName("baseline");
     setWindowTitle("baseline");
@@ -39,7 +39,7 @@ void Tbaseline::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void Tbaseline::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+void Tbaseline::followMainWindow() { placeChildWindow(main_, *this, kDesign, layout_); }
 
 void Tbaseline::showEvent(QShowEvent* event)
 {

@@ -9,12 +9,11 @@
 #include "gui/widgets.h"
 
 class TColorButton;
-class TmainForm;
 
 class Tbaseline : public QWidget {
     Q_OBJECT
 public:
-    explicit Tbaseline(TmainForm& main);
+    explicit Tbaseline(QWidget& main);
     // The window's design, its place given within the main window's design: left of the
     // Baseline button, below the header memo.
     static constexpr QRect kDesign{884, 104, 172, 216};
@@ -36,6 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TmainForm& main_;  // places this window within its design
+    QWidget& main_;  // the main window: this window is placed within its design
     DesignLayout layout_;
 };

@@ -22,6 +22,7 @@
 #include "gui/colours.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -219,7 +220,7 @@ TCalibrationForm::TCalibrationForm(TmainForm& main, Platform& platform)
     layout_.takeFonts();
 
     connect(addSavedbutton, &QPushButton::clicked, this, [this] {
-        addSavedEvaluations(platform_.chooseFiles(this, G.LOADDIRECTORY, "Saved evaluations of standards",
+        addSavedEvaluations(platform_.chooseFiles(this, main_.paths().LOADDIRECTORY, "Saved evaluations of standards",
                                                   "Saved evaluations (*$);;All files (*)"));
     });
     connect(addShownbutton, &QPushButton::clicked, this, [this] { addShownRun(); });
@@ -246,7 +247,7 @@ TCalibrationForm::TCalibrationForm(TmainForm& main, Platform& platform)
 
 void TCalibrationForm::followMainWindow()
 {
-    main_.placeChildWindow(*this, kDesign, layout_);
+    placeChildWindow(main_, *this, kDesign, layout_);
     fitTableToFont(pointsTable);
 }
 
@@ -292,8 +293,8 @@ void TCalibrationForm::addSavedEvaluations(const std::vector<std::string>& paths
 
 void TCalibrationForm::addShownRun()
 {
-    const std::string source = G.MEASFILE.empty() ? "the run on screen" : G.MEASFILE;
-    const Run run = runOfState();
+    const std::string source = main_.workflow.state().MEASFILE.empty() ? "the run on screen" : main_.workflow.state().MEASFILE;
+    const Run run = runOfState(main_.workflow.state());
     addPoint([&](const std::optional<Standard>& s) { return calibrationPointFromRun(run, s, source); },
              source);
     refresh();

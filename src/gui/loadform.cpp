@@ -18,6 +18,7 @@
 #include "core/workflow/statefiles.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 namespace {
@@ -112,7 +113,7 @@ bool TLoadForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TLoadForm::followMainWindow() { main_.placeChildWindow(*this, kDesign, layout_); }
+void TLoadForm::followMainWindow() { placeChildWindow(main_, *this, kDesign, layout_); }
 
 void TLoadForm::showEvent(QShowEvent* event)
 {
@@ -136,7 +137,13 @@ std::string TLoadForm::entryName(int index) const
 
 std::string TLoadForm::fullPath(int index) const
 {
-    return G.LOADDIRECTORY + G.BS + entryName(index);
+    return main_.paths().LOADDIRECTORY + main_.paths().BS + entryName(index);
+}
+
+void TLoadForm::listKinds(bool measurements)
+{
+    selection.MEASUREFILES = measurements;
+    selection.DRAWFILES = !measurements;
 }
 
 void TLoadForm::CLEARINDEXES()
@@ -144,16 +151,17 @@ void TLoadForm::CLEARINDEXES()
     FILLFILELIST();
     ListBox->scrollToTop();
     Memo->clear();
-    G.CLICKINDEX = 0;
-    G.MEASINDEX = -1;
-    G.MEASSET = false;
+    selection.CLICKINDEX = 0;
+    selection.MEASINDEX = -1;
+    selection.MEASSET = false;
     if (ListBox->count() > 0) LOADMEMO(fullPath(0));
 }
 
 void TLoadForm::FILLFILELIST()
 {
     ListBox->setVisible(true);
-    const auto names = recognisedFiles(G.LOADDIRECTORY, extentionEdit->text().toStdString());
+    const auto names = recognisedFiles(main_.paths().LOADDIRECTORY, extentionEdit->text().toStdString(),
+                                       {selection.MEASUREFILES, selection.DRAWFILES}, main_.paths().BS);
     // The same entries as shown: the list stays as it is, so no row moves under the
     // pointer between the two clicks that take an entry.
     bool same = ListBox->count() == static_cast<int>(names.size());
@@ -182,7 +190,7 @@ void TLoadForm::LOADMEMO(const std::string& path)
 void TLoadForm::NEWMEASURESET()
 {
     const int selected = ListBox->currentRow();
-    if (!G.MEASSET && selected == G.CLICKINDEX) {
+    if (!selection.MEASSET && selected == selection.CLICKINDEX) {
         emit measurementChosen(selected, entryName(selected), fullPath(selected));
         return;
     }
@@ -192,7 +200,7 @@ void TLoadForm::NEWMEASURESET()
 void TLoadForm::DRAWFILESET()
 {
     const int selected = ListBox->currentRow();
-    if (!G.MEASSET && selected == G.CLICKINDEX) {
+    if (!selection.MEASSET && selected == selection.CLICKINDEX) {
         emit savedEvaluationChosen(selected, entryName(selected), fullPath(selected));
         return;
     }
@@ -201,8 +209,8 @@ void TLoadForm::DRAWFILESET()
 
 void TLoadForm::hideTaken(int row)
 {
-    G.MEASSET = true;
-    G.MEASINDEX = row;
+    selection.MEASSET = true;
+    selection.MEASINDEX = row;
     hide();
 }
 
@@ -210,13 +218,13 @@ void TLoadForm::hideTaken(int row)
 void TLoadForm::previewEntry(int selected)
 {
     const std::string clicked = entryName(selected);
-    G.CLICKINDEX = selected;
+    selection.CLICKINDEX = selected;
     FILLFILELIST();
     // Where the folder changed since the list was drawn, the mark follows the clicked name.
     for (int i = 0; i < ListBox->count(); ++i)
-        if (entryName(i) == clicked) G.CLICKINDEX = i;
-    if (G.CLICKINDEX < ListBox->count())
-        LOADMEMO(fullPath(G.CLICKINDEX));
+        if (entryName(i) == clicked) selection.CLICKINDEX = i;
+    if (selection.CLICKINDEX < ListBox->count())
+        LOADMEMO(fullPath(selection.CLICKINDEX));
     else
         Memo->clear();
 }
@@ -224,17 +232,17 @@ void TLoadForm::previewEntry(int selected)
 void TLoadForm::ListBoxClick()
 {
     if (ListBox->count() == 0 || ListBox->currentRow() < 0) return;
-    if (G.MEASUREFILES)
+    if (selection.MEASUREFILES)
         NEWMEASURESET();
-    else if (G.DRAWFILES)
+    else if (selection.DRAWFILES)
         DRAWFILESET();
 }
 
 void TLoadForm::ListBoxDrawItem(QPainter& painter, int index, const QRect& rect)
 {
     QColor text = Qt::black;
-    if (index == G.CLICKINDEX) text = Qt::red;
-    if (G.MEASSET && index == G.MEASINDEX) text = kGreen;
+    if (index == selection.CLICKINDEX) text = Qt::red;
+    if (selection.MEASSET && index == selection.MEASINDEX) text = kGreen;
     painter.fillRect(rect, kCream);
     painter.setPen(text);
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop, ListBox->item(index)->text());
@@ -242,12 +250,12 @@ void TLoadForm::ListBoxDrawItem(QPainter& painter, int index, const QRect& rect)
 
 void TLoadForm::selectmeasdirectorybuttonClick()
 {
-    auto dir = platform_.chooseDirectory(this, G.LOADDIRECTORY);
+    auto dir = platform_.chooseDirectory(this, main_.paths().LOADDIRECTORY);
     if (!dir) return;
     // Without its trailing separator, so that LOADDIRECTORY + BS + name is a path; the
     // root stays "/".
     while (dir->size() > 1 && dir->back() == '/') dir->pop_back();
-    G.LOADDIRECTORY = *dir;
+    main_.setLoadDirectory(*dir);
     CLEARINDEXES();
 }
 

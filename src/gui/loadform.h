@@ -35,6 +35,18 @@ public:
     QPlainTextEdit* Memo;
     TColorButton* exitbutton;
 
+    // What the window lists and which entries are marked.
+    struct Selection {
+        bool MEASUREFILES = false;  // the window lists measurement files (New)
+        bool DRAWFILES = false;     // the window lists saved evaluations (Draw)
+        int32_t CLICKINDEX = 0;     // list entry clicked last (0-based)
+        int32_t MEASINDEX = 0;      // list entry taken by the second click
+        bool MEASSET = false;       // an entry of the current list has been taken
+    };
+    Selection selection;
+    // New lists the measurement files, Draw the saved evaluations.
+    void listKinds(bool measurements);
+
     void CLEARINDEXES();
     void FILLFILELIST();
     void LOADMEMO(const std::string& path);

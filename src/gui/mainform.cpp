@@ -1,6 +1,7 @@
 // The main window: its controls at their places, the chart's axes, series and drag tools,
 // start-up (INITS), the message line and the way out.
 #include "gui/mainform.h"
+#include "gui/placement.h"
 #include "core/workflow/messages.h"
 #include "gui/colours.h"
 
@@ -30,7 +31,8 @@
 #include "gui/widgets.h"
 
 
-TmainForm::TmainForm(Platform& p) : QWidget(nullptr), platform(p)
+TmainForm::TmainForm(Platform& p, SharedState* state)
+    : QWidget(nullptr), platform(p), workflow(*this, state), ev(workflow.state())
 {
     setObjectName("mainForm");
     setWindowTitle("Calorvex");
@@ -112,7 +114,7 @@ void TmainForm::createControls()
     Importbutton = button("Importbutton", "Import\xe2\x80\xa6", kAqua, 136, 8, 100, 40);
     Yaxisbutton = button("Yaxisbutton", "Y axis", kGreyGreen, 8, 72, 72, 40);
     Timebutton = button("Timebutton", "Time", QColor(0xFF, 0xFF, 0x00), 64, 712, 100, 40);
-    const ChartView& ranges = G.CHARTVIEW;
+    const ChartView& ranges = ev.CHARTVIEW;
     TimeminEdit = edit("TimeminEdit", 1, 1, ranges.TimeminEdit, 16, 760, 96, 34);
     TimemaxEdit = edit("TimemaxEdit", 1, 1, ranges.TimemaxEdit, 120, 760, 104, 34);
     Qbutton = button("Qbutton", "dT", QColor(0x00, 0xCA, 0x00), 280, 712, 100, 40);
@@ -183,23 +185,9 @@ void TmainForm::fitToScreen()
     if (size != kDesignSize) move(available.topLeft());
 }
 
-double TmainForm::layoutFactor() const { return DesignLayout::fitFactor(size(), kDesignSize); }
+double TmainForm::layoutFactor() const { return designFactor(*this); }
 
-QPointF TmainForm::layoutOrigin() const
-{
-    const double f = layoutFactor();
-    return QPointF((width() - kDesignSize.width() * f) / 2, (height() - kDesignSize.height() * f) / 2);
-}
-
-void TmainForm::placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const
-{
-    const double f = layoutFactor();
-    const QPointF at = layoutOrigin() + QPointF(design.topLeft()) * f;
-    window.setFixedSize(static_cast<int>(std::lround(design.width() * f)),
-                        static_cast<int>(std::lround(design.height() * f)));
-    window.move(mapToGlobal(at.toPoint()));
-    layout.apply(f, QPointF(0, 0));
-}
+QPointF TmainForm::layoutOrigin() const { return designOrigin(*this); }
 
 QRect TmainForm::designGeometry(const QWidget* control) const { return layout_.design(control); }
 
@@ -233,13 +221,13 @@ void TmainForm::createChart()
         axes.push_back(a);
     };
     // Visibility and titles start as the core holds them.
-    const auto& shown = G.CHARTVIEW.axisVisible;
-    const std::string& temp = G.CHARTVIEW.tempTitle;
+    const auto& shown = ev.CHARTVIEW.axisVisible;
+    const std::string& temp = ev.CHARTVIEW.tempTitle;
     axis(Axis::Side::Left, shown[0], "", 0, Qt::black, false);                         // 0
     axis(Axis::Side::Bottom, shown[1], "", 0, Qt::black, false);                       // 1
     axis(Axis::Side::Bottom, shown[2], "Time [s]", 0, Qt::black, true);                // 2 time
     axis(Axis::Side::Bottom, shown[3], temp, 0, QColor(0xFF, 0x00, 0xFF), true);       // 3 temp
-    axis(Axis::Side::Left, shown[4], G.CHARTVIEW.dTTitle, 88, QColor(0x00, 0x80, 0x00), true); // 4 dT
+    axis(Axis::Side::Left, shown[4], ev.CHARTVIEW.dTTitle, 88, QColor(0x00, 0x80, 0x00), true); // 4 dT
     axis(Axis::Side::Left, shown[5], temp, 89, QColor(0xFF, 0x00, 0x00), true);        // 5 temp
 
     const auto line = [this](const char* name, QColor color, bool active) {
@@ -511,17 +499,17 @@ void TmainForm::FormCreate() { INITS(); }
 
 void TmainForm::INITS()
 {
-    G.MAINPATH = QDir::homePath().toStdString() + "/DTA/measures";
+    paths_.MAINPATH = QDir::homePath().toStdString() + "/DTA/measures";
     // The dialog opens where the user chose last time, else in the usual measurement
     // folder, else at home; a first run is told where the installed examples are.
     const std::optional<std::string> lastChosen = READPARAM(platform.parameterFilePath());
-    G.STUDENTPATH = startDirectory(lastChosen, G.MAINPATH, QDir::homePath().toStdString());
+    paths_.STUDENTPATH = startDirectory(lastChosen, paths_.MAINPATH, QDir::homePath().toStdString());
     const std::string title = startDialogTitle(lastChosen.has_value(), platform.examplesPath());
-    if (auto dir = platform.chooseDirectory(nullptr, G.STUDENTPATH, title)) G.STUDENTPATH = *dir;
-    G.LOADDIRECTORY = G.STUDENTPATH;
-    G.IMAGEDIRECTORY = G.STUDENTPATH;
+    if (auto dir = platform.chooseDirectory(nullptr, paths_.STUDENTPATH, title)) paths_.STUDENTPATH = *dir;
+    paths_.LOADDIRECTORY = paths_.STUDENTPATH;
+    paths_.IMAGEDIRECTORY = paths_.STUDENTPATH;
     showMemo({});
-    initRanges();
+    workflow.initRanges();
     RESULTOUT(msg::kLoadNewFile);
     render();
 }
@@ -534,8 +522,8 @@ void TmainForm::RESULTOUT(const std::string& S)
 
 bool TmainForm::CONFIRMDISCARD()
 {
-    if (!evaluationUnsaved()) return true;
-    return platform.question(this, discardQuestion());
+    if (!evaluationUnsaved(ev)) return true;
+    return platform.question(this, discardQuestion(ev));
 }
 
 bool TmainForm::CONFIRMQUIT()
@@ -561,6 +549,6 @@ void TmainForm::closeEvent(QCloseEvent* event)
 
 void TmainForm::ENDPROGRAM()
 {
-    SAVEPARAM(platform.parameterFilePath());
+    SAVEPARAM(platform.parameterFilePath(), paths_.LOADDIRECTORY);
     platform.exitProcess(0);
 }

@@ -1,6 +1,7 @@
 // The main window: the chart, the range edits, the memo, the message line and every
 // button. Its handlers and the upper-case routines that touch controls are defined in the
-// folder of the feature that owns them (files/, chart/, baseline/, evaluation/, output/).
+// file of the feature that owns them (gui/mainform_load.cpp, _plot, _baseline, _evaluation,
+// _output, _save and the others beside them).
 #pragma once
 
 #include <QWidget>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "chart/chartwidget.h"
+#include "core/io/paramfile.h"
 #include "core/model/run.h"
 #include "core/workflow/workflow.h"
+#include "gui/placement.h"
 #include "gui/widgets.h"
 
 class QLabel;
@@ -31,14 +34,16 @@ class TmainForm : public QWidget, public WorkflowHost {
     Q_OBJECT
 public:
     // Creating the window runs FormCreate (INITS, with its directory dialog).
-    explicit TmainForm(Platform& platform);
+    // `state`, when given, is the evaluation state the workflow works on (the tests keep
+    // one); else the workflow has its own.
+    explicit TmainForm(Platform& platform, SharedState* state = nullptr);
     ~TmainForm() override;
 
     // The window's design: every control has its place in these 1191 x 804 pixels. A window
     // of another size draws the design at the layout factor, the smaller of width / 1191
     // and height / 804, fonts included, centred: the spare room of the other direction is
     // shared evenly on both sides.
-    static constexpr QSize kDesignSize{1191, 804};
+    static constexpr QSize kDesignSize = kMainDesignSize;
     double layoutFactor() const;
     QPointF layoutOrigin() const;          // the design's top left corner in the window
     QRect designGeometry(const QWidget* control) const;
@@ -47,13 +52,16 @@ public:
     static QSize startSize(const QSize& available);
     // Gives the window its start size on its screen.
     void fitToScreen();
-    // Puts a window of this one at its `design` place (in this window's design) on the
-    // screen, at this window's layout factor, its controls laid out by `layout`.
-    void placeChildWindow(QWidget& window, const QRect& design, const DesignLayout& layout) const;
 
     Platform& platform;
     // The evaluation workflow; the handlers forward their events to it and show its view.
-    Workflow workflow{*this};
+    Workflow workflow;
+    // The folders the window works in, remembered by the parameter file.
+    const Paths& paths() const { return paths_; }
+    // The load window chose another measurement folder.
+    void setLoadDirectory(const std::string& dir) { paths_.LOADDIRECTORY = dir; }
+    // The folders as the start-up leaves them, replaced (a test puts its own in).
+    void setPaths(const Paths& paths) { paths_ = paths; }
     // The load window and the baseline chooser, set by attachWindows.
     TLoadForm* LoadForm = nullptr;
     Tbaseline* baseline = nullptr;
@@ -97,7 +105,7 @@ public:
     // or a reference temperature on the temperature axis; Enter moves the marker there.
     TValueField* markerValueField;
 
-    // Application core (app/).
+    // Start-up, messages and the window-wide keys (gui/mainform.cpp, mainform_keys.cpp).
     void FormCreate();
     void INITS();
     void RESULTOUT(const std::string& S) override;
@@ -114,7 +122,7 @@ public:
     void undoKeyPressed();
     void redoKeyPressed();
 
-    // Chart view (chart/).
+    // Chart view (gui/mainform_plot.cpp, mainform_ranges.cpp).
     // A range edit's value (typed, stepped or put in by a test) goes to the core's routine
     // of the same name, and the window shows what it decided.
     void SETTIMEMIN();
@@ -129,10 +137,10 @@ public:
     // Every series rebuilt from the state, with the ranges, axes and workflow view shown.
     void REDRAW();
     // The one render after an event: REDRAW when the core asked for it
-    // (G.CHARTVIEW.redrawDue), else the ranges, axes and the workflow's view.
+    // (CHARTVIEW.redrawDue of the workflow's state), else the ranges, axes and the workflow's view.
     void render();
     // The range edits, the axes' transformations, visibility and titles, and which view's
-    // series are active, as G and G.CHARTVIEW hold them.
+    // series are active, as the workflow's state and its CHARTVIEW hold them.
     void showRanges();
     void QbuttonMouseUp(Qt::MouseButton button);
     void TimebuttonClick();
@@ -147,9 +155,9 @@ public:
     // The memo: the lines of the curve on screen and the calibration in force.
     void showMemo(std::vector<std::string> lines);
 
-    // Measurement files (files/).
+    // Measurement files (gui/mainform_load.cpp, mainform_save.cpp).
     // False when the file was refused (count out of range); nothing was changed then.
-    bool LOADFILES();
+    bool LOADFILES(const std::string& name, const std::string& path);
     void NewbuttonClick();
     void drawbuttonClick();
     // An entry taken in the load window: unless the user keeps unsaved results, the window
@@ -169,10 +177,12 @@ public:
     // asking in its dialog for what the export lacks; a refusal is shown, nothing written.
     void importExportFile(const std::string& path);
     void SavebuttonClick();
-    void SAVEP();
-    void DRAWP();
+    // Save into `directory` (with its separator), and Draw of the saved file at `path`
+    // listed as `name`.
+    void SAVEP(const std::string& directory);
+    void DRAWP(const std::string& name, const std::string& path);
 
-    // Baseline and markers (baseline/).
+    // Baseline and markers (gui/mainform_baseline.cpp).
     void LowerlimitbuttonClick();
     void UpperlimitbuttonClick();
     void BaselinebuttonClick();
@@ -197,7 +207,7 @@ public:
     void DiferencebuttonClick();
     void FilterbuttonClick();
 
-    // Peak evaluation (evaluation/).
+    // Peak evaluation (gui/mainform_evaluation.cpp).
     void AreabuttonClick();
     void onsetbuttonClick();
     void TmaxbuttonClick();
@@ -223,7 +233,7 @@ public:
     void partialCsvWanted();
     TpartialForm* partialForm = nullptr;
 
-    // Output (output/).
+    // Output (gui/mainform_output.cpp).
     void ImageClick();
     void PrintClick();
 
@@ -279,6 +289,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    const SharedState& ev;  // the workflow's evaluation state, read only
+    Paths paths_;
     std::vector<std::string> memoLines_;  // the curve's lines, before the calibration's
     DesignLayout layout_;
     // The run a load or Draw reads its file into before making it active; its columns'
@@ -296,7 +308,7 @@ private:
     // Runs `action` and shows the outcome.
     void forward(void (Workflow::*action)());
     // A range edit's value to the core's bound routine, and the outcome shown.
-    void enterRange(double value, void (*routine)(double));
+    void enterRange(double value, Workflow::RangeBound bound);
 
     void ENDPROGRAM();
 

@@ -36,7 +36,7 @@ void TmainForm::DRAWCURVEDBASELINE()
     auto* s = CurvedbaselineLineSeries;
     s->Clear();
     if (s->Active) {
-        for (int32_t i = G.BINDEX1; i <= G.BINDEX2; ++i) s->Add(rowXc(i), Q2_01(G.BY[i]));
+        for (int32_t i = ev.BINDEX1; i <= ev.BINDEX2; ++i) s->Add(rowXc(ev, i), Q2_01(ev, ev.BY[i]));
     }
     Chart1->changed();
 }
@@ -55,13 +55,13 @@ void TmainForm::BASELINEREDRAW()
     dir2->Active = true;
     // The handle that the keys move is red.
     const auto colour = [this](int k) { return k == keyHandle() ? 0x0000FFu : chart::kSeriesColor; };
-    handles->Add(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG), {}, colour(0));
-    handles->Add(rowXc(G.X1DRAG), Q2_01(G.Y1DRAG), {}, colour(1));
-    handles->Add(rowXc(G.X2DRAG), Q2_01(G.Y2DRAG), {}, colour(2));
-    dir1->Add(rowXc(G.BINDEX1), Q2_01(G.A1[G.BINDEX1]));
-    dir1->Add(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG));
-    dir2->Add(rowXc(G.BINDEX2), Q2_01(G.A1[G.BINDEX2]));
-    dir2->Add(rowXc(G.X2DRAG), Q2_01(G.Y2DRAG));
+    handles->Add(rowXc(ev, ev.X0DRAG), Q2_01(ev, ev.Y0DRAG), {}, colour(0));
+    handles->Add(rowXc(ev, ev.X1DRAG), Q2_01(ev, ev.Y1DRAG), {}, colour(1));
+    handles->Add(rowXc(ev, ev.X2DRAG), Q2_01(ev, ev.Y2DRAG), {}, colour(2));
+    dir1->Add(rowXc(ev, ev.BINDEX1), Q2_01(ev, ev.A1[ev.BINDEX1]));
+    dir1->Add(rowXc(ev, ev.X0DRAG), Q2_01(ev, ev.Y0DRAG));
+    dir2->Add(rowXc(ev, ev.BINDEX2), Q2_01(ev, ev.A1[ev.BINDEX2]));
+    dir2->Add(rowXc(ev, ev.X2DRAG), Q2_01(ev, ev.Y2DRAG));
 }
 
 void TmainForm::CurvedbaselineDataPointDragToolDrag()
@@ -81,7 +81,7 @@ void TmainForm::CurvedbaselineDataPointDragToolDrag()
         CurvedbaselinedirectionLineSeries2->SetXValue(1, p2x);
         CurvedbaselinedirectionLineSeries2->SetYValue(1, p2y);
     }
-    curvedBaselineDrag(p0x, p0y, p1x, p1y, p2x, p2y);
+    workflow.curvedBaselineDrag(p0x, p0y, p1x, p1y, p2x, p2y);
     CurvedbaselineLineSeries->Active = workflow.view.curveShown;
     DRAWCURVEDBASELINE();
 }

@@ -18,8 +18,8 @@ namespace {
 
 
 // Chart position of caption k of group g.
-double captionXc(const TEXTSTYPE& group, int k) { return rowXc(group.INDEX[k]); }
-double captionYc(const TEXTSTYPE& group, int k) { return Q2_01(group.Y[k]); }
+double captionXc(const SharedState& ev, const TEXTSTYPE& group, int k) { return rowXc(ev, group.INDEX[k]); }
+double captionYc(const SharedState& ev, const TEXTSTYPE& group, int k) { return Q2_01(ev, group.Y[k]); }
 
 }  // namespace
 
@@ -44,18 +44,18 @@ void TmainForm::TextDataPointDragToolAfterMouseUp() {}
 void TmainForm::MARKERSDRAW()
 {
     markersLineSeries->Clear();
-    for (int32_t i = 1; i <= G.MARKERSP; ++i) {
-        const int32_t r = G.MARKERS[i];
-        markersLineSeries->Add(rowXc(r), Q2_01(G.A1[r]), {}, chart::kSeriesColor);
+    for (int32_t i = 1; i <= ev.MARKERSP; ++i) {
+        const int32_t r = ev.MARKERS[i];
+        markersLineSeries->Add(rowXc(ev, r), Q2_01(ev, ev.A1[r]), {}, chart::kSeriesColor);
     }
 }
 
 void TmainForm::LINESDRAW()
 {
     onsetLineSeries->Clear();
-    const bool timeAxis = G.XAXISPOINTER == 1;
-    for (int32_t i = 1; i <= G.LINESP; ++i) {
-        const LINESTYPE& L = G.LINES[i];
+    const bool timeAxis = ev.XAXISPOINTER == 1;
+    for (int32_t i = 1; i <= ev.LINESP; ++i) {
+        const LINESTYPE& L = ev.LINES[i];
         // 499 dots at steps of 1/500, the two end points left out.
         const double dy = (L.A1 - L.A0) / 500;
         const double dx = timeAxis ? (L.T1 - L.T0) / 500 : (L.TEMP1 - L.TEMP0) / 500;
@@ -64,7 +64,7 @@ void TmainForm::LINESDRAW()
         for (int n = 1; n <= 499; ++n) {
             x = x + dx;
             y = y + dy;
-            onsetLineSeries->Add(timeAxis ? TIME2_01(x) : TEMP2_01(x), Q2_01(y), {},
+            onsetLineSeries->Add(timeAxis ? TIME2_01(ev, x) : TEMP2_01(ev, x), Q2_01(ev, y), {},
                                  chart::kSeriesColor);
         }
     }
@@ -72,15 +72,15 @@ void TmainForm::LINESDRAW()
 
 void TmainForm::ONETEXTDRAW(int32_t TEXTI, int32_t I)
 {
-    const TEXTSTYPE& group = G.TEXTS[TEXTI];
+    const TEXTSTYPE& group = ev.TEXTS[TEXTI];
     if (!group.B[I]) return;
-    Text2LineSeries->Add(captionXc(group, I), captionYc(group, I), group.STR[I], chartColour(kBlack));
+    Text2LineSeries->Add(captionXc(ev, group, I), captionYc(ev, group, I), group.STR[I], chartColour(kBlack));
 }
 
 void TmainForm::TEXTREDRAW()
 {
     Text2LineSeries->Clear();
-    for (int32_t g = 1; g <= G.TEXTSP; ++g)
+    for (int32_t g = 1; g <= ev.TEXTSP; ++g)
         for (int32_t k = 1; k <= 4; ++k) ONETEXTDRAW(g, k);
     Chart1->changed();
 }
@@ -119,7 +119,7 @@ void TmainForm::showPartial()
     if (!partialForm || !partialForm->isVisible()) return;
     const std::vector<PartialRow> rows = workflow.lastAreaPartial();
     partialForm->showRows(rows, rows.empty() ? msg::kNoPartialArea
-                                             : msg::partialTitle(G.FILENAME, G.AREAROW1, G.AREAROW2));
+                                             : msg::partialTitle(ev.FILENAME, ev.AREAROW1, ev.AREAROW2));
 }
 
 void TmainForm::partialCsvWanted()
@@ -129,9 +129,9 @@ void TmainForm::partialCsvWanted()
         RESULTOUT(msg::kNoPartialArea);
         return;
     }
-    const auto directory = platform.chooseDirectory(this, G.LOADDIRECTORY);
+    const auto directory = platform.chooseDirectory(this, paths_.LOADDIRECTORY);
     if (!directory) return;
-    const std::string path = *directory + G.BS + partialFileName(G.FILENAME);
+    const std::string path = *directory + paths_.BS + partialFileName(ev.FILENAME);
     const std::string reason = writePartialFile(path, rows);
     RESULTOUT(reason.empty() ? msg::partialSaved(path) : msg::partialNotSaved(path, reason));
 }

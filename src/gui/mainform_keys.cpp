@@ -60,10 +60,10 @@ void TmainForm::moveHandleByKey(int rows, int pixelsUp)
     // As a drag of the handle to its new place followed by its release: the curve is
     // recomputed from the moved handle at once, then the handles return to their rows.
     auto* handles = curvedbaselinedraggLineSeries;
-    const int32_t handleRows[3] = {G.X0DRAG, G.X1DRAG, G.X2DRAG};
+    const int32_t handleRows[3] = {ev.X0DRAG, ev.X1DRAG, ev.X2DRAG};
     const int k = keyHandle_;
     double x = handles->GetXValue(k);
-    if (rows != 0) x = rowXc(clampRow(handleRows[k] + rows));
+    if (rows != 0) x = rowXc(ev, clampRow(ev, handleRows[k] + rows));
     const double y = std::clamp(handles->GetYValue(k) + pixelsUp / Chart1->plotRect().height(), 0.0, 1.0);
     handles->SetXValue(k, x);
     handles->SetYValue(k, y);
@@ -75,11 +75,11 @@ void TmainForm::moveHandleByKey(int rows, int pixelsUp)
 void TmainForm::moveCaptionByKey(int rows, int pixelsUp)
 {
     // Sideways through the rows that Set can take the caption to.
-    double xc = G.TEXTXPOS;
+    double xc = ev.TEXTXPOS;
     if (rows != 0) {
-        if (const std::optional<MarkerStep> step = stepMarker(xc, rows)) xc = step->position;
+        if (const std::optional<MarkerStep> step = stepMarker(ev, xc, rows)) xc = step->position;
     }
-    const double yc = std::clamp(G.TEXTYPOS + pixelsUp / Chart1->plotRect().height(), 0.0, 1.0);
+    const double yc = std::clamp(ev.TEXTYPOS + pixelsUp / Chart1->plotRect().height(), 0.0, 1.0);
     workflow.captionDragged(xc, yc);
     drawCaptionBeingPlaced();
     Chart1->changed();
@@ -93,10 +93,10 @@ bool TmainForm::openMarkerValueField(int key)
     const int placing = workflow.markerBeingPlaced();
     if (!startsNumber || !placing) return false;
     const WorkflowView::Marker& m = placing == 2 ? workflow.view.marker2 : workflow.view.marker1;
-    const int32_t row = Workflow::markerRow(m);
-    if (row < 1 || row > G.DATANUM1) return false;
+    const int32_t row = workflow.markerRow(m);
+    if (row < 1 || row > ev.DATANUM1) return false;
     // Prefilled with the readout's value, all selected: the typed key replaces it.
-    markerValueField->setText(QString::fromStdString(NUMCONV(rowX(row), 3)));
+    markerValueField->setText(QString::fromStdString(NUMCONV(rowX(ev, row), 3)));
     markerValueField->selectAll();
     const QFontMetrics fm(markerValueField->font());
     const int w = fm.horizontalAdvance(QStringLiteral("-00000.000")) + 12;

@@ -19,26 +19,26 @@
 #include "gui/platform.h"
 #include "gui/widgets.h"
 
-bool TmainForm::LOADFILES()
+bool TmainForm::LOADFILES(const std::string& name, const std::string& path)
 {
     ReadDetails details;
-    switch (readMeasurement(G.FILENAME1, readRun_, &details)) {
+    switch (readMeasurement(path, readRun_, &details)) {
     case ReadResult::Read:
         break;
     case ReadResult::CountOutOfRange:
-        platform.message(this, msg::notLoadedCount(G.FILENAME1, kCapacity));
+        platform.message(this, msg::notLoadedCount(path, kCapacity));
         return false;
     case ReadResult::Unreadable:
-        platform.message(this, msg::notLoadedLine(G.FILENAME1, details.line));
+        platform.message(this, msg::notLoadedLine(path, details.line));
         return false;
     }
-    readRun_.listName = G.MEASFILE;
+    readRun_.listName = name;
     workflow.runLoaded(readRun_);
-    showMemo({G.MEASFILE, G.IDENT11, G.IDENT21, massUsedLine(G.MASS1)});
+    showMemo({ev.MEASFILE, ev.IDENT11, ev.IDENT21, massUsedLine(ev.MASS1)});
     render();
     // A mass that is not what the header says is told at once: every result per mass
     // depends on it.
-    RESULTOUT(massWarning(details, G.MASS1));
+    RESULTOUT(massWarning(details, ev.MASS1));
     return true;
 }
 
@@ -49,8 +49,7 @@ void TmainForm::NewbuttonClick()
         Newbutton->setColor(kAqua);
         return;
     }
-    G.MEASUREFILES = true;
-    G.DRAWFILES = false;
+    LoadForm->listKinds(true);
     LoadForm->show();
     Newbutton->setColor(kRed);
     // A step under way ends only when an entry is taken.
@@ -64,8 +63,7 @@ void TmainForm::drawbuttonClick()
         drawbutton->setColor(kSilver);
         return;
     }
-    G.MEASUREFILES = false;
-    G.DRAWFILES = true;
+    LoadForm->listKinds(false);
     LoadForm->show();
     drawbutton->setColor(kRed);
     LoadForm->CLEARINDEXES();
@@ -82,16 +80,8 @@ void TmainForm::takeMeasurement(int row, const std::string& name, const std::str
 
 bool TmainForm::loadMeasurementNamed(const std::string& name, const std::string& path)
 {
-    // A refused file must not lend its name to the measurement that stays.
-    const std::string previous[] = {G.FILENAME, G.FILENAME1, G.MEASFILE};
-    G.FILENAME = name;
-    G.FILENAME1 = path;
-    G.MEASFILE = G.FILENAME;
-    if (LOADFILES()) return true;
-    G.FILENAME = previous[0];
-    G.FILENAME1 = previous[1];
-    G.MEASFILE = previous[2];
-    return false;
+    // The names come with the run: a refused file lends none to the measurement that stays.
+    return LOADFILES(name, path);
 }
 
 void TmainForm::takeSavedEvaluation(int row, const std::string& name, const std::string& path)
@@ -102,13 +92,7 @@ void TmainForm::takeSavedEvaluation(int row, const std::string& name, const std:
     drawSavedNamed(name, path);
 }
 
-void TmainForm::drawSavedNamed(const std::string& name, const std::string& path)
-{
-    G.DRAWFILE = path;
-    G.MEASFILE = name;
-    G.FILENAME = G.MEASFILE;
-    DRAWP();
-}
+void TmainForm::drawSavedNamed(const std::string& name, const std::string& path) { DRAWP(name, path); }
 
 namespace {
 
@@ -142,7 +126,7 @@ std::vector<std::string> localFiles(const QMimeData* data)
 void TmainForm::ImportbuttonClick()
 {
     const std::vector<std::string> chosen =
-        platform.chooseFiles(this, G.LOADDIRECTORY, msg::kImportChooserTitle, msg::kImportFilter);
+        platform.chooseFiles(this, paths_.LOADDIRECTORY, msg::kImportChooserTitle, msg::kImportFilter);
     if (chosen.empty()) return;
     if (chosen.size() > 1) {
         platform.message(this, msg::kOneExportAtATime);
@@ -155,7 +139,7 @@ void TmainForm::importExportFile(const std::string& path)
 {
     if (!CONFIRMDISCARD()) return;
     WindowImportHost host(platform, this);
-    const ImportOutcome imported = importIntoFolder(path, G.LOADDIRECTORY, host);
+    const ImportOutcome imported = importIntoFolder(path, paths_.LOADDIRECTORY, host);
     switch (imported.kind) {
     case ImportOutcome::Kind::Cancelled:
         return;

@@ -27,14 +27,14 @@ void TmainForm::ImageClick()
     // the next number is taken, the number after it is tried. Where ":" is refused the same
     // name is written with "-" in its place.
     const ClockTime now = platform.now();
-    int number = G.IMAGENUM + 1;
+    int number = paths_.IMAGENUM + 1;
     std::string name;
     int fd = -1;
     for (int tries = 0; tries < 10000; ++tries, ++number) {
-        name = imageFileName(G.IMAGEDIRECTORY, G.BS, now, number);
+        name = imageFileName(paths_.IMAGEDIRECTORY, paths_.BS, now, number);
         fd = platform.createNewFile(name);
         if (fd < 0 && nameRefused(-fd)) {
-            const std::string dashed = imageFileName(G.IMAGEDIRECTORY, G.BS, now, number, '-');
+            const std::string dashed = imageFileName(paths_.IMAGEDIRECTORY, paths_.BS, now, number, '-');
             const int dashedFd = platform.createNewFile(dashed);
             // Where the dashed name cannot be made either, the first reason is reported.
             if (dashedFd >= 0 || dashedFd == -EEXIST) name = dashed, fd = dashedFd;
@@ -42,7 +42,7 @@ void TmainForm::ImageClick()
         if (fd != -EEXIST) break;
     }
     // The number stays used even when the file cannot be written.
-    G.IMAGENUM = number;
+    paths_.IMAGENUM = number;
     std::string error;
     if (fd < 0) {
         error = std::strerror(-fd);
@@ -84,7 +84,7 @@ void TmainForm::PrintClick()
         const int lineHeight = painter.fontMetrics().height();
         const QRect line(0, rect.bottom() + 1 + lineHeight / 2, rect.width(), lineHeight);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(printedPageLine(platform.now())));
+                         QString::fromStdString(printedPageLine(ev, platform.now())));
     } catch (...) {
         // The document is ended whatever happened while drawing.
     }

@@ -12,22 +12,22 @@
 #include "gui/widgets.h"
 
 // The edits hold what the core decided; what is typed or stepped there goes to the core.
-void TmainForm::enterRange(double value, void (*routine)(double))
+void TmainForm::enterRange(double value, Workflow::RangeBound bound)
 {
-    routine(value);
+    workflow.enterRange(bound, value);
     render();
 }
 
-void TmainForm::SETTIMEMIN() { enterRange(TimeminEdit->Value(), ::SETTIMEMIN); }
-void TmainForm::SETTIMEMAX() { enterRange(TimemaxEdit->Value(), ::SETTIMEMAX); }
-void TmainForm::SETTEMPMIN() { enterRange(TempminEdit->Value(), ::SETTEMPMIN); }
-void TmainForm::SETTEMPMAX() { enterRange(TempmaxEdit->Value(), ::SETTEMPMAX); }
-void TmainForm::SETQMIN() { enterRange(QminEdit->Value(), ::SETQMIN); }
-void TmainForm::SETQMAX() { enterRange(QmaxEdit->Value(), ::SETQMAX); }
+void TmainForm::SETTIMEMIN() { enterRange(TimeminEdit->Value(), Workflow::RangeBound::TimeMin); }
+void TmainForm::SETTIMEMAX() { enterRange(TimemaxEdit->Value(), Workflow::RangeBound::TimeMax); }
+void TmainForm::SETTEMPMIN() { enterRange(TempminEdit->Value(), Workflow::RangeBound::TempMin); }
+void TmainForm::SETTEMPMAX() { enterRange(TempmaxEdit->Value(), Workflow::RangeBound::TempMax); }
+void TmainForm::SETQMIN() { enterRange(QminEdit->Value(), Workflow::RangeBound::QMin); }
+void TmainForm::SETQMAX() { enterRange(QmaxEdit->Value(), Workflow::RangeBound::QMax); }
 
 void TmainForm::showRanges()
 {
-    const ChartView& v = G.CHARTVIEW;
+    const ChartView& v = ev.CHARTVIEW;
     const auto edit = [](TFloatSpinEdit* e, const RangeEdit& r) {
         e->showCore(r.Value, r.MinValue, r.MaxValue, r.valueSets);
     };
@@ -41,9 +41,9 @@ void TmainForm::showRanges()
     auto& axes = Chart1->Axes;
     for (std::size_t a = 0; a < v.axisVisible.size() && a < axes.size(); ++a)
         axes[a].Visible = v.axisVisible[a];
-    axes[2].Scale = G.TIMESCALE, axes[2].Offset = G.TIMEOFFSET;
-    axes[4].Scale = G.QSCALE, axes[4].Offset = G.QOFFSET;
-    for (int a : {3, 5}) axes[a].Scale = G.TEMPSCALE, axes[a].Offset = G.TEMPOFFSET;
+    axes[2].Scale = ev.TIMESCALE, axes[2].Offset = ev.TIMEOFFSET;
+    axes[4].Scale = ev.QSCALE, axes[4].Offset = ev.QOFFSET;
+    for (int a : {3, 5}) axes[a].Scale = ev.TEMPSCALE, axes[a].Offset = ev.TEMPOFFSET;
     axes[4].title = v.dTTitle;
     axes[3].title = v.tempTitle;
     axes[5].title = v.tempTitle;
@@ -58,7 +58,7 @@ void TmainForm::showRanges()
 
 void TmainForm::render()
 {
-    if (G.CHARTVIEW.redrawDue) {
+    if (ev.CHARTVIEW.redrawDue) {
         REDRAW();
         return;
     }
@@ -68,17 +68,17 @@ void TmainForm::render()
 
 void TmainForm::ADD_DRAW1(int32_t I)
 {
-    const double t = G.T1[I], ref = G.TEMP2[I];
-    if (G.TIMEMIN < t && t < G.TIMEMAX) {
-        const double x = TIME2_01(t);
-        time_q0LineSeries->Add(x, Q2_01(G.A1[I]));
-        time_tempLineSeries->Add(x, TEMP2_01(G.TEMP2[I]));
-        time_tempmLineSeries->Add(x, TEMP2_01(G.TEMP1[I]));
+    const double t = ev.T1[I], ref = ev.TEMP2[I];
+    if (ev.TIMEMIN < t && t < ev.TIMEMAX) {
+        const double x = TIME2_01(ev, t);
+        time_q0LineSeries->Add(x, Q2_01(ev, ev.A1[I]));
+        time_tempLineSeries->Add(x, TEMP2_01(ev, ev.TEMP2[I]));
+        time_tempmLineSeries->Add(x, TEMP2_01(ev, ev.TEMP1[I]));
     }
-    if (G.TEMPMIN < ref && ref < G.TEMPMAX) {
-        const double x = TEMP2_01(ref);
-        temp_q0LineSeries->Add(x, Q2_01(G.A1[I]));
-        temp_tempmLineSeries->Add(x, TEMP2_01(G.TEMP1[I]));
+    if (ev.TEMPMIN < ref && ref < ev.TEMPMAX) {
+        const double x = TEMP2_01(ev, ref);
+        temp_q0LineSeries->Add(x, Q2_01(ev, ev.A1[I]));
+        temp_tempmLineSeries->Add(x, TEMP2_01(ev, ev.TEMP1[I]));
     }
 }
 
@@ -86,11 +86,11 @@ void TmainForm::ADD_DRAW2(int32_t I)
 {
     // The baseline runs 0.002 chart units below where it belongs, so it stays visible
     // beside an equal dT curve.
-    const double t = G.T1[I], ref = G.TEMP2[I];
-    if (G.TIMEMIN < t && t < G.TIMEMAX)
-        time_q1LineSeries->Add(TIME2_01(t), Q2_01(G.A2[I]) - 0.002);
-    if (G.TEMPMIN < ref && ref < G.TEMPMAX)
-        temp_q1LineSeries->Add(TEMP2_01(ref), Q2_01(G.A2[I]) - 0.002);
+    const double t = ev.T1[I], ref = ev.TEMP2[I];
+    if (ev.TIMEMIN < t && t < ev.TIMEMAX)
+        time_q1LineSeries->Add(TIME2_01(ev, t), Q2_01(ev, ev.A2[I]) - 0.002);
+    if (ev.TEMPMIN < ref && ref < ev.TEMPMAX)
+        temp_q1LineSeries->Add(TEMP2_01(ev, ref), Q2_01(ev, ev.A2[I]) - 0.002);
 }
 
 void TmainForm::CLEARDRAW()
@@ -103,7 +103,7 @@ void TmainForm::CLEARDRAW()
 
 void TmainForm::REDRAW()
 {
-    G.CHARTVIEW.redrawDue = false;
+    workflow.redrawDone();
     showRanges();
     clearUpperVectorState();
     // The preview and the caption being placed are drawn as the workflow shows them.
@@ -113,8 +113,8 @@ void TmainForm::REDRAW()
     // every marker drag.
     showPartial();
     CLEARDRAW();
-    for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW2(I);
-    for (int32_t I = 1; I <= G.DATANUM1; ++I) ADD_DRAW1(I);
+    for (int32_t I = 1; I <= ev.DATANUM1; ++I) ADD_DRAW2(I);
+    for (int32_t I = 1; I <= ev.DATANUM1; ++I) ADD_DRAW1(I);
     BASELINEREDRAW();
     MARKERSDRAW();
     LINESDRAW();
@@ -169,7 +169,7 @@ void TmainForm::showMarkerReadout()
     }
     markerReadoutBox->Active = true;
     markerReadoutBox->x = m.position;
-    markerReadoutBox->text = markerReadout(Workflow::markerRow(m));
+    markerReadoutBox->text = markerReadout(ev, workflow.markerRow(m));
     Chart1->changed();
 }
 
@@ -177,7 +177,7 @@ void TmainForm::drawCaptionBeingPlaced()
 {
     Text1LineSeries->Clear();
     if (!workflow.view.captionShown) return;
-    if (G.TEXTSPINDEX < 1 || G.TEXTSPINDEX > G.TEXTSP || G.TEXTINDEX < 1 || G.TEXTINDEX > 4)
+    if (ev.TEXTSPINDEX < 1 || ev.TEXTSPINDEX > ev.TEXTSP || ev.TEXTINDEX < 1 || ev.TEXTINDEX > 4)
         return;
-    Text1LineSeries->Add(G.TEXTXPOS, G.TEXTYPOS, G.TEXTS[G.TEXTSPINDEX].STR[G.TEXTINDEX], chartColour(kRed));
+    Text1LineSeries->Add(ev.TEXTXPOS, ev.TEXTYPOS, ev.TEXTS[ev.TEXTSPINDEX].STR[ev.TEXTINDEX], chartColour(kRed));
 }

@@ -12,7 +12,7 @@ void TmainForm::QbuttonMouseUp(Qt::MouseButton button)
     const DTZoom zoom = button == Qt::LeftButton    ? DTZoom::In
                         : button == Qt::RightButton ? DTZoom::Out
                                                     : DTZoom::Keep;
-    zoomDT(zoom, QminEdit->typedValue(), QmaxEdit->typedValue());
+    workflow.zoomDT(zoom, QminEdit->typedValue(), QmaxEdit->typedValue());
     render();
 }
 
@@ -25,6 +25,6 @@ void TmainForm::XaxisbuttonClick() { forward(&Workflow::xAxisButton); }
 void TmainForm::YaxisbuttonClick()
 {
     // The temperature view labels only the dT axis: the press changes nothing there.
-    if (!switchYAxis() && G.FILELOADED) RESULTOUT(msg::kTemperatureAxisInTimeViewOnly);
+    if (!workflow.switchYAxis() && ev.FILELOADED) RESULTOUT(msg::kTemperatureAxisInTimeViewOnly);
     render();
 }

@@ -18,32 +18,31 @@ void TmainForm::SavebuttonClick()
     render();
     if (!allowed) return;
     // The dialog starts in the measurement directory, not in the last save directory.
-    const auto directory = platform.chooseDirectory(this, G.LOADDIRECTORY);
+    const auto directory = platform.chooseDirectory(this, paths_.LOADDIRECTORY);
     if (!directory) return;
-    G.SAVEDIRECTORY = *directory + G.BS;
-    SAVEP();
+    paths_.SAVEDIRECTORY = *directory + paths_.BS;
+    SAVEP(paths_.SAVEDIRECTORY);
 }
 
-void TmainForm::SAVEP()
+void TmainForm::SAVEP(const std::string& directory)
 {
-    const std::string path = G.SAVEDIRECTORY + savedFileName(G.FILENAME);
-    const SaveOutcome outcome = writeSavedFile(path);
+    const std::string path = directory + savedFileName(ev.FILENAME);
+    const SaveOutcome outcome = writeSavedFile(ev, path);
     if (outcome) {
-        noteEvaluationSafe();
+        workflow.evaluationSaved();
         RESULTOUT(msg::saved(path));
     } else {
         RESULTOUT(msg::notSaved(path, outcome.reason));
     }
 }
 
-void TmainForm::DRAWP()
+void TmainForm::DRAWP(const std::string& name, const std::string& path)
 {
-    G.FILENAME1 = G.DRAWFILE;
-    RESULTOUT(G.FILENAME1);  // stays in the message line after drawing
-    const int32_t damagedFrom = readSavedRun(G.DRAWFILE, readRun_).line;
-    readRun_.listName = G.MEASFILE;
-    if (damagedFrom > 0) RESULTOUT(msg::damagedFrom(G.FILENAME1, damagedFrom));
+    RESULTOUT(path);  // stays in the message line after drawing
+    const int32_t damagedFrom = readSavedRun(path, readRun_).line;
+    readRun_.listName = name;
+    if (damagedFrom > 0) RESULTOUT(msg::damagedFrom(path, damagedFrom));
     workflow.runLoaded(readRun_);  // the file as it was read is what is safe
-    showMemo({G.MEASFILE, G.IDENT11, G.IDENT21});
+    showMemo({ev.MEASFILE, ev.IDENT11, ev.IDENT21});
     render();
 }

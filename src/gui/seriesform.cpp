@@ -189,9 +189,9 @@ bool TSeriesForm::eventFilter(QObject* watched, QEvent* event)
 
 void TSeriesForm::followMainWindow()
 {
-    main_.placeChildWindow(*this, kDesign, layout_);
+    placeChildWindow(main_, *this, kDesign, layout_);
     // The charts' texts and margins, and the table's rows and columns, follow the fonts.
-    const double f = main_.layoutFactor();
+    const double f = designFactor(main_);
     SeriesChart->setZoom(f);
     KineticsChart->setZoom(f);
     IsoChart->setZoom(f);
@@ -208,7 +208,7 @@ void TSeriesForm::showEvent(QShowEvent* event)
 void TSeriesForm::FILLFOLDERLIST()
 {
     FolderList->clear();
-    for (const std::string& name : seriesFiles(G.LOADDIRECTORY)) {
+    for (const std::string& name : seriesFiles(main_.paths().LOADDIRECTORY)) {
         auto* item = new QListWidgetItem(QString::fromStdString(name), FolderList);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
@@ -220,7 +220,7 @@ void TSeriesForm::AddbuttonClick()
     for (int i = 0; i < FolderList->count(); ++i) {
         const QListWidgetItem* item = FolderList->item(i);
         if (item->isSelected())
-            paths.push_back((std::filesystem::path(G.LOADDIRECTORY) / item->data(Qt::UserRole).toByteArray().toStdString()).string());
+            paths.push_back((std::filesystem::path(main_.paths().LOADDIRECTORY) / item->data(Qt::UserRole).toByteArray().toStdString()).string());
     }
     if (paths.empty()) {
         MessageLabel->setText("Select files in the list above first (Ctrl or Shift for several)");
@@ -301,7 +301,7 @@ void TSeriesForm::CopybuttonClick()
 
 void TSeriesForm::ExportbuttonClick()
 {
-    const auto folder = platform_.chooseDirectory(this, G.LOADDIRECTORY, "Export the series' table as CSV");
+    const auto folder = platform_.chooseDirectory(this, main_.paths().LOADDIRECTORY, "Export the series' table as CSV");
     if (!folder) return;
     std::string said;
     const bool written = model.exportCsv(*folder, said);

@@ -15,6 +15,7 @@
 #include "core/model/scale.h"
 #include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -24,28 +25,28 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // time 0..128 s, temperature 0..1024 °C, dT -8..8.
 void freshState()
 {
-    resetSharedState();
-    G.TIMEMIN = 0, G.TIMEMAX = 128, G.TIMESCALE = 1.0 / 128, G.TIMEOFFSET = 0;
-    G.TEMPMIN = 0, G.TEMPMAX = 1024, G.TEMPSCALE = 1.0 / 1024, G.TEMPOFFSET = 0;
-    G.QMIN = -8, G.QMAX = 8, G.QSCALE = 1.0 / 16, G.QOFFSET = 0.5;
-    G.XAXISPOINTER = 1;
+    resetState();
+    ev.TIMEMIN = 0, ev.TIMEMAX = 128, ev.TIMESCALE = 1.0 / 128, ev.TIMEOFFSET = 0;
+    ev.TEMPMIN = 0, ev.TEMPMAX = 1024, ev.TEMPSCALE = 1.0 / 1024, ev.TEMPOFFSET = 0;
+    ev.QMIN = -8, ev.QMAX = 8, ev.QSCALE = 1.0 / 16, ev.QOFFSET = 0.5;
+    ev.XAXISPOINTER = 1;
 }
 
 // n rows with time `t(i)` and dT `a(i)`; A2 a copy of A1; NaN around the run, so a read
 // outside rows 1..n shows.
 template <class Ft, class Fa> void fillRun(int32_t n, Ft t, Fa a)
 {
-    G.DATANUM1 = n;
-    G.T1.fill(kNaN);
-    G.A1.fill(kNaN);
-    G.TEMP2.fill(kNaN);
+    ev.DATANUM1 = n;
+    ev.T1.fill(kNaN);
+    ev.A1.fill(kNaN);
+    ev.TEMP2.fill(kNaN);
     for (int32_t i = 1; i <= n; ++i) {
-        G.T1[i] = t(i);
-        G.A1[i] = a(i);
-        G.TEMP2[i] = 100 + 20 * i;
+        ev.T1[i] = t(i);
+        ev.A1[i] = a(i);
+        ev.TEMP2[i] = 100 + 20 * i;
     }
-    G.A2 = G.A1;
-    G.MASS1 = 1;
+    ev.A2 = ev.A1;
+    ev.MASS1 = 1;
 }
 
 // ---------------------------------------------------------------------------- GETMARKER
@@ -66,9 +67,9 @@ TEST_P(GetMarker, TakesTheFirstRowRightOfThePosition)
     freshState();
     // rows at 10, 20, 30, ... s and 120, 140, 160, ... °C
     fillRun(c.rows, [](int32_t i) { return 10.0 * i; }, [](int32_t) { return 0.0; });
-    G.XAXISPOINTER = c.axis;
-    const double X = c.axis == 1 ? TIME2_01(c.value) : TEMP2_01(c.value);
-    EXPECT_EQ(GETMARKER(X), c.expected);
+    ev.XAXISPOINTER = c.axis;
+    const double X = c.axis == 1 ? TIME2_01(ev, c.value) : TEMP2_01(ev, c.value);
+    EXPECT_EQ(GETMARKER(ev, X), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,20 +91,20 @@ TEST(GetMarkerNaN, ANaNRowIsNeverRightOfThePosition)
 {
     freshState();
     fillRun(5, [](int32_t i) { return 10.0 * i; }, [](int32_t) { return 0.0; });
-    G.T1[2] = kNaN;
-    EXPECT_EQ(GETMARKER(TIME2_01(15)), 3);
+    ev.T1[2] = kNaN;
+    EXPECT_EQ(GETMARKER(ev, TIME2_01(ev, 15)), 3);
 }
 
 TEST(ClampRow, KeepsMarkerRowsWithinTheRun)
 {
     freshState();
-    G.DATANUM1 = 30;
-    EXPECT_EQ(clampRow(40), 30);
-    EXPECT_EQ(clampRow(30), 30);
-    EXPECT_EQ(clampRow(12), 12);
-    EXPECT_EQ(clampRow(0), 1);
-    G.DATANUM1 = 0;
-    EXPECT_EQ(clampRow(5), 1);
+    ev.DATANUM1 = 30;
+    EXPECT_EQ(clampRow(ev, 40), 30);
+    EXPECT_EQ(clampRow(ev, 30), 30);
+    EXPECT_EQ(clampRow(ev, 12), 12);
+    EXPECT_EQ(clampRow(ev, 0), 1);
+    ev.DATANUM1 = 0;
+    EXPECT_EQ(clampRow(ev, 5), 1);
 }
 
 // ------------------------------------------------------------------ marker key steps
@@ -114,9 +115,9 @@ std::vector<int32_t> rowsVisited(int32_t steps)
 {
     std::vector<int32_t> rows;
     double position = 0;
-    rows.push_back(GETMARKER(position));
-    while (const auto step = stepMarker(position, steps)) {
-        EXPECT_EQ(GETMARKER(step->position), step->row);
+    rows.push_back(GETMARKER(ev, position));
+    while (const auto step = stepMarker(ev, position, steps)) {
+        EXPECT_EQ(GETMARKER(ev, step->position), step->row);
         EXPECT_GE(step->position, 0.0);
         EXPECT_LE(step->position, 1.0);
         position = step->position;
@@ -143,19 +144,19 @@ TEST_P(MarkerKeySteps, VisitTheReachableRowsInOrder)
     freshState();
     const auto n = static_cast<int32_t>(c.x.size());
     fillRun(n, [&](int32_t i) { return c.x[i - 1]; }, [](int32_t) { return 0.0; });
-    for (int32_t i = 1; i <= n; ++i) G.TEMP2[i] = c.x[i - 1];
-    G.XAXISPOINTER = c.axis;
+    for (int32_t i = 1; i <= n; ++i) ev.TEMP2[i] = c.x[i - 1];
+    ev.XAXISPOINTER = c.axis;
     EXPECT_EQ(rowsVisited(1), c.right);
 
     // Left from the right edge: the first step lands on the last reachable row, which is
     // the row GETMARKER gives there unless that row lies left of an earlier one.
     std::vector<int32_t> left;
     double position = 1;
-    if (GETMARKER(position) == c.right.back()) {
-        left.push_back(GETMARKER(position));
+    if (GETMARKER(ev, position) == c.right.back()) {
+        left.push_back(GETMARKER(ev, position));
     }
-    while (const auto step = stepMarker(position, -1)) {
-        EXPECT_EQ(GETMARKER(step->position), step->row);
+    while (const auto step = stepMarker(ev, position, -1)) {
+        EXPECT_EQ(GETMARKER(ev, step->position), step->row);
         position = step->position;
         left.push_back(step->row);
     }
@@ -163,11 +164,11 @@ TEST_P(MarkerKeySteps, VisitTheReachableRowsInOrder)
 
     // Every reachable row has a position, and no other row has one.
     for (int32_t r = 0; r <= n + 1; ++r) {
-        const auto p = markerPositionOfRow(r);
+        const auto p = markerPositionOfRow(ev, r);
         const bool reachable = std::find(c.right.begin(), c.right.end(), r) != c.right.end();
         EXPECT_EQ(p.has_value(), reachable) << "row " << r;
         if (p) {
-            EXPECT_EQ(GETMARKER(*p), r);
+            EXPECT_EQ(GETMARKER(ev, *p), r);
         }
     }
 }
@@ -192,7 +193,7 @@ TEST(MarkerKeyStepsShift, TenRowsAtATimeStopAtTheLastReachableRow)
     fillRun(25, [](int32_t i) { return 4.0 * i; }, [](int32_t) { return 0.0; });
     EXPECT_EQ(rowsVisited(10), (std::vector<int32_t>{1, 11, 21, 24}));
     EXPECT_EQ(rowsVisited(-10), (std::vector<int32_t>{1}));
-    const auto back = stepMarker(*markerPositionOfRow(24), -10);
+    const auto back = stepMarker(ev, *markerPositionOfRow(ev, 24), -10);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->row, 14);
 }
@@ -202,14 +203,14 @@ TEST(MarkerKeyStepsPlot, StopAtTheEdgesOfThePlot)
     freshState();
     // rows every 4 s from 4 to 120 s; the plot shows 30..60 s
     fillRun(30, [](int32_t i) { return 4.0 * i; }, [](int32_t) { return 0.0; });
-    G.TIMEMIN = 30, G.TIMEMAX = 62, G.TIMESCALE = 1.0 / 32, G.TIMEOFFSET = -30.0 / 32;
+    ev.TIMEMIN = 30, ev.TIMEMAX = 62, ev.TIMESCALE = 1.0 / 32, ev.TIMEOFFSET = -30.0 / 32;
     const std::vector<int32_t> rows = rowsVisited(1);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), 8);   // 32 s is the first row right of 30 s
     EXPECT_EQ(rows.back(), 16);   // 64 s: the first row right of 62 s
     EXPECT_EQ(rows.size(), 9u);
-    EXPECT_FALSE(markerPositionOfRow(5));
-    EXPECT_FALSE(markerPositionOfRow(20));
+    EXPECT_FALSE(markerPositionOfRow(ev, 5));
+    EXPECT_FALSE(markerPositionOfRow(ev, 20));
 }
 
 // Home, End and a typed value put the marker on rows the keys reach; row 1 on the plot's
@@ -220,30 +221,30 @@ TEST(MarkerKeyStepsEnds, HomeEndAndTypedValuesStayOnReachableRows)
     // rows every 4 s from 4 to 120 s, rows 9 and 10 falling back in time
     fillRun(30, [](int32_t i) { return i == 9 ? 20.0 : i == 10 ? 31.0 : 4.0 * i; },
             [](int32_t) { return 0.0; });
-    G.TIMEMIN = 4, G.TIMEMAX = 100, G.TIMESCALE = 1.0 / 96, G.TIMEOFFSET = -4.0 / 96;
-    ASSERT_TRUE(firstMarkerRow());
-    EXPECT_EQ(firstMarkerRow()->row, 1);
-    EXPECT_EQ(firstMarkerRow()->position, 0.0);    // on the edge
-    EXPECT_EQ(GETMARKER(0), 2);                     // where a drop gives row 2
-    ASSERT_TRUE(rowOneOnEdge());
-    ASSERT_TRUE(lastMarkerRow());
-    EXPECT_EQ(lastMarkerRow()->row, 26);            // 104 s: the first row right of 100 s
-    EXPECT_EQ(stepMarkerFromRow(1, 1)->row, 2);
-    EXPECT_EQ(stepMarkerFromRow(8, 1)->row, 11);    // 9 and 10 fall back behind row 8
+    ev.TIMEMIN = 4, ev.TIMEMAX = 100, ev.TIMESCALE = 1.0 / 96, ev.TIMEOFFSET = -4.0 / 96;
+    ASSERT_TRUE(firstMarkerRow(ev));
+    EXPECT_EQ(firstMarkerRow(ev)->row, 1);
+    EXPECT_EQ(firstMarkerRow(ev)->position, 0.0);    // on the edge
+    EXPECT_EQ(GETMARKER(ev, 0), 2);                     // where a drop gives row 2
+    ASSERT_TRUE(rowOneOnEdge(ev));
+    ASSERT_TRUE(lastMarkerRow(ev));
+    EXPECT_EQ(lastMarkerRow(ev)->row, 26);            // 104 s: the first row right of 100 s
+    EXPECT_EQ(stepMarkerFromRow(ev, 1, 1)->row, 2);
+    EXPECT_EQ(stepMarkerFromRow(ev, 8, 1)->row, 11);    // 9 and 10 fall back behind row 8
     const struct {
         double x;
         int32_t row;
     } typed[] = {{0, 1}, {4.1, 1}, {6.5, 2}, {31, 8}, {36, 8}, {40, 11}, {250, 26}};
     for (const auto& c : typed) {
-        ASSERT_TRUE(nearestMarkerRow(c.x)) << c.x;
-        EXPECT_EQ(nearestMarkerRow(c.x)->row, c.row) << c.x;
+        ASSERT_TRUE(nearestMarkerRow(ev, c.x)) << c.x;
+        EXPECT_EQ(nearestMarkerRow(ev, c.x)->row, c.row) << c.x;
     }
-    EXPECT_FALSE(nearestMarkerRow(kNaN));
+    EXPECT_FALSE(nearestMarkerRow(ev, kNaN));
 
     // A wider plot: row 1 has a stretch of its own, and no edge is needed.
-    G.TIMEMIN = 0, G.TIMEMAX = 128, G.TIMESCALE = 1.0 / 128, G.TIMEOFFSET = 0;
-    EXPECT_FALSE(rowOneOnEdge());
-    EXPECT_EQ(GETMARKER(firstMarkerRow()->position), 1);
+    ev.TIMEMIN = 0, ev.TIMEMAX = 128, ev.TIMESCALE = 1.0 / 128, ev.TIMEOFFSET = 0;
+    EXPECT_FALSE(rowOneOnEdge(ev));
+    EXPECT_EQ(GETMARKER(ev, firstMarkerRow(ev)->position), 1);
 }
 
 // Rows one representable value apart: a step either lands exactly on its row or passes
@@ -254,14 +255,14 @@ TEST(MarkerKeyStepsRounding, RowsOneValueApartAreReachedExactlyOrNotAtAll)
     std::vector<double> x{50};
     for (int i = 1; i < 40; ++i)
         x.push_back(i % 3 == 0 ? x.back() + 0.5 : std::nextafter(x.back(), 1e9));
-    G.XAXISPOINTER = 2;
+    ev.XAXISPOINTER = 2;
     fillRun(static_cast<int32_t>(x.size()), [](int32_t i) { return 10.0 * i; },
             [](int32_t) { return 0.0; });
-    for (size_t i = 0; i < x.size(); ++i) G.TEMP2[i + 1] = x[i];
-    G.TEMPMIN = 45, G.TEMPMAX = 60, G.TEMPSCALE = 1.0 / 15, G.TEMPOFFSET = -3;
+    for (size_t i = 0; i < x.size(); ++i) ev.TEMP2[i + 1] = x[i];
+    ev.TEMPMIN = 45, ev.TEMPMAX = 60, ev.TEMPSCALE = 1.0 / 15, ev.TEMPOFFSET = -3;
     const std::vector<int32_t> visited = rowsVisited(1);
     for (int k = 0; k <= 200000; ++k) {
-        const int32_t r = GETMARKER(k / 200000.0);
+        const int32_t r = GETMARKER(ev, k / 200000.0);
         ASSERT_NE(std::find(visited.begin(), visited.end(), r), visited.end()) << "row " << r;
     }
 }
@@ -284,31 +285,31 @@ TEST_F(StraightBaseline, RunsOverTimeForMarkersInEitherOrderAndEitherView)
 {
     for (int axis : {1, 2}) {
         SCOPED_TRACE(axis);
-        G.A2 = G.A1;
-        G.XAXISPOINTER = axis;
-        G.INDEX1 = 5, G.INDEX2 = 1;
-        ASSERT_TRUE(straightBaseline());
-        EXPECT_EQ(G.INDEX1, 1);
-        EXPECT_EQ(G.INDEX2, 5);
+        ev.A2 = ev.A1;
+        ev.XAXISPOINTER = axis;
+        ev.INDEX1 = 5, ev.INDEX2 = 1;
+        ASSERT_TRUE(straightBaseline(ev));
+        EXPECT_EQ(ev.INDEX1, 1);
+        EXPECT_EQ(ev.INDEX2, 5);
         const std::vector<double> expected{2, 3, 5, 6, 10};
-        for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(G.A2[i], expected[i - 1]) << i;
-        EXPECT_EQ(G.A2[6], 4);   // outside the stretch
+        for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(ev.A2[i], expected[i - 1]) << i;
+        EXPECT_EQ(ev.A2[6], 4);   // outside the stretch
     }
 }
 
 TEST_F(StraightBaseline, EqualRowsWriteNothing)
 {
-    G.INDEX1 = G.INDEX2 = 3;
-    EXPECT_FALSE(straightBaseline());
-    for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(G.A2[i], G.A1[i]);
+    ev.INDEX1 = ev.INDEX2 = 3;
+    EXPECT_FALSE(straightBaseline(ev));
+    for (int32_t i = 1; i <= 6; ++i) EXPECT_EQ(ev.A2[i], ev.A1[i]);
 }
 
 TEST_F(StraightBaseline, EqualTimesGiveAFlatLine)
 {
-    G.T1[4] = G.T1[2];
-    G.INDEX1 = 2, G.INDEX2 = 4;
-    ASSERT_TRUE(straightBaseline());
-    for (int32_t i = 2; i <= 4; ++i) EXPECT_EQ(G.A2[i], 7);
+    ev.T1[4] = ev.T1[2];
+    ev.INDEX1 = 2, ev.INDEX2 = 4;
+    ASSERT_TRUE(straightBaseline(ev));
+    for (int32_t i = 2; i <= 4; ++i) EXPECT_EQ(ev.A2[i], 7);
 }
 
 // ------------------------------------------------------------------------ subdivision
@@ -330,14 +331,14 @@ TEST_P(Courveline0, BuildsTheNodesOfTheSubdivision)
     const SpanCase& c = GetParam();
     freshState();
     const int32_t X0 = 7, X1 = X0 + c.span;
-    G.BY.fill(kNaN);
-    COURVELINE_0(X0, X1, 0.1, 0.7, -0.3, 1.3, 0.37);
+    ev.BY.fill(kNaN);
+    COURVELINE_0(ev, X0, X1, 0.1, 0.7, -0.3, 1.3, 0.37);
     ASSERT_EQ(static_cast<int32_t>(c.nodes.size()), c.span + 1);
-    for (int32_t i = 0; i <= c.span; ++i) EXPECT_EQ(G.BY[X0 + i], c.nodes[i]) << "node " << i;
-    EXPECT_TRUE(std::isnan(G.BY[X0 - 1]));
-    EXPECT_TRUE(std::isnan(G.BY[X1 + 1]));
-    EXPECT_EQ(G.BINDEX1, X0);
-    EXPECT_EQ(G.BINDEX2, X1);
+    for (int32_t i = 0; i <= c.span; ++i) EXPECT_EQ(ev.BY[X0 + i], c.nodes[i]) << "node " << i;
+    EXPECT_TRUE(std::isnan(ev.BY[X0 - 1]));
+    EXPECT_TRUE(std::isnan(ev.BY[X1 + 1]));
+    EXPECT_EQ(ev.BINDEX1, X0);
+    EXPECT_EQ(ev.BINDEX2, X1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -370,23 +371,23 @@ TEST(Courveline, StopsWithinOneHundredthOfTheMiddleValue)
 {
     freshState();
     const int32_t X0 = 10, X1 = 210, mid = (X0 + X1) / 2;
-    const int passes = COURVELINE(X0, X1, 0, 0, 0, 0.2, 0);
+    const int passes = COURVELINE(ev, X0, X1, 0, 0, 0, 0.2, 0);
     EXPECT_GT(passes, 1);
     EXPECT_LT(passes, 20);
-    EXPECT_LT(std::fabs(G.BY[mid] - 0.2), 0.01);
-    EXPECT_EQ(G.BINDEX1, X0);
-    EXPECT_EQ(G.BINDEX2, X1);
+    EXPECT_LT(std::fabs(ev.BY[mid] - 0.2), 0.01);
+    EXPECT_EQ(ev.BINDEX1, X0);
+    EXPECT_EQ(ev.BINDEX2, X1);
 }
 
 TEST(Courveline, KeepsTheLastOfTwentyPasses)
 {
     freshState();
     const int32_t X0 = 10, X1 = 210, mid = (X0 + X1) / 2;
-    COURVELINE_0(X0, X1, 0, 0, 0, 100, 0);
-    const double onePass = G.BY[mid];
-    EXPECT_EQ(COURVELINE(X0, X1, 0, 0, 0, 100, 0), 20);
-    EXPECT_GT(std::fabs(G.BY[mid] - 100), 0.01);
-    EXPECT_LT(std::fabs(G.BY[mid] - 100), std::fabs(onePass - 100));
+    COURVELINE_0(ev, X0, X1, 0, 0, 0, 100, 0);
+    const double onePass = ev.BY[mid];
+    EXPECT_EQ(COURVELINE(ev, X0, X1, 0, 0, 0, 100, 0), 20);
+    EXPECT_GT(std::fabs(ev.BY[mid] - 100), 0.01);
+    EXPECT_LT(std::fabs(ev.BY[mid] - 100), std::fabs(onePass - 100));
 }
 
 // COURVELINE gives what its passes give when each runs whole, one after another, each
@@ -409,18 +410,18 @@ TEST(Courveline, IsItsPassesRunWholeOneAfterAnother)
             int passes = 0;
             for (double m = Y12; passes < 20;) {
                 ++passes;
-                COURVELINE_0(X0, X1, Y0, Y1, Y14, m, Y34);
-                const double s = G.BY[(X0 + X1) / 2];
+                COURVELINE_0(ev, X0, X1, Y0, Y1, Y14, m, Y34);
+                const double s = ev.BY[(X0 + X1) / 2];
                 if (std::fabs(Y12 - s) < 0.01) break;
                 m = m + (Y12 - s) * 0.2;
             }
-            const auto passByPass = std::make_unique<SharedState>(G);
+            const auto passByPass = std::make_unique<SharedState>(ev);
             freshState();
-            EXPECT_EQ(COURVELINE(X0, X1, Y0, Y1, Y14, Y12, Y34), passes);
+            EXPECT_EQ(COURVELINE(ev, X0, X1, Y0, Y1, Y14, Y12, Y34), passes);
             const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
             for (int32_t i = 0; i <= kCapacity; ++i) {
-                ASSERT_EQ(bits(G.BY[i]), bits(passByPass->BY[i])) << "BY row " << i;
-                ASSERT_EQ(bits(G.BA[i]), bits(passByPass->BA[i])) << "BA entry " << i;
+                ASSERT_EQ(bits(ev.BY[i]), bits(passByPass->BY[i])) << "BY row " << i;
+                ASSERT_EQ(bits(ev.BA[i]), bits(passByPass->BA[i])) << "BA entry " << i;
             }
         }
     }
@@ -434,7 +435,7 @@ uint64_t curveDigest(int32_t X0, int32_t X1)
 {
     uint64_t h = 0xcbf29ce484222325u;
     for (int32_t i = X0; i <= X1; ++i) {
-        const auto bits = std::bit_cast<uint64_t>(G.BY[i]);
+        const auto bits = std::bit_cast<uint64_t>(ev.BY[i]);
         for (int shift = 0; shift < 64; shift += 8) {
             h ^= (bits >> shift) & 0xFF;
             h *= 0x100000001b3u;
@@ -457,9 +458,9 @@ TEST(Courveline, TwentyPassesOverTheWholeRunKeepEveryBit)
 {
     freshState();
     const int32_t X0 = 1, X1 = kCapacity;
-    G.BA.fill(kNaN);
-    G.BY.fill(kNaN);
-    EXPECT_EQ(COURVELINE(X0, X1, 0.1, 0.7, -0.3, 100, 0.37), 20);
+    ev.BA.fill(kNaN);
+    ev.BY.fill(kNaN);
+    EXPECT_EQ(COURVELINE(ev, X0, X1, 0.1, 0.7, -0.3, 100, 0.37), 20);
     const Node nodes[] = {
         {0, 0.10000000000000001},     {1, 0.099951171875000008},
         {2, 0.099877930491783201},    {3, 0.099810793629545369},
@@ -469,7 +470,7 @@ TEST(Courveline, TwentyPassesOverTheWholeRunKeepEveryBit)
         {12345, 73.263432300407175},  {15000, 24.808014140796892},
         {19997, 0.69983210461520573}, {19998, 0.69989425752541612},
         {19999, 0.69993957572880916}};
-    for (const Node& n : nodes) EXPECT_EQ(G.BY[X0 + n.i], n.value) << "node " << n.i;
+    for (const Node& n : nodes) EXPECT_EQ(ev.BY[X0 + n.i], n.value) << "node " << n.i;
     EXPECT_EQ(curveDigest(X0, X1), 0xefa2dd7d9fdbc9adu);
 }
 
@@ -480,26 +481,26 @@ TEST(Courveline, TwentyPassesOverTheWholeRunKeepEveryBit)
 TEST(CurvedBaselineDrag, AWholeRunDragKeepsEveryBit)
 {
     freshState();
-    G.TIMEMAX = 16384, G.TIMESCALE = 1.0 / 16384;
-    G.QMIN = -32, G.QMAX = 32, G.QSCALE = 1.0 / 64;
+    ev.TIMEMAX = 16384, ev.TIMESCALE = 1.0 / 16384;
+    ev.QMIN = -32, ev.QMAX = 32, ev.QSCALE = 1.0 / 64;
     fillRun(kCapacity, [](int32_t i) { return 0.5 * i; }, [](int32_t i) {
         const double u = (i - 10000) / 120.0;
         return 0.001 * i + 2.5 / (1 + u * u);
     });
-    G.INDEX1 = 1, G.INDEX2 = kCapacity;
-    ASSERT_TRUE(curvedBaseline());
-    const double wanted = G.Y1DRAG + 2.5;
-    EXPECT_EQ(curvedBaselineDrag(rowXc(G.X0DRAG), Q2_01(G.Y0DRAG), rowXc(G.X1DRAG),
-                                 Q2_01(wanted), rowXc(G.X2DRAG), Q2_01(G.Y2DRAG)),
+    ev.INDEX1 = 1, ev.INDEX2 = kCapacity;
+    ASSERT_TRUE(curvedBaseline(ev));
+    const double wanted = ev.Y1DRAG + 2.5;
+    EXPECT_EQ(curvedBaselineDrag(ev, rowXc(ev, ev.X0DRAG), Q2_01(ev, ev.Y0DRAG), rowXc(ev, ev.X1DRAG),
+                                 Q2_01(ev, wanted), rowXc(ev, ev.X2DRAG), Q2_01(ev, ev.Y2DRAG)),
               20);
-    EXPECT_GT(std::fabs(G.BY[G.X1DRAG] - G.Y1DRAG), 0.01);   // the middle value not reached
-    EXPECT_EQ(G.BINDEX1, 1);
-    EXPECT_EQ(G.BINDEX2, kCapacity);
+    EXPECT_GT(std::fabs(ev.BY[ev.X1DRAG] - ev.Y1DRAG), 0.01);   // the middle value not reached
+    EXPECT_EQ(ev.BINDEX1, 1);
+    EXPECT_EQ(ev.BINDEX2, kCapacity);
     const Node nodes[] = {{0, 0.0013600201575286199},
                           {5000, 5.6116163715097276},
                           {10000, 12.446027082039993},
                           {19999, 19.999444669927268}};
-    for (const Node& n : nodes) EXPECT_EQ(G.BY[1 + n.i], n.value) << "node " << n.i;
+    for (const Node& n : nodes) EXPECT_EQ(ev.BY[1 + n.i], n.value) << "node " << n.i;
     EXPECT_EQ(curveDigest(1, kCapacity), 0x98f3a00ded6926eeu);
 }
 
@@ -518,134 +519,134 @@ protected:
 
 TEST_F(CurvedBaseline, IsTheSameForMarkersInEitherOrder)
 {
-    G.INDEX1 = 70, G.INDEX2 = 20;
-    ASSERT_TRUE(curvedBaseline());
-    EXPECT_EQ(G.INDEX1, 20);
-    EXPECT_EQ(G.INDEX2, 70);
-    const X_VECTOR reversed = G.BY;
-    const double handles[] = {G.Y0DRAG, G.Y1DRAG, G.Y2DRAG};
+    ev.INDEX1 = 70, ev.INDEX2 = 20;
+    ASSERT_TRUE(curvedBaseline(ev));
+    EXPECT_EQ(ev.INDEX1, 20);
+    EXPECT_EQ(ev.INDEX2, 70);
+    const X_VECTOR reversed = ev.BY;
+    const double handles[] = {ev.Y0DRAG, ev.Y1DRAG, ev.Y2DRAG};
 
-    G.BY.fill(0);
-    G.INDEX1 = 20, G.INDEX2 = 70;
-    ASSERT_TRUE(curvedBaseline());
-    for (int32_t i = 20; i <= 70; ++i) EXPECT_EQ(G.BY[i], reversed[i]) << i;
-    EXPECT_EQ(G.Y0DRAG, handles[0]);
-    EXPECT_EQ(G.Y1DRAG, handles[1]);
-    EXPECT_EQ(G.Y2DRAG, handles[2]);
-    EXPECT_TRUE(G.CURVEVALID);
+    ev.BY.fill(0);
+    ev.INDEX1 = 20, ev.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline(ev));
+    for (int32_t i = 20; i <= 70; ++i) EXPECT_EQ(ev.BY[i], reversed[i]) << i;
+    EXPECT_EQ(ev.Y0DRAG, handles[0]);
+    EXPECT_EQ(ev.Y1DRAG, handles[1]);
+    EXPECT_EQ(ev.Y2DRAG, handles[2]);
+    EXPECT_TRUE(ev.CURVEVALID);
 }
 
 TEST_F(CurvedBaseline, PlacesTheHandlesOnTheTangentsAndTheCurve)
 {
     // on a straight stretch both tangents are the data itself
     fillRun(100, [](int32_t i) { return 0.5 * i; }, [](int32_t i) { return 2.0 * i + 1; });
-    G.INDEX1 = 20, G.INDEX2 = 70;   // span 50: handles 6 rows in, middle at 45
-    ASSERT_TRUE(curvedBaseline());
-    EXPECT_EQ(G.X0DRAG, 26);
-    EXPECT_EQ(G.X1DRAG, 45);
-    EXPECT_EQ(G.X2DRAG, 64);
-    EXPECT_EQ(G.Y0DRAG, G.A1[26]);
-    EXPECT_EQ(G.Y2DRAG, G.A1[64]);
-    EXPECT_EQ(G.Y1DRAG, G.BY[45]);
-    EXPECT_EQ(G.BY[20], G.A1[20]);   // the curve starts on the measured point
+    ev.INDEX1 = 20, ev.INDEX2 = 70;   // span 50: handles 6 rows in, middle at 45
+    ASSERT_TRUE(curvedBaseline(ev));
+    EXPECT_EQ(ev.X0DRAG, 26);
+    EXPECT_EQ(ev.X1DRAG, 45);
+    EXPECT_EQ(ev.X2DRAG, 64);
+    EXPECT_EQ(ev.Y0DRAG, ev.A1[26]);
+    EXPECT_EQ(ev.Y2DRAG, ev.A1[64]);
+    EXPECT_EQ(ev.Y1DRAG, ev.BY[45]);
+    EXPECT_EQ(ev.BY[20], ev.A1[20]);   // the curve starts on the measured point
 }
 
 TEST_F(CurvedBaseline, EndSlopesTurnInwardNearTheEndsOfTheRun)
 {
     // dT = t * t at 1 s per row: the slope from row 5 to row 15 is 20, from 95 to 85 180
     fillRun(100, [](int32_t i) { return 1.0 * i; }, [](int32_t i) { return 1.0 * i * i; });
-    G.INDEX1 = 5, G.INDEX2 = 95;   // span 90: outer handles 11 rows in
-    ASSERT_TRUE(curvedBaseline());
-    EXPECT_EQ(G.X0DRAG, 16);
-    EXPECT_EQ(G.X2DRAG, 84);
-    EXPECT_EQ(G.Y0DRAG, 25 + 11 * 20);
-    EXPECT_EQ(G.Y2DRAG, 9025 - 11 * 180);
+    ev.INDEX1 = 5, ev.INDEX2 = 95;   // span 90: outer handles 11 rows in
+    ASSERT_TRUE(curvedBaseline(ev));
+    EXPECT_EQ(ev.X0DRAG, 16);
+    EXPECT_EQ(ev.X2DRAG, 84);
+    EXPECT_EQ(ev.Y0DRAG, 25 + 11 * 20);
+    EXPECT_EQ(ev.Y2DRAG, 9025 - 11 * 180);
 }
 
 TEST_F(CurvedBaseline, OuterHandlesSitOnTheEndsBelowEightRows)
 {
-    G.INDEX1 = 20, G.INDEX2 = 25;
-    ASSERT_TRUE(curvedBaseline());
-    EXPECT_EQ(G.X0DRAG, 20);
-    EXPECT_EQ(G.X2DRAG, 25);
-    EXPECT_EQ(G.Y0DRAG, G.A1[20]);
-    EXPECT_EQ(G.Y2DRAG, G.A1[25]);
+    ev.INDEX1 = 20, ev.INDEX2 = 25;
+    ASSERT_TRUE(curvedBaseline(ev));
+    EXPECT_EQ(ev.X0DRAG, 20);
+    EXPECT_EQ(ev.X2DRAG, 25);
+    EXPECT_EQ(ev.Y0DRAG, ev.A1[20]);
+    EXPECT_EQ(ev.Y2DRAG, ev.A1[25]);
 }
 
 TEST_F(CurvedBaseline, FewerThanFourRowsApartMakesNoCurve)
 {
-    G.BY.fill(-1);
-    G.INDEX1 = 43, G.INDEX2 = 40;
-    EXPECT_FALSE(curvedBaseline());
-    EXPECT_FALSE(G.CURVEVALID);
-    EXPECT_EQ(G.INDEX1, 40);
-    EXPECT_EQ(G.INDEX2, 43);
-    EXPECT_EQ(G.BY[41], -1);
-    EXPECT_FALSE(curvedBaselineFinish());
-    EXPECT_EQ(G.A2[41], G.A1[41]);
+    ev.BY.fill(-1);
+    ev.INDEX1 = 43, ev.INDEX2 = 40;
+    EXPECT_FALSE(curvedBaseline(ev));
+    EXPECT_FALSE(ev.CURVEVALID);
+    EXPECT_EQ(ev.INDEX1, 40);
+    EXPECT_EQ(ev.INDEX2, 43);
+    EXPECT_EQ(ev.BY[41], -1);
+    EXPECT_FALSE(curvedBaselineFinish(ev));
+    EXPECT_EQ(ev.A2[41], ev.A1[41]);
 }
 
 TEST_F(CurvedBaseline, EndSlopesStayWithinAShortRun)
 {
     // 8 rows: neither ten rows before nor ten after a marker row is a data row
     fillRun(8, [](int32_t i) { return 0.5 * i; }, [](int32_t i) { return 0.1 * i * i; });
-    G.INDEX1 = 2, G.INDEX2 = 7;
-    ASSERT_TRUE(curvedBaseline());
-    for (int32_t i = 2; i <= 7; ++i) EXPECT_TRUE(std::isfinite(G.BY[i])) << i;
-    EXPECT_TRUE(std::isfinite(G.Y0DRAG));
-    EXPECT_TRUE(std::isfinite(G.Y2DRAG));
+    ev.INDEX1 = 2, ev.INDEX2 = 7;
+    ASSERT_TRUE(curvedBaseline(ev));
+    for (int32_t i = 2; i <= 7; ++i) EXPECT_TRUE(std::isfinite(ev.BY[i])) << i;
+    EXPECT_TRUE(std::isfinite(ev.Y0DRAG));
+    EXPECT_TRUE(std::isfinite(ev.Y2DRAG));
 }
 
 TEST_F(CurvedBaseline, EqualTimesGiveAFlatTangent)
 {
-    G.T1[10] = G.T1[20];   // the left slope of row 20 is taken from row 10
-    G.INDEX1 = 20, G.INDEX2 = 70;
-    ASSERT_TRUE(curvedBaseline());
-    EXPECT_EQ(G.Y0DRAG, G.A1[20]);
+    ev.T1[10] = ev.T1[20];   // the left slope of row 20 is taken from row 10
+    ev.INDEX1 = 20, ev.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline(ev));
+    EXPECT_EQ(ev.Y0DRAG, ev.A1[20]);
 }
 
 TEST_F(CurvedBaseline, DraggingTheMiddleHandleSetsTheMiddleValue)
 {
-    G.INDEX1 = 20, G.INDEX2 = 70;
-    ASSERT_TRUE(curvedBaseline());
-    const double p0x = rowXc(G.X0DRAG), p0y = Q2_01(G.Y0DRAG);
-    const double p2x = rowXc(G.X2DRAG), p2y = Q2_01(G.Y2DRAG);
+    ev.INDEX1 = 20, ev.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline(ev));
+    const double p0x = rowXc(ev, ev.X0DRAG), p0y = Q2_01(ev, ev.Y0DRAG);
+    const double p2x = rowXc(ev, ev.X2DRAG), p2y = Q2_01(ev, ev.Y2DRAG);
     const double wanted = 0.25;   // dT units; exact in chart units
-    curvedBaselineDrag(p0x, p0y, rowXc(G.X1DRAG), Q2_01(wanted), p2x, p2y);
-    EXPECT_EQ(G.Y1DRAG, wanted);
-    EXPECT_LT(std::fabs(G.BY[45] - wanted), 0.01);
-    EXPECT_EQ(G.BINDEX1, 20);
-    EXPECT_EQ(G.BINDEX2, 70);
+    curvedBaselineDrag(ev, p0x, p0y, rowXc(ev, ev.X1DRAG), Q2_01(ev, wanted), p2x, p2y);
+    EXPECT_EQ(ev.Y1DRAG, wanted);
+    EXPECT_LT(std::fabs(ev.BY[45] - wanted), 0.01);
+    EXPECT_EQ(ev.BINDEX1, 20);
+    EXPECT_EQ(ev.BINDEX2, 70);
 }
 
 TEST_F(CurvedBaseline, AnOuterHandleOnItsEndPointGivesAFlatTangent)
 {
-    G.INDEX1 = 20, G.INDEX2 = 70;
-    ASSERT_TRUE(curvedBaseline());
-    curvedBaselineDrag(rowXc(20), Q2_01(3), rowXc(G.X1DRAG), Q2_01(G.Y1DRAG), rowXc(70),
-                       Q2_01(-3));
-    EXPECT_EQ(G.Y0DRAG, G.A1[20]);
-    EXPECT_EQ(G.Y2DRAG, G.A1[70]);
+    ev.INDEX1 = 20, ev.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline(ev));
+    curvedBaselineDrag(ev, rowXc(ev, 20), Q2_01(ev, 3), rowXc(ev, ev.X1DRAG), Q2_01(ev, ev.Y1DRAG), rowXc(ev, 70),
+                       Q2_01(ev, -3));
+    EXPECT_EQ(ev.Y0DRAG, ev.A1[20]);
+    EXPECT_EQ(ev.Y2DRAG, ev.A1[70]);
 }
 
 TEST_F(CurvedBaseline, FinishCopiesAllButTheFirstRow)
 {
-    G.INDEX1 = 20, G.INDEX2 = 70;
-    ASSERT_TRUE(curvedBaseline());
-    G.BY[20] = 123;   // would show if row BINDEX1 were copied
-    ASSERT_TRUE(curvedBaselineFinish());
-    EXPECT_EQ(G.A2[20], G.A1[20]);
-    for (int32_t i = 21; i <= 70; ++i) EXPECT_EQ(G.A2[i], G.BY[i]) << i;
-    EXPECT_EQ(G.A2[71], G.A1[71]);
+    ev.INDEX1 = 20, ev.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline(ev));
+    ev.BY[20] = 123;   // would show if row BINDEX1 were copied
+    ASSERT_TRUE(curvedBaselineFinish(ev));
+    EXPECT_EQ(ev.A2[20], ev.A1[20]);
+    for (int32_t i = 21; i <= 70; ++i) EXPECT_EQ(ev.A2[i], ev.BY[i]) << i;
+    EXPECT_EQ(ev.A2[71], ev.A1[71]);
 }
 
 TEST_F(CurvedBaseline, ACurveOfAnEarlierMeasurementIsNeverCopied)
 {
-    G.INDEX1 = 20, G.INDEX2 = 70;
-    ASSERT_TRUE(curvedBaseline());
-    G.CURVEVALID = false;   // as a load leaves it
-    EXPECT_FALSE(curvedBaselineFinish());
-    for (int32_t i = 1; i <= 100; ++i) EXPECT_EQ(G.A2[i], G.A1[i]) << i;
+    ev.INDEX1 = 20, ev.INDEX2 = 70;
+    ASSERT_TRUE(curvedBaseline(ev));
+    ev.CURVEVALID = false;   // as a load leaves it
+    EXPECT_FALSE(curvedBaselineFinish(ev));
+    for (int32_t i = 1; i <= 100; ++i) EXPECT_EQ(ev.A2[i], ev.A1[i]) << i;
 }
 
 // ------------------------------------------------------------------------- difference
@@ -654,18 +655,18 @@ TEST(SubtractBaseline, LeavesZeroOutsideTheStretchesAndHappensOnce)
 {
     freshState();
     fillRun(30, [](int32_t i) { return 1.0 * i; }, [](int32_t i) { return 0.3 * i; });
-    G.MASS1 = 4;
-    for (int32_t i = 10; i <= 20; ++i) G.A2[i] = 1;
-    subtractBaseline();
-    EXPECT_TRUE(G.BASELINEB);
+    ev.MASS1 = 4;
+    for (int32_t i = 10; i <= 20; ++i) ev.A2[i] = 1;
+    subtractBaseline(ev);
+    EXPECT_TRUE(ev.BASELINEB);
     for (int32_t i = 1; i <= 30; ++i) {
         const double expected = (i >= 10 && i <= 20) ? (0.3 * i - 1) / 4 : 0;
-        EXPECT_EQ(G.A1[i], expected) << i;
-        EXPECT_EQ(G.A2[i], 0) << i;
+        EXPECT_EQ(ev.A1[i], expected) << i;
+        EXPECT_EQ(ev.A2[i], 0) << i;
     }
-    const X_VECTOR once = G.A1;
-    subtractBaseline();
-    for (int32_t i = 1; i <= 30; ++i) EXPECT_EQ(G.A1[i], once[i]) << i;
+    const X_VECTOR once = ev.A1;
+    subtractBaseline(ev);
+    for (int32_t i = 1; i <= 30; ++i) EXPECT_EQ(ev.A1[i], once[i]) << i;
 }
 
 // ----------------------------------------------------------------------------- filter
@@ -706,11 +707,11 @@ TEST(Filterp, SmoothsBothColumnsFromTheUnsmoothedValues)
 {
     freshState();
     fillRun(12, [](int32_t i) { return 1.0 * i; }, [](int32_t i) { return i == 6 ? 11.0 : 0; });
-    FILTERP();
+    FILTERP(ev);
     // the single spike of 11 at row 6 spreads as 1 over rows 1 to 11
     for (int32_t i = 1; i <= 12; ++i) {
-        EXPECT_EQ(G.A1[i], i <= 11 ? 1 : 0) << i;
-        EXPECT_EQ(G.A2[i], G.A1[i]) << i;
+        EXPECT_EQ(ev.A1[i], i <= 11 ? 1 : 0) << i;
+        EXPECT_EQ(ev.A2[i], ev.A1[i]) << i;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/workflow/seriesmodel.h"
 #include "core/workflow/statefiles.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -198,23 +199,23 @@ TEST(CalibrationFile, AnExistingFileIsReplacedOnlyWhenAskedTo)
 // A run at 10 K/min with a negative peak; its area from row 40 to 60 and onset from 40 to 50.
 void standardRun(const char* ident, bool withOnset, bool withArea)
 {
-    resetSharedState();
-    G.TEMPUNIT = "[°C]";
-    G.IDENT11 = ident;
-    G.DATANUM1 = 100;
+    resetState();
+    ev.TEMPUNIT = "[°C]";
+    ev.IDENT11 = ident;
+    ev.DATANUM1 = 100;
     for (int32_t r = 1; r <= 100; ++r) {
-        G.T1[r] = r;
-        G.TEMP2[r] = 150 + r / 6.0;
-        G.TEMP1[r] = G.TEMP2[r] - 0.1;
-        G.A1[r] = r > 45 && r < 55 ? -(5.0 - std::abs(r - 50.0)) : 0;
+        ev.T1[r] = r;
+        ev.TEMP2[r] = 150 + r / 6.0;
+        ev.TEMP1[r] = ev.TEMP2[r] - 0.1;
+        ev.A1[r] = r > 45 && r < 55 ? -(5.0 - std::abs(r - 50.0)) : 0;
     }
     if (withArea) {
-        G.INDEX1 = 40, G.INDEX2 = 60;
-        areaResult();
+        ev.INDEX1 = 40, ev.INDEX2 = 60;
+        areaResult(ev);
     }
     if (withOnset) {
-        G.INDEX1 = 46, G.INDEX2 = 52;
-        onsetResult();
+        ev.INDEX1 = 46, ev.INDEX2 = 52;
+        onsetResult(ev);
     }
 }
 
@@ -222,7 +223,7 @@ TEST(CalibrationPoint, IsTakenFromTheSavedCaptionsAndRows)
 {
     ScratchDir dir;
     standardRun("Indium 5.00 mg, run 3", true, true);
-    ASSERT_TRUE(writeSavedFile(dir.file("in.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("in.da$")));
     const auto read = calibrationPointFromSaved(dir.file("in.da$"), std::nullopt);
     ASSERT_TRUE(read.point) << read.error;
     EXPECT_EQ(read.point->standard, "indium");
@@ -233,7 +234,7 @@ TEST(CalibrationPoint, IsTakenFromTheSavedCaptionsAndRows)
     EXPECT_EQ(read.point->source, dir.file("in.da$"));
     // --standard names the metal of a line that names none.
     standardRun("Sample 3", true, true);
-    ASSERT_TRUE(writeSavedFile(dir.file("s3.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("s3.da$")));
     EXPECT_EQ(calibrationPointFromSaved(dir.file("s3.da$"), findStandard("tin")).point->standard, "tin");
 }
 
@@ -241,15 +242,15 @@ TEST(CalibrationPoint, IsRefusedWithoutAStandardAnOnsetOrAnArea)
 {
     ScratchDir dir;
     standardRun("Sample 3", true, true);
-    ASSERT_TRUE(writeSavedFile(dir.file("s3.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("s3.da$")));
     EXPECT_NE(calibrationPointFromSaved(dir.file("s3.da$"), std::nullopt).error.find("--standard"),
               std::string::npos);
     standardRun("Zinc 9 mg", false, true);
-    ASSERT_TRUE(writeSavedFile(dir.file("zn.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("zn.da$")));
     EXPECT_EQ(calibrationPointFromSaved(dir.file("zn.da$"), std::nullopt).error,
               dir.file("zn.da$") + ": holds no onset; evaluate Onset/Melt and Area on the zinc peak and save again");
     standardRun("Zinc 9 mg", true, false);
-    ASSERT_TRUE(writeSavedFile(dir.file("zn.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("zn.da$")));
     EXPECT_NE(calibrationPointFromSaved(dir.file("zn.da$"), std::nullopt).error.find("holds no area"),
               std::string::npos);
     EXPECT_NE(calibrationPointFromSaved(dir.file("none.da$"), std::nullopt).error.find("cannot be read"),
@@ -262,7 +263,7 @@ TEST(CalibrationPoint, SeriesResultsShowTheirCalibratedValues)
 {
     ScratchDir dir;
     standardRun("Indium 5.00 mg, run 3", true, true);
-    ASSERT_TRUE(writeSavedFile(dir.file("in.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("in.da$")));
     SeriesModel series;
     ASSERT_EQ(series.add({dir.file("in.da$")}), "");
     const auto area = [&] {

@@ -21,6 +21,7 @@
 #include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
 #include "quiethost.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -59,33 +60,33 @@ Run readExample(const char* name)
 // A run evaluated apart: its own columns and tables, nothing of the screen's.
 struct Apart {
     const Run& run;
-    std::unique_ptr<Evaluation> ev = std::make_unique<Evaluation>();
+    std::unique_ptr<Evaluation> eval = std::make_unique<Evaluation>();
 
     explicit Apart(const Run& r) : run(r)
     {
-        putRun(run, *ev, *ev);
-        ev->TEMPUNIT = "[°C]";  // as every load sets it
+        putRun(run, *eval, *eval);
+        eval->TEMPUNIT = "[°C]";  // as every load sets it
     }
     void baseline(const Recipe& r)
     {
-        ASSERT_TRUE(straightBaseline(*ev, r.baseline1, r.baseline2));
-        subtractBaseline(*ev);
+        ASSERT_TRUE(straightBaseline(*eval, r.baseline1, r.baseline2));
+        subtractBaseline(*eval);
     }
     void take(const Step& s)
     {
         EvalOutcome out;
         GlassOutcome construction;
         switch (s.kind) {
-        case Kind::Area: out = areaResult(*ev, *ev, s.i1, s.i2); break;
-        case Kind::Onset: out = onsetResult(*ev, *ev, s.i1, s.i2); break;
-        case Kind::PeakTemperature: out = tmaxResult(*ev, *ev, s.i1); break;
+        case Kind::Area: out = areaResult(*eval, *eval, s.i1, s.i2); break;
+        case Kind::Onset: out = onsetResult(*eval, *eval, s.i1, s.i2); break;
+        case Kind::PeakTemperature: out = tmaxResult(*eval, *eval, s.i1); break;
         case Kind::GlassTransition:
-            out = glassResult(*ev, *ev, s.i1, s.i2, GlassStretches{}, construction);
+            out = glassResult(*eval, *eval, s.i1, s.i2, GlassStretches{}, construction);
             break;
         }
         ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
     }
-    std::string saved() const { return savedFileText(run.ident, run.info, *ev, *ev); }
+    std::string saved() const { return savedFileText(run.ident, run.info, *eval, *eval); }
 };
 
 std::string evaluatedApart(const Run& run, const Recipe& r)
@@ -100,13 +101,13 @@ std::string evaluatedApart(const Run& run, const Recipe& r)
 // its row by typing the row's time, Set, the result buttons; then what Save writes.
 std::string evaluatedByTheWorkflow(const Run& run, const Recipe& r)
 {
-    resetSharedState();
-    G.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
+    resetState();
+    ev.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
     QuietHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     wf.runLoaded(run);
     const auto place = [&](int32_t row) {
-        EXPECT_TRUE(wf.markerToValue(G.T1[row]));
+        EXPECT_TRUE(wf.markerToValue(ev.T1[row]));
         EXPECT_TRUE(wf.markerEnterKey());
     };
     wf.baselineButton();
@@ -114,7 +115,7 @@ std::string evaluatedByTheWorkflow(const Run& run, const Recipe& r)
     place(r.baseline1);
     place(r.baseline2);
     wf.setBaseline();
-    EXPECT_FALSE(G.NOBASELINESET);
+    EXPECT_FALSE(ev.NOBASELINESET);
     for (const Step& s : r.steps) {
         switch (s.kind) {
         case Kind::Area: wf.areaButton(); break;
@@ -126,8 +127,8 @@ std::string evaluatedByTheWorkflow(const Run& run, const Recipe& r)
         if (s.kind != Kind::PeakTemperature) place(s.i2);
     }
     EXPECT_EQ(host.boxes, 0);
-    EXPECT_EQ(G.TEXTSP, static_cast<int32_t>(r.steps.size()));
-    return savedFileText();
+    EXPECT_EQ(ev.TEXTSP, static_cast<int32_t>(r.steps.size()));
+    return savedFileText(ev);
 }
 
 // The rows the results hang on are those of the recipe, so that both ways took the same.
@@ -142,7 +143,7 @@ TEST(Evaluations, TwoRunsHeldAtOnceSaveWhatTheWindowsSaveWrites)
     const ::Run indium = readExample(kIndium.file), polymer = readExample(kPolymer.file);
     ASSERT_EQ(indium.rows, 1200);
     ASSERT_EQ(polymer.rows, 1920);
-    resetSharedState();
+    resetState();
 
     // Both held at once, their steps interleaved.
     Apart a(indium), b(polymer);
@@ -154,8 +155,8 @@ TEST(Evaluations, TwoRunsHeldAtOnceSaveWhatTheWindowsSaveWrites)
     a.take(kIndium.steps[2]);
     const std::string indiumText = a.saved(), polymerText = b.saved();
     // The screen's evaluation was never touched.
-    EXPECT_EQ(G.DATANUM1, 0);
-    EXPECT_EQ(G.TEXTSP, 0);
+    EXPECT_EQ(ev.DATANUM1, 0);
+    EXPECT_EQ(ev.TEXTSP, 0);
 
     // The README's figures, where its rows are these (its screenshot's baseline and onset
     // markers were dragged by hand; these are the end-to-end test's drops).

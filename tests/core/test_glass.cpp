@@ -16,6 +16,7 @@
 #include "core/analysis/split.h"
 #include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -23,16 +24,16 @@ namespace {
 // temperature, TEMP2 half a degree above it, T1 the time, A1 = f(temperature).
 void heatingRun(double from, double to, double dT, const std::function<double(double)>& f)
 {
-    resetSharedState();
+    resetState();
     const auto n = static_cast<int32_t>(std::lround((to - from) / dT)) + 1;
-    G.DATANUM1 = n;
+    ev.DATANUM1 = n;
     for (int32_t r = 1; r <= n; ++r) {
         const double temp = from + (r - 1) * dT;
-        G.TEMP1[r] = temp;
-        G.TEMP2[r] = temp + 0.5;
-        G.T1[r] = (temp - from) * 6;
-        G.A1[r] = f(temp);
-        G.A2[r] = G.A1[r];
+        ev.TEMP1[r] = temp;
+        ev.TEMP2[r] = temp + 0.5;
+        ev.T1[r] = (temp - from) * 6;
+        ev.A1[r] = f(temp);
+        ev.A2[r] = ev.A1[r];
     }
 }
 
@@ -43,7 +44,7 @@ double exactStep(double temp) { return 0.001 * temp + 0.40 / (1 + std::exp(-(tem
 TEST(GlassTransition, ExactStepGivesItsTemperaturesAndHeight)
 {
     heatingRun(50, 150, 0.1, exactStep);
-    const GlassOutcome g = glassTransition(G, 1, G.DATANUM1);
+    const GlassOutcome g = glassTransition(ev, 1, ev.DATANUM1);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(g.mid.temp, 100.00, 0.05);
     EXPECT_NEAR(g.onset.temp, 96.00, 0.05);
@@ -51,19 +52,19 @@ TEST(GlassTransition, ExactStepGivesItsTemperaturesAndHeight)
     EXPECT_NEAR(g.step, 0.400, 0.002);
     // The stretches are the first and last 20 % of the 1001 rows.
     EXPECT_EQ(g.beforeLast, 200);
-    EXPECT_EQ(g.afterFirst, G.DATANUM1 - 199);
+    EXPECT_EQ(g.afterFirst, ev.DATANUM1 - 199);
     // The inflection lies at 100 °C, and the points carry the time and reference
     // temperature of where they lie between rows.
-    EXPECT_NEAR(G.TEMP1[g.inflectionRow], 100.0, 0.15);
+    EXPECT_NEAR(ev.TEMP1[g.inflectionRow], 100.0, 0.15);
     EXPECT_NEAR(g.mid.time, (g.mid.temp - 50) * 6, 1e-9);
     EXPECT_NEAR(g.onset.refTemp, g.onset.temp + 0.5, 1e-9);
-    EXPECT_NEAR(G.TEMP1[g.end.row], 104.0, 0.051);
+    EXPECT_NEAR(ev.TEMP1[g.end.row], 104.0, 0.051);
 }
 
 TEST(GlassTransition, MarkersInEitherOrderAndAStepDownGiveTheSameTemperatures)
 {
     heatingRun(50, 150, 0.1, [](double t) { return -exactStep(t); });
-    const GlassOutcome down = glassTransition(G, G.DATANUM1, 1);
+    const GlassOutcome down = glassTransition(ev, ev.DATANUM1, 1);
     ASSERT_EQ(down.status, GlassOutcome::Status::Found);
     EXPECT_EQ(down.first, 1);
     EXPECT_NEAR(down.mid.temp, 100.00, 0.05);
@@ -80,13 +81,13 @@ TEST(GlassTransition, TheInflectionIsFoundOnTheSmoothedCurveAndFittedOnTheRowsAs
     heatingRun(50, 150, 0.1, [](double t) {
         return exactStep(t) + (std::fabs(t - 90.0) < 0.05 ? 0.05 : 0.0);
     });
-    const GlassOutcome g = glassTransition(G, 1, G.DATANUM1);
+    const GlassOutcome g = glassTransition(ev, 1, ev.DATANUM1);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
-    EXPECT_NEAR(G.TEMP1[g.inflectionRow], 100.0, 0.15);
+    EXPECT_NEAR(ev.TEMP1[g.inflectionRow], 100.0, 0.15);
     EXPECT_NEAR(g.mid.temp, 100.00, 0.05);
     // A noise of ±0.002 on every row leaves the temperatures within 0.5 °C.
     heatingRun(50, 150, 0.1, [](double t) { return exactStep(t) + 0.002 * std::sin(37 * t); });
-    const GlassOutcome noisy = glassTransition(G, 1, G.DATANUM1);
+    const GlassOutcome noisy = glassTransition(ev, 1, ev.DATANUM1);
     ASSERT_EQ(noisy.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(noisy.mid.temp, 100.0, 0.5);
     EXPECT_NEAR(noisy.onset.temp, 96.0, 0.5);
@@ -96,10 +97,10 @@ TEST(GlassTransition, TheInflectionIsFoundOnTheSmoothedCurveAndFittedOnTheRowsAs
 TEST(GlassTransition, StretchesFollowTheirPercentages)
 {
     heatingRun(50, 150, 0.1, exactStep);
-    const GlassOutcome g = glassTransition(G, 1, G.DATANUM1, {10, 30});
+    const GlassOutcome g = glassTransition(ev, 1, ev.DATANUM1, {10, 30});
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     EXPECT_EQ(g.beforeLast, 100);
-    EXPECT_EQ(g.afterFirst, G.DATANUM1 - 299);
+    EXPECT_EQ(g.afterFirst, ev.DATANUM1 - 299);
     EXPECT_NEAR(g.mid.temp, 100.00, 0.05);
 }
 
@@ -138,19 +139,19 @@ TEST_P(GlassOnANoisyStep, OnsetAndEndStayNearTheNoiseFreeOnesWhateverTheSampling
 {
     const double dT = GetParam().spacing / 6;
     heatingRun(50, 150, dT, exactStep);
-    const GlassOutcome exact = glassTransition(G, 1, G.DATANUM1);
+    const GlassOutcome exact = glassTransition(ev, 1, ev.DATANUM1);
     ASSERT_EQ(exact.status, GlassOutcome::Status::Found);
     // The tangent's stretch is the step's middle whatever the sampling (20 % to 80 % of a
     // logistic step of width 2 lie 2·ln 4 °C either side of it), and the construction
     // keeps the true temperatures.
-    EXPECT_NEAR(G.TEMP1[exact.tangentFirst], 100 - 2 * std::log(4.0), 0.2);
-    EXPECT_NEAR(G.TEMP1[exact.tangentLast], 100 + 2 * std::log(4.0), 0.2);
+    EXPECT_NEAR(ev.TEMP1[exact.tangentFirst], 100 - 2 * std::log(4.0), 0.2);
+    EXPECT_NEAR(ev.TEMP1[exact.tangentLast], 100 + 2 * std::log(4.0), 0.2);
     EXPECT_NEAR(exact.onset.temp, 96.00, 0.05);
     EXPECT_NEAR(exact.end.temp, 104.00, 0.05);
 
     NoiseSource noise(1);
     heatingRun(50, 150, dT, [&](double t) { return exactStep(t) + 0.004 * noise.normal(); });
-    const GlassOutcome noisy = glassTransition(G, 1, G.DATANUM1);
+    const GlassOutcome noisy = glassTransition(ev, 1, ev.DATANUM1);
     ASSERT_EQ(noisy.status, GlassOutcome::Status::Found);
     EXPECT_NEAR(noisy.onset.temp, exact.onset.temp, 0.3);
     EXPECT_NEAR(noisy.end.temp, exact.end.temp, 0.3);
@@ -176,10 +177,10 @@ TEST_P(GlassRefusals, AreReportedAndLeaveTheStateAsItWas)
 {
     const GlassRefusal& c = GetParam();
     heatingRun(50, 150, 0.1, c.signal);
-    const SharedState before = G;
-    const GlassOutcome g = glassTransition(G, c.i1 ? c.i1 : 1, c.i2 ? c.i2 : G.DATANUM1, c.stretches);
+    const SharedState before = ev;
+    const GlassOutcome g = glassTransition(ev, c.i1 ? c.i1 : 1, c.i2 ? c.i2 : ev.DATANUM1, c.stretches);
     EXPECT_EQ(g.status, c.status);
-    EXPECT_TRUE(G.A1 == before.A1 && G.A2 == before.A2 && G.TEXTSP == before.TEXTSP);
+    EXPECT_TRUE(ev.A1 == before.A1 && ev.A2 == before.A2 && ev.TEXTSP == before.TEXTSP);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,10 +252,10 @@ struct FirstOrderRun {
 
 FirstOrderRun firstOrderPeak(double step)
 {
-    resetSharedState();
+    resetState();
     FirstOrderRun run;
     const int32_t n = 3601;
-    G.DATANUM1 = n;
+    ev.DATANUM1 = n;
     run.alpha.assign(n + 2, 0.0);
     const auto rate = [](double tempC) {  // per second
         return 1e10 / 60 * std::exp(-80000.0 / (8.314462618 * (tempC + 273.15)));
@@ -275,11 +276,11 @@ FirstOrderRun firstOrderPeak(double step)
     }
     for (int32_t r = 1; r <= n; ++r) {
         const double t = (r - 1) * 0.5;
-        G.T1[r] = t;
-        G.TEMP1[r] = t / 6;
-        G.TEMP2[r] = t / 6;
-        G.A1[r] = 0.2 + step * run.alpha[r] + 100 * (run.alpha[r + 1] - run.alpha[r]) / 0.5;
-        G.A2[r] = G.A1[r];
+        ev.T1[r] = t;
+        ev.TEMP1[r] = t / 6;
+        ev.TEMP2[r] = t / 6;
+        ev.A1[r] = 0.2 + step * run.alpha[r] + 100 * (run.alpha[r + 1] - run.alpha[r]) / 0.5;
+        ev.A2[r] = ev.A1[r];
     }
     run.row20 = 241;
     run.row250 = 3001;
@@ -290,7 +291,7 @@ FirstOrderRun firstOrderPeak(double step)
 double areaOver(const X_VECTOR& base, int32_t i1, int32_t i2)
 {
     X_VECTOR area;
-    runningArea(G.T1, G.A1, &base, i1, i2, area);
+    runningArea(ev.T1, ev.A1, &base, i1, i2, area);
     return area[i2];
 }
 
@@ -300,8 +301,8 @@ TEST_P(SigmoidalBaseline, RecoversTheAreaOnASteppingBaselineWhereTheStraightOneM
 {
     const double step = GetParam();
     const FirstOrderRun run = firstOrderPeak(step);
-    X_VECTOR base = G.A1;
-    const SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, run.row20, run.row250, base);
+    X_VECTOR base = ev.A1;
+    const SigmoidOutcome s = sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, run.row20, run.row250, base);
     ASSERT_EQ(s.status, SigmoidOutcome::Status::Converged);
     EXPECT_LE(s.passes, kSigmoidMaxPasses);
     EXPECT_LT(s.change, kSigmoidTolerance);
@@ -315,10 +316,10 @@ TEST_P(SigmoidalBaseline, RecoversTheAreaOnASteppingBaselineWhereTheStraightOneM
         EXPECT_NEAR(base[r], 0.2 + step * run.alpha[r], 2e-4) << r;
 
     // The program's straight baseline through the curve at the same rows.
-    G.INDEX1 = run.row20;
-    G.INDEX2 = run.row250;
-    ASSERT_TRUE(straightBaseline());
-    const double straight = areaOver(G.A2, run.row20, run.row250);
+    ev.INDEX1 = run.row20;
+    ev.INDEX2 = run.row250;
+    ASSERT_TRUE(straightBaseline(ev));
+    const double straight = areaOver(ev.A2, run.row20, run.row250);
     EXPECT_GT(std::fabs(straight - 100), 1.5) << straight;
 }
 
@@ -342,17 +343,17 @@ TEST(SigmoidalBaselineEdges, NoPeakOneRowAndEitherOrder)
     // A level curve with noise: as much above the line as below it.
     heatingRun(0, 100, 0.5, [](double t) { return 0.3 + 0.001 * std::sin(37 * t); });
     base.fill(-7);
-    SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, 30, 170, base);
+    SigmoidOutcome s = sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, 30, 170, base);
     EXPECT_EQ(s.status, SigmoidOutcome::Status::NoPeak);
     EXPECT_EQ(base[100], -7);  // nothing written
-    s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, 30, 30, base);
+    s = sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, 30, 30, base);
     EXPECT_EQ(s.status, SigmoidOutcome::Status::OneRow);
 
     const FirstOrderRun run = firstOrderPeak(0.05);
     X_VECTOR forward{}, backward{};
-    ASSERT_EQ(sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, run.row20, run.row250, forward).status,
+    ASSERT_EQ(sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, run.row20, run.row250, forward).status,
               SigmoidOutcome::Status::Converged);
-    ASSERT_EQ(sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, run.row250, run.row20, backward).status,
+    ASSERT_EQ(sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, run.row250, run.row20, backward).status,
               SigmoidOutcome::Status::Converged);
     EXPECT_TRUE(forward == backward);
 }
@@ -361,7 +362,7 @@ TEST(SigmoidalBaselineEdges, WithoutAStepItIsTheLevelLine)
 {
     const FirstOrderRun run = firstOrderPeak(0);
     X_VECTOR base{};
-    const SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, run.row20, run.row250, base);
+    const SigmoidOutcome s = sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, run.row20, run.row250, base);
     ASSERT_EQ(s.status, SigmoidOutcome::Status::Converged);
     // The peak's own tail (1e-4 at 20 °C) lifts the levels a little.
     for (int32_t r = run.row20; r <= run.row250; r += 50) EXPECT_NEAR(base[r], 0.2, 2e-4);
@@ -393,14 +394,14 @@ TEST(PartialAreas, UnevenStepsByHand)
 TEST(PartialAreas, RunningAreaEndsOnTheAreaToTheLastBitAndAlphaRises)
 {
     const FirstOrderRun run = firstOrderPeak(0);
-    for (int32_t r = 1; r <= G.DATANUM1; ++r) G.A1[r] -= 0.2;
+    for (int32_t r = 1; r <= ev.DATANUM1; ++r) ev.A1[r] -= 0.2;
     double summ = 0;  // the peak area's sum, in its order
     for (int32_t i = run.row20; i <= run.row250 - 1; ++i)
-        summ = summ + (G.T1[i + 1] - G.T1[i]) * G.A1[i];
+        summ = summ + (ev.T1[i + 1] - ev.T1[i]) * ev.A1[i];
     X_VECTOR area{};
-    runningArea(G.T1, G.A1, nullptr, run.row20, run.row250, area);
+    runningArea(ev.T1, ev.A1, nullptr, run.row20, run.row250, area);
     EXPECT_EQ(area[run.row250], summ);
-    const std::vector<PartialRow> rows = partialAreas(G.T1, G.TEMP1, G.A1, run.row20, run.row250);
+    const std::vector<PartialRow> rows = partialAreas(ev.T1, ev.TEMP1, ev.A1, run.row20, run.row250);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(run.row250 - run.row20 + 1));
     EXPECT_EQ(rows.front().alpha, 0);
     EXPECT_EQ(rows.back().alpha, 1);
@@ -421,15 +422,15 @@ TEST(PeakSplit, AtTheValleyEveryPartAddsUpToTheWhole)
         heatingRun(0, 100, 0.25, [&](double t) {
             return sign * (gauss(t, 40, 5) + 0.6 * gauss(t, 60, 6));
         });
-        const SplitOutcome s = splitArea(G.T1, G.A1, G.DATANUM1, 1);
+        const SplitOutcome s = splitArea(ev.T1, ev.A1, ev.DATANUM1, 1);
         ASSERT_EQ(s.status, SplitOutcome::Status::Split);
         EXPECT_EQ(s.first, 1);
-        EXPECT_NEAR(G.TEMP1[s.row], 51.5, 1.5);  // the valley between the peaks
+        EXPECT_NEAR(ev.TEMP1[s.row], 51.5, 1.5);  // the valley between the peaks
         EXPECT_EQ(s.part1 + s.part2, s.whole);
         EXPECT_GT(sign * s.part1, sign * s.part2);
         // At any row between the limits the parts still add up to the whole.
-        for (int32_t at = 2; at < G.DATANUM1; at += 7) {
-            const SplitOutcome a = splitArea(G.T1, G.A1, 1, G.DATANUM1, at);
+        for (int32_t at = 2; at < ev.DATANUM1; at += 7) {
+            const SplitOutcome a = splitArea(ev.T1, ev.A1, 1, ev.DATANUM1, at);
             ASSERT_EQ(a.status, SplitOutcome::Status::Split);
             ASSERT_EQ(a.part1 + a.part2, a.whole) << at;
         }
@@ -439,14 +440,14 @@ TEST(PeakSplit, AtTheValleyEveryPartAddsUpToTheWhole)
 TEST(PeakSplit, RefusesOutsideTheAreaOnePeakAndOneRow)
 {
     heatingRun(0, 100, 0.25, [](double t) { return gauss(t, 50, 5); });
-    EXPECT_EQ(splitArea(G.T1, G.A1, 1, G.DATANUM1).status, SplitOutcome::Status::NoValley);
+    EXPECT_EQ(splitArea(ev.T1, ev.A1, 1, ev.DATANUM1).status, SplitOutcome::Status::NoValley);
     // The dips of its noise are no valley either.
     heatingRun(0, 100, 0.25, [](double t) { return gauss(t, 50, 5) + 0.01 * std::sin(37 * t); });
-    EXPECT_EQ(splitArea(G.T1, G.A1, 1, G.DATANUM1).status, SplitOutcome::Status::NoValley);
+    EXPECT_EQ(splitArea(ev.T1, ev.A1, 1, ev.DATANUM1).status, SplitOutcome::Status::NoValley);
     for (const int32_t at : {1, 100, 300, 400})
-        EXPECT_EQ(splitArea(G.T1, G.A1, 100, 300, at).status, SplitOutcome::Status::Outside) << at;
-    EXPECT_EQ(splitArea(G.T1, G.A1, 100, 300, 101).status, SplitOutcome::Status::Split);
-    EXPECT_EQ(splitArea(G.T1, G.A1, 100, 100, 0).status, SplitOutcome::Status::NoArea);
+        EXPECT_EQ(splitArea(ev.T1, ev.A1, 100, 300, at).status, SplitOutcome::Status::Outside) << at;
+    EXPECT_EQ(splitArea(ev.T1, ev.A1, 100, 300, 101).status, SplitOutcome::Status::Split);
+    EXPECT_EQ(splitArea(ev.T1, ev.A1, 100, 100, 0).status, SplitOutcome::Status::NoArea);
 }
 
 TEST(PeakSplit, ValleyRowOfASmallCurve)

@@ -15,18 +15,18 @@
 #include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
 #include "core/workflow/statefiles.h"
+#include "evalstate.h"
 
 namespace {
 
 // Reads an example into G as a load does, the baseline column a copy of the curve.
 void loadExample(const char* name)
 {
-    resetSharedState();
-    G.MEASUREFILES = true;
-    ASSERT_EQ(READDATA(std::string(EXAMPLES_DIR) + "/" + name, G.MASS1, G.IDENT11, G.IDENT21,
-                       G.DATANUM1),
+    resetState();
+    ASSERT_EQ(READDATA(ev, std::string(EXAMPLES_DIR) + "/" + name, ev.MASS1, ev.IDENT11, ev.IDENT21,
+                       ev.DATANUM1),
               ReadResult::Read);
-    G.A2 = G.A1;
+    ev.A2 = ev.A1;
 }
 
 // The row at time t of an example sampled each 0.5 s from 0 s.
@@ -39,23 +39,23 @@ int32_t rowAt(double t) { return static_cast<int32_t>(std::lround(t / 0.5)) + 1;
 TEST(Examples, OverlappingPeaksSplitAtTheirValleyGiveTheModelsAreas)
 {
     loadExample("overlapping_peaks.dat");
-    ASSERT_EQ(G.DATANUM1, 1080);
-    FILTERP();
+    ASSERT_EQ(ev.DATANUM1, 1080);
+    FILTERP(ev);
     const int32_t i1 = rowAt(100), i2 = rowAt(500);
-    G.INDEX1 = i1;
-    G.INDEX2 = i2;
-    ASSERT_TRUE(straightBaseline());
-    subtractBaseline();
-    const SplitOutcome s = splitArea(G.T1, G.A1, i1, i2);
+    ev.INDEX1 = i1;
+    ev.INDEX2 = i2;
+    ASSERT_TRUE(straightBaseline(ev));
+    subtractBaseline(ev);
+    const SplitOutcome s = splitArea(ev.T1, ev.A1, i1, i2);
     ASSERT_EQ(s.status, SplitOutcome::Status::Split);
-    EXPECT_NEAR(G.TEMP1[s.row], 155, 2);
+    EXPECT_NEAR(ev.TEMP1[s.row], 155, 2);
     EXPECT_NEAR(s.part1, -3.0, 0.03 * 3.0);
     EXPECT_NEAR(s.part2, -2.0, 0.03 * 2.0);
     EXPECT_EQ(s.part1 + s.part2, s.whole);
     // The whole is the area the Area evaluation gives for the same limits, to the last bit.
     double summ = 0;
     for (int32_t i = i1; i <= i2 - 1; ++i)
-        summ = summ + (G.T1[i + 1] - G.T1[i]) * G.A1[i];
+        summ = summ + (ev.T1[i + 1] - ev.T1[i]) * ev.A1[i];
     EXPECT_EQ(s.whole, summ);
 }
 
@@ -63,7 +63,7 @@ TEST(Examples, OverlappingPeaksSplitAtTheirValleyGiveTheModelsAreas)
 int32_t rowAtRef(double temp)
 {
     int32_t r = 1;
-    while (r < G.DATANUM1 && G.TEMP2[r] < temp) ++r;
+    while (r < ev.DATANUM1 && ev.TEMP2[r] < temp) ++r;
     return r;
 }
 
@@ -73,13 +73,13 @@ int32_t rowAtRef(double temp)
 TEST(Examples, PolymerGivesItsGlassTransitionAndItsMeltingOnTheSigmoidalBaseline)
 {
     loadExample("polymer.dat");
-    ASSERT_EQ(G.DATANUM1, 1920);
+    ASSERT_EQ(ev.DATANUM1, 1920);
     // Bracket 80..130 °C of the reference temperature, which lags the furnace's (80 °C at
     // 240 s, row 481) by about 5 s.
     const int32_t from = rowAtRef(80), to = rowAtRef(130);
     EXPECT_EQ(from, 491);
     EXPECT_EQ(to, 1091);
-    const GlassOutcome g = glassTransition(G, from, to);
+    const GlassOutcome g = glassTransition(ev, from, to);
     ASSERT_EQ(g.status, GlassOutcome::Status::Found);
     // The cell's lag of about a second puts the sample's curve a little late.
     EXPECT_NEAR(g.mid.temp, 105.0, 1.5);
@@ -94,12 +94,12 @@ TEST(Examples, PolymerGivesItsGlassTransitionAndItsMeltingOnTheSigmoidalBaseline
     // The melting between 145 and 190 °C (reference).
     const int32_t i1 = rowAt(630), i2 = rowAt(900);
     X_VECTOR base{};
-    const SigmoidOutcome s = sigmoidalBaseline(G.T1, G.A1, G.DATANUM1, i1, i2, base);
+    const SigmoidOutcome s = sigmoidalBaseline(ev.T1, ev.A1, ev.DATANUM1, i1, i2, base);
     ASSERT_EQ(s.status, SigmoidOutcome::Status::Converged);
     EXPECT_NEAR(s.level2 - s.level1, 0.042, 0.004);
     X_VECTOR area{};
-    runningArea(G.T1, G.A1, &base, i1, i2, area);
-    EXPECT_NEAR(area[i2] / G.MASS1, -4.0, 0.04);
+    runningArea(ev.T1, ev.A1, &base, i1, i2, area);
+    EXPECT_NEAR(area[i2] / ev.MASS1, -4.0, 0.04);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ public:
 class GlassFlow : public ::testing::Test {
 protected:
     RecordingHost host;
-    Workflow wf{host};
+    Workflow wf{host, &ev};
 
-    void SetUp() override { resetSharedState(); }
+    void SetUp() override { resetState(); }
 
     // A run heated at 10 °C/min from 50 °C, a row each 0.6 s (0.1 °C), mass 1 mg; the
     // reference temperature is the sample's plus 0.5 °C.
@@ -65,14 +66,14 @@ protected:
     // reference temperature, as the view shows), taken as Enter takes it.
     void place(double temp)
     {
-        ASSERT_TRUE(wf.markerToValue(G.XAXISPOINTER == 1 ? (temp - 50) * 6 : temp + 0.5));
+        ASSERT_TRUE(wf.markerToValue(ev.XAXISPOINTER == 1 ? (temp - 50) * 6 : temp + 0.5));
         ASSERT_TRUE(wf.markerEnterKey());
     }
 
     // The marker being placed to `row`, taken as Enter takes it.
     void placeRow(int32_t row)
     {
-        ASSERT_TRUE(wf.markerToValue(G.XAXISPOINTER == 1 ? G.T1[row] : G.TEMP2[row]));
+        ASSERT_TRUE(wf.markerToValue(ev.XAXISPOINTER == 1 ? ev.T1[row] : ev.TEMP2[row]));
         ASSERT_TRUE(wf.markerEnterKey());
     }
 
@@ -80,7 +81,7 @@ protected:
     static int32_t rowAtRef(double temp)
     {
         int32_t r = 1;
-        while (r < G.DATANUM1 && G.TEMP2[r] < temp) ++r;
+        while (r < ev.DATANUM1 && ev.TEMP2[r] < temp) ++r;
         return r;
     }
 
@@ -96,7 +97,7 @@ protected:
         placeRow(rowAtRef(50));
         placeRow(rowAtRef(140));
         wf.setBaseline();
-        ASSERT_FALSE(G.NOBASELINESET);
+        ASSERT_FALSE(ev.NOBASELINESET);
         wf.glassButton();
         placeRow(rowAtRef(80));
         placeRow(rowAtRef(130));
@@ -108,7 +109,7 @@ protected:
     {
         ScratchDir dir;
         const std::string path = dir.file("run.da$");
-        if (!writeSavedFile(path).saved) {
+        if (!writeSavedFile(ev, path).saved) {
             ADD_FAILURE() << "not saved: " << path;
             return {};
         }
@@ -120,10 +121,10 @@ protected:
     {
         wf.baselineButton();
         wf.chooseStraight();
-        place(G.TEMP1[2]);
-        place(G.TEMP1[G.DATANUM1 - 2]);
+        place(ev.TEMP1[2]);
+        place(ev.TEMP1[ev.DATANUM1 - 2]);
         wf.setBaseline();
-        ASSERT_FALSE(G.NOBASELINESET);
+        ASSERT_FALSE(ev.NOBASELINESET);
     }
 };
 
@@ -140,8 +141,8 @@ TEST_F(GlassFlow, TgStoresItsCaptionsLinesAndTicksAndUndoTakesThemBack)
     EXPECT_EQ(wf.view.message, msg::kUpperGlassPrompt);
     place(140);
     ASSERT_TRUE(host.boxes.empty());
-    ASSERT_EQ(G.TEXTSP, 1);
-    const TEXTSTYPE& g = G.TEXTS[1];
+    ASSERT_EQ(ev.TEXTSP, 1);
+    const TEXTSTYPE& g = ev.TEXTS[1];
     EXPECT_EQ(g.HEAD[1], "Tg onset=");
     EXPECT_EQ(g.HEAD[2], "Tg mid=");
     EXPECT_EQ(g.HEAD[3], "Tg end=");
@@ -154,19 +155,19 @@ TEST_F(GlassFlow, TgStoresItsCaptionsLinesAndTicksAndUndoTakesThemBack)
     EXPECT_EQ(g.STR[4], "0.4000°C/mg");
     EXPECT_EQ(wf.view.message, "Tg onset=" + g.STR[1] + " Tg mid=100.00 [°C] Tg end=" + g.STR[3] +
                                    " step=0.4000°C/mg ");
-    EXPECT_EQ(G.LINESP, 3);
-    EXPECT_EQ(G.MARKERSP, 2);
-    EXPECT_NEAR(G.TEMP1[G.MARKERS[1]], 60, 0.1);
+    EXPECT_EQ(ev.LINESP, 3);
+    EXPECT_EQ(ev.MARKERSP, 2);
+    EXPECT_NEAR(ev.TEMP1[ev.MARKERS[1]], 60, 0.1);
     // The tangent runs from T_ei to T_ef, drawn at their reference temperatures.
-    EXPECT_NEAR(G.LINES[1].TEMP0, 96.5, 0.05);
-    EXPECT_NEAR(G.LINES[1].TEMP1, 104.5, 0.05);
+    EXPECT_NEAR(ev.LINES[1].TEMP0, 96.5, 0.05);
+    EXPECT_NEAR(ev.LINES[1].TEMP1, 104.5, 0.05);
     EXPECT_FALSE(wf.resultPending());
 
     wf.undo();
     EXPECT_EQ(wf.view.message, "Undone: glass transition");
-    EXPECT_EQ(G.TEXTSP, 0);
-    EXPECT_EQ(G.LINESP, 0);
-    EXPECT_EQ(G.MARKERSP, 0);
+    EXPECT_EQ(ev.TEXTSP, 0);
+    EXPECT_EQ(ev.LINESP, 0);
+    EXPECT_EQ(ev.MARKERSP, 0);
 }
 
 // With a calibration in force the glass transition gains its Δcp = K·Δ/β: here K is
@@ -186,16 +187,16 @@ TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacityAndTheTemperaturesOnIts
     place(60);
     place(140);
     ASSERT_TRUE(host.boxes.empty());
-    ASSERT_EQ(G.TEXTSP, 3);
-    const TEXTSTYPE& tg = G.TEXTS[1];
-    const TEXTSTYPE& c = G.TEXTS[2];
+    ASSERT_EQ(ev.TEXTSP, 3);
+    const TEXTSTYPE& tg = ev.TEXTS[1];
+    const TEXTSTYPE& c = ev.TEXTS[2];
     EXPECT_EQ(c.HEAD[1], "calibrated ");
     EXPECT_EQ(c.HEAD[2], "\xce\x94" "cp ");
     EXPECT_EQ(c.STR[2], "24.000 J/(g\xc2\xb7K)");
     EXPECT_EQ(c.STR[3], "");  // no warning
 
     // The temperatures, each under the Tg caption it calibrates.
-    const TEXTSTYPE& t = G.TEXTS[3];
+    const TEXTSTYPE& t = ev.TEXTS[3];
     const char* heads[] = {"calibrated Tg onset ", "calibrated Tg mid ", "calibrated Tg end "};
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(t.HEAD[k], heads[k - 1]);
@@ -216,7 +217,7 @@ TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacityAndTheTemperaturesOnIts
     wf.textOutButton();
     for (int k = 0; k < 4 + 2 + 3; ++k) wf.setCaption();
     EXPECT_FALSE(wf.textOutRunning());
-    EXPECT_TRUE(G.TEXTS[3].B[3]);
+    EXPECT_TRUE(ev.TEXTS[3].B[3]);
     const std::vector<ReportRow> report = savedAndReported();
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[2].kind, "calibrated");
@@ -225,15 +226,15 @@ TEST_F(GlassFlow, ACalibrationGivesTheStepAsAHeatCapacityAndTheTemperaturesOnIts
     EXPECT_EQ(report[2].captions[1].value, "101.50");
     EXPECT_EQ(report[2].captions[1].unit, "\xc2\xb0" "C (ITS-90)");
 
-    for (int k = 0; k < 20 && G.TEXTSP > 0; ++k) wf.undo();
-    EXPECT_EQ(G.TEXTSP, 0);
+    for (int k = 0; k < 20 && ev.TEXTSP > 0; ++k) wf.undo();
+    EXPECT_EQ(ev.TEXTSP, 0);
 }
 
 TEST_F(GlassFlow, ThePolymerWalkThroughGivesTheLineTheReadmeQuotes)
 {
     polymerTg();
-    EXPECT_EQ(G.MARKERS[1], 491);
-    EXPECT_EQ(G.MARKERS[2], 1091);
+    EXPECT_EQ(ev.MARKERS[1], 491);
+    EXPECT_EQ(ev.MARKERS[2], 1091);
     // The README quotes this line; change both together.
     EXPECT_EQ(wf.view.message, "Tg onset=102.11 [°C] Tg mid=105.86 [°C] Tg end=109.96 [°C] "
                                "step=-0.0049°C/mg ");
@@ -246,18 +247,18 @@ TEST_F(GlassFlow, UpAndDownChangeTheStretchOfTheMarkerBeingPlaced)
     EXPECT_FALSE(wf.glassStretchKey(1));   // no Tg step under way
     wf.glassButton();
     ASSERT_TRUE(wf.glassStretchKey(-5));
-    EXPECT_EQ(G.GLASSBEFORE, 15);
+    EXPECT_EQ(ev.GLASSBEFORE, 15);
     place(60);
     ASSERT_TRUE(wf.glassStretchKey(+3));
-    EXPECT_EQ(G.GLASSAFTER, 23);
+    EXPECT_EQ(ev.GLASSAFTER, 23);
     EXPECT_EQ(wf.view.message, msg::glassStretches(15, 23));
     for (int i = 0; i < 60; ++i) wf.glassStretchKey(+1);
-    EXPECT_EQ(G.GLASSAFTER, kGlassStretchMaxPercent);
+    EXPECT_EQ(ev.GLASSAFTER, kGlassStretchMaxPercent);
     // Esc ends the step with nothing stored, and the stretches as they were.
     wf.escapeKey();
-    EXPECT_EQ(G.GLASSBEFORE, 20);
-    EXPECT_EQ(G.GLASSAFTER, 20);
-    EXPECT_EQ(G.TEXTSP, 0);
+    EXPECT_EQ(ev.GLASSBEFORE, 20);
+    EXPECT_EQ(ev.GLASSAFTER, 20);
+    EXPECT_EQ(ev.TEXTSP, 0);
 }
 
 struct TgRefusal {
@@ -276,16 +277,16 @@ TEST_P(GlassFlowRefusals, SayWhyAndStoreNothing)
     straightOverAll();
     wf.differenceButton();
     const std::size_t depth = wf.undoDepth();
-    const X_VECTOR a1 = G.A1;
+    const X_VECTOR a1 = ev.A1;
     wf.glassButton();
     place(c.from);
     place(c.to);
     EXPECT_EQ(host.boxes, std::vector<std::string>{c.box});
-    EXPECT_EQ(G.TEXTSP, 0);
-    EXPECT_EQ(G.LINESP, 0);
-    EXPECT_EQ(G.MARKERSP, 0);
+    EXPECT_EQ(ev.TEXTSP, 0);
+    EXPECT_EQ(ev.LINESP, 0);
+    EXPECT_EQ(ev.MARKERSP, 0);
     EXPECT_EQ(wf.undoDepth(), depth);
-    EXPECT_TRUE(G.A1 == a1);
+    EXPECT_TRUE(ev.A1 == a1);
     EXPECT_FALSE(wf.anyPending());
 }
 
@@ -309,33 +310,33 @@ double steppingPeak(double t)
 TEST_F(GlassFlow, SigmoidalBaselineIsSetUndoneAndSubtractedAsTheOthers)
 {
     load(1001, steppingPeak);
-    const X_VECTOR a2 = G.A2;
+    const X_VECTOR a2 = ev.A2;
     wf.baselineButton();
     wf.chooseSigmoidal();
-    EXPECT_TRUE(G.SIGMOIDBASELINEB);
+    EXPECT_TRUE(ev.step.SIGMOIDBASELINEB());
     place(60);
     place(140);
     EXPECT_EQ(wf.view.message, msg::kPressSet);
     wf.setBaseline();
-    EXPECT_FALSE(G.NOBASELINESET);
-    EXPECT_FALSE(G.SIGMOIDBASELINEB);
+    EXPECT_FALSE(ev.NOBASELINESET);
+    EXPECT_FALSE(ev.step.SIGMOIDBASELINEB());
     // Between the levels: L1 at 60 °C, L1 + 0.05 at 140 °C, half way at the peak.
     const int32_t mid = 501;
-    EXPECT_NEAR(G.A2[mid], 0.2 + 0.025, 1e-3);
-    EXPECT_NEAR(G.A2[101], 0.2, 1e-4);
-    EXPECT_EQ(G.A2[50], a2[50]);   // outside the stretch nothing changes
+    EXPECT_NEAR(ev.A2[mid], 0.2 + 0.025, 1e-3);
+    EXPECT_NEAR(ev.A2[101], 0.2, 1e-4);
+    EXPECT_EQ(ev.A2[50], a2[50]);   // outside the stretch nothing changes
 
     wf.undo();
-    EXPECT_TRUE(G.NOBASELINESET);
-    EXPECT_TRUE(G.A2 == a2);
+    EXPECT_TRUE(ev.NOBASELINESET);
+    EXPECT_TRUE(ev.A2 == a2);
     wf.redo();
-    EXPECT_FALSE(G.NOBASELINESET);
+    EXPECT_FALSE(ev.NOBASELINESET);
     ASSERT_TRUE(wf.DIFFERENCEP());
     // The area over the peak is the peak's own: 5·sqrt(2π) °C, 6 s per °C.
     wf.areaButton();
     place(60);
     place(140);
-    EXPECT_NEAR(std::stod(G.TEXTS[1].STR[3]), 6 * 5 * std::sqrt(2 * M_PI), 0.2);
+    EXPECT_NEAR(std::stod(ev.TEXTS[1].STR[3]), 6 * 5 * std::sqrt(2 * M_PI), 0.2);
 }
 
 TEST_F(GlassFlow, SigmoidalBaselineAcrossNoPeakKeepsMarker2ToMove)
@@ -347,12 +348,12 @@ TEST_F(GlassFlow, SigmoidalBaselineAcrossNoPeakKeepsMarker2ToMove)
     place(140);
     EXPECT_EQ(wf.view.message, msg::kSigmoidNoPeak);
     EXPECT_TRUE(wf.view.marker2.toolEnabled);
-    EXPECT_FALSE(G.BASELINESETREADY);
+    EXPECT_FALSE(ev.step.BASELINESETREADY());
     wf.setBaseline();   // refused: the second point is still to place
-    EXPECT_TRUE(G.NOBASELINESET);
+    EXPECT_TRUE(ev.NOBASELINESET);
     wf.escBaseline();
     EXPECT_FALSE(wf.anyPending());
-    EXPECT_FALSE(G.SIGMOIDBASELINEB);
+    EXPECT_FALSE(ev.step.SIGMOIDBASELINEB());
 }
 
 double twoPeaks(double t) { return gauss(t, 90, 4) + 0.6 * gauss(t, 106, 4); }
@@ -366,27 +367,27 @@ TEST_F(GlassFlow, SplitAtTheValleyStoresTwoAreasThatAddUpToTheWhole)
     wf.areaButton();
     place(60);
     place(140);
-    ASSERT_EQ(G.TEXTSP, 1);
-    const int32_t i1 = G.AREAROW1, i2 = G.AREAROW2;
+    ASSERT_EQ(ev.TEXTSP, 1);
+    const int32_t i1 = ev.AREAROW1, i2 = ev.AREAROW2;
     wf.splitButton();
     EXPECT_EQ(wf.view.message, msg::kSplitPrompt);
     // The marker starts at the valley.
-    const SplitOutcome valley = splitArea(G.T1, G.A1, i1, i2);
+    const SplitOutcome valley = splitArea(ev.T1, ev.A1, i1, i2);
     EXPECT_EQ(wf.view.marker1.row, valley.row);
-    EXPECT_NEAR(G.TEMP1[valley.row], 100, 1.5);
+    EXPECT_NEAR(ev.TEMP1[valley.row], 100, 1.5);
     ASSERT_TRUE(wf.markerEnterKey());
-    ASSERT_EQ(G.TEXTSP, 3);
-    EXPECT_EQ(G.MARKERSP, 6);
-    EXPECT_EQ(G.TEXTS[2].HEAD[1], "From ");
-    EXPECT_EQ(G.TEXTS[2].INDEX[2], valley.row);
-    EXPECT_EQ(G.TEXTS[3].INDEX[1], valley.row);
+    ASSERT_EQ(ev.TEXTSP, 3);
+    EXPECT_EQ(ev.MARKERSP, 6);
+    EXPECT_EQ(ev.TEXTS[2].HEAD[1], "From ");
+    EXPECT_EQ(ev.TEXTS[2].INDEX[2], valley.row);
+    EXPECT_EQ(ev.TEXTS[3].INDEX[1], valley.row);
     EXPECT_EQ(valley.part1 + valley.part2, valley.whole);
     // The captions agree with the unrounded parts.
-    EXPECT_NEAR(std::stod(G.TEXTS[2].STR[3]), valley.part1, 0.005);
-    EXPECT_NEAR(std::stod(G.TEXTS[3].STR[3]), valley.part2, 0.005);
+    EXPECT_NEAR(std::stod(ev.TEXTS[2].STR[3]), valley.part1, 0.005);
+    EXPECT_NEAR(std::stod(ev.TEXTS[3].STR[3]), valley.part2, 0.005);
     EXPECT_NE(wf.view.message.find("| From "), std::string::npos);
     wf.undo();
-    EXPECT_EQ(G.TEXTSP, 1);
+    EXPECT_EQ(ev.TEXTSP, 1);
 }
 
 TEST_F(GlassFlow, SplitOutsideTheAreaIsRefusedAndStoresNothing)
@@ -400,8 +401,8 @@ TEST_F(GlassFlow, SplitOutsideTheAreaIsRefusedAndStoresNothing)
     wf.splitButton();
     place(140);
     EXPECT_EQ(host.boxes, std::vector<std::string>{msg::kSplitOutside});
-    EXPECT_EQ(G.TEXTSP, 1);
-    EXPECT_EQ(G.MARKERSP, 2);
+    EXPECT_EQ(ev.TEXTSP, 1);
+    EXPECT_EQ(ev.MARKERSP, 2);
     EXPECT_EQ(wf.undoDepth(), depth);
     EXPECT_FALSE(wf.anyPending());
 }
@@ -418,23 +419,23 @@ TEST_F(GlassFlow, FractionReachedOfTheLastAreaAndTheReportNamesTheGlassTransitio
     place(70);
     place(130);
     const std::vector<PartialRow> rows = wf.lastAreaPartial();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(G.AREAROW2 - G.AREAROW1 + 1));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(ev.AREAROW2 - ev.AREAROW1 + 1));
     EXPECT_EQ(rows.front().alpha, 0);
     EXPECT_EQ(rows.back().alpha, 1);
-    EXPECT_EQ(rows.front().temp, G.TEMP1[G.AREAROW1]);
+    EXPECT_EQ(rows.front().temp, ev.TEMP1[ev.AREAROW1]);
 
     // Saved, the Tg group is a "glass transition" with its two marks, and the area after
     // it keeps its own.
     const std::vector<ReportRow> report = savedAndReported();
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0].kind, "glass transition");
-    EXPECT_EQ(report[0].marks, (std::vector<int32_t>{G.MARKERS[1], G.MARKERS[2]}));
+    EXPECT_EQ(report[0].marks, (std::vector<int32_t>{ev.MARKERS[1], ev.MARKERS[2]}));
     ASSERT_EQ(report[0].captions.size(), 4u);
     EXPECT_EQ(report[0].captions[1].name, "Tg mid");
     EXPECT_EQ(report[0].captions[1].value, "100.00");
     EXPECT_EQ(report[0].captions[3].unit, "°C/mg");
     EXPECT_EQ(report[1].kind, "area");
-    EXPECT_EQ(report[1].marks, (std::vector<int32_t>{G.AREAROW1, G.AREAROW2}));
+    EXPECT_EQ(report[1].marks, (std::vector<int32_t>{ev.AREAROW1, ev.AREAROW2}));
 }
 
 // The step is L2 - L1 per mg in the unit of the signal, as the area's caption is; the
@@ -455,8 +456,8 @@ TEST_P(GlassFlowStepUnit, TheStepCaptionFollowsTheSignalIntoTheSavedFileAndTheRe
     wf.glassButton();
     place(60);
     place(140);
-    ASSERT_EQ(G.TEXTSP, 1);
-    EXPECT_EQ(G.TEXTS[1].STR[4], std::string("0.4000") + c.caption);
+    ASSERT_EQ(ev.TEXTSP, 1);
+    EXPECT_EQ(ev.TEXTS[1].STR[4], std::string("0.4000") + c.caption);
     EXPECT_NE(wf.view.message.find(std::string(" step=0.4000") + c.caption + " "), std::string::npos)
         << wf.view.message;
     const std::vector<ReportRow> report = savedAndReported();

@@ -17,6 +17,7 @@
 #include "fuzz/readerchecks.h"
 #include "fuzz/reportchecks.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Reader {
 
 class KeptInputs : public ::testing::TestWithParam<Reader> {
 protected:
-    void TearDown() override { resetSharedState(); }
+    void TearDown() override { resetState(); }
 };
 
 TEST_P(KeptInputs, KeepEveryPromise)
@@ -78,17 +79,16 @@ TEST(HugeFiles, MeasurementReadsItsRowsAndIgnoresTheRest)
                       "Mass = 2.5 mg\nPoints = 3\ntime dT Ts Tr x\n"
                       "1 0.1 31 31.5 0\n2 0.2 32 32.5 0\n3 0.3 33 33.5 0\n"))
         GTEST_SKIP() << "no sparse files here";
-    G.MEASUREFILES = true;
-    EXPECT_TRUE(DSCFILE(path));
+    EXPECT_TRUE(DSCFILE(path, FileKinds{true, false}));
     EXPECT_EQ(memoLines(path)[0], "Run 1");
     double mass = 0;
     std::string ident, info;
     int32_t count = -1;
-    EXPECT_EQ(READDATA(path, mass, ident, info, count), ReadResult::Read);
+    EXPECT_EQ(READDATA(ev, path, mass, ident, info, count), ReadResult::Read);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(G.TEMP2[3], 33.5);
+    EXPECT_EQ(ev.TEMP2[3], 33.5);
     EXPECT_EQ(mass, 2.5);
-    resetSharedState();
+    resetState();
 }
 
 TEST(HugeFiles, MeasurementWhoseRowsLieBeyondTheReadPartIsRefused)
@@ -102,31 +102,31 @@ TEST(HugeFiles, MeasurementWhoseRowsLieBeyondTheReadPartIsRefused)
     std::string ident, info;
     int32_t count = -1;
     ReadDetails details;
-    EXPECT_EQ(READDATA(path, mass, ident, info, count, &details), ReadResult::Unreadable);
+    EXPECT_EQ(READDATA(ev, path, mass, ident, info, count, &details), ReadResult::Unreadable);
     EXPECT_EQ(details.line, 11);  // where the first row should be, the hole's zero bytes
     EXPECT_EQ(count, -1);
-    resetSharedState();
+    resetState();
 }
 
 TEST(HugeFiles, SavedEvaluationReadsBackWhole)
 {
     ScratchDir dir;
-    G.IDENT11 = "Run 1";
-    G.DATANUM1 = 2;
-    G.T1[1] = 1, G.T1[2] = 2, G.A1[2] = -0.5, G.TEMP2[2] = 42;
-    G.MARKERSP = 1;
-    G.MARKERS[1] = 2;
+    ev.IDENT11 = "Run 1";
+    ev.DATANUM1 = 2;
+    ev.T1[1] = 1, ev.T1[2] = 2, ev.A1[2] = -0.5, ev.TEMP2[2] = 42;
+    ev.MARKERSP = 1;
+    ev.MARKERS[1] = 2;
     const std::string path = dir.file("huge.da$");
-    if (!sparse(path, savedFileText())) GTEST_SKIP() << "no sparse files here";
-    resetSharedState();
-    readSavedFile(path);
-    EXPECT_EQ(G.IDENT11, "Run 1");
-    EXPECT_EQ(G.DATANUM1, 2);
-    EXPECT_EQ(G.A1[2], -0.5);
-    EXPECT_EQ(G.TEMP2[2], 42);
-    EXPECT_EQ(G.MARKERSP, 1);
-    EXPECT_EQ(G.MARKERS[1], 2);
-    resetSharedState();
+    if (!sparse(path, savedFileText(ev))) GTEST_SKIP() << "no sparse files here";
+    resetState();
+    readSavedFile(ev, path);
+    EXPECT_EQ(ev.IDENT11, "Run 1");
+    EXPECT_EQ(ev.DATANUM1, 2);
+    EXPECT_EQ(ev.A1[2], -0.5);
+    EXPECT_EQ(ev.TEMP2[2], 42);
+    EXPECT_EQ(ev.MARKERSP, 1);
+    EXPECT_EQ(ev.MARKERS[1], 2);
+    resetState();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/workflow/activeevaluation.h"
 #include "core/workflow/statefiles.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -630,22 +631,21 @@ TEST(ImportHeader, IsReadByTheMeasurementReaderAndPreviewed)
     const ImportResult r = importExport(fixturePath("setaram_cut.txt"), dir.path.string(), false, o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     const std::string path = dir.file("setaram_cut.dat");
-    resetSharedState();
-    G.MEASUREFILES = true;
-    EXPECT_TRUE(DSCFILE(path));
+    resetState();
+    EXPECT_TRUE(DSCFILE(path, FileKinds{true, false}));
     double mass = 0;
     std::string ident, info;
     int32_t rows = 0;
-    ASSERT_EQ(READDATA(path, mass, ident, info, rows), ReadResult::Read);
+    ASSERT_EQ(READDATA(ev, path, mass, ident, info, rows), ReadResult::Read);
     EXPECT_EQ(rows, 20);
     EXPECT_EQ(mass, 34.04);
     EXPECT_EQ(ident, "Duran - MAC250-MS20 34.04mg (from setaram_cut.txt)");
     // Start and end are those of the steady ramp of the reference (furnace) temperature.
     EXPECT_EQ(info.rfind("From 50.1 to 50.0C", 0), 0u) << info;
-    EXPECT_EQ(G.T1[2], 0.3);
-    EXPECT_EQ(G.A1[1], -11.195387);
-    EXPECT_EQ(G.TEMP1[1], 53.444034);
-    EXPECT_EQ(G.TEMP2[1], 50.06274);
+    EXPECT_EQ(ev.T1[2], 0.3);
+    EXPECT_EQ(ev.A1[1], -11.195387);
+    EXPECT_EQ(ev.TEMP1[1], 53.444034);
+    EXPECT_EQ(ev.TEMP2[1], 50.06274);
     const auto memo = memoLines(path);
     EXPECT_EQ(memo[0], ident);
     EXPECT_EQ(memo[5], "Sample mass = 34.04 mg");
@@ -1006,26 +1006,25 @@ TEST(RealInstruments, IndiumGivesTheSourcesAreaAndTheOnsetOfIndium)
     ImportOptions o;
     o.mass = "6.5";
     ASSERT_EQ(importExport(path, dir.path.string(), false, o).exitCode, 0);
-    resetSharedState();
-    G.MEASUREFILES = true;
-    ASSERT_EQ(READDATA(dir.file("pchem_indium_mettler.dat"), G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1),
+    resetState();
+    ASSERT_EQ(READDATA(ev, dir.file("pchem_indium_mettler.dat"), ev.MASS1, ev.IDENT11, ev.IDENT21, ev.DATANUM1),
               ReadResult::Read);
-    ASSERT_EQ(G.DATANUM1, 901);
-    G.A2 = G.A1;
+    ASSERT_EQ(ev.DATANUM1, 901);
+    ev.A2 = ev.A1;
     auto rowAt = [](double t) { return static_cast<int32_t>(std::lround(t)) + 1; };  // rows 1 s apart from 0 s
-    G.INDEX1 = rowAt(300);
-    G.INDEX2 = rowAt(360);
-    ASSERT_TRUE(straightBaseline());
-    subtractBaseline();
-    G.AREAPROCB = G.INTEGRATIONINDEX2B = true;
-    const EvalOutcome area = areaResult();
+    ev.INDEX1 = rowAt(300);
+    ev.INDEX2 = rowAt(360);
+    ASSERT_TRUE(straightBaseline(ev));
+    subtractBaseline(ev);
+    ev.step = WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second);
+    const EvalOutcome area = areaResult(ev);
     ASSERT_EQ(area.status, EvalOutcome::Status::Stored);
     EXPECT_NEAR(area.value, -28.24, 0.015 * 28.24);
     RecordProperty("area_J_per_g", std::to_string(area.value));
-    G.INDEX1 = rowAt(319);
-    G.INDEX2 = rowAt(324);
-    G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
-    const EvalOutcome onset = onsetResult();
+    ev.INDEX1 = rowAt(319);
+    ev.INDEX2 = rowAt(324);
+    ev.step = WorkflowStep::resultStep(ResultStep::Onset, WorkflowStep::Point::Second);
+    const EvalOutcome onset = onsetResult(ev);
     ASSERT_EQ(onset.status, EvalOutcome::Status::Stored);
     EXPECT_NEAR(onset.value, 156.60, 0.3);
     RecordProperty("onset_C", std::to_string(onset.value));

@@ -19,6 +19,7 @@
 #include "core/workflow/seriesmodel.h"
 #include "core/workflow/statefiles.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -174,37 +175,37 @@ struct SavedRun {
 
 std::string writeSaved(const ScratchDir& dir, const std::string& name, const SavedRun& s)
 {
-    resetSharedState();
-    G.IDENT11 = "kinetics test " + name;
-    G.IDENT21 = "model run";
-    G.DATANUM1 = 600;
-    for (int32_t r = 1; r <= G.DATANUM1; ++r) {
+    resetState();
+    ev.IDENT11 = "kinetics test " + name;
+    ev.IDENT21 = "model run";
+    ev.DATANUM1 = 600;
+    for (int32_t r = 1; r <= ev.DATANUM1; ++r) {
         const double t = r;
         const double up = s.cool && r > 300 ? 600 - t : t;
-        G.T1[r] = t;
-        G.TEMP2[r] = 50 + s.rate / 60 * up;
-        G.TEMP1[r] = G.TEMP2[r] - 0.1;
-        G.A1[r] = 0;
+        ev.T1[r] = t;
+        ev.TEMP2[r] = 50 + s.rate / 60 * up;
+        ev.TEMP1[r] = ev.TEMP2[r] - 0.1;
+        ev.A1[r] = 0;
     }
     const int32_t peakRow = s.peakRow;
-    G.TEMP1[peakRow] = s.peakK - kKelvinOffset;
+    ev.TEMP1[peakRow] = s.peakK - kKelvinOffset;
     if (s.area) {
-        TEXTSTYPE& a = G.TEXTS[++G.TEXTSP];
+        TEXTSTYPE& a = ev.TEXTS[++ev.TEXTSP];
         a.HEAD = {"", "From ", "to ", "int dT/m=", "t="};
         a.STR = {"", "100.00 [°C]", "120.00 [°C]", s.area, "20.00 s"};
         a.INDEX = {0, 100, 120, 110, 110};
-        G.MARKERS[++G.MARKERSP] = 100;
-        G.MARKERS[++G.MARKERSP] = 120;
+        ev.MARKERS[++ev.MARKERSP] = 100;
+        ev.MARKERS[++ev.MARKERSP] = 120;
     }
     if (s.temp) {
-        TEXTSTYPE& t = G.TEXTS[++G.TEXTSP];
+        TEXTSTYPE& t = ev.TEXTS[++ev.TEXTSP];
         t.HEAD = {"", " T= ", "t= ", "", ""};
         t.STR = {"", "999.99 [°C]", "250.00 s", "", ""};  // the caption is not read
         t.INDEX = {0, peakRow, peakRow, 0, 0};
-        G.MARKERS[++G.MARKERSP] = peakRow;
+        ev.MARKERS[++ev.MARKERSP] = peakRow;
     }
     const std::string path = dir.file(name);
-    EXPECT_TRUE(writeSavedFile(path));
+    EXPECT_TRUE(writeSavedFile(ev, path));
     return path;
 }
 
@@ -363,15 +364,15 @@ TEST(Series, SeveralTempResultsTakeTheLastUnlessChosen)
     {
         ::Run run;
         ASSERT_FALSE(readSavedRun(path, run).damaged);
-        resetSharedState();
-        activate(run);
-        G.TEXTS[2] = G.TEXTS[1];
-        G.TEXTS[1].INDEX = {0, 200, 200, 0, 0};
-        G.MARKERS[2] = G.MARKERS[1];
-        G.MARKERS[1] = 200;
-        G.TEXTSP = 2;
-        G.MARKERSP = 2;
-        ASSERT_TRUE(writeSavedFile(path));
+        resetState();
+        activate(ev, run);
+        ev.TEXTS[2] = ev.TEXTS[1];
+        ev.TEXTS[1].INDEX = {0, 200, 200, 0, 0};
+        ev.MARKERS[2] = ev.MARKERS[1];
+        ev.MARKERS[1] = 200;
+        ev.TEXTSP = 2;
+        ev.MARKERSP = 2;
+        ASSERT_TRUE(writeSavedFile(ev, path));
     }
     SeriesRun last = readSeriesRun(path);
     ASSERT_EQ(last.peakRows, (std::vector<int32_t>{200, 250}));

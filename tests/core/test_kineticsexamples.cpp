@@ -18,6 +18,7 @@
 #include "peakrow.h"
 #include "quiethost.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ void evaluateAndSave(const std::string& path)
 {
     Run run;
     ASSERT_EQ(readMeasurement(path, run), ReadResult::Read) << path;
-    resetSharedState();
-    G.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
+    resetState();
+    ev.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
     QuietHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     wf.runLoaded(run);
 
     wf.baselineButton();
@@ -39,19 +40,19 @@ void evaluateAndSave(const std::string& path)
     ASSERT_TRUE(wf.markerToEnd(true));
     ASSERT_TRUE(wf.markerEnterKey());
     wf.setBaseline();
-    ASSERT_FALSE(G.NOBASELINESET) << path;
+    ASSERT_FALSE(ev.NOBASELINESET) << path;
 
     const int32_t peak = smoothedPeakRow(run);
     wf.tmaxButton();
-    ASSERT_TRUE(wf.markerToValue(G.T1[peak]));
+    ASSERT_TRUE(wf.markerToValue(ev.T1[peak]));
     ASSERT_TRUE(wf.markerEnterKey());
-    ASSERT_EQ(G.TEXTSP, 1) << path;
-    ASSERT_EQ(G.MARKERS[1], peak) << path;
+    ASSERT_EQ(ev.TEXTSP, 1) << path;
+    ASSERT_EQ(ev.MARKERS[1], peak) << path;
 
     ASSERT_TRUE(wf.saveAllowed());
     const std::filesystem::path saved =
         std::filesystem::path(path).parent_path() / savedFileName(std::filesystem::path(path).filename().string());
-    ASSERT_TRUE(writeSavedFile(saved.string()));
+    ASSERT_TRUE(writeSavedFile(ev, saved.string()));
     EXPECT_EQ(host.boxes, 0);
 }
 

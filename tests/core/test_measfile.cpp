@@ -12,6 +12,7 @@
 #include "core/model/state.h"
 #include "core/workflow/statefiles.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.file; }
 
 class ReadData : public ::testing::TestWithParam<ReadCase> {
 protected:
-    void SetUp() override { resetSharedState(); }
+    void SetUp() override { resetState(); }
 };
 
 TEST_P(ReadData, TakesHeaderAndRowsByTheCutOutRules)
@@ -45,15 +46,15 @@ TEST_P(ReadData, TakesHeaderAndRowsByTheCutOutRules)
     double mass = -7;
     std::string ident = "old", info = "old";
     int32_t rows = -7;
-    ASSERT_EQ(READDATA(fixture(c.file), mass, ident, info, rows), ReadResult::Read);
+    ASSERT_EQ(READDATA(ev, fixture(c.file), mass, ident, info, rows), ReadResult::Read);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(mass, c.mass);
     EXPECT_EQ(ident, "Indium check 1");
     EXPECT_EQ(info, c.info);
     if (c.rows >= 2) {
-        const std::array<double, 5> got{G.T1[2], G.A1[2], G.TEMP1[2], G.TEMP2[2], G.TEMPF[2]};
+        const std::array<double, 5> got{ev.T1[2], ev.A1[2], ev.TEMP1[2], ev.TEMP2[2], ev.TEMPF[2]};
         EXPECT_EQ(got, c.row2);
-        EXPECT_EQ(G.T1[c.rows + 1], 0) << "nothing is stored after row N";
+        EXPECT_EQ(ev.T1[c.rows + 1], 0) << "nothing is stored after row N";
     }
 }
 
@@ -107,13 +108,13 @@ class RefusedRead : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedRead, NamesTheLineAndChangesNothing)
 {
     const RefusedCase& c = GetParam();
-    resetSharedState();
-    for (auto* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF}) column->fill(777);
+    resetState();
+    for (auto* column : {&ev.T1, &ev.A1, &ev.TEMP1, &ev.TEMP2, &ev.TEMPF}) column->fill(777);
     double mass = -7;
     std::string ident = "kept", info = "kept";
     int32_t rows = 12;
     ReadDetails details;
-    EXPECT_EQ(READDATA(fixture(c.file), mass, ident, info, rows, &details), c.result);
+    EXPECT_EQ(READDATA(ev, fixture(c.file), mass, ident, info, rows, &details), c.result);
     if (c.result == ReadResult::Unreadable) {
         EXPECT_EQ(details.line, c.line);
     }
@@ -121,7 +122,7 @@ TEST_P(RefusedRead, NamesTheLineAndChangesNothing)
     EXPECT_EQ(ident, "kept");
     EXPECT_EQ(info, "kept");
     EXPECT_EQ(rows, 12);
-    for (auto* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2, &G.TEMPF})
+    for (auto* column : {&ev.T1, &ev.A1, &ev.TEMP1, &ev.TEMP2, &ev.TEMPF})
         EXPECT_EQ(std::count(column->begin(), column->end(), 777.0), kCapacity + 1);
 }
 
@@ -151,13 +152,13 @@ TEST(ReadDataCount, ReadsTheFullCapacity)
     std::string text =
         "DTA measure\n\nid\nS = 1 C\nE = 2 C\nRate\nTime\nm = 2 mg\nN = 20000\nheader\n";
     for (int k = 1; k <= kCapacity; ++k) text += std::to_string(k) + " 1 2 3 4\n";
-    resetSharedState();
+    resetState();
     double mass = 0;
     std::string ident, info;
     int32_t rows = 0;
-    ASSERT_EQ(READDATA(dir.write("full.dat", text), mass, ident, info, rows), ReadResult::Read);
+    ASSERT_EQ(READDATA(ev, dir.write("full.dat", text), mass, ident, info, rows), ReadResult::Read);
     EXPECT_EQ(rows, kCapacity);
-    EXPECT_EQ(G.T1[kCapacity], kCapacity);
+    EXPECT_EQ(ev.T1[kCapacity], kCapacity);
 }
 
 struct FirstLineCase {
@@ -173,12 +174,9 @@ class FirstLine : public ::testing::TestWithParam<FirstLineCase> {};
 TEST_P(FirstLine, IsRecognisedExactlyPerMode)
 {
     const auto& c = GetParam();
-    resetSharedState();
-    G.MEASUREFILES = true;
-    EXPECT_EQ(DSCFILE(fixture(c.file)), c.measureMode) << "measurement mode";
-    G.MEASUREFILES = false;
-    G.DRAWFILES = true;
-    EXPECT_EQ(DSCFILE(fixture(c.file)), c.drawMode) << "draw mode";
+    resetState();
+    EXPECT_EQ(DSCFILE(fixture(c.file), FileKinds{true, false}), c.measureMode) << "measurement mode";
+    EXPECT_EQ(DSCFILE(fixture(c.file), FileKinds{false, true}), c.drawMode) << "draw mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FirstLine,
@@ -221,7 +219,7 @@ class Listing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        resetState();
         const std::string measure = "DTA measure\nx\n";
         dir.write("b.dat", measure);
         dir.write(".a.dat", measure);
@@ -236,12 +234,10 @@ protected:
 
 TEST_F(Listing, ListsRecognisedFilesInNameOrder)
 {
-    G.MEASUREFILES = true;
-    EXPECT_EQ(recognisedFiles(dir.path.string(), "*"),
+    EXPECT_EQ(recognisedFiles(dir.path.string(), "*", FileKinds{true, false}, "/"),
               (std::vector<std::string>{".a.dat", "b.dat"}));
-    G.MEASUREFILES = false;
-    G.DRAWFILES = true;
-    EXPECT_EQ(recognisedFiles(dir.path.string(), "*.*"), (std::vector<std::string>{"c.da$"}));
+    EXPECT_EQ(recognisedFiles(dir.path.string(), "*.*", FileKinds{false, true}, "/"),
+              (std::vector<std::string>{"c.da$"}));
 }
 
 TEST_F(Listing, PatternFiltersNamesInsideTheDirectoryOnly)
@@ -273,17 +269,17 @@ TEST_P(RealData, LoadsAllRows)
     const auto& c = GetParam();
     const std::string path = std::string(REALDATA_DIR) + "/" + c.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real data at " << path;
-    resetSharedState();
+    resetState();
     double mass = 0;
     std::string ident, info;
     int32_t rows = 0;
-    ASSERT_EQ(READDATA(path, mass, ident, info, rows), ReadResult::Read);
+    ASSERT_EQ(READDATA(ev, path, mass, ident, info, rows), ReadResult::Read);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(mass, c.mass);
-    EXPECT_EQ(G.T1[1], c.firstTime);
+    EXPECT_EQ(ev.T1[1], c.firstTime);
     EXPECT_EQ(info.rfind(c.infoStart, 0), 0u) << info;
-    EXPECT_EQ(G.DTUNIT, DtUnit::Milliwatt);  // both carry a heat flow in the dT column
-    for (int32_t k = 1; k <= rows; ++k) ASSERT_TRUE(std::isfinite(G.TEMP2[k])) << k;
+    EXPECT_EQ(ev.DTUNIT, DtUnit::Milliwatt);  // both carry a heat flow in the dT column
+    for (int32_t k = 1; k <= rows; ++k) ASSERT_TRUE(std::isfinite(ev.TEMP2[k])) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealData,
@@ -310,18 +306,17 @@ class Examples : public ::testing::TestWithParam<ExampleCase> {};
 TEST_P(Examples, AreListedAndLoadCompletely)
 {
     const auto& c = GetParam();
-    resetSharedState();
-    G.MEASUREFILES = true;
+    resetState();
     const std::string path = std::string(EXAMPLES_DIR) + "/" + c.file;
-    EXPECT_TRUE(DSCFILE(path));
+    EXPECT_TRUE(DSCFILE(path, FileKinds{true, false}));
     double mass = 0;
     std::string ident, info;
     int32_t rows = 0;
-    ASSERT_EQ(READDATA(path, mass, ident, info, rows), ReadResult::Read);
+    ASSERT_EQ(READDATA(ev, path, mass, ident, info, rows), ReadResult::Read);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(mass, c.mass);
-    EXPECT_EQ(G.T1[1], 0);
-    EXPECT_GT(G.T1[rows], G.T1[rows - 1]);
+    EXPECT_EQ(ev.T1[1], 0);
+    EXPECT_GT(ev.T1[rows], ev.T1[rows - 1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Examples,

@@ -9,6 +9,7 @@
 #include "core/model/state.h"
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -22,18 +23,18 @@ struct Row {
 
 void load(const std::vector<Row>& rows)
 {
-    resetSharedState();
-    G.DATANUM1 = static_cast<int32_t>(rows.size());
-    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
+    resetState();
+    ev.DATANUM1 = static_cast<int32_t>(rows.size());
+    for (int32_t k = 1; k <= ev.DATANUM1; ++k) {
         const Row& r = rows[k - 1];
-        G.T1[k] = r.t;
-        G.A1[k] = r.a1;
-        G.A2[k] = std::isnan(r.a2) && !std::isnan(r.a1) ? r.a1 : r.a2;
-        G.TEMP1[k] = r.temp1;
-        G.TEMP2[k] = r.temp2;
+        ev.T1[k] = r.t;
+        ev.A1[k] = r.a1;
+        ev.A2[k] = std::isnan(r.a2) && !std::isnan(r.a1) ? r.a1 : r.a2;
+        ev.TEMP1[k] = r.temp1;
+        ev.TEMP2[k] = r.temp2;
     }
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
 }
 
 struct RangeCase {
@@ -50,7 +51,7 @@ TEST_P(DataRanges, CoverTheEvaluatedRows)
 {
     const auto& c = GetParam();
     load(c.rows);
-    const Ranges r = dataRanges();
+    const Ranges r = dataRanges(ev);
     EXPECT_EQ(r.TIMEMIN, c.expected.TIMEMIN);
     EXPECT_EQ(r.TIMEMAX, c.expected.TIMEMAX);
     EXPECT_EQ(r.QMIN, c.expected.QMIN);
@@ -83,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataRanges, OnlyTheEvaluatedRowsCount)
 {
     load({{1, 9, 500, 500}, {2, 1, 30, 31}, {3, 2, 40, 41}, {4, -9, 900, 900}});
-    G.BIMIN = 2;
-    G.BIMAX = 3;
-    const Ranges r = dataRanges();
+    ev.BIMIN = 2;
+    ev.BIMAX = 3;
+    const Ranges r = dataRanges(ev);
     EXPECT_EQ(r.TIMEMIN, 2);
     EXPECT_EQ(r.TIMEMAX, 3);
     EXPECT_EQ(r.TEMPMIN, 30);
@@ -110,9 +111,9 @@ TEST_P(Monoton, TellsWhetherTheRunHeatsToTheEnd)
     std::vector<Row> rows;
     for (double t : c.temp2) rows.push_back({0, 0, t, t});
     load(rows);
-    G.MONOTONB = !c.monoton;
-    MONOTONTEMP();
-    EXPECT_EQ(G.MONOTONB, c.monoton);
+    ev.MONOTONB = !c.monoton;
+    MONOTONTEMP(ev);
+    EXPECT_EQ(ev.MONOTONB, c.monoton);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,49 +131,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResetParam, EndsEveryEvaluationOfTheCurve)
 {
-    resetSharedState();
-    G.DATANUM1 = 40;
-    G.BASELINEB = G.LOWERLIMITB = G.UPPERLIMITB = G.BASELINEINDEX1B = G.BASELINEINDEX2B = true;
-    G.UPALLOWED = G.INTEGRATIONINDEX1B = G.INTEGRATIONINDEX2B = G.STRAIGHTBASELINEB = true;
-    G.CURVEDBASELINEB = G.BASELINESETREADY = G.AREAPROCB = G.ONSETPROCB = G.TMAXPROCB = true;
-    G.CURVEVALID = true;
-    G.NOBASELINESET = false;
-    G.BIMIN = 7, G.BIMAX = 9, G.LINEINDEX = 8;
-    G.TEXTSP = 3, G.MARKERSP = 4, G.LINESP = 5;
-    G.INDEX1 = 11, G.BINDEX1 = 12, G.MARKER1DRAGGED = true;
-    G.TEXTS[1].STR[1] = "stale";
+    resetState();
+    ev.DATANUM1 = 40;
+    ev.BASELINEB = ev.UPALLOWED = true;
+    // A curved baseline with both points placed: BASELINEINDEX2B, CURVEDBASELINEB and
+    // BASELINESETREADY hold.
+    ev.step = WorkflowStep::baselineStep(BaselineKind::Curved);
+    ev.step.point = WorkflowStep::Point::Ready;
+    ev.CURVEVALID = true;
+    ev.NOBASELINESET = false;
+    ev.BIMIN = 7, ev.BIMAX = 9, ev.LINEINDEX = 8;
+    ev.TEXTSP = 3, ev.MARKERSP = 4, ev.LINESP = 5;
+    ev.INDEX1 = 11, ev.BINDEX1 = 12, ev.MARKER1DRAGGED = true;
+    ev.TEXTS[1].STR[1] = "stale";
 
-    RESETPARAM();
+    RESETPARAM(ev);
 
-    for (bool flag : {G.BASELINEB, G.LOWERLIMITB, G.UPPERLIMITB, G.BASELINEINDEX1B,
-                      G.BASELINEINDEX2B, G.UPALLOWED, G.INTEGRATIONINDEX1B,
-                      G.INTEGRATIONINDEX2B, G.STRAIGHTBASELINEB, G.CURVEDBASELINEB,
-                      G.BASELINESETREADY, G.AREAPROCB, G.ONSETPROCB, G.TMAXPROCB, G.CURVEVALID})
+    for (bool flag : {ev.BASELINEB, ev.step.LOWERLIMITB(), ev.step.UPPERLIMITB(), ev.step.BASELINEINDEX1B(),
+                      ev.step.BASELINEINDEX2B(), ev.UPALLOWED, ev.step.INTEGRATIONINDEX1B(),
+                      ev.step.INTEGRATIONINDEX2B(), ev.step.STRAIGHTBASELINEB(), ev.step.CURVEDBASELINEB(),
+                      ev.step.BASELINESETREADY(), ev.step.AREAPROCB(), ev.step.ONSETPROCB(), ev.step.TMAXPROCB(), ev.CURVEVALID})
         EXPECT_FALSE(flag);
-    EXPECT_TRUE(G.NOBASELINESET);
-    EXPECT_EQ(G.BIMIN, 1);
-    EXPECT_EQ(G.BIMAX, 40);
-    EXPECT_EQ(G.LINEINDEX, 1);
-    EXPECT_EQ(G.TEXTSP + G.MARKERSP + G.LINESP, 0);
+    EXPECT_TRUE(ev.step == WorkflowStep{});
+    EXPECT_TRUE(ev.NOBASELINESET);
+    EXPECT_EQ(ev.BIMIN, 1);
+    EXPECT_EQ(ev.BIMAX, 40);
+    EXPECT_EQ(ev.LINEINDEX, 1);
+    EXPECT_EQ(ev.TEXTSP + ev.MARKERSP + ev.LINESP, 0);
     // not part of the reset
-    EXPECT_EQ(G.INDEX1, 11);
-    EXPECT_EQ(G.BINDEX1, 12);
-    EXPECT_TRUE(G.MARKER1DRAGGED);
-    EXPECT_EQ(G.TEXTS[1].STR[1], "stale");
+    EXPECT_EQ(ev.INDEX1, 11);
+    EXPECT_EQ(ev.BINDEX1, 12);
+    EXPECT_TRUE(ev.MARKER1DRAGGED);
+    EXPECT_EQ(ev.TEXTS[1].STR[1], "stale");
 }
 
 TEST(AxisTitles, FollowTheBaselineDifference)
 {
-    resetSharedState();
-    AxisTitles titles = axisTitles();
+    resetState();
+    AxisTitles titles = axisTitles(ev);
     EXPECT_EQ(titles.dT, "dT  [\xC2\xB0"
                          "C]");
     EXPECT_EQ(titles.temp, "T  [\xC2\xB0"
                            "C]");
-    EXPECT_EQ(G.TEMPUNIT, "[\xC2\xB0"
+    EXPECT_EQ(ev.TEMPUNIT, "[\xC2\xB0"
                           "C]");
-    G.BASELINEB = true;
-    titles = axisTitles();
+    ev.BASELINEB = true;
+    titles = axisTitles(ev);
     EXPECT_EQ(titles.dT, "dT/m  [\xC2\xB0"
                          "C/mg]");
 }

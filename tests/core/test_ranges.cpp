@@ -8,43 +8,44 @@
 
 #include "core/model/state.h"
 #include "core/workflow/ranges.h"
+#include "evalstate.h"
 
 namespace {
 
 // Rows whose time runs from t0 by 1 s, reference temperature from temp0 by 0.5 °C.
 void putRun(int32_t rows, double t0, double temp0)
 {
-    G.DATANUM1 = rows;
+    ev.DATANUM1 = rows;
     for (int32_t r = 1; r <= rows; ++r) {
-        G.T1[r] = t0 + r;
-        G.TEMP2[r] = temp0 + 0.5 * r;
-        G.TEMP1[r] = G.TEMP2[r] - 0.25;
-        G.A1[r] = 0.01 * r;
-        G.A2[r] = G.A1[r];
+        ev.T1[r] = t0 + r;
+        ev.TEMP2[r] = temp0 + 0.5 * r;
+        ev.TEMP1[r] = ev.TEMP2[r] - 0.25;
+        ev.A1[r] = 0.01 * r;
+        ev.A2[r] = ev.A1[r];
     }
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = rows;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = rows;
 }
 
 class Ranges_ : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetSharedState();
-        initRanges();
+        resetState();
+        initRanges(ev);
     }
 };
 
 TEST_F(Ranges_, StartInTheTimeViewWithTheStartRanges)
 {
-    EXPECT_EQ(G.XAXISPOINTER, 1);
-    EXPECT_EQ(G.YAXISPOINTER, 1);
-    EXPECT_EQ(G.TIMESCALE, 0.01);
-    EXPECT_EQ(G.TEMPSCALE, 0.001);
-    EXPECT_EQ(G.QSCALE, 1 / 20.0);
-    EXPECT_EQ(G.QOFFSET, -(1 / 20.0) * -10);
-    const ChartView& v = G.CHARTVIEW;
+    EXPECT_EQ(ev.XAXISPOINTER, 1);
+    EXPECT_EQ(ev.YAXISPOINTER, 1);
+    EXPECT_EQ(ev.TIMESCALE, 0.01);
+    EXPECT_EQ(ev.TEMPSCALE, 0.001);
+    EXPECT_EQ(ev.QSCALE, 1 / 20.0);
+    EXPECT_EQ(ev.QOFFSET, -(1 / 20.0) * -10);
+    const ChartView& v = ev.CHARTVIEW;
     EXPECT_TRUE(v.axisVisible[2] && !v.axisVisible[3] && v.axisVisible[4] && !v.axisVisible[5]);
     EXPECT_TRUE(v.timeSeriesShown && !v.tempSeriesShown);
     EXPECT_TRUE(v.redrawDue);
@@ -54,23 +55,23 @@ TEST_F(Ranges_, StartInTheTimeViewWithTheStartRanges)
 // to the minimum less kLimitGap, dT keeps its maximum edit above the minimum.
 TEST_F(Ranges_, EachBoundMovesItsPartnersLimit)
 {
-    const ChartView& v = G.CHARTVIEW;
-    SETTIMEMIN(20);
+    const ChartView& v = ev.CHARTVIEW;
+    SETTIMEMIN(ev, 20);
     EXPECT_EQ(v.TimemaxEdit.MinValue, 20 - kLimitGap);
-    SETTIMEMAX(60);
+    SETTIMEMAX(ev, 60);
     EXPECT_EQ(v.TimeminEdit.MaxValue, 60 + kLimitGap);
-    EXPECT_EQ(G.TIMESCALE, 1 / 40.0);
-    EXPECT_EQ(G.TIMEOFFSET, -(1 / 40.0) * 20);
-    SETQMIN(-2);
+    EXPECT_EQ(ev.TIMESCALE, 1 / 40.0);
+    EXPECT_EQ(ev.TIMEOFFSET, -(1 / 40.0) * 20);
+    SETQMIN(ev, -2);
     EXPECT_EQ(v.QmaxEdit.MinValue, -2 + kLimitGap);
-    SETTEMPMAX(500);
+    SETTEMPMAX(ev, 500);
     EXPECT_EQ(v.TempminEdit.MaxValue, 500 + kLimitGap);
     // An edit keeps a value entered beyond its limit at the limit; that range (60.000001
     // to 60) is then refused.
-    G.CHARTVIEW.TimeminEdit.setValue(1e6);
+    ev.CHARTVIEW.TimeminEdit.setValue(1e6);
     EXPECT_EQ(v.TimeminEdit.Value, 60 + kLimitGap);
-    SETTIMEMIN();
-    EXPECT_EQ(G.TIMEMIN, 20.0);
+    SETTIMEMIN(ev);
+    EXPECT_EQ(ev.TIMEMIN, 20.0);
     EXPECT_EQ(v.TimeminEdit.Value, 20.0);
 }
 
@@ -78,17 +79,17 @@ TEST_F(Ranges_, EachBoundMovesItsPartnersLimit)
 // the edit is given it back.
 TEST_F(Ranges_, AnEmptyRangeIsRefusedAndTheEditShowsTheRangeInForce)
 {
-    const ChartView& v = G.CHARTVIEW;
+    const ChartView& v = ev.CHARTVIEW;
     const uint32_t sets = v.TimeminEdit.valueSets;
-    G.CHARTVIEW.redrawDue = false;
-    SETTIMEMIN(100 + kLimitGap);
-    EXPECT_EQ(G.TIMEMIN, 0.0);
-    EXPECT_EQ(G.TIMESCALE, 0.01);
+    ev.CHARTVIEW.redrawDue = false;
+    SETTIMEMIN(ev, 100 + kLimitGap);
+    EXPECT_EQ(ev.TIMEMIN, 0.0);
+    EXPECT_EQ(ev.TIMESCALE, 0.01);
     EXPECT_EQ(v.TimeminEdit.Value, 0.0);
     EXPECT_EQ(v.TimeminEdit.valueSets, sets + 2);   // the entered value, then the old one
     EXPECT_FALSE(v.redrawDue);
-    SETQMAX(std::numeric_limits<double>::quiet_NaN());   // an edit never takes a NaN
-    EXPECT_EQ(G.QMAX, 10.0);
+    SETQMAX(ev, std::numeric_limits<double>::quiet_NaN());   // an edit never takes a NaN
+    EXPECT_EQ(ev.QMAX, 10.0);
 }
 
 // A run lying wholly above the ranges shown: the first pass leaves the time minimum at the
@@ -96,15 +97,15 @@ TEST_F(Ranges_, AnEmptyRangeIsRefusedAndTheEditShowsTheRangeInForce)
 TEST_F(Ranges_, ALoadBeyondTheRangesShownNeedsItsSecondPass)
 {
     putRun(400, 500, 900);
-    MINMAX();
-    EXPECT_EQ(G.TIMEMIN, 100 + kLimitGap);
-    EXPECT_EQ(G.TIMEMAX, 900.0);
-    MINMAX();
-    const ::Ranges r = dataRanges();
-    EXPECT_EQ(G.TIMEMIN, r.TIMEMIN);
-    EXPECT_EQ(G.TEMPMIN, r.TEMPMIN);
-    EXPECT_EQ(G.TIMESCALE, 1 / (r.TIMEMAX - r.TIMEMIN));
-    EXPECT_EQ(G.TEMPOFFSET, -(1 / (r.TEMPMAX - r.TEMPMIN)) * r.TEMPMIN);
+    MINMAX(ev);
+    EXPECT_EQ(ev.TIMEMIN, 100 + kLimitGap);
+    EXPECT_EQ(ev.TIMEMAX, 900.0);
+    MINMAX(ev);
+    const ::Ranges r = dataRanges(ev);
+    EXPECT_EQ(ev.TIMEMIN, r.TIMEMIN);
+    EXPECT_EQ(ev.TEMPMIN, r.TEMPMIN);
+    EXPECT_EQ(ev.TIMESCALE, 1 / (r.TIMEMAX - r.TIMEMIN));
+    EXPECT_EQ(ev.TEMPOFFSET, -(1 / (r.TEMPMAX - r.TEMPMIN)) * r.TEMPMIN);
 }
 
 // Undo puts ranges into G that the edits' limits may not allow: both passes through the
@@ -112,18 +113,18 @@ TEST_F(Ranges_, ALoadBeyondTheRangesShownNeedsItsSecondPass)
 TEST_F(Ranges_, RestoredRangesGoBackThroughTheEditsExactly)
 {
     putRun(400, 500, 900);
-    MINMAX();
-    MINMAX();
-    SETAXISLABELS();
-    const EvaluationState before = G;
-    SETTIMEMIN(0);
-    SETTIMEMAX(50);
-    SETTEMPMAX(-100);
-    static_cast<EvaluationState&>(G) = before;
-    rangesRestored();
-    EXPECT_TRUE(static_cast<const EvaluationState&>(G) == before);
-    EXPECT_EQ(G.CHARTVIEW.TimeminEdit.Value, G.TIMEMIN);
-    EXPECT_EQ(G.CHARTVIEW.TimemaxEdit.MinValue, G.TIMEMIN - kLimitGap);
+    MINMAX(ev);
+    MINMAX(ev);
+    SETAXISLABELS(ev);
+    const EvaluationState before = ev;
+    SETTIMEMIN(ev, 0);
+    SETTIMEMAX(ev, 50);
+    SETTEMPMAX(ev, -100);
+    static_cast<EvaluationState&>(ev) = before;
+    rangesRestored(ev);
+    EXPECT_TRUE(static_cast<const EvaluationState&>(ev) == before);
+    EXPECT_EQ(ev.CHARTVIEW.TimeminEdit.Value, ev.TIMEMIN);
+    EXPECT_EQ(ev.CHARTVIEW.TimemaxEdit.MinValue, ev.TIMEMIN - kLimitGap);
 }
 
 struct ZoomCase {
@@ -138,15 +139,15 @@ class DTZoomCases : public testing::TestWithParam<ZoomCase> {};
 TEST_P(DTZoomCases, HalvesOrDoublesAboutTheCentreKeepingAnEndAtZero)
 {
     const ZoomCase& c = GetParam();
-    resetSharedState();
-    initRanges();
-    SETQMIN(c.qmin);
-    SETQMAX(c.qmax);
-    SETQMIN(c.qmin);
-    zoomDT(c.zoom, c.qmin, c.qmax);
-    EXPECT_EQ(G.QMIN, c.wantMin);
-    EXPECT_EQ(G.QMAX, c.wantMax);
-    EXPECT_EQ(G.QSCALE, 1 / (c.wantMax - c.wantMin));
+    resetState();
+    initRanges(ev);
+    SETQMIN(ev, c.qmin);
+    SETQMAX(ev, c.qmax);
+    SETQMIN(ev, c.qmin);
+    zoomDT(ev, c.zoom, c.qmin, c.qmax);
+    EXPECT_EQ(ev.QMIN, c.wantMin);
+    EXPECT_EQ(ev.QMAX, c.wantMax);
+    EXPECT_EQ(ev.QSCALE, 1 / (c.wantMax - c.wantMin));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,18 +161,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Ranges_, TheViewSwitchAndTheYAxisButton)
 {
-    const ChartView& v = G.CHARTVIEW;
-    EXPECT_TRUE(switchYAxis());   // the time view labels the temperature axis too
-    EXPECT_EQ(G.YAXISPOINTER, 2);
+    const ChartView& v = ev.CHARTVIEW;
+    EXPECT_TRUE(switchYAxis(ev));   // the time view labels the temperature axis too
+    EXPECT_EQ(ev.YAXISPOINTER, 2);
     EXPECT_TRUE(v.axisVisible[5] && !v.axisVisible[4]);
-    XXSET();                      // the temperature view labels only dT
-    EXPECT_EQ(G.XAXISPOINTER, 2);
-    EXPECT_EQ(G.YAXISPOINTER, 1);
+    XXSET(ev);                      // the temperature view labels only dT
+    EXPECT_EQ(ev.XAXISPOINTER, 2);
+    EXPECT_EQ(ev.YAXISPOINTER, 1);
     EXPECT_TRUE(v.axisVisible[3] && !v.axisVisible[2] && v.axisVisible[4]);
     EXPECT_TRUE(v.tempSeriesShown && !v.timeSeriesShown);
-    EXPECT_FALSE(switchYAxis());
-    G.BASELINEB = true;
-    SETAXISLABELS();
+    EXPECT_FALSE(switchYAxis(ev));
+    ev.BASELINEB = true;
+    SETAXISLABELS(ev);
     EXPECT_EQ(v.dTTitle, "dT/m  [°C/mg]");
     EXPECT_EQ(v.tempTitle, "T  [°C]");
 }

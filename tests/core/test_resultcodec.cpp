@@ -17,6 +17,7 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -237,19 +238,19 @@ class CodecWriters : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSharedState();
-        G.TEMPUNIT = "[°C]";
+        resetState();
+        ev.TEMPUNIT = "[°C]";
         // A peak over rows 1..21 at t = 100 + 0.7 r s, with a rising edge for the onset.
-        G.DATANUM1 = 21;
-        for (int32_t r = 1; r <= G.DATANUM1; ++r) {
-            G.T1[r] = 100 + 0.7 * r;
-            G.A1[r] = r <= 11 ? 0.013 * (r - 3) : 0.013 * (19 - r);
-            G.A2[r] = 0.001 * r;
-            G.TEMP2[r] = 150 + 0.11 * r;
-            G.TEMP1[r] = G.TEMP2[r] - 0.037;
+        ev.DATANUM1 = 21;
+        for (int32_t r = 1; r <= ev.DATANUM1; ++r) {
+            ev.T1[r] = 100 + 0.7 * r;
+            ev.A1[r] = r <= 11 ? 0.013 * (r - 3) : 0.013 * (19 - r);
+            ev.A2[r] = 0.001 * r;
+            ev.TEMP2[r] = 150 + 0.11 * r;
+            ev.TEMP1[r] = ev.TEMP2[r] - 0.037;
         }
     }
-    static CaptionUnits units() { return {G.TEMPUNIT, G.DTUNIT}; }
+    static CaptionUnits units() { return {ev.TEMPUNIT, ev.DTUNIT}; }
     // The result with its numbers unrounded and its captions where the group stored hangs
     // them: the texts are the codec's.
     static Result hungAs(Result r, const TEXTSTYPE& stored)
@@ -262,45 +263,45 @@ protected:
 
 TEST_F(CodecWriters, AreaOnsetAndPeakTemperatureStoreTheCodecsGroups)
 {
-    G.INDEX1 = 14;
-    G.INDEX2 = 3;
-    const EvalOutcome area = areaResult();
+    ev.INDEX1 = 14;
+    ev.INDEX2 = 3;
+    const EvalOutcome area = areaResult(ev);
     ASSERT_EQ(area.status, EvalOutcome::Status::Stored);
-    const Result a = hungAs(numbers(ResultKind::Area, area.value, {G.TEMP2[3], G.TEMP2[14], kNaN}, G.T1[14] - G.T1[3]),
-                            G.TEXTS[1]);
-    EXPECT_EQ(encodeCaptions(a, units()), G.TEXTS[1]);
-    EXPECT_EQ(messageLine(decodeGroup(G.TEXTS[1])), area.message);
+    const Result a = hungAs(numbers(ResultKind::Area, area.value, {ev.TEMP2[3], ev.TEMP2[14], kNaN}, ev.T1[14] - ev.T1[3]),
+                            ev.TEXTS[1]);
+    EXPECT_EQ(encodeCaptions(a, units()), ev.TEXTS[1]);
+    EXPECT_EQ(messageLine(decodeGroup(ev.TEXTS[1])), area.message);
 
-    G.INDEX1 = 4;
-    G.INDEX2 = 10;
-    const EvalOutcome onset = onsetResult();
+    ev.INDEX1 = 4;
+    ev.INDEX2 = 10;
+    const EvalOutcome onset = onsetResult(ev);
     ASSERT_EQ(onset.status, EvalOutcome::Status::Stored);
-    const Result o = hungAs(numbers(ResultKind::Onset, onset.value, {kNaN, kNaN, kNaN}, G.LINES[1].T0), G.TEXTS[2]);
-    EXPECT_EQ(encodeCaptions(o, units()), G.TEXTS[2]);
-    EXPECT_EQ(messageLine(decodeGroup(G.TEXTS[2])), onset.message);
+    const Result o = hungAs(numbers(ResultKind::Onset, onset.value, {kNaN, kNaN, kNaN}, ev.LINES[1].T0), ev.TEXTS[2]);
+    EXPECT_EQ(encodeCaptions(o, units()), ev.TEXTS[2]);
+    EXPECT_EQ(messageLine(decodeGroup(ev.TEXTS[2])), onset.message);
 
-    G.INDEX1 = 11;
-    const EvalOutcome peak = tmaxResult();
+    ev.INDEX1 = 11;
+    const EvalOutcome peak = tmaxResult(ev);
     ASSERT_EQ(peak.status, EvalOutcome::Status::Stored);
-    Result p = hungAs(numbers(ResultKind::PeakTemperature, peak.value, {kNaN, kNaN, kNaN}, G.T1[11]), G.TEXTS[3]);
-    EXPECT_EQ(encodeCaptions(p, units()), G.TEXTS[3]);
+    Result p = hungAs(numbers(ResultKind::PeakTemperature, peak.value, {kNaN, kNaN, kNaN}, ev.T1[11]), ev.TEXTS[3]);
+    EXPECT_EQ(encodeCaptions(p, units()), ev.TEXTS[3]);
     p.row = peak.row;
-    p.captions = G.TEXTS[3];
+    p.captions = ev.TEXTS[3];
     EXPECT_EQ(messageLine(p), peak.message);
 
     // The tables keep the three results beside their groups, with their numbers unrounded.
-    ASSERT_EQ(G.results.size(), 3u);
-    EXPECT_EQ(G.results[0].value, area.value);
-    EXPECT_EQ(G.results[0].marks, (std::vector<int32_t>{3, 14}));
+    ASSERT_EQ(ev.results.size(), 3u);
+    EXPECT_EQ(ev.results[0].value, area.value);
+    EXPECT_EQ(ev.results[0].marks, (std::vector<int32_t>{3, 14}));
     // An area's peak row is looked for only where it is needed (a calibrated value).
-    EXPECT_EQ(G.results[0].peakRow, 0);
-    EXPECT_TRUE(std::isnan(G.results[0].peakTemperature));
-    EXPECT_EQ(G.results[1].value, onset.value);
-    EXPECT_EQ(G.results[2].kind, ResultKind::PeakTemperature);
-    for (int g = 1; g <= 3; ++g) EXPECT_EQ(G.results[static_cast<std::size_t>(g - 1)].captions, G.TEXTS[g]);
+    EXPECT_EQ(ev.results[0].peakRow, 0);
+    EXPECT_TRUE(std::isnan(ev.results[0].peakTemperature));
+    EXPECT_EQ(ev.results[1].value, onset.value);
+    EXPECT_EQ(ev.results[2].kind, ResultKind::PeakTemperature);
+    for (int g = 1; g <= 3; ++g) EXPECT_EQ(ev.results[static_cast<std::size_t>(g - 1)].captions, ev.TEXTS[g]);
 
     // What the tables now hold reads back as the three results with their marks.
-    const std::vector<Result> read = decodeEvaluation(runOfState().evaluation);
+    const std::vector<Result> read = decodeEvaluation(runOfState(ev).evaluation);
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0].kind, ResultKind::Area);
     EXPECT_EQ(read[0].marks, (std::vector<int32_t>{3, 14}));
@@ -312,23 +313,23 @@ TEST_F(CodecWriters, AreaOnsetAndPeakTemperatureStoreTheCodecsGroups)
 
 TEST_F(CodecWriters, SplitPartsStoreTheAreasGroups)
 {
-    G.AREAROW1 = 3;
-    G.AREAROW2 = 19;
+    ev.AREAROW1 = 3;
+    ev.AREAROW2 = 19;
     SplitOutcome::Status why{};
-    const EvalOutcome split = splitResult(11, why);
+    const EvalOutcome split = splitResult(ev, 11, why);
     ASSERT_EQ(split.status, EvalOutcome::Status::Stored);
-    const SplitOutcome s = splitArea(G.T1, G.A1, 3, 19, 11);
-    const Result first = hungAs(numbers(ResultKind::SplitPart, s.part1, {G.TEMP2[3], G.TEMP2[11], kNaN}, G.T1[11] - G.T1[3]),
-                                G.TEXTS[1]);
+    const SplitOutcome s = splitArea(ev.T1, ev.A1, 3, 19, 11);
+    const Result first = hungAs(numbers(ResultKind::SplitPart, s.part1, {ev.TEMP2[3], ev.TEMP2[11], kNaN}, ev.T1[11] - ev.T1[3]),
+                                ev.TEXTS[1]);
     const Result second = hungAs(
-        numbers(ResultKind::SplitPart, s.part2, {G.TEMP2[11], G.TEMP2[19], kNaN}, G.T1[19] - G.T1[11]), G.TEXTS[2]);
-    EXPECT_EQ(encodeCaptions(first, units()), G.TEXTS[1]);
-    EXPECT_EQ(encodeCaptions(second, units()), G.TEXTS[2]);
-    EXPECT_EQ(messageLine(decodeGroup(G.TEXTS[1])) + "| " + messageLine(decodeGroup(G.TEXTS[2])), split.message);
-    EXPECT_EQ(decodeGroup(G.TEXTS[2]).kind, ResultKind::Area);
-    ASSERT_EQ(G.results.size(), 2u);
-    EXPECT_EQ(G.results[0].kind, ResultKind::SplitPart);
-    EXPECT_EQ(G.results[0].value + G.results[1].value, s.whole);
+        numbers(ResultKind::SplitPart, s.part2, {ev.TEMP2[11], ev.TEMP2[19], kNaN}, ev.T1[19] - ev.T1[11]), ev.TEXTS[2]);
+    EXPECT_EQ(encodeCaptions(first, units()), ev.TEXTS[1]);
+    EXPECT_EQ(encodeCaptions(second, units()), ev.TEXTS[2]);
+    EXPECT_EQ(messageLine(decodeGroup(ev.TEXTS[1])) + "| " + messageLine(decodeGroup(ev.TEXTS[2])), split.message);
+    EXPECT_EQ(decodeGroup(ev.TEXTS[2]).kind, ResultKind::Area);
+    ASSERT_EQ(ev.results.size(), 2u);
+    EXPECT_EQ(ev.results[0].kind, ResultKind::SplitPart);
+    EXPECT_EQ(ev.results[0].value + ev.results[1].value, s.whole);
 }
 
 // ---- A saved evaluation's tables ---------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/model/state.h"
 #include "core/workflow/activeevaluation.h"
 #include "core/workflow/statefiles.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -20,20 +21,20 @@ class Results : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSharedState();
-        G.TEMPUNIT = "[°C]";
+        resetState();
+        ev.TEMPUNIT = "[°C]";
     }
 
     // Rows 1..n at the given times; TEMP2 = 100 + t, TEMP1 = TEMP2 - 0.25.
     static void run(const std::vector<double>& t, const std::vector<double>& dT)
     {
-        G.DATANUM1 = static_cast<int32_t>(t.size());
-        for (int32_t r = 1; r <= G.DATANUM1; ++r) {
-            G.T1[r] = t[r - 1];
-            G.A1[r] = dT[r - 1];
-            G.A2[r] = 0;
-            G.TEMP2[r] = 100 + t[r - 1];
-            G.TEMP1[r] = G.TEMP2[r] - 0.25;
+        ev.DATANUM1 = static_cast<int32_t>(t.size());
+        for (int32_t r = 1; r <= ev.DATANUM1; ++r) {
+            ev.T1[r] = t[r - 1];
+            ev.A1[r] = dT[r - 1];
+            ev.A2[r] = 0;
+            ev.TEMP2[r] = 100 + t[r - 1];
+            ev.TEMP1[r] = ev.TEMP2[r] - 0.25;
         }
     }
 
@@ -65,29 +66,29 @@ TEST_P(AreaCases, MessageLineAndTables)
 {
     const AreaCase& c = GetParam();
     run(c.t, c.dT);
-    G.INDEX1 = c.index1;
-    G.INDEX2 = c.index2;
-    G.AREAPROCB = G.INTEGRATIONINDEX2B = true;
-    const EvalOutcome out = areaResult();
+    ev.INDEX1 = c.index1;
+    ev.INDEX2 = c.index2;
+    ev.step = WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second);
+    const EvalOutcome out = areaResult(ev);
     ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
     EXPECT_EQ(out.message, c.message);
-    EXPECT_FALSE(G.AREAPROCB);
-    EXPECT_FALSE(G.INTEGRATIONINDEX2B);
+    EXPECT_FALSE(ev.step.AREAPROCB());
+    EXPECT_FALSE(ev.step.INTEGRATIONINDEX2B());
     const int32_t lo = std::min(c.index1, c.index2), hi = std::max(c.index1, c.index2);
-    EXPECT_EQ(G.INDEX1, lo);
-    EXPECT_EQ(G.INDEX2, hi);
-    ASSERT_EQ(G.MARKERSP, 2);
-    EXPECT_EQ(G.MARKERS[1], lo);
-    EXPECT_EQ(G.MARKERS[2], hi);
-    ASSERT_EQ(G.TEXTSP, 1);
-    const TEXTSTYPE& g = G.TEXTS[1];
+    EXPECT_EQ(ev.INDEX1, lo);
+    EXPECT_EQ(ev.INDEX2, hi);
+    ASSERT_EQ(ev.MARKERSP, 2);
+    EXPECT_EQ(ev.MARKERS[1], lo);
+    EXPECT_EQ(ev.MARKERS[2], hi);
+    ASSERT_EQ(ev.TEXTSP, 1);
+    const TEXTSTYPE& g = ev.TEXTS[1];
     const int32_t mid = (lo + hi) / 2;
     EXPECT_EQ(g.INDEX[1], lo);
     EXPECT_EQ(g.INDEX[2], hi);
     EXPECT_EQ(g.INDEX[3], mid);
     EXPECT_EQ(g.INDEX[4], mid);
-    EXPECT_EQ(g.Y[3], G.A1[mid]);
-    EXPECT_EQ(g.Y[4], G.A2[mid]);
+    EXPECT_EQ(g.Y[3], ev.A1[mid]);
+    EXPECT_EQ(g.Y[4], ev.A2[mid]);
     for (int k = 1; k <= 4; ++k) EXPECT_FALSE(g.B[k]);
     EXPECT_EQ(g.HEAD[1] + g.STR[1] + " " + g.HEAD[2] + g.STR[2] + " " + g.HEAD[3] + g.STR[3] +
                   " " + g.HEAD[4] + g.STR[4] + " ",
@@ -115,12 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Results, AreaOfAHeatFlowIsInJoulePerGram)
 {
     run({10, 10.5, 11, 11.5, 12, 12.5}, {0, -0.4, -1.2, -2.0, -0.8, 0});
-    G.DTUNIT = DtUnit::Milliwatt;
-    G.INDEX1 = 1;
-    G.INDEX2 = 6;
-    const EvalOutcome out = areaResult();
+    ev.DTUNIT = DtUnit::Milliwatt;
+    ev.INDEX1 = 1;
+    ev.INDEX2 = 6;
+    const EvalOutcome out = areaResult(ev);
     EXPECT_EQ(out.message, "From 110.00 [°C] to 112.50 [°C] int dT/m=-2.20J/g t=2.50 s ");
-    EXPECT_EQ(G.TEXTS[1].STR[3], "-2.20J/g");
+    EXPECT_EQ(ev.TEXTS[1].STR[3], "-2.20J/g");
 }
 
 // ---- Onset -----------------------------------------------------------------------------
@@ -128,32 +129,32 @@ TEST_F(Results, AreaOfAHeatFlowIsInJoulePerGram)
 TEST_F(Results, RisingEdgeMeetsTheBaselineAtItsZero)
 {
     edge([](double t) { return 0.5 * (t - 100.5); });
-    G.INDEX1 = rowOf(95);
-    G.INDEX2 = rowOf(105);
-    G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
-    const EvalOutcome out = onsetResult();
+    ev.INDEX1 = rowOf(95);
+    ev.INDEX2 = rowOf(105);
+    ev.step = WorkflowStep::resultStep(ResultStep::Onset, WorkflowStep::Point::Second);
+    const EvalOutcome out = onsetResult(ev);
     ASSERT_EQ(out.status, EvalOutcome::Status::Stored);
     // The onset row is the first at or after 100.5 s: t = 101, sample temperature 200.75.
     EXPECT_EQ(out.message, " Onset T=200.75 [°C] t= 100.50 s   ");
-    EXPECT_FALSE(G.ONSETPROCB);
-    EXPECT_FALSE(G.INTEGRATIONINDEX2B);
-    ASSERT_EQ(G.LINESP, 1);
-    const LINESTYPE& L = G.LINES[1];
+    EXPECT_FALSE(ev.step.ONSETPROCB());
+    EXPECT_FALSE(ev.step.INTEGRATIONINDEX2B());
+    ASSERT_EQ(ev.LINESP, 1);
+    const LINESTYPE& L = ev.LINES[1];
     EXPECT_NEAR(L.T0, 100.5, 1e-12);
-    EXPECT_EQ(L.TEMP0, G.TEMP1[rowOf(101)]);
+    EXPECT_EQ(L.TEMP0, ev.TEMP1[rowOf(101)]);
     EXPECT_EQ(L.A0, 0);
     // At 95 s the line is 2.75 below zero, at 105 s 2.25 above: the far end is row 95.
     EXPECT_EQ(L.T1, 95);
-    EXPECT_EQ(L.TEMP1, G.TEMP2[rowOf(95)]);
+    EXPECT_EQ(L.TEMP1, ev.TEMP2[rowOf(95)]);
     EXPECT_NEAR(L.A1, -2.75, 1e-12);
-    ASSERT_EQ(G.MARKERSP, 2);
-    EXPECT_EQ(G.MARKERS[1], rowOf(95));
-    EXPECT_EQ(G.MARKERS[2], rowOf(105));
-    ASSERT_EQ(G.TEXTSP, 1);
-    const TEXTSTYPE& g = G.TEXTS[1];
+    ASSERT_EQ(ev.MARKERSP, 2);
+    EXPECT_EQ(ev.MARKERS[1], rowOf(95));
+    EXPECT_EQ(ev.MARKERS[2], rowOf(105));
+    ASSERT_EQ(ev.TEXTSP, 1);
+    const TEXTSTYPE& g = ev.TEXTS[1];
     EXPECT_EQ(g.INDEX[1], rowOf(101));
     EXPECT_EQ(g.INDEX[2], rowOf(101));
-    EXPECT_EQ(g.Y[1], G.A2[rowOf(95)]);
+    EXPECT_EQ(g.Y[1], ev.A2[rowOf(95)]);
     EXPECT_TRUE(g.STR[3].empty());
     EXPECT_TRUE(g.STR[4].empty());
     EXPECT_EQ(g.INDEX[3], 0);
@@ -162,21 +163,21 @@ TEST_F(Results, RisingEdgeMeetsTheBaselineAtItsZero)
 TEST_F(Results, OnsetInReverseOrderIsTheSame)
 {
     edge([](double t) { return 0.5 * (t - 100.5); });
-    G.INDEX1 = rowOf(105);
-    G.INDEX2 = rowOf(95);
-    EXPECT_EQ(onsetResult().message, " Onset T=200.75 [°C] t= 100.50 s   ");
+    ev.INDEX1 = rowOf(105);
+    ev.INDEX2 = rowOf(95);
+    EXPECT_EQ(onsetResult(ev).message, " Onset T=200.75 [°C] t= 100.50 s   ");
 }
 
 TEST_F(Results, DescendingEdgeTakesTheFarEndAtTheLargerFittedValue)
 {
     edge([](double t) { return -0.25 * (t - 98.2); });
-    G.INDEX1 = rowOf(92);
-    G.INDEX2 = rowOf(108);
-    const EvalOutcome out = onsetResult();
+    ev.INDEX1 = rowOf(92);
+    ev.INDEX2 = rowOf(108);
+    const EvalOutcome out = onsetResult(ev);
     EXPECT_EQ(out.message, " Onset T=198.75 [°C] t= 98.20 s   ");
     // |fitted| is 1.55 at 92 s and 2.45 at 108 s.
-    EXPECT_EQ(G.LINES[1].T1, 108);
-    EXPECT_NEAR(G.LINES[1].A1, -2.45, 1e-12);
+    EXPECT_EQ(ev.LINES[1].T1, 108);
+    EXPECT_NEAR(ev.LINES[1].A1, -2.45, 1e-12);
 }
 
 struct OnsetRowCase {
@@ -191,11 +192,11 @@ TEST_P(OnsetRows, StayWithinTheRun)
 {
     const double z = GetParam().zeroAt;
     edge([z](double t) { return 0.5 * (t - z); });
-    G.INDEX1 = rowOf(95);
-    G.INDEX2 = rowOf(105);
-    ASSERT_EQ(onsetResult().status, EvalOutcome::Status::Stored);
-    EXPECT_EQ(G.TEXTS[1].INDEX[1], GetParam().expected);
-    EXPECT_NEAR(G.LINES[1].T0, z, 1e-9);
+    ev.INDEX1 = rowOf(95);
+    ev.INDEX2 = rowOf(105);
+    ASSERT_EQ(onsetResult(ev).status, EvalOutcome::Status::Stored);
+    EXPECT_EQ(ev.TEXTS[1].INDEX[1], GetParam().expected);
+    EXPECT_NEAR(ev.LINES[1].T0, z, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnsetRows,
@@ -208,14 +209,14 @@ TEST_F(Results, MovingMarkerTwoOneRowChangesTheFittedRows)
 {
     // An exact line up to 103 s, then rows off the line.
     edge([](double t) { return t <= 103 ? 0.5 * (t - 100.5) : 10.0; });
-    G.INDEX1 = rowOf(95);
-    G.INDEX2 = rowOf(105);  // fits 95..103: the rows at 104 and 105 take no part
-    EXPECT_EQ(onsetResult().message, " Onset T=200.75 [°C] t= 100.50 s   ");
-    G.INDEX1 = rowOf(95);
-    G.INDEX2 = rowOf(106);  // now 104 s is fitted too
-    const EvalOutcome moved = onsetResult();
+    ev.INDEX1 = rowOf(95);
+    ev.INDEX2 = rowOf(105);  // fits 95..103: the rows at 104 and 105 take no part
+    EXPECT_EQ(onsetResult(ev).message, " Onset T=200.75 [°C] t= 100.50 s   ");
+    ev.INDEX1 = rowOf(95);
+    ev.INDEX2 = rowOf(106);  // now 104 s is fitted too
+    const EvalOutcome moved = onsetResult(ev);
     EXPECT_NE(moved.message, " Onset T=200.75 [°C] t= 100.50 s   ");
-    EXPECT_GT(std::fabs(G.LINES[2].T0 - 100.5), 0.1);
+    EXPECT_GT(std::fabs(ev.LINES[2].T0 - 100.5), 0.1);
 }
 
 struct NoTangentCase {
@@ -231,19 +232,19 @@ TEST_P(NoTangent, AbandonsWithoutStoringAnything)
 {
     const double m = GetParam().slope;
     edge([m](double t) { return m * (t - 100.5); });
-    G.MARKERSP = 3;
-    G.TEXTSP = 2;
-    G.LINESP = 1;
-    G.INDEX1 = GetParam().index1;
-    G.INDEX2 = GetParam().index2;
-    G.ONSETPROCB = G.INTEGRATIONINDEX2B = true;
-    const EvalOutcome out = onsetResult();
+    ev.MARKERSP = 3;
+    ev.TEXTSP = 2;
+    ev.LINESP = 1;
+    ev.INDEX1 = GetParam().index1;
+    ev.INDEX2 = GetParam().index2;
+    ev.step = WorkflowStep::resultStep(ResultStep::Onset, WorkflowStep::Point::Second);
+    const EvalOutcome out = onsetResult(ev);
     EXPECT_EQ(out.status, GetParam().status);
-    EXPECT_EQ(G.MARKERSP, 3);
-    EXPECT_EQ(G.TEXTSP, 2);
-    EXPECT_EQ(G.LINESP, 1);
-    EXPECT_FALSE(G.ONSETPROCB);
-    EXPECT_FALSE(G.INTEGRATIONINDEX2B);
+    EXPECT_EQ(ev.MARKERSP, 3);
+    EXPECT_EQ(ev.TEXTSP, 2);
+    EXPECT_EQ(ev.LINESP, 1);
+    EXPECT_FALSE(ev.step.ONSETPROCB());
+    EXPECT_FALSE(ev.step.INTEGRATIONINDEX2B());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoTangent,
@@ -257,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoTangent,
 TEST_F(Results, TwoPointsAreEnoughForATangent)
 {
     edge([](double t) { return 0.5 * (t - 100.5); });
-    G.INDEX1 = rowOf(99);
-    G.INDEX2 = rowOf(102);  // fits 99 and 100
-    EXPECT_EQ(onsetResult().message, " Onset T=200.75 [°C] t= 100.50 s   ");
+    ev.INDEX1 = rowOf(99);
+    ev.INDEX2 = rowOf(102);  // fits 99 and 100
+    EXPECT_EQ(onsetResult(ev).message, " Onset T=200.75 [°C] t= 100.50 s   ");
 }
 
 // ---- Peak temperature ------------------------------------------------------------------
@@ -267,19 +268,19 @@ TEST_F(Results, TwoPointsAreEnoughForATangent)
 TEST_F(Results, TmaxMessageBeginsWithTheRowNumber)
 {
     edge([](double t) { return 3 - std::fabs(t - 100); });
-    G.INDEX1 = rowOf(100);
-    G.INDEX2 = 4;
-    G.TMAXPROCB = true;
-    const EvalOutcome out = tmaxResult();
+    ev.INDEX1 = rowOf(100);
+    ev.INDEX2 = 4;
+    ev.step = WorkflowStep::resultStep(ResultStep::PeakTemperature);
+    const EvalOutcome out = tmaxResult(ev);
     EXPECT_EQ(out.message, "11 T= 199.75 [°C] t= 100.00 s   ");
-    EXPECT_FALSE(G.TMAXPROCB);
-    ASSERT_EQ(G.MARKERSP, 1);
-    EXPECT_EQ(G.MARKERS[1], 11);
-    const TEXTSTYPE& g = G.TEXTS[1];
+    EXPECT_FALSE(ev.step.TMAXPROCB());
+    ASSERT_EQ(ev.MARKERSP, 1);
+    EXPECT_EQ(ev.MARKERS[1], 11);
+    const TEXTSTYPE& g = ev.TEXTS[1];
     EXPECT_EQ(g.HEAD[1] + g.STR[1], " T= 199.75 [°C]");
     EXPECT_EQ(g.HEAD[2] + g.STR[2], "t= 100.00 s");
-    EXPECT_EQ(g.Y[1], G.A1[11]);
-    EXPECT_EQ(g.Y[2], G.A2[11]);
+    EXPECT_EQ(g.Y[1], ev.A1[11]);
+    EXPECT_EQ(g.Y[2], ev.A2[11]);
     EXPECT_EQ(g.INDEX[1], 11);
 }
 
@@ -298,25 +299,25 @@ TEST_P(FullTables, RefuseWithoutWritingBeyondTheTables)
     const FullCase& c = GetParam();
     edge([](double t) { return 0.5 * (t - 100.5); });
     auto fill = [&] {
-        G.TEXTSP = c.textsp;
-        G.MARKERSP = c.markersp;
-        G.LINESP = c.linesp;
-        G.INDEX1 = rowOf(95);
-        G.INDEX2 = rowOf(105);
+        ev.TEXTSP = c.textsp;
+        ev.MARKERSP = c.markersp;
+        ev.LINESP = c.linesp;
+        ev.INDEX1 = rowOf(95);
+        ev.INDEX2 = rowOf(105);
     };
     using S = EvalOutcome::Status;
     fill();
-    EXPECT_EQ(roomForArea(), c.area);
-    EXPECT_EQ(areaResult().status, c.area ? S::Stored : S::TablesFull);
+    EXPECT_EQ(roomForArea(ev), c.area);
+    EXPECT_EQ(areaResult(ev).status, c.area ? S::Stored : S::TablesFull);
     fill();
-    EXPECT_EQ(roomForOnset(), c.onset);
-    EXPECT_EQ(onsetResult().status, c.onset ? S::Stored : S::TablesFull);
+    EXPECT_EQ(roomForOnset(ev), c.onset);
+    EXPECT_EQ(onsetResult(ev).status, c.onset ? S::Stored : S::TablesFull);
     fill();
-    EXPECT_EQ(roomForTmax(), c.tmax);
-    EXPECT_EQ(tmaxResult().status, c.tmax ? S::Stored : S::TablesFull);
-    EXPECT_LE(G.TEXTSP, kTableSize);
-    EXPECT_LE(G.MARKERSP, kTableSize);
-    EXPECT_LE(G.LINESP, kTableSize);
+    EXPECT_EQ(roomForTmax(ev), c.tmax);
+    EXPECT_EQ(tmaxResult(ev).status, c.tmax ? S::Stored : S::TablesFull);
+    EXPECT_LE(ev.TEXTSP, kTableSize);
+    EXPECT_LE(ev.MARKERSP, kTableSize);
+    EXPECT_LE(ev.LINESP, kTableSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,33 +340,32 @@ namespace {
 // within about 1 % of these.
 TEST_F(Results, IndiumSampleGivesTheModelsOnsetAndArea)
 {
-    G.MEASUREFILES = true;
-    ASSERT_EQ(READDATA(EXAMPLES_DIR "/indium.dat", G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1),
+    ASSERT_EQ(READDATA(ev, EXAMPLES_DIR "/indium.dat", ev.MASS1, ev.IDENT11, ev.IDENT21, ev.DATANUM1),
               ReadResult::Read);
-    ASSERT_EQ(G.DATANUM1, 1200);
-    ASSERT_EQ(G.MASS1, 5.21);
-    G.A2 = G.A1;
+    ASSERT_EQ(ev.DATANUM1, 1200);
+    ASSERT_EQ(ev.MASS1, 5.21);
+    ev.A2 = ev.A1;
     // A straight baseline from 320 s to 420 s (rows 641 and 841), well clear of the peak
     // that starts near 345 s, then the difference.
-    G.INDEX1 = 641;
-    G.INDEX2 = 841;
-    ASSERT_TRUE(straightBaseline());
-    subtractBaseline();
+    ev.INDEX1 = 641;
+    ev.INDEX2 = 841;
+    ASSERT_TRUE(straightBaseline(ev));
+    subtractBaseline(ev);
 
-    G.INDEX1 = 641;
-    G.INDEX2 = 841;
-    ASSERT_EQ(areaResult().status, EvalOutcome::Status::Stored);
-    const std::string& areaText = G.TEXTS[1].STR[3];
+    ev.INDEX1 = 641;
+    ev.INDEX2 = 841;
+    ASSERT_EQ(areaResult(ev).status, EvalOutcome::Status::Stored);
+    const std::string& areaText = ev.TEXTS[1].STR[3];
     const double area = std::stod(areaText);
     EXPECT_NEAR(area, -2.86, 0.0286) << areaText;
 
     // The steep leading edge from 346.5 s to 352 s is fitted (marker 2 two rows further).
-    G.INDEX1 = 694;
-    G.INDEX2 = 707;
-    ASSERT_EQ(onsetResult().status, EvalOutcome::Status::Stored);
-    EXPECT_NEAR(G.LINES[1].TEMP0, 156.6, 0.1) << G.TEXTS[2].STR[1];
-    EXPECT_GT(G.LINES[1].T0, 344.0);
-    EXPECT_LT(G.LINES[1].T0, 346.5);
+    ev.INDEX1 = 694;
+    ev.INDEX2 = 707;
+    ASSERT_EQ(onsetResult(ev).status, EvalOutcome::Status::Stored);
+    EXPECT_NEAR(ev.LINES[1].TEMP0, 156.6, 0.1) << ev.TEXTS[2].STR[1];
+    EXPECT_GT(ev.LINES[1].T0, 344.0);
+    EXPECT_LT(ev.LINES[1].T0, 346.5);
 }
 
 }  // namespace

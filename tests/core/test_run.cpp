@@ -11,6 +11,7 @@
 #include "core/model/state.h"
 #include "core/workflow/statefiles.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 // Inside a test body `Run` names the test's own member function: the type is ::Run.
 namespace {
@@ -31,17 +32,17 @@ struct Snapshot {
     static std::unique_ptr<Snapshot> ofG()
     {
         auto s = std::make_unique<Snapshot>();
-        s->evaluation = G;
-        s->rows = G.DATANUM1;
-        s->mass = G.MASS1;
-        s->ident = G.IDENT11;
-        s->info = G.IDENT21;
-        s->t = G.T1;
-        s->a1 = G.A1;
-        s->a2 = G.A2;
-        s->temp1 = G.TEMP1;
-        s->temp2 = G.TEMP2;
-        s->tempf = G.TEMPF;
+        s->evaluation = ev;
+        s->rows = ev.DATANUM1;
+        s->mass = ev.MASS1;
+        s->ident = ev.IDENT11;
+        s->info = ev.IDENT21;
+        s->t = ev.T1;
+        s->a1 = ev.A1;
+        s->a2 = ev.A2;
+        s->temp1 = ev.TEMP1;
+        s->temp2 = ev.TEMP2;
+        s->tempf = ev.TEMPF;
         return s;
     }
     bool operator==(const Snapshot&) const = default;
@@ -50,24 +51,24 @@ struct Snapshot {
 // A state with something in every place a read could write to.
 void fillShared()
 {
-    resetSharedState();
-    G.DATANUM1 = 3;
-    G.MASS1 = 7.5;
-    G.IDENT11 = "on screen";
-    G.IDENT21 = "info on screen";
+    resetState();
+    ev.DATANUM1 = 3;
+    ev.MASS1 = 7.5;
+    ev.IDENT11 = "on screen";
+    ev.IDENT21 = "info on screen";
     for (int32_t k = 0; k <= kCapacity; ++k) {
-        G.T1[k] = k;
-        G.A1[k] = -k;
-        G.A2[k] = 0.5 * k;
-        G.TEMP1[k] = 2.0 * k;
-        G.TEMP2[k] = 3.0 * k;
-        G.TEMPF[k] = 4.0 * k;
+        ev.T1[k] = k;
+        ev.A1[k] = -k;
+        ev.A2[k] = 0.5 * k;
+        ev.TEMP1[k] = 2.0 * k;
+        ev.TEMP2[k] = 3.0 * k;
+        ev.TEMPF[k] = 4.0 * k;
     }
-    G.MARKERSP = 2;
-    G.MARKERS[1] = 11;
-    G.MARKERS[2] = 12;
-    G.TEXTSP = 1;
-    G.TEXTS[1].STR[1] = "caption on screen";
+    ev.MARKERSP = 2;
+    ev.MARKERS[1] = 11;
+    ev.MARKERS[2] = 12;
+    ev.TEXTSP = 1;
+    ev.TEXTS[1].STR[1] = "caption on screen";
 }
 
 TEST(RunValues, SeveralAreReadWithoutTouchingTheSharedState)
@@ -103,15 +104,15 @@ TEST(RunValues, AMeasurementMadeActiveIsWhatTheLoadLeaves)
     for (const char* file : {"basic.dat", "crlf.dat", "split_rows.dat", "count_zero.dat"}) {
         SCOPED_TRACE(file);
         fillShared();
-        ASSERT_EQ(READDATA(measurement(file), G.MASS1, G.IDENT11, G.IDENT21, G.DATANUM1),
+        ASSERT_EQ(READDATA(ev, measurement(file), ev.MASS1, ev.IDENT11, ev.IDENT21, ev.DATANUM1),
                   ReadResult::Read);
-        G.A2 = G.A1;
+        ev.A2 = ev.A1;
         const auto loaded = Snapshot::ofG();
 
         fillShared();
         ::Run run;
         ASSERT_EQ(readMeasurement(measurement(file), run), ReadResult::Read);
-        activate(run);
+        activate(ev, run);
         EXPECT_EQ(*Snapshot::ofG(), *loaded);
     }
 }
@@ -122,21 +123,21 @@ TEST(RunValues, ASavedEvaluationMadeActiveIsWhatDrawingItLeaves)
     fillShared();
     ::Run run;
     ASSERT_EQ(readSavedRun(kSaved, run).line, 0);
-    activate(run);
-    EXPECT_EQ(G.MASS1, 7.5);
-    EXPECT_EQ(G.TEMPF[1], 4.0);
-    EXPECT_EQ(G.A2[1], 0);
-    EXPECT_EQ(G.A2[2], 0);
-    EXPECT_EQ(G.A2[3], 1.5) << "rows beyond the run are left as they were";
-    EXPECT_EQ(G.T1[3], 3.0);
+    activate(ev, run);
+    EXPECT_EQ(ev.MASS1, 7.5);
+    EXPECT_EQ(ev.TEMPF[1], 4.0);
+    EXPECT_EQ(ev.A2[1], 0);
+    EXPECT_EQ(ev.A2[2], 0);
+    EXPECT_EQ(ev.A2[3], 1.5) << "rows beyond the run are left as they were";
+    EXPECT_EQ(ev.T1[3], 3.0);
     const auto drawn = Snapshot::ofG();
 
     fillShared();
-    EXPECT_EQ(readSavedFile(kSaved), 0);
+    EXPECT_EQ(readSavedFile(ev, kSaved), 0);
     EXPECT_EQ(*Snapshot::ofG(), *drawn);
     // Written again, the active run gives back the file byte for byte.
     std::ifstream in(kSaved, std::ios::binary);
-    EXPECT_EQ(savedFileText(), std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(savedFileText(ev), std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // A refused file leaves a run without rows or header, and its memory serves the next read.

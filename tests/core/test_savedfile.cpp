@@ -19,6 +19,7 @@
 #include "core/model/state.h"
 #include "core/workflow/statefiles.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -45,42 +46,42 @@ void setText(TEXTSTYPE& t, int k, const char* head, const char* str, int32_t ind
 // placed, one dismissed), an onset (its tangent and two captions) and a peak temperature.
 void smallEvaluation()
 {
-    resetSharedState();
-    G.IDENT11 = "Indium 5.21 mg, run 7";
-    G.IDENT21 = "25 -> 200 °C, 10 K/min, 1050 s, 5.21 mg";
-    G.DATANUM1 = 2;
-    G.T1[1] = 0.5, G.A1[1] = -0.0123, G.TEMP1[1] = 25, G.TEMP2[1] = 25.3;
-    G.T1[2] = 1, G.A1[2] = 0.1, G.TEMP1[2] = 25.1 + 1.0 / 3, G.TEMP2[2] = 25.4;
-    G.MARKERSP = 5;
-    G.MARKERS = {0, 1, 2, 1, 2, 2};
-    G.LINESP = 1;
-    G.LINES[1] = {0.75, 25.125, 0, 1, 25.4, 0.1};
-    G.TEXTSP = 3;
-    setText(G.TEXTS[1], 1, "From ", "25.30 [°C]", 1, 0, true);
-    setText(G.TEXTS[1], 2, "to ", "25.40 [°C]", 2, 0, true);
-    setText(G.TEXTS[1], 3, "int dT/m=", "0.02°Cs/mg", 1, -0.0123, false);
-    setText(G.TEXTS[1], 4, "t=", "0.50 s", 1, 0.0421, true);
-    setText(G.TEXTS[2], 1, " Onset T=", "25.13 [°C]", 1, 0, true);
-    setText(G.TEXTS[2], 2, "t= ", "0.75 s", 1, 0, false);
-    setText(G.TEXTS[3], 1, " T= ", "25.43 [°C]", 2, 0.1, false);
-    setText(G.TEXTS[3], 2, "t= ", "1.00 s", 2, 0, false);
+    resetState();
+    ev.IDENT11 = "Indium 5.21 mg, run 7";
+    ev.IDENT21 = "25 -> 200 °C, 10 K/min, 1050 s, 5.21 mg";
+    ev.DATANUM1 = 2;
+    ev.T1[1] = 0.5, ev.A1[1] = -0.0123, ev.TEMP1[1] = 25, ev.TEMP2[1] = 25.3;
+    ev.T1[2] = 1, ev.A1[2] = 0.1, ev.TEMP1[2] = 25.1 + 1.0 / 3, ev.TEMP2[2] = 25.4;
+    ev.MARKERSP = 5;
+    ev.MARKERS = {0, 1, 2, 1, 2, 2};
+    ev.LINESP = 1;
+    ev.LINES[1] = {0.75, 25.125, 0, 1, 25.4, 0.1};
+    ev.TEXTSP = 3;
+    setText(ev.TEXTS[1], 1, "From ", "25.30 [°C]", 1, 0, true);
+    setText(ev.TEXTS[1], 2, "to ", "25.40 [°C]", 2, 0, true);
+    setText(ev.TEXTS[1], 3, "int dT/m=", "0.02°Cs/mg", 1, -0.0123, false);
+    setText(ev.TEXTS[1], 4, "t=", "0.50 s", 1, 0.0421, true);
+    setText(ev.TEXTS[2], 1, " Onset T=", "25.13 [°C]", 1, 0, true);
+    setText(ev.TEXTS[2], 2, "t= ", "0.75 s", 1, 0, false);
+    setText(ev.TEXTS[3], 1, " T= ", "25.43 [°C]", 2, 0.1, false);
+    setText(ev.TEXTS[3], 2, "t= ", "1.00 s", 2, 0, false);
 }
 
 // Values no reader may leave behind: rows and table entries it must not touch keep them.
 void fillWithStaleValues()
 {
-    for (auto* column : {&G.T1, &G.A1, &G.A2, &G.TEMP1, &G.TEMP2}) column->fill(777);
-    G.MARKERS.fill(777);
-    G.LINES.fill({777, 777, 777, 777, 777, 777});
-    for (auto& t : G.TEXTS) {
+    for (auto* column : {&ev.T1, &ev.A1, &ev.A2, &ev.TEMP1, &ev.TEMP2}) column->fill(777);
+    ev.MARKERS.fill(777);
+    ev.LINES.fill({777, 777, 777, 777, 777, 777});
+    for (auto& t : ev.TEXTS) {
         t.HEAD.fill("stale");
         t.STR.fill("stale");
         t.INDEX.fill(777);
         t.Y.fill(777);
         t.B.fill(true);
     }
-    G.IDENT11 = G.IDENT21 = "stale";
-    G.DATANUM1 = G.MARKERSP = G.LINESP = G.TEXTSP = 777;
+    ev.IDENT11 = ev.IDENT21 = "stale";
+    ev.DATANUM1 = ev.MARKERSP = ev.LINESP = ev.TEXTSP = 777;
 }
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
@@ -89,23 +90,23 @@ uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 // every row and table entry beyond the counts as it was before reading.
 void expectReadAs(const SharedState& want)
 {
-    EXPECT_EQ(G.IDENT11, want.IDENT11);
-    EXPECT_EQ(G.IDENT21, want.IDENT21);
-    ASSERT_EQ(G.DATANUM1, want.DATANUM1);
+    EXPECT_EQ(ev.IDENT11, want.IDENT11);
+    EXPECT_EQ(ev.IDENT21, want.IDENT21);
+    ASSERT_EQ(ev.DATANUM1, want.DATANUM1);
     for (int k = 1; k <= kCapacity; ++k) {
         const bool read = k <= want.DATANUM1;
-        ASSERT_EQ(bits(G.T1[k]), bits(read ? want.T1[k] : 777)) << "T1 row " << k;
-        ASSERT_EQ(bits(G.A1[k]), bits(read ? want.A1[k] : 777)) << "A1 row " << k;
-        ASSERT_EQ(bits(G.TEMP1[k]), bits(read ? want.TEMP1[k] : 777)) << "TEMP1 row " << k;
-        ASSERT_EQ(bits(G.TEMP2[k]), bits(read ? want.TEMP2[k] : 777)) << "TEMP2 row " << k;
-        ASSERT_EQ(bits(G.A2[k]), bits(read ? 0.0 : 777)) << "A2 row " << k;
+        ASSERT_EQ(bits(ev.T1[k]), bits(read ? want.T1[k] : 777)) << "T1 row " << k;
+        ASSERT_EQ(bits(ev.A1[k]), bits(read ? want.A1[k] : 777)) << "A1 row " << k;
+        ASSERT_EQ(bits(ev.TEMP1[k]), bits(read ? want.TEMP1[k] : 777)) << "TEMP1 row " << k;
+        ASSERT_EQ(bits(ev.TEMP2[k]), bits(read ? want.TEMP2[k] : 777)) << "TEMP2 row " << k;
+        ASSERT_EQ(bits(ev.A2[k]), bits(read ? 0.0 : 777)) << "A2 row " << k;
     }
-    ASSERT_EQ(G.MARKERSP, want.MARKERSP);
+    ASSERT_EQ(ev.MARKERSP, want.MARKERSP);
     for (int i = 1; i <= kTableSize; ++i)
-        EXPECT_EQ(G.MARKERS[i], i <= want.MARKERSP ? want.MARKERS[i] : 777) << "marker " << i;
-    ASSERT_EQ(G.LINESP, want.LINESP);
+        EXPECT_EQ(ev.MARKERS[i], i <= want.MARKERSP ? want.MARKERS[i] : 777) << "marker " << i;
+    ASSERT_EQ(ev.LINESP, want.LINESP);
     for (int i = 1; i <= kTableSize; ++i) {
-        const LINESTYPE& got = G.LINES[i];
+        const LINESTYPE& got = ev.LINES[i];
         const LINESTYPE w = i <= want.LINESP ? want.LINES[i] : LINESTYPE{777, 777, 777, 777, 777, 777};
         EXPECT_EQ(std::vector<uint64_t>({bits(got.T0), bits(got.TEMP0), bits(got.A0), bits(got.T1),
                                          bits(got.TEMP1), bits(got.A1)}),
@@ -113,11 +114,11 @@ void expectReadAs(const SharedState& want)
                                          bits(w.TEMP1), bits(w.A1)}))
             << "segment " << i;
     }
-    ASSERT_EQ(G.TEXTSP, want.TEXTSP);
+    ASSERT_EQ(ev.TEXTSP, want.TEXTSP);
     for (int i = 1; i <= kTableSize; ++i)
         for (int k = 1; k <= 4; ++k) {
             const bool read = i <= want.TEXTSP;
-            const TEXTSTYPE& got = G.TEXTS[i];
+            const TEXTSTYPE& got = ev.TEXTS[i];
             const TEXTSTYPE& w = want.TEXTS[i];
             EXPECT_EQ(got.HEAD[k], read ? w.HEAD[k] : "stale") << "group " << i << " item " << k;
             EXPECT_EQ(got.STR[k], read ? w.STR[k] : "stale") << "group " << i << " item " << k;
@@ -127,13 +128,13 @@ void expectReadAs(const SharedState& want)
         }
 }
 
-std::unique_ptr<SharedState> snapshot() { return std::make_unique<SharedState>(G); }
+std::unique_ptr<SharedState> snapshot() { return std::make_unique<SharedState>(ev); }
 
 // Reads a file that must be whole over stale values.
 void readFresh(const std::string& path)
 {
     fillWithStaleValues();
-    EXPECT_EQ(readSavedFile(path), 0) << "damage found in " << path;
+    EXPECT_EQ(readSavedFile(ev, path), 0) << "damage found in " << path;
 }
 
 }  // namespace
@@ -157,20 +158,20 @@ TEST_P(SavedFileReal, IsWrittenIn24CharactersAndReadsBackToTheBit)
     const auto [v, text] = GetParam();
     EXPECT_EQ(formatReal(v), text);
 
-    resetSharedState();
-    G.DATANUM1 = 1;
-    G.T1[1] = G.A1[1] = G.TEMP1[1] = G.TEMP2[1] = v;
+    resetState();
+    ev.DATANUM1 = 1;
+    ev.T1[1] = ev.A1[1] = ev.TEMP1[1] = ev.TEMP2[1] = v;
     ScratchDir dir;
-    ASSERT_TRUE(writeSavedFile(dir.file("one.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("one.da$")));
     readFresh(dir.file("one.da$"));
-    ASSERT_EQ(G.DATANUM1, 1);
-    for (double got : {G.T1[1], G.A1[1], G.TEMP1[1], G.TEMP2[1]}) {
+    ASSERT_EQ(ev.DATANUM1, 1);
+    for (double got : {ev.T1[1], ev.A1[1], ev.TEMP1[1], ev.TEMP2[1]}) {
         if (std::isnan(v))
             EXPECT_TRUE(std::isnan(got));  // a NaN's sign and payload are not kept
         else
             EXPECT_EQ(bits(got), bits(v));
     }
-    EXPECT_EQ(G.TEXTSP, 0);  // the file after the row is intact
+    EXPECT_EQ(ev.TEXTSP, 0);  // the file after the row is intact
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,10 +196,10 @@ TEST(SavedFileGolden, SmallEvaluationIsWrittenByteForByte)
 {
     smallEvaluation();
     if (std::getenv("CALORVEX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(writeSavedFile(kGolden));
+        ASSERT_TRUE(writeSavedFile(ev, kGolden));
     }
     ScratchDir dir;
-    ASSERT_TRUE(writeSavedFile(dir.file("run07.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("run07.da$")));
     EXPECT_EQ(readBytes(dir.file("run07.da$")), readBytes(kGolden));
 }
 
@@ -226,9 +227,9 @@ TEST(SavedFileGolden, CarriageReturnLineEndsReadTheSame)
 TEST(SavedFileWrite, ASignalInMilliwattIsNamedInTheColumnLine)
 {
     smallEvaluation();
-    const std::string celsius = savedFileText();
-    G.DTUNIT = DtUnit::Milliwatt;
-    const std::string milliwatt = savedFileText();
+    const std::string celsius = savedFileText(ev);
+    ev.DTUNIT = DtUnit::Milliwatt;
+    const std::string milliwatt = savedFileText(ev);
     const std::string before = "\ntime [s] dt [C]     temp.sample [C]  temp.ref [C]\n";
     const std::string after = "\ntime [s] dt [mW]    temp.sample [C]  temp.ref [C]\n";
     ASSERT_NE(celsius.find(before), std::string::npos);
@@ -237,19 +238,19 @@ TEST(SavedFileWrite, ASignalInMilliwattIsNamedInTheColumnLine)
     EXPECT_EQ(milliwatt, expected);
 
     ScratchDir dir;
-    ASSERT_TRUE(writeSavedFile(dir.file("hf.da$")));
-    resetSharedState();
-    readSavedFile(dir.file("hf.da$"));
-    EXPECT_EQ(G.DTUNIT, DtUnit::Milliwatt);
-    readSavedFile(kGolden);
-    EXPECT_EQ(G.DTUNIT, DtUnit::Celsius);
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("hf.da$")));
+    resetState();
+    readSavedFile(ev, dir.file("hf.da$"));
+    EXPECT_EQ(ev.DTUNIT, DtUnit::Milliwatt);
+    readSavedFile(ev, kGolden);
+    EXPECT_EQ(ev.DTUNIT, DtUnit::Celsius);
 }
 
 TEST(SavedFileWrite, NoAnnotationsEndWithTheTextCountZero)
 {
-    resetSharedState();
-    G.DATANUM1 = 1;
-    const std::string text = savedFileText();
+    resetState();
+    ev.DATANUM1 = 1;
+    const std::string text = savedFileText(ev);
     const std::string tail = "\nNumber of texts\n0\n";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
@@ -257,20 +258,20 @@ TEST(SavedFileWrite, NoAnnotationsEndWithTheTextCountZero)
 TEST(SavedFileWrite, ALineBreakInATextIsWrittenAsABlank)
 {
     smallEvaluation();
-    G.IDENT11 = "two\r\nlines";
-    G.TEXTS[1].STR[1] = "a\nb";
+    ev.IDENT11 = "two\r\nlines";
+    ev.TEXTS[1].STR[1] = "a\nb";
     ScratchDir dir;
-    ASSERT_TRUE(writeSavedFile(dir.file("run07.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("run07.da$")));
     readFresh(dir.file("run07.da$"));
-    EXPECT_EQ(G.IDENT11, "two  lines");
-    EXPECT_EQ(G.TEXTS[1].STR[1], "a b");
-    EXPECT_EQ(G.TEXTSP, 3);
-    EXPECT_EQ(G.TEXTS[3].STR[2], "1.00 s");
+    EXPECT_EQ(ev.IDENT11, "two  lines");
+    EXPECT_EQ(ev.TEXTS[1].STR[1], "a b");
+    EXPECT_EQ(ev.TEXTSP, 3);
+    EXPECT_EQ(ev.TEXTS[3].STR[2], "1.00 s");
 }
 
 TEST(SavedFileRoundTrip, FullEvaluationIsEqualToTheBit)
 {
-    resetSharedState();
+    resetState();
     // Awkward values first, then arbitrary bit patterns (every finite double is fair).
     const double awkward[] = {0.1, 1.0 / 3, -1e-300, 1e300, std::numeric_limits<double>::denorm_min(),
                               -std::numeric_limits<double>::denorm_min(), -0.0, 0.0, DBL_MAX,
@@ -283,27 +284,27 @@ TEST(SavedFileRoundTrip, FullEvaluationIsEqualToTheBit)
             if (std::isfinite(v)) return v;
         }
     };
-    G.DATANUM1 = kCapacity;
+    ev.DATANUM1 = kCapacity;
     int a = 0;
     for (int k = 1; k <= kCapacity; ++k)
-        for (auto* column : {&G.T1, &G.A1, &G.TEMP1, &G.TEMP2})
+        for (auto* column : {&ev.T1, &ev.A1, &ev.TEMP1, &ev.TEMP2})
             (*column)[k] = a < int(std::size(awkward)) ? awkward[a++] : next();
-    G.MARKERSP = G.LINESP = G.TEXTSP = kTableSize;
+    ev.MARKERSP = ev.LINESP = ev.TEXTSP = kTableSize;
     for (int i = 1; i <= kTableSize; ++i) {
-        G.MARKERS[i] = (i * 397) % (kCapacity + 1);
-        G.LINES[i] = {next(), next(), next(), next(), next(), next()};
+        ev.MARKERS[i] = (i * 397) % (kCapacity + 1);
+        ev.LINES[i] = {next(), next(), next(), next(), next(), next()};
         for (int k = 1; k <= 4; ++k) {
             const std::string n = std::to_string(i * 10 + k);
-            setText(G.TEXTS[i], k, "", "", i * k, next(), (i + k) % 3 == 0);
-            G.TEXTS[i].HEAD[k] = k == 4 ? "" : " head " + n + " ";
-            G.TEXTS[i].STR[k] = k == 3 ? "" : n + ".00 [°C]  ";
+            setText(ev.TEXTS[i], k, "", "", i * k, next(), (i + k) % 3 == 0);
+            ev.TEXTS[i].HEAD[k] = k == 4 ? "" : " head " + n + " ";
+            ev.TEXTS[i].STR[k] = k == 3 ? "" : n + ".00 [°C]  ";
         }
     }
-    G.IDENT11 = "  leading and trailing blanks  ";
-    G.IDENT21 = "";
+    ev.IDENT11 = "  leading and trailing blanks  ";
+    ev.IDENT21 = "";
     const auto want = snapshot();
     ScratchDir dir;
-    ASSERT_TRUE(writeSavedFile(dir.file("full.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("full.da$")));
     readFresh(dir.file("full.da$"));
     expectReadAs(*want);
 }
@@ -363,11 +364,11 @@ TEST_P(SavedFileDamaged, KeepsWhatCameBeforeAndZeroesTheRest)
 {
     const auto& c = GetParam();
     smallEvaluation();
-    c.whatRemains(G);
+    c.whatRemains(ev);
     const auto want = snapshot();
     ScratchDir dir;
     fillWithStaleValues();
-    EXPECT_EQ(readSavedFile(dir.write("damaged.da$", c.damage(readBytes(kGolden)))), c.line);
+    EXPECT_EQ(readSavedFile(ev, dir.write("damaged.da$", c.damage(readBytes(kGolden)))), c.line);
     expectReadAs(*want);
 }
 
@@ -430,17 +431,17 @@ TEST(SavedFileRead, MissingFileReadsAsEmpty)
 {
     ScratchDir dir;
     smallEvaluation();
-    G.IDENT11 = G.IDENT21 = "";
-    nothingAfterIdentification(G);
+    ev.IDENT11 = ev.IDENT21 = "";
+    nothingAfterIdentification(ev);
     const auto want = snapshot();
     fillWithStaleValues();
-    EXPECT_EQ(readSavedFile(dir.file("absent.da$")), 1);
+    EXPECT_EQ(readSavedFile(ev, dir.file("absent.da$")), 1);
     expectReadAs(*want);
 }
 
 TEST(SavedFileRead, AWholeFileHasNoDamage)
 {
-    EXPECT_EQ(readSavedFile(kGolden), 0);
+    EXPECT_EQ(readSavedFile(ev, kGolden), 0);
 }
 
 // --- Failed writes -------------------------------------------------------------------
@@ -474,11 +475,11 @@ TEST_P(SavedFileFailedWrite, LeavesTheEarlierFileUntouched)
 {
     ScratchDir dir;
     smallEvaluation();
-    G.DATANUM1 = 4000;  // about 400 KB
+    ev.DATANUM1 = 4000;  // about 400 KB
     dir.write("run07.da$", "earlier evaluation\n");
     const std::string path = GetParam().arrange(dir);
     if (path.empty()) GTEST_SKIP() << "this fault cannot be made for this user";
-    const SaveOutcome outcome = writeSavedFile(path);
+    const SaveOutcome outcome = writeSavedFile(ev, path);
     struct rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     getrlimit(RLIMIT_FSIZE, &unlimited);
     unlimited.rlim_cur = unlimited.rlim_max;
@@ -533,7 +534,7 @@ TEST(SavedFileWrite, ReplacesAnEarlierFile)
     ScratchDir dir;
     dir.write("run07.da$", "earlier evaluation\n");
     smallEvaluation();
-    ASSERT_TRUE(writeSavedFile(dir.file("run07.da$")));
+    ASSERT_TRUE(writeSavedFile(ev, dir.file("run07.da$")));
     EXPECT_EQ(readBytes(dir.file("run07.da$")), readBytes(kGolden));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }

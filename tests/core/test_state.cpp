@@ -19,22 +19,23 @@
 #include "core/workflow/statefiles.h"
 #include "core/workflow/unsaved.h"
 #include "testutil.h"
+#include "evalstate.h"
 
 TEST(SharedState, StartsFromTheInitialValuesAndResets)
 {
-    G.DATANUM1 = 17;
-    G.A1[20000] = 3;
-    G.NOBASELINESET = false;
-    G.TEXTS[50].STR[4] = "x";
-    resetSharedState();
-    EXPECT_EQ(G.DATANUM1, 0);
-    EXPECT_EQ(G.A1[20000], 0);
-    EXPECT_TRUE(G.NOBASELINESET);
-    EXPECT_TRUE(G.MONOTONB);
-    EXPECT_EQ(G.TEXTS[50].STR[4], "");
-    EXPECT_EQ(G.BS, "/");
-    EXPECT_EQ(G.PARAMSAVEFILE, "etc/Calorvex.dat");
-    EXPECT_EQ(G.A1.size(), 20001u);
+    ev.DATANUM1 = 17;
+    ev.A1[20000] = 3;
+    ev.NOBASELINESET = false;
+    ev.TEXTS[50].STR[4] = "x";
+    resetState();
+    EXPECT_EQ(ev.DATANUM1, 0);
+    EXPECT_EQ(ev.A1[20000], 0);
+    EXPECT_TRUE(ev.NOBASELINESET);
+    EXPECT_TRUE(ev.MONOTONB);
+    EXPECT_EQ(ev.TEXTS[50].STR[4], "");
+    EXPECT_EQ(Paths{}.BS, "/");
+    EXPECT_EQ(Paths{}.PARAMSAVEFILE, "etc/Calorvex.dat");
+    EXPECT_EQ(ev.A1.size(), 20001u);
 }
 
 TEST(Numconv, FixedNotationWithTwoDecimals)
@@ -50,10 +51,8 @@ TEST(Numconv, FixedNotationWithTwoDecimals)
 TEST(SaveParam, WritesTheDirectoryAsOneLine)
 {
     ScratchDir dir;
-    resetSharedState();
-    G.LOADDIRECTORY = "/home/lab/DTA/measures";
     const std::string path = dir.file("cfg/sub/Calorvex.dat");
-    EXPECT_EQ(SAVEPARAM(path), 0);
+    EXPECT_EQ(SAVEPARAM(path, "/home/lab/DTA/measures"), 0);
     std::ifstream in(path, std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(all, "/home/lab/DTA/measures\n");
@@ -64,16 +63,14 @@ TEST(SaveParam, ReportsAnUnwritablePlace)
     ScratchDir dir;
     const std::string blocker = dir.write("file", "x");
     // A folder cannot be made below a regular file.
-    EXPECT_NE(SAVEPARAM(blocker + "/Calorvex.dat"), 0);
+    EXPECT_NE(SAVEPARAM(blocker + "/Calorvex.dat", Paths{}.LOADDIRECTORY), 0);
 }
 
 TEST(ReadParam, GivesTheFirstLineOfTheFileWritten)
 {
     ScratchDir dir;
-    resetSharedState();
-    G.LOADDIRECTORY = "/home/lab/DTA/runs 2";
     const std::string path = dir.file("Calorvex.dat");
-    ASSERT_EQ(SAVEPARAM(path), 0);
+    ASSERT_EQ(SAVEPARAM(path, "/home/lab/DTA/runs 2"), 0);
     EXPECT_EQ(READPARAM(path), std::optional<std::string>("/home/lab/DTA/runs 2"));
     EXPECT_EQ(READPARAM(dir.write("crlf", "/lab/x\r\nmore\n")), std::optional<std::string>("/lab/x"));
     EXPECT_EQ(READPARAM(dir.write("noend", "/lab/y")), std::optional<std::string>("/lab/y"));
@@ -132,27 +129,27 @@ TEST(StartDialogTitle, NamesTheExamplesOnlyOnAFirstRunWhereTheyExist)
 
 TEST(Scale, ForwardMapsClampAndPassNaN)
 {
-    resetSharedState();
-    G.TIMESCALE = 1.0 / 100;
-    G.TIMEOFFSET = 0;
-    EXPECT_EQ(TIME2_01(50), 0.5);
-    EXPECT_EQ(TIME2_01(-1), 0);
-    EXPECT_EQ(TIME2_01(101), 1);
-    EXPECT_EQ(TIME2_01(0), 0);
-    EXPECT_EQ(TIME2_01(100), 1);
-    EXPECT_TRUE(std::isnan(TIME2_01(NAN)));
+    resetState();
+    ev.TIMESCALE = 1.0 / 100;
+    ev.TIMEOFFSET = 0;
+    EXPECT_EQ(TIME2_01(ev, 50), 0.5);
+    EXPECT_EQ(TIME2_01(ev, -1), 0);
+    EXPECT_EQ(TIME2_01(ev, 101), 1);
+    EXPECT_EQ(TIME2_01(ev, 0), 0);
+    EXPECT_EQ(TIME2_01(ev, 100), 1);
+    EXPECT_TRUE(std::isnan(TIME2_01(ev, NAN)));
     // The inverse does not clamp.
-    EXPECT_DOUBLE_EQ(T01_TIME(1.5), 150);
-    EXPECT_DOUBLE_EQ(T01_TIME(-0.5), -50);
-    G.QSCALE = 1.0 / 20;
-    G.QOFFSET = 0.5;
-    EXPECT_EQ(Q2_01(-10), 0);
-    EXPECT_EQ(Q2_01(30), 1);
-    EXPECT_DOUBLE_EQ(T01_Q(Q2_01(30)), 10);  // the inverse of a clamped value is the bound
-    G.TEMPSCALE = 1.0 / 1000;
-    G.TEMPOFFSET = 0;
-    EXPECT_EQ(TEMP2_01(-5), 0);
-    EXPECT_DOUBLE_EQ(T01_TEMP(0.25), 250);
+    EXPECT_DOUBLE_EQ(T01_TIME(ev, 1.5), 150);
+    EXPECT_DOUBLE_EQ(T01_TIME(ev, -0.5), -50);
+    ev.QSCALE = 1.0 / 20;
+    ev.QOFFSET = 0.5;
+    EXPECT_EQ(Q2_01(ev, -10), 0);
+    EXPECT_EQ(Q2_01(ev, 30), 1);
+    EXPECT_DOUBLE_EQ(T01_Q(ev, Q2_01(ev, 30)), 10);  // the inverse of a clamped value is the bound
+    ev.TEMPSCALE = 1.0 / 1000;
+    ev.TEMPOFFSET = 0;
+    EXPECT_EQ(TEMP2_01(ev, -5), 0);
+    EXPECT_DOUBLE_EQ(T01_TEMP(ev, 0.25), 250);
 }
 
 TEST(Scale, RangeUsableOnlyWhenMaximumExceedsMinimum)
@@ -174,12 +171,12 @@ class GetYAxisPointer : public ::testing::TestWithParam<YPointerCase> {};
 
 TEST_P(GetYAxisPointer, MovesOffAnAxisThatMayNotBeShown)
 {
-    resetSharedState();
-    G.YAXIS[1] = true;
-    G.YAXIS[2] = GetParam().tempAllowed;
-    G.YAXISPOINTER = GetParam().pointer;
-    GETYAXISPOINTER();
-    EXPECT_EQ(G.YAXISPOINTER, GetParam().expected);
+    resetState();
+    ev.YAXIS[1] = true;
+    ev.YAXIS[2] = GetParam().tempAllowed;
+    ev.YAXISPOINTER = GetParam().pointer;
+    GETYAXISPOINTER(ev);
+    EXPECT_EQ(ev.YAXISPOINTER, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetYAxisPointer,
@@ -280,17 +277,17 @@ class PrintedPageLine : public ::testing::TestWithParam<PageLineCase> {};
 
 TEST_P(PrintedPageLine, NamesFileIdentificationMassAndDate)
 {
-    resetSharedState();
+    resetState();
     const PageLineCase& c = GetParam();
     if (c.loaded || c.drawn) {
-        G.FILELOADED = true;
-        G.MEASFILE = c.drawn ? "indium.da$" : "indium.dat";
-        G.IDENT11 = "Indium 5.21 mg";
-        G.MASS1 = 5.21;
-        G.FILENAME1 = "/m/" + G.MEASFILE;
-        if (c.drawn) G.DRAWFILE = G.FILENAME1;
+        ev.FILELOADED = true;
+        ev.MEASFILE = c.drawn ? "indium.da$" : "indium.dat";
+        ev.IDENT11 = "Indium 5.21 mg";
+        ev.MASS1 = 5.21;
+        ev.FILENAME1 = "/m/" + ev.MEASFILE;
+        if (c.drawn) ev.DRAWFILE = ev.FILENAME1;
     }
-    EXPECT_EQ(printedPageLine({2020, 3, 5, 14, 7}), c.expected);
+    EXPECT_EQ(printedPageLine(ev, {2020, 3, 5, 14, 7}), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,31 +311,31 @@ class UnsavedWork : public ::testing::TestWithParam<UnsavedCase> {};
 
 TEST_P(UnsavedWork, AStoredResultIsUnsavedUntilTheNextLoad)
 {
-    resetSharedState();
-    G.DATANUM1 = 40;
-    for (int i = 1; i <= G.DATANUM1; ++i) {
-        G.T1[i] = i;
-        G.TEMP1[i] = G.TEMP2[i] = 100 + i;
-        G.A1[i] = i < 20 ? 0.5 * i : 0;
+    resetState();
+    ev.DATANUM1 = 40;
+    for (int i = 1; i <= ev.DATANUM1; ++i) {
+        ev.T1[i] = i;
+        ev.TEMP1[i] = ev.TEMP2[i] = 100 + i;
+        ev.A1[i] = i < 20 ? 0.5 * i : 0;
     }
-    G.INDEX1 = 5;
-    G.INDEX2 = 15;
-    G.FILENAME = "indium.dat";
-    if (GetParam().tablesFull) G.TEXTSP = G.MARKERSP = G.LINESP = kTableSize;
-    G.FILELOADED = true;    // as the load of this run leaves it
-    noteEvaluationSafe();
-    EXPECT_FALSE(evaluationUnsaved());
+    ev.INDEX1 = 5;
+    ev.INDEX2 = 15;
+    ev.FILENAME = "indium.dat";
+    if (GetParam().tablesFull) ev.TEXTSP = ev.MARKERSP = ev.LINESP = kTableSize;
+    ev.FILELOADED = true;    // as the load of this run leaves it
+    noteEvaluationSafe(ev);
+    EXPECT_FALSE(evaluationUnsaved(ev));
     GetParam().evaluate();
-    EXPECT_EQ(evaluationUnsaved(), GetParam().unsaved);
-    EXPECT_EQ(discardQuestion(), "The evaluation of indium.dat is not saved. Discard it?");
-    RESETPARAM();  // a load or a Draw
-    EXPECT_FALSE(evaluationUnsaved());
+    EXPECT_EQ(evaluationUnsaved(ev), GetParam().unsaved);
+    EXPECT_EQ(discardQuestion(ev), "The evaluation of indium.dat is not saved. Discard it?");
+    RESETPARAM(ev);  // a load or a Draw
+    EXPECT_FALSE(evaluationUnsaved(ev));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Results, UnsavedWork,
-    ::testing::Values(UnsavedCase{"area", [] { return areaResult(); }, false, true},
-                      UnsavedCase{"onset", [] { return onsetResult(); }, false, true},
-                      UnsavedCase{"peak_temperature", [] { return tmaxResult(); }, false, true},
-                      UnsavedCase{"area_tables_full", [] { return areaResult(); }, true, false}),
+    ::testing::Values(UnsavedCase{"area", [] { return areaResult(ev); }, false, true},
+                      UnsavedCase{"onset", [] { return onsetResult(ev); }, false, true},
+                      UnsavedCase{"peak_temperature", [] { return tmaxResult(ev); }, false, true},
+                      UnsavedCase{"area_tables_full", [] { return areaResult(ev); }, true, false}),
     [](const auto& info) { return std::string(info.param.name); });

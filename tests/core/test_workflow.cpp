@@ -24,6 +24,7 @@
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
 #include "core/workflow/workflow.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -44,29 +45,29 @@ public:
 // The measured run: one second a row, heating, a peak at row 20 on a sloping baseline.
 void putMeasuredRun()
 {
-    G.DATANUM1 = kRows;
-    G.MASS1 = 2;
+    ev.DATANUM1 = kRows;
+    ev.MASS1 = 2;
     for (int32_t r = 1; r <= kRows; ++r) {
-        G.T1[r] = 100 + r;
-        G.TEMP2[r] = 50 + 0.5 * r;
-        G.TEMP1[r] = G.TEMP2[r] - 0.25;
-        G.A1[r] = 0.01 * r + std::exp(-std::pow((r - 20) / 3.0, 2));
+        ev.T1[r] = 100 + r;
+        ev.TEMP2[r] = 50 + 0.5 * r;
+        ev.TEMP1[r] = ev.TEMP2[r] - 0.25;
+        ev.A1[r] = 0.01 * r + std::exp(-std::pow((r - 20) / 3.0, 2));
     }
 }
 
 void load(FakeHost&, Workflow& wf)
 {
     putMeasuredRun();
-    G.A2 = G.A1;
-    RESETPARAM();
+    ev.A2 = ev.A1;
+    RESETPARAM(ev);
     wf.measurementLoaded();
-    SETAXISLABELS();
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    MINMAX();
-    MINMAX();
-    MONOTONTEMP();
+    SETAXISLABELS(ev);
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
+    MINMAX(ev);
+    MINMAX(ev);
+    MONOTONTEMP(ev);
     wf.view.message.clear();
 }
 
@@ -74,27 +75,27 @@ void load(FakeHost&, Workflow& wf)
 void draw(FakeHost&, Workflow& wf)
 {
     putMeasuredRun();
-    RESETPARAM();
+    RESETPARAM(ev);
     wf.measurementLoaded();
-    for (int32_t r = 1; r <= kRows; ++r) G.A2[r] = 0;
-    G.BASELINEB = true;
-    SETAXISLABELS();
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    G.TEXTSP = 1;
-    G.TEXTS[1].STR[1] = "60.00 [°C]";
-    G.TEXTS[1].STR[2] = "120.00 s";
-    G.TEXTS[1].INDEX = {0, 20, 20, 0, 0};
-    G.MARKERSP = 1;
-    G.MARKERS[1] = 20;
-    MINMAX();
-    MINMAX();
-    MONOTONTEMP();
+    for (int32_t r = 1; r <= kRows; ++r) ev.A2[r] = 0;
+    ev.BASELINEB = true;
+    SETAXISLABELS(ev);
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
+    ev.TEXTSP = 1;
+    ev.TEXTS[1].STR[1] = "60.00 [°C]";
+    ev.TEXTS[1].STR[2] = "120.00 s";
+    ev.TEXTS[1].INDEX = {0, 20, 20, 0, 0};
+    ev.MARKERSP = 1;
+    ev.MARKERS[1] = 20;
+    MINMAX(ev);
+    MINMAX(ev);
+    MONOTONTEMP(ev);
 }
 
 // Chart x that GETMARKER maps to row r: between rows r - 1 and r.
-double positionOfRow(int32_t r) { return r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2; }
+double positionOfRow(int32_t r) { return r > 1 ? (rowXc(ev, r - 1) + rowXc(ev, r)) / 2 : rowXc(ev, 1) / 2; }
 
 enum Action {
     kLower, kUpper, kBaseline, kStraight, kCurved, kSigmoid, kCloseChooser, kSetBaseline,
@@ -157,17 +158,17 @@ std::string difference(const EvaluationState& a, const EvaluationState& b)
     CALORVEX_FIELD(QMIN) CALORVEX_FIELD(QMAX) CALORVEX_FIELD(QSCALE) CALORVEX_FIELD(QOFFSET)
     CALORVEX_FIELD(TEMPMIN) CALORVEX_FIELD(TEMPMAX) CALORVEX_FIELD(TEMPSCALE) CALORVEX_FIELD(TEMPOFFSET)
     CALORVEX_FIELD(TEMPUNIT) CALORVEX_FIELD(FILELOADED) CALORVEX_FIELD(NOBASELINESET)
-    CALORVEX_FIELD(BASELINEB) CALORVEX_FIELD(STRAIGHTBASELINEB) CALORVEX_FIELD(CURVEDBASELINEB)
-    CALORVEX_FIELD(BASELINESETREADY) CALORVEX_FIELD(LOWERLIMITB) CALORVEX_FIELD(UPPERLIMITB)
-    CALORVEX_FIELD(BASELINEINDEX1B) CALORVEX_FIELD(BASELINEINDEX2B) CALORVEX_FIELD(INTEGRATIONINDEX1B)
-    CALORVEX_FIELD(INTEGRATIONINDEX2B) CALORVEX_FIELD(UPALLOWED) CALORVEX_FIELD(MARKER1DRAGGED)
-    CALORVEX_FIELD(MARKER2DRAGGED) CALORVEX_FIELD(AREAPROCB) CALORVEX_FIELD(ONSETPROCB)
-    CALORVEX_FIELD(TMAXPROCB) CALORVEX_FIELD(MONOTONB) CALORVEX_FIELD(BIMIN) CALORVEX_FIELD(BIMAX)
+    CALORVEX_FIELD(BASELINEB) CALORVEX_FIELD(step.STRAIGHTBASELINEB()) CALORVEX_FIELD(step.CURVEDBASELINEB())
+    CALORVEX_FIELD(step.BASELINESETREADY()) CALORVEX_FIELD(step.LOWERLIMITB()) CALORVEX_FIELD(step.UPPERLIMITB())
+    CALORVEX_FIELD(step.BASELINEINDEX1B()) CALORVEX_FIELD(step.BASELINEINDEX2B()) CALORVEX_FIELD(step.INTEGRATIONINDEX1B())
+    CALORVEX_FIELD(step.INTEGRATIONINDEX2B()) CALORVEX_FIELD(UPALLOWED) CALORVEX_FIELD(MARKER1DRAGGED)
+    CALORVEX_FIELD(MARKER2DRAGGED) CALORVEX_FIELD(step.AREAPROCB()) CALORVEX_FIELD(step.ONSETPROCB())
+    CALORVEX_FIELD(step.TMAXPROCB()) CALORVEX_FIELD(MONOTONB) CALORVEX_FIELD(BIMIN) CALORVEX_FIELD(BIMAX)
     CALORVEX_FIELD(INDEX1) CALORVEX_FIELD(INDEX2) CALORVEX_FIELD(LINEINDEX) CALORVEX_FIELD(BINDEX1)
     CALORVEX_FIELD(BINDEX2) CALORVEX_FIELD(TEXTS) CALORVEX_FIELD(TEXTSP) CALORVEX_FIELD(MARKERS)
     CALORVEX_FIELD(MARKERSP) CALORVEX_FIELD(LINES) CALORVEX_FIELD(LINESP)
     CALORVEX_FIELD(TEXTSPINDEX) CALORVEX_FIELD(TEXTINDEX) CALORVEX_FIELD(TEXTXPOS) CALORVEX_FIELD(TEXTYPOS)
-    CALORVEX_FIELD(GLASSPROCB) CALORVEX_FIELD(SIGMOIDBASELINEB) CALORVEX_FIELD(SPLITPROCB)
+    CALORVEX_FIELD(step.GLASSPROCB()) CALORVEX_FIELD(step.SIGMOIDBASELINEB()) CALORVEX_FIELD(step.SPLITPROCB())
     CALORVEX_FIELD(GLASSBEFORE) CALORVEX_FIELD(GLASSAFTER) CALORVEX_FIELD(AREAROW1) CALORVEX_FIELD(AREAROW2)
 #undef CALORVEX_FIELD
     return "another field";
@@ -182,7 +183,7 @@ WorkflowView withoutMessage(WorkflowView v)
 class Explorer {
 public:
     FakeHost host;
-    Workflow wf{host};
+    Workflow wf{host, &ev};
     Trail trail;
     EvaluationState armedFrom;
     std::vector<double> armedA1, armedA2;
@@ -196,17 +197,17 @@ public:
 
     Snapshot save() const
     {
-        return {G, G.CHARTVIEW, rows(G.A1), rows(G.A2), rows(G.BY), G.DATANUM1, wf, trail,
+        return {ev, ev.CHARTVIEW, rows(ev.A1), rows(ev.A2), rows(ev.BY), ev.DATANUM1, wf, trail,
                 armedFrom, armedA1, armedA2, armedView};
     }
     void restore(const Snapshot& s)
     {
-        static_cast<EvaluationState&>(G) = s.state;
-        G.CHARTVIEW = s.chart;
-        putRows(G.A1, s.a1);
-        putRows(G.A2, s.a2);
-        putRows(G.BY, s.by);
-        G.DATANUM1 = s.datanum;
+        static_cast<EvaluationState&>(ev) = s.state;
+        ev.CHARTVIEW = s.chart;
+        putRows(ev.A1, s.a1);
+        putRows(ev.A2, s.a2);
+        putRows(ev.BY, s.by);
+        ev.DATANUM1 = s.datanum;
         wf = s.workflow;
         trail = s.trail;
         armedFrom = s.armedFrom;
@@ -228,7 +229,7 @@ public:
             return v.marker1.toolEnabled;
         case kMarker2To5: case kMarker2To12: case kMarker2To30: return v.marker2.toolEnabled;
         case kKeyRight: case kKeyShiftLeft: case kKeyEnter: return wf.markerBeingPlaced() != 0;
-        case kKeyUp: return G.GLASSPROCB && wf.markerBeingPlaced() != 0;
+        case kKeyUp: return ev.step.GLASSPROCB() && wf.markerBeingPlaced() != 0;
         default: return true;
         }
     }
@@ -296,24 +297,24 @@ public:
             for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
         };
         const auto val = [&](auto x) { mix(&x, sizeof x); };
-        for (bool f : {G.FILELOADED, G.NOBASELINESET, G.BASELINEB, G.STRAIGHTBASELINEB,
-                       G.CURVEDBASELINEB, G.BASELINESETREADY, G.LOWERLIMITB, G.UPPERLIMITB,
-                       G.BASELINEINDEX1B, G.BASELINEINDEX2B, G.INTEGRATIONINDEX1B,
-                       G.INTEGRATIONINDEX2B, G.UPALLOWED, G.MARKER1DRAGGED, G.MARKER2DRAGGED,
-                       G.AREAPROCB, G.ONSETPROCB, G.TMAXPROCB, G.CURVEVALID, G.GLASSPROCB,
-                       G.SIGMOIDBASELINEB, G.SPLITPROCB})
+        for (bool f : {ev.FILELOADED, ev.NOBASELINESET, ev.BASELINEB, ev.step.STRAIGHTBASELINEB(),
+                       ev.step.CURVEDBASELINEB(), ev.step.BASELINESETREADY(), ev.step.LOWERLIMITB(), ev.step.UPPERLIMITB(),
+                       ev.step.BASELINEINDEX1B(), ev.step.BASELINEINDEX2B(), ev.step.INTEGRATIONINDEX1B(),
+                       ev.step.INTEGRATIONINDEX2B(), ev.UPALLOWED, ev.MARKER1DRAGGED, ev.MARKER2DRAGGED,
+                       ev.step.AREAPROCB(), ev.step.ONSETPROCB(), ev.step.TMAXPROCB(), ev.CURVEVALID, ev.step.GLASSPROCB(),
+                       ev.step.SIGMOIDBASELINEB(), ev.step.SPLITPROCB()})
             val(f);
-        for (int32_t i : {G.XAXISPOINTER, G.BIMIN, G.BIMAX, G.INDEX1, G.INDEX2, G.LINEINDEX,
-                          G.BINDEX1, G.BINDEX2, G.TEXTSP, G.MARKERSP, G.LINESP, G.TEXTSPINDEX,
-                          G.TEXTINDEX, G.GLASSBEFORE, G.GLASSAFTER, G.AREAROW1, G.AREAROW2})
+        for (int32_t i : {ev.XAXISPOINTER, ev.BIMIN, ev.BIMAX, ev.INDEX1, ev.INDEX2, ev.LINEINDEX,
+                          ev.BINDEX1, ev.BINDEX2, ev.TEXTSP, ev.MARKERSP, ev.LINESP, ev.TEXTSPINDEX,
+                          ev.TEXTINDEX, ev.GLASSBEFORE, ev.GLASSAFTER, ev.AREAROW1, ev.AREAROW2})
             val(i);
-        for (double d : {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX,
-                         G.TEXTXPOS, G.TEXTYPOS, G.Y1DRAG})
+        for (double d : {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX,
+                         ev.TEXTXPOS, ev.TEXTYPOS, ev.Y1DRAG})
             val(d);
-        for (int32_t g = 1; g <= G.TEXTSP; ++g)
-            for (int k = 1; k <= 4; ++k) val(G.TEXTS[g].INDEX[k]), val(G.TEXTS[g].B[k]);
-        mix(&G.A1[1], kRows * sizeof(double));
-        mix(&G.A2[1], kRows * sizeof(double));
+        for (int32_t g = 1; g <= ev.TEXTSP; ++g)
+            for (int k = 1; k <= 4; ++k) val(ev.TEXTS[g].INDEX[k]), val(ev.TEXTS[g].B[k]);
+        mix(&ev.A1[1], kRows * sizeof(double));
+        mix(&ev.A2[1], kRows * sizeof(double));
         const WorkflowView& v = wf.view;
         for (bool f : {v.marker1.shown, v.marker1.toolEnabled, v.marker2.shown,
                        v.marker2.toolEnabled, v.curveShown, v.handleToolEnabled, v.chooserShown,
@@ -357,39 +358,39 @@ public:
         if (v.marker2.toolEnabled && !v.marker2.shown) fail("marker 2 draggable but hidden");
         if (v.handleToolEnabled && !v.curveShown) fail("handles draggable but hidden");
         if (v.captionToolEnabled && !v.captionShown) fail("caption draggable but hidden");
-        if (v.baselineSetEscShown != (G.BASELINEINDEX1B || G.BASELINEINDEX2B))
+        if (v.baselineSetEscShown != (ev.step.BASELINEINDEX1B() || ev.step.BASELINEINDEX2B()))
             fail("Set/Esc of the baseline shown without a baseline step, or missing");
-        if (v.textOutSetEscShown != (G.TEXTSPINDEX >= 1 && G.TEXTSPINDEX <= G.TEXTSP &&
+        if (v.textOutSetEscShown != (ev.TEXTSPINDEX >= 1 && ev.TEXTSPINDEX <= ev.TEXTSP &&
                                      v.captionShown))
             fail("Set/Esc of Text Out shown without a caption step, or missing");
         const int pendingKinds = (wf.baselinePending() ? 1 : 0) + (wf.limitPending() ? 1 : 0) +
                                  (wf.resultPending() ? 1 : 0) + (wf.textOutRunning() ? 1 : 0);
         if (pendingKinds > 1) fail("two steps pending at once");
-        if (G.LOWERLIMITB && G.UPPERLIMITB) fail("both limits pending");
+        if (ev.step.LOWERLIMITB() && ev.step.UPPERLIMITB()) fail("both limits pending");
         // Every pending marker step shows its marker, draggable.
-        const bool marker1Step = G.LOWERLIMITB || G.UPPERLIMITB || G.BASELINEINDEX1B ||
-                                 G.INTEGRATIONINDEX1B;
+        const bool marker1Step = ev.step.LOWERLIMITB() || ev.step.UPPERLIMITB() || ev.step.BASELINEINDEX1B() ||
+                                 ev.step.INTEGRATIONINDEX1B();
         if (marker1Step && !v.marker1.toolEnabled) fail("marker-1 step without its marker");
-        if (G.INTEGRATIONINDEX2B && !v.marker2.toolEnabled) fail("marker-2 step without its marker");
-        if (G.BASELINEINDEX2B && !G.BASELINESETREADY && !v.marker2.toolEnabled)
+        if (ev.step.INTEGRATIONINDEX2B() && !v.marker2.toolEnabled) fail("marker-2 step without its marker");
+        if (ev.step.BASELINEINDEX2B() && !ev.step.BASELINESETREADY() && !v.marker2.toolEnabled)
             fail("second baseline point without its marker");
         if (resultFlagsWithoutStep()) fail("an evaluation is armed without its marker step");
         // A fixed marker stands on its row, drawn at that row's x.
         for (const WorkflowView::Marker* m : {&v.marker1, &v.marker2})
-            if (m->shown && !m->toolEnabled && (m->row < 1 || m->position != rowXc(m->row)))
+            if (m->shown && !m->toolEnabled && (m->row < 1 || m->position != rowXc(ev, m->row)))
                 fail("a fixed marker off its row");
-        if (G.FILELOADED && G.DATANUM1 > 0) {
-            const auto inRows = [&](int32_t r) { return r >= 1 && r <= G.DATANUM1; };
-            if (!inRows(G.BIMIN) || !inRows(G.BIMAX) || !inRows(G.LINEINDEX))
+        if (ev.FILELOADED && ev.DATANUM1 > 0) {
+            const auto inRows = [&](int32_t r) { return r >= 1 && r <= ev.DATANUM1; };
+            if (!inRows(ev.BIMIN) || !inRows(ev.BIMAX) || !inRows(ev.LINEINDEX))
                 fail("a range row off the data");
-            if (wf.anyPending() && (!inRows(G.INDEX1) || !inRows(G.INDEX2)))
+            if (wf.anyPending() && (!inRows(ev.INDEX1) || !inRows(ev.INDEX2)))
                 fail("a marker row off the data");
-            for (int32_t i = 1; i <= G.MARKERSP; ++i)
-                if (!inRows(G.MARKERS[i])) fail("a tick off the data");
+            for (int32_t i = 1; i <= ev.MARKERSP; ++i)
+                if (!inRows(ev.MARKERS[i])) fail("a tick off the data");
         }
-        if (G.BASELINEB && G.FILELOADED)
-            for (int32_t r = 1; r <= G.DATANUM1; ++r)
-                if (G.A2[r] != 0) {
+        if (ev.BASELINEB && ev.FILELOADED)
+            for (int32_t r = 1; r <= ev.DATANUM1; ++r)
+                if (ev.A2[r] != 0) {
                     fail("A2 not zero after the difference");
                     break;
                 }
@@ -398,10 +399,10 @@ public:
 
     bool resultFlagsWithoutStep() const
     {
-        const int armed = (G.AREAPROCB ? 1 : 0) + (G.ONSETPROCB ? 1 : 0) + (G.TMAXPROCB ? 1 : 0) +
-                          (G.GLASSPROCB ? 1 : 0) + (G.SPLITPROCB ? 1 : 0);
+        const int armed = (ev.step.AREAPROCB() ? 1 : 0) + (ev.step.ONSETPROCB() ? 1 : 0) + (ev.step.TMAXPROCB() ? 1 : 0) +
+                          (ev.step.GLASSPROCB() ? 1 : 0) + (ev.step.SPLITPROCB() ? 1 : 0);
         if (armed > 1) return true;
-        return armed == 1 && !G.INTEGRATIONINDEX1B && !G.INTEGRATIONINDEX2B;
+        return armed == 1 && !ev.step.INTEGRATIONINDEX1B() && !ev.step.INTEGRATIONINDEX2B();
     }
 
     // The Esc key, pressed at most twice, leads back to idle.
@@ -419,44 +420,44 @@ public:
     void checkTransition(int a, const Snapshot& b, int saidBefore, int boxesBefore)
     {
         const bool loadLike = a == kLoad || a == kDraw || a == kUndo || a == kRedo;
-        const bool differenceApplied = !b.state.BASELINEB && G.BASELINEB;
-        if (!loadLike && !sameBits(b.a1, rows(G.A1)) && a != kFilter && !differenceApplied)
+        const bool differenceApplied = !b.state.BASELINEB && ev.BASELINEB;
+        if (!loadLike && !sameBits(b.a1, rows(ev.A1)) && a != kFilter && !differenceApplied)
             fail(std::string("A1 changed by ") + kActionNames[a]);
-        if (!loadLike && !sameBits(b.a2, rows(G.A2)) && a != kFilter && !differenceApplied) {
+        if (!loadLike && !sameBits(b.a2, rows(ev.A2)) && a != kFilter && !differenceApplied) {
             if (a != kSetBaseline) fail(std::string("A2 changed by ") + kActionNames[a]);
             else if (!(b.trail.baselinePoint1 && b.trail.baselinePoint2))
                 fail("A2 written by Set before both points were placed in this workflow");
         }
-        if (!loadLike && (G.TEXTSP != b.state.TEXTSP || G.MARKERSP != b.state.MARKERSP ||
-                          G.LINESP != b.state.LINESP)) {
+        if (!loadLike && (ev.TEXTSP != b.state.TEXTSP || ev.MARKERSP != b.state.MARKERSP ||
+                          ev.LINESP != b.state.LINESP)) {
             const int e = b.trail.evaluation;
             const bool ok = (release2(a, b) && (e == kArea || e == kOnset || e == kGlass) &&
-                             b.trail.evaluationMarker1 && b.state.INTEGRATIONINDEX2B) ||
+                             b.trail.evaluationMarker1 && b.state.step.INTEGRATIONINDEX2B()) ||
                             (release1(a, b) && (e == kTmax || e == kSplit) &&
-                             b.state.INTEGRATIONINDEX1B);
+                             b.state.step.INTEGRATIONINDEX1B());
             if (!ok) fail(std::string("a result stored by ") + kActionNames[a]);
         }
-        if (!loadLike && (G.BIMIN != b.state.BIMIN || G.BIMAX != b.state.BIMAX)) {
-            const bool release = release1(a, b) && (b.state.LOWERLIMITB || b.state.UPPERLIMITB);
-            const bool armOrEnd = a == kLower || a == kUpper || b.state.LOWERLIMITB ||
-                                  b.state.UPPERLIMITB;
+        if (!loadLike && (ev.BIMIN != b.state.BIMIN || ev.BIMAX != b.state.BIMAX)) {
+            const bool release = release1(a, b) && (b.state.step.LOWERLIMITB() || b.state.step.UPPERLIMITB());
+            const bool armOrEnd = a == kLower || a == kUpper || b.state.step.LOWERLIMITB() ||
+                                  b.state.step.UPPERLIMITB();
             if (!release && !armOrEnd) fail(std::string("BIMIN/BIMAX changed by ") + kActionNames[a]);
         }
         // Filter lets a pending limit or result step go on.
-        if (a == kFilter && (G.LOWERLIMITB != b.state.LOWERLIMITB || G.UPPERLIMITB != b.state.UPPERLIMITB ||
-                             G.AREAPROCB != b.state.AREAPROCB || G.ONSETPROCB != b.state.ONSETPROCB ||
-                             G.TMAXPROCB != b.state.TMAXPROCB || G.GLASSPROCB != b.state.GLASSPROCB ||
-                             G.SPLITPROCB != b.state.SPLITPROCB ||
-                             G.INTEGRATIONINDEX1B != b.state.INTEGRATIONINDEX1B ||
-                             G.INTEGRATIONINDEX2B != b.state.INTEGRATIONINDEX2B))
+        if (a == kFilter && (ev.step.LOWERLIMITB() != b.state.step.LOWERLIMITB() || ev.step.UPPERLIMITB() != b.state.step.UPPERLIMITB() ||
+                             ev.step.AREAPROCB() != b.state.step.AREAPROCB() || ev.step.ONSETPROCB() != b.state.step.ONSETPROCB() ||
+                             ev.step.TMAXPROCB() != b.state.step.TMAXPROCB() || ev.step.GLASSPROCB() != b.state.step.GLASSPROCB() ||
+                             ev.step.SPLITPROCB() != b.state.step.SPLITPROCB() ||
+                             ev.step.INTEGRATIONINDEX1B() != b.state.step.INTEGRATIONINDEX1B() ||
+                             ev.step.INTEGRATIONINDEX2B() != b.state.step.INTEGRATIONINDEX2B()))
             fail("Filter ended a pending step");
         // No refused press is silent: a press that changed nothing said why, except before
         // the first load.
         const bool asksForFolder = a == kSave && saveWentOn;
         if (isPress(a) && b.state.FILELOADED && !asksForFolder && host.said == saidBefore &&
             host.boxes == boxesBefore && wf.view == b.workflow.view &&
-            static_cast<const EvaluationState&>(G) == b.state && sameBits(b.a1, rows(G.A1)) &&
-            sameBits(b.a2, rows(G.A2)) && wf.undoDepth() == b.workflow.undoDepth())
+            static_cast<const EvaluationState&>(ev) == b.state && sameBits(b.a1, rows(ev.A1)) &&
+            sameBits(b.a2, rows(ev.A2)) && wf.undoDepth() == b.workflow.undoDepth())
             fail(std::string("silent press of ") + kActionNames[a]);
         checkUndo(a, b);
     }
@@ -479,9 +480,9 @@ public:
         // the state that the Esc key leaves. Filter lets the step go on, but is a step of
         // its own from that same state.
         Snapshot from = b;
-        if (!armedStep && (b.state.LOWERLIMITB || b.state.UPPERLIMITB || b.state.AREAPROCB ||
-                           b.state.ONSETPROCB || b.state.TMAXPROCB || b.state.GLASSPROCB ||
-                           b.state.SPLITPROCB)) {
+        if (!armedStep && (b.state.step.LOWERLIMITB() || b.state.step.UPPERLIMITB() || b.state.step.AREAPROCB() ||
+                           b.state.step.ONSETPROCB() || b.state.step.TMAXPROCB() || b.state.step.GLASSPROCB() ||
+                           b.state.step.SPLITPROCB())) {
             restore(b);
             wf.escapeKey();
             from = save();
@@ -495,17 +496,17 @@ public:
         undoPastPending();
         if (armedPress) {
             // The press applied the difference: undo ends the evaluation and takes it back.
-            if (!(static_cast<const EvaluationState&>(G) == from.state) ||
-                !sameBits(rows(G.A1), from.a1) || !sameBits(rows(G.A2), from.a2) ||
+            if (!(static_cast<const EvaluationState&>(ev) == from.state) ||
+                !sameBits(rows(ev.A1), from.a1) || !sameBits(rows(ev.A2), from.a2) ||
                 !(withoutMessage(wf.view) == withoutMessage(from.workflow.view)))
                 fail(std::string("undo after ") + kActionNames[a] + " does not give back the state before it");
             restore(after);
             return;
         }
-        if (!(static_cast<const EvaluationState&>(G) == wantState) || !sameBits(rows(G.A1), wantA1) ||
-            !sameBits(rows(G.A2), wantA2) || !(withoutMessage(wf.view) == wantView))
+        if (!(static_cast<const EvaluationState&>(ev) == wantState) || !sameBits(rows(ev.A1), wantA1) ||
+            !sameBits(rows(ev.A2), wantA2) || !(withoutMessage(wf.view) == wantView))
             fail(std::string("undo after ") + kActionNames[a] +
-                 " does not give back the state before it (" + difference(G, wantState) + ")");
+                 " does not give back the state before it (" + difference(ev, wantState) + ")");
         // Undo ends what was pending after the step first: redo gives the step's outcome
         // as the Esc key leaves it.
         restore(after);
@@ -514,11 +515,11 @@ public:
         restore(after);
         undoPastPending();
         wf.redo();
-        if (!(static_cast<const EvaluationState&>(G) == outcome.state) ||
-            !sameBits(rows(G.A1), outcome.a1) || !sameBits(rows(G.A2), outcome.a2) ||
+        if (!(static_cast<const EvaluationState&>(ev) == outcome.state) ||
+            !sameBits(rows(ev.A1), outcome.a1) || !sameBits(rows(ev.A2), outcome.a2) ||
             !(withoutMessage(wf.view) == withoutMessage(outcome.workflow.view)))
             fail(std::string("redo after undoing ") + kActionNames[a] +
-                 " does not give the step again (" + difference(G, outcome.state) + ")");
+                 " does not give the step again (" + difference(ev, outcome.state) + ")");
         restore(after);
     }
 
@@ -544,22 +545,22 @@ public:
             if (wf.undoDepth() == b.workflow.undoDepth()) return;   // nothing to take back
             // Undo and redo end what was pending; a baseline may come back ready for Set.
             trail = {};
-            trail.baselinePoint1 = G.BASELINEINDEX2B;
-            trail.baselinePoint2 = G.BASELINESETREADY;
+            trail.baselinePoint1 = ev.step.BASELINEINDEX2B();
+            trail.baselinePoint2 = ev.step.BASELINESETREADY();
             return;
         }
         // A filter during a limit or result step: undoing the step keeps the filter.
         if (a == kFilter && (wf.limitPending() || wf.resultPending())) {
-            armedA1 = rows(G.A1);
-            armedA2 = rows(G.A2);
+            armedA1 = rows(ev.A1);
+            armedA2 = rows(ev.A2);
         }
-        const bool armed = (G.LOWERLIMITB && !b.state.LOWERLIMITB) ||
-                           (G.UPPERLIMITB && !b.state.UPPERLIMITB) ||
-                           ((a == kArea || a == kOnset || a == kTmax) && G.INTEGRATIONINDEX1B) ||
+        const bool armed = (ev.step.LOWERLIMITB() && !b.state.step.LOWERLIMITB()) ||
+                           (ev.step.UPPERLIMITB() && !b.state.step.UPPERLIMITB()) ||
+                           ((a == kArea || a == kOnset || a == kTmax) && ev.step.INTEGRATIONINDEX1B()) ||
                            // Tg and Split are refused now and then with another step pending:
                            // only their own flag says they armed.
-                           (a == kGlass && G.GLASSPROCB && G.INTEGRATIONINDEX1B) ||
-                           (a == kSplit && G.SPLITPROCB);
+                           (a == kGlass && ev.step.GLASSPROCB() && ev.step.INTEGRATIONINDEX1B()) ||
+                           (a == kSplit && ev.step.SPLITPROCB());
         if (armed) {
             noteArmed();
             if (a == kArea || a == kOnset || a == kTmax || a == kGlass || a == kSplit) {
@@ -567,13 +568,13 @@ public:
                 trail.evaluationMarker1 = false;
             }
         }
-        if (release1(a, b) && b.state.INTEGRATIONINDEX1B && G.INTEGRATIONINDEX2B)
+        if (release1(a, b) && b.state.step.INTEGRATIONINDEX1B() && ev.step.INTEGRATIONINDEX2B())
             trail.evaluationMarker1 = true;
         if (a == kStraight || a == kCurved || a == kSigmoid || a == kBaseline)
             trail.baselinePoint1 = trail.baselinePoint2 = false;
-        if (release1(a, b) && b.state.BASELINEINDEX1B && G.BASELINEINDEX2B)
+        if (release1(a, b) && b.state.step.BASELINEINDEX1B() && ev.step.BASELINEINDEX2B())
             trail.baselinePoint1 = true;
-        if (release2(a, b) && G.BASELINESETREADY) trail.baselinePoint2 = true;
+        if (release2(a, b) && ev.step.BASELINESETREADY()) trail.baselinePoint2 = true;
     }
 
     // What the undo of the limit or result step just armed must give back: the state
@@ -584,8 +585,8 @@ public:
         {
             const Snapshot s = save();
             wf.escapeKey();
-            const EvaluationState from = G;
-            const std::vector<double> fromA1 = rows(G.A1), fromA2 = rows(G.A2);
+            const EvaluationState from = ev;
+            const std::vector<double> fromA1 = rows(ev.A1), fromA2 = rows(ev.A2);
             const WorkflowView fromView = wf.view;
             restore(s);
             armedFrom = from;
@@ -698,12 +699,12 @@ TEST_P(MarkerKeys, EnterAfterKeyStepsEqualsADragReleasedOnTheSameRow)
 {
     const KeyCase& c = GetParam();
     const auto run = [&](bool keys) {
-        resetSharedState();
-        G.XAXISPOINTER = 1;
-        G.YAXISPOINTER = 1;
-        G.YAXIS = {false, true, true};
+        resetState();
+        ev.XAXISPOINTER = 1;
+        ev.YAXISPOINTER = 1;
+        ev.YAXIS = {false, true, true};
         FakeHost host;
-        Workflow wf(host);
+        Workflow wf(host, &ev);
         baselineSetOn(host, wf);
         c.press(wf);
         int32_t at[2] = {0, 0};
@@ -711,7 +712,7 @@ TEST_P(MarkerKeys, EnterAfterKeyStepsEqualsADragReleasedOnTheSameRow)
             const WorkflowView::Marker& m = k == 0 ? wf.view.marker1 : wf.view.marker2;
             wf.markerKeyStep(k == 0 ? 7 : 12);
             wf.markerKeyStep(-1);
-            at[k] = Workflow::markerRow(m);
+            at[k] = wf.markerRow(m);
             if (keys) {
                 wf.markerEnterKey();
             } else if (k == 0) {
@@ -725,7 +726,7 @@ TEST_P(MarkerKeys, EnterAfterKeyStepsEqualsADragReleasedOnTheSameRow)
             }
         }
         EXPECT_FALSE(wf.anyPending() && !wf.view.baselineSetEscShown);
-        return std::make_pair(static_cast<EvaluationState>(G), std::vector<double>(rows(G.A2)));
+        return std::make_pair(static_cast<EvaluationState>(ev), std::vector<double>(rows(ev.A2)));
     };
     const auto byKeys = run(true);
     const auto byDrag = run(false);
@@ -749,13 +750,13 @@ class WorkflowExploration : public testing::TestWithParam<int> {};
 TEST_P(WorkflowExploration, EveryReachableStateKeepsThePromises)
 {
     const Start& start = kStarts[GetParam()];
-    resetSharedState();
-    G.XAXISPOINTER = 1;
-    G.YAXISPOINTER = 1;
-    G.YAXIS = {false, true, true};
-    G.TIMEMIN = 0, G.TIMEMAX = 100, G.TIMESCALE = 0.01, G.TIMEOFFSET = 0;
-    G.TEMPMIN = 0, G.TEMPMAX = 1000, G.TEMPSCALE = 0.001, G.TEMPOFFSET = 0;
-    G.QMIN = -10, G.QMAX = 10, G.QSCALE = 0.05, G.QOFFSET = 0.5;
+    resetState();
+    ev.XAXISPOINTER = 1;
+    ev.YAXISPOINTER = 1;
+    ev.YAXIS = {false, true, true};
+    ev.TIMEMIN = 0, ev.TIMEMAX = 100, ev.TIMESCALE = 0.01, ev.TIMEOFFSET = 0;
+    ev.TEMPMIN = 0, ev.TEMPMAX = 1000, ev.TEMPSCALE = 0.001, ev.TEMPOFFSET = 0;
+    ev.QMIN = -10, ev.QMAX = 10, ev.QSCALE = 0.05, ev.QOFFSET = 0.5;
     Explorer e;
     e.maxDepth = depthFromEnvironment(6);
     start.make(e);
@@ -783,25 +784,25 @@ INSTANTIATE_TEST_SUITE_P(FromEachStart, WorkflowExploration,
 // to rows 30..40 when Upper Limit is pressed.
 TEST(WorkflowRanges, ALimitStepShowsItsRowsWhateverRangeWasShownBefore)
 {
-    resetSharedState();
+    resetState();
     FakeHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     load(host, wf);
     wf.upperLimit();
     wf.marker1Pressed();
     wf.marker1DragStarted();
     wf.marker1Released(positionOfRow(5));
-    ASSERT_EQ(G.BIMAX, 5);
+    ASSERT_EQ(ev.BIMAX, 5);
     wf.lowerLimit();
     wf.marker1Pressed();
     wf.marker1DragStarted();
     wf.marker1Released(positionOfRow(30));
-    ASSERT_GT(G.BIMIN, 5);  // beyond the upper limit: the range shown stays
-    EXPECT_EQ(G.TIMEMAX, G.T1[5]);
+    ASSERT_GT(ev.BIMIN, 5);  // beyond the upper limit: the range shown stays
+    EXPECT_EQ(ev.TIMEMAX, ev.T1[5]);
     wf.upperLimit();
-    EXPECT_EQ(G.TIMEMIN, G.T1[G.BIMIN]);
-    EXPECT_EQ(G.TIMEMAX, G.T1[kRows]);
-    EXPECT_EQ(G.CHARTVIEW.TimeminEdit.Value, G.T1[G.BIMIN]);
+    EXPECT_EQ(ev.TIMEMIN, ev.T1[ev.BIMIN]);
+    EXPECT_EQ(ev.TIMEMAX, ev.T1[kRows]);
+    EXPECT_EQ(ev.CHARTVIEW.TimeminEdit.Value, ev.T1[ev.BIMIN]);
 }
 
 namespace {
@@ -833,22 +834,22 @@ void areaOver(Workflow& wf, int32_t from, int32_t to)
 // the message line gives both, and one undo takes both away.
 TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
 {
-    resetSharedState();
+    resetState();
     FakeHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     baselineSetOn(host, wf);
     wf.differenceButton();
     // The run rises 0.5 K/s = 30 K/min, as the calibration was made; its peak near 60 °C
     // lies far outside the one standard's temperature, which one point cannot span.
     wf.setCalibration(indiumCalibration(30));
     areaOver(wf, 10, 30);
-    ASSERT_EQ(G.TEXTSP, 2);
-    const TEXTSTYPE& area = G.TEXTS[1];
-    const TEXTSTYPE& cal = G.TEXTS[2];
+    ASSERT_EQ(ev.TEXTSP, 2);
+    const TEXTSTYPE& area = ev.TEXTS[1];
+    const TEXTSTYPE& cal = ev.TEXTS[2];
     EXPECT_EQ(cal.HEAD[1], "calibrated ");
     EXPECT_EQ(cal.STR[1], "calibrated with In only");
     EXPECT_EQ(cal.HEAD[2], "\xce\x94H ");
-    EXPECT_EQ(G.MARKERSP, 2);  // the calibrated group holds no marks
+    EXPECT_EQ(ev.MARKERSP, 2);  // the calibrated group holds no marks
     // K = 10 mW/°C: the enthalpy is ten times the area per mass.
     const double summ = std::stod(area.STR[3]);
     EXPECT_NEAR(std::stod(cal.STR[2]), 10 * summ, 0.011);
@@ -858,19 +859,19 @@ TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
     EXPECT_NE(wf.view.message.find(areaCaption + " = " + cal.STR[2] + " t="), std::string::npos)
         << wf.view.message;
     // The area keeps its calibrated value beside its groups; undo takes both away.
-    ASSERT_EQ(G.results.size(), 2u);
-    EXPECT_EQ(G.results[0].kind, ResultKind::Area);
-    ASSERT_TRUE(G.results[0].calibrated);
-    EXPECT_EQ(G.results[0].calibrated->text, cal.STR[2]);
+    ASSERT_EQ(ev.results.size(), 2u);
+    EXPECT_EQ(ev.results[0].kind, ResultKind::Area);
+    ASSERT_TRUE(ev.results[0].calibrated);
+    EXPECT_EQ(ev.results[0].calibrated->text, cal.STR[2]);
     // Its peak, where the sensitivity is taken: the row of largest |signal| between its marks.
-    EXPECT_EQ(G.results[0].peakRow, largestSignalRow(G.A1, G.results[0].marks[0], G.results[0].marks[1]));
-    EXPECT_EQ(G.results[0].peakTemperature, G.TEMP1[G.results[0].peakRow]);
-    EXPECT_EQ(G.results[1].kind, ResultKind::Calibrated);
-    EXPECT_EQ(G.results[1].captions, cal);
+    EXPECT_EQ(ev.results[0].peakRow, largestSignalRow(ev.A1, ev.results[0].marks[0], ev.results[0].marks[1]));
+    EXPECT_EQ(ev.results[0].peakTemperature, ev.TEMP1[ev.results[0].peakRow]);
+    EXPECT_EQ(ev.results[1].kind, ResultKind::Calibrated);
+    EXPECT_EQ(ev.results[1].captions, cal);
 
     wf.undo();
-    EXPECT_EQ(G.TEXTSP, 0);
-    EXPECT_TRUE(G.results.empty());
+    EXPECT_EQ(ev.TEXTSP, 0);
+    EXPECT_TRUE(ev.results.empty());
 
     // Another heating rate: the warning is a third caption and ends the message line.
     wf.setCalibration(indiumCalibration(10));
@@ -878,11 +879,11 @@ TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
     wf.marker1Pressed();
     wf.marker1DragStarted();
     wf.marker1Released(positionOfRow(20));
-    ASSERT_EQ(G.TEXTSP, 2);
-    EXPECT_EQ(G.TEXTS[2].HEAD[2], "T peak ");
-    EXPECT_EQ(G.TEXTS[2].STR[2], NUMCONV(G.TEMP1[20] - 1.5, 2) + " °C (ITS-90)");
-    EXPECT_EQ(G.TEXTS[2].HEAD[3], "warning: ");
-    EXPECT_NE(G.TEXTS[2].STR[3].find("heating rate 30.0 K/min, calibrated at 10.0 K/min"),
+    ASSERT_EQ(ev.TEXTSP, 2);
+    EXPECT_EQ(ev.TEXTS[2].HEAD[2], "T peak ");
+    EXPECT_EQ(ev.TEXTS[2].STR[2], NUMCONV(ev.TEMP1[20] - 1.5, 2) + " °C (ITS-90)");
+    EXPECT_EQ(ev.TEXTS[2].HEAD[3], "warning: ");
+    EXPECT_NE(ev.TEXTS[2].STR[3].find("heating rate 30.0 K/min, calibrated at 10.0 K/min"),
               std::string::npos);
     EXPECT_NE(wf.view.message.find(" warning: heating rate 30.0"), std::string::npos);
 }
@@ -891,45 +892,45 @@ TEST(WorkflowCalibrated, AResultGainsItsCalibratedGroupAndLine)
 // refused whole.
 TEST(WorkflowCalibrated, ResultAndCalibratedGroupFitTogetherOrNotAtAll)
 {
-    resetSharedState();
+    resetState();
     FakeHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     baselineSetOn(host, wf);
     wf.setCalibration(indiumCalibration(30));
-    G.TEXTSP = kTableSize - 1;
+    ev.TEXTSP = kTableSize - 1;
     wf.tmaxButton();
     wf.marker1Pressed();
     wf.marker1DragStarted();
     wf.marker1Released(positionOfRow(20));
     EXPECT_EQ(host.boxes, 1);
-    EXPECT_EQ(G.TEXTSP, kTableSize - 1);
+    EXPECT_EQ(ev.TEXTSP, kTableSize - 1);
     wf.setCalibration(std::nullopt);
     wf.tmaxButton();
     wf.marker1Pressed();
     wf.marker1DragStarted();
     wf.marker1Released(positionOfRow(20));
-    EXPECT_EQ(G.TEXTSP, kTableSize);
+    EXPECT_EQ(ev.TEXTSP, kTableSize);
 }
 
 // Draw reads a saved evaluation's results through the caption codec: the list beside the
 // tables holds each group's kind and marks; loading a measurement empties it.
 TEST(WorkflowResults, DrawReadsTheSavedResultsAndALoadClearsThem)
 {
-    resetSharedState();
+    resetState();
     FakeHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     ::Run saved;
     ASSERT_TRUE(readSavedRun(std::string(FIXTURES_DIR) + "/report/textout_moved.da$", saved).opened);
     wf.runLoaded(saved);
-    ASSERT_EQ(G.results.size(), 3u);
-    EXPECT_EQ(G.results, decodeRun(saved));
-    EXPECT_EQ(G.results[0].kind, ResultKind::Area);
-    EXPECT_EQ(G.results[2].marks, std::vector<int32_t>{7});
+    ASSERT_EQ(ev.results.size(), 3u);
+    EXPECT_EQ(ev.results, decodeRun(saved));
+    EXPECT_EQ(ev.results[0].kind, ResultKind::Area);
+    EXPECT_EQ(ev.results[2].marks, std::vector<int32_t>{7});
 
     ::Run measurement = saved;
     measurement.source = Run::Source::MeasurementFile;
     measurement.evaluation = {};
     measurement.fifth.assign(static_cast<std::size_t>(measurement.rows), 0.0);
     wf.runLoaded(measurement);
-    EXPECT_TRUE(G.results.empty());
+    EXPECT_TRUE(ev.results.empty());
 }

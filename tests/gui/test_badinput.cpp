@@ -21,6 +21,7 @@
 
 #include "core/model/state.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ void TestBadInput::init()
     w_ = std::make_unique<Windows>(dir_->path().toStdString());
     QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
-    QCOMPARE(G.DATANUM1, 4);
-    QCOMPARE(G.MEASFILE, std::string("a.dat"));
+    QCOMPARE(ev.DATANUM1, 4);
+    QCOMPARE(ev.MEASFILE, std::string("a.dat"));
 }
 
 void TestBadInput::cleanup()
@@ -275,13 +276,13 @@ void TestBadInput::entryThroughTheLoadPath()
     QCOMPARE(w_->load->Memo->toPlainText().split('\n').first(), QString("Run A"));
 
     if (outcome == "unlisted") {
-        QCOMPARE(G.DATANUM1, 4);
+        QCOMPARE(ev.DATANUM1, 4);
         QVERIFY(w_->platform.messages.empty());
         return;
     }
 
     clickEntry(list, 1);  // preview: lines 3 to 9 at most, whatever the file holds
-    QCOMPARE(G.CLICKINDEX, 1);
+    QCOMPARE(w_->load->selection.CLICKINDEX, 1);
     QVERIFY(w_->load->Memo->toPlainText().split('\n').size() <= 7);
     clickEntry(list, 1);  // take
     QVERIFY(!w_->load->isVisible());
@@ -292,27 +293,27 @@ void TestBadInput::entryThroughTheLoadPath()
         QCOMPARE(QString::fromStdString(text),
                  "File " + path("bad.dat") + " cannot be loaded: " +
                      (says.startsWith("line") ? says : "its number of points " + says));
-        QCOMPARE(G.DATANUM1, 4);
-        QCOMPARE(G.MEASFILE, std::string("a.dat"));
-        QCOMPARE(G.FILENAME1, path("a.dat").toStdString());
-        QCOMPARE(G.IDENT11, std::string("Run A"));
-        QCOMPARE(G.A1[2], 0.2);
+        QCOMPARE(ev.DATANUM1, 4);
+        QCOMPARE(ev.MEASFILE, std::string("a.dat"));
+        QCOMPARE(ev.FILENAME1, path("a.dat").toStdString());
+        QCOMPARE(ev.IDENT11, std::string("Run A"));
+        QCOMPARE(ev.A1[2], 0.2);
         return;
     }
 
     QVERIFY(w_->platform.messages.empty());
-    QVERIFY(G.FILELOADED);
-    QCOMPARE(G.MEASFILE, std::string("bad.dat"));
+    QVERIFY(ev.FILELOADED);
+    QCOMPARE(ev.MEASFILE, std::string("bad.dat"));
     QCOMPARE(main.Memo->toPlainText().split('\n').first(), QString("bad.dat"));
     QCOMPARE(main.resultlabel->text(), QString());
     if (outcome == "empty") {
-        QCOMPARE(G.DATANUM1, 0);
+        QCOMPARE(ev.DATANUM1, 0);
         return;
     }
     QCOMPARE(outcome, QString("loaded"));
-    QCOMPARE(G.DATANUM1, count);
-    QCOMPARE(G.T1[1], 1.0);
-    if (!std::isnan(dT2)) QCOMPARE(G.A1[2], dT2);
+    QCOMPARE(ev.DATANUM1, count);
+    QCOMPARE(ev.T1[1], 1.0);
+    if (!std::isnan(dT2)) QCOMPARE(ev.A1[2], dT2);
 }
 
 QTEST_MAIN(TestBadInput)

@@ -14,6 +14,7 @@
 #include "core/workflow/ranges.h"
 #include "core/workflow/reset.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ private:
         QVERIFY(!m().marker1DataPointDragTool->Enabled);
         QVERIFY(!m().marker2DataPointDragTool->Enabled);
         QVERIFY(!m().CurvedbaselineDataPointDragTool->Enabled);
-        QVERIFY(!G.BASELINEINDEX1B && !G.BASELINEINDEX2B);
-        QVERIFY(!G.STRAIGHTBASELINEB && !G.CURVEDBASELINEB);
+        QVERIFY(!ev.step.BASELINEINDEX1B() && !ev.step.BASELINEINDEX2B());
+        QVERIFY(!ev.step.STRAIGHTBASELINEB() && !ev.step.CURVEDBASELINEB());
         QCOMPARE(line(), std::string());
     }
 };
@@ -98,7 +99,7 @@ void TestBaselineFlow::init()
 {
     w = std::make_unique<Windows>("/tmp");
     putPeakRun();
-    MINMAX();
+    MINMAX(ev);
     m().REDRAW();
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
@@ -122,7 +123,7 @@ void TestBaselineFlow::straightBaseline()
     QFETCH(int, r2);
     QFETCH(int, axis);
     if (axis == 2) click(m().Xaxisbutton);
-    QCOMPARE(G.XAXISPOINTER, axis);
+    QCOMPARE(ev.XAXISPOINTER, axis);
 
     click(m().Baselinebutton);
     QVERIFY(w->chooser->isVisible());
@@ -133,29 +134,29 @@ void TestBaselineFlow::straightBaseline()
     QVERIFY(m().SetBaselinebutton->isVisible() && m().EscBaselinebutton->isVisible());
     QCOMPARE(line(), kLower);
     QVERIFY(m().marker1ConstantLine->Active);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(16));   // BIMIN + 5, then + 10
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, 16));   // BIMIN + 5, then + 10
 
     dragMarker(m().marker1ConstantLine, r1);
     QCOMPARE(line(), kUpper);
-    QCOMPARE(G.INDEX1, r1);
+    QCOMPARE(ev.INDEX1, r1);
     QVERIFY(m().marker1ConstantLine->Active && m().marker2ConstantLine->Active);
-    QCOMPARE(m().marker2ConstantLine->Position, rowXc(r1 + 5));
+    QCOMPARE(m().marker2ConstantLine->Position, rowXc(ev, r1 + 5));
 
     dragMarker(m().marker2ConstantLine, r2);
     QCOMPARE(line(), kPressSet);
-    QVERIFY(G.BASELINESETREADY);
+    QVERIFY(ev.step.BASELINESETREADY());
 
     click(m().SetBaselinebutton);
     expectIdle();
-    QVERIFY(!G.NOBASELINESET);
+    QVERIFY(!ev.NOBASELINESET);
     const int32_t lo = std::min(r1, r2), hi = std::max(r1, r2);
-    QCOMPARE(G.INDEX1, lo);
-    QCOMPARE(G.INDEX2, hi);
+    QCOMPARE(ev.INDEX1, lo);
+    QCOMPARE(ev.INDEX2, hi);
     // the line through both points over time, whatever the view
-    const double slope = (G.A1[hi] - G.A1[lo]) / (G.T1[hi] - G.T1[lo]);
+    const double slope = (ev.A1[hi] - ev.A1[lo]) / (ev.T1[hi] - ev.T1[lo]);
     for (int32_t r = 1; r <= kRows; ++r) {
-        const double expected = r < lo || r > hi ? G.A1[r] : G.A1[lo] + (G.T1[r] - G.T1[lo]) * slope;
-        QVERIFY2(std::fabs(G.A2[r] - expected) < 1e-12, qPrintable(QString::number(r)));
+        const double expected = r < lo || r > hi ? ev.A1[r] : ev.A1[lo] + (ev.T1[r] - ev.T1[lo]) * slope;
+        QVERIFY2(std::fabs(ev.A2[r] - expected) < 1e-12, qPrintable(QString::number(r)));
     }
 }
 
@@ -164,7 +165,7 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
     placeBaseline(true, 40, 160);
     // The message line says how to bend the curve, by mouse or by keys.
     QCOMPARE(line(), std::string(msg::kBendCurve));
-    QVERIFY(G.BASELINESETREADY && G.CURVEVALID);
+    QVERIFY(ev.step.BASELINESETREADY() && ev.CURVEVALID);
     auto* handles = m().curvedbaselinedraggLineSeries;
     QVERIFY(handles->Active && m().CurvedbaselineLineSeries->Active);
     QVERIFY(m().CurvedbaselineDataPointDragTool->Enabled);
@@ -172,11 +173,11 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
     QCOMPARE(handles->Count(), 3);
     QCOMPARE(m().CurvedbaselinedirectionLineSeries1->Count(), 2);
     QCOMPARE(m().CurvedbaselinedirectionLineSeries2->Count(), 2);
-    QCOMPARE(G.X0DRAG, 55);
-    QCOMPARE(G.X1DRAG, 100);
-    QCOMPARE(G.X2DRAG, 145);
-    QCOMPARE(handles->GetXValue(1), rowXc(100));
-    QCOMPARE(handles->GetYValue(1), Q2_01(G.BY[100]));
+    QCOMPARE(ev.X0DRAG, 55);
+    QCOMPARE(ev.X1DRAG, 100);
+    QCOMPARE(ev.X2DRAG, 145);
+    QCOMPARE(handles->GetXValue(1), rowXc(ev, 100));
+    QCOMPARE(handles->GetYValue(1), Q2_01(ev, ev.BY[100]));
 
     // Pull the middle handle down in three moves; each event reads the handle where the
     // previous one left it, so the curve ends at the second pointer position.
@@ -184,24 +185,24 @@ void TestBaselineFlow::curvedBaselineWithHandleDrag()
     QList<QPoint> moves{start + QPoint(0, 20), start + QPoint(0, 40), start + QPoint(0, 60)};
     QTest::mousePress(m().Chart1, Qt::LeftButton, {}, start);
     for (const QPoint& p : moves) QTest::mouseMove(m().Chart1, p);
-    const double secondValue = T01_Q(m().Chart1->yc(moves[1].y()));
-    QCOMPARE(G.Y1DRAG, secondValue);
-    QVERIFY(std::fabs(G.BY[100] - secondValue) < 0.01);
-    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(100 - 40), Q2_01(G.BY[100]));
+    const double secondValue = T01_Q(ev, m().Chart1->yc(moves[1].y()));
+    QCOMPARE(ev.Y1DRAG, secondValue);
+    QVERIFY(std::fabs(ev.BY[100] - secondValue) < 0.01);
+    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(100 - 40), Q2_01(ev, ev.BY[100]));
     QTest::mouseRelease(m().Chart1, Qt::LeftButton, {}, moves[2]);
     // the release puts the handles back on their rows
-    QCOMPARE(handles->GetXValue(1), rowXc(100));
-    QCOMPARE(handles->GetYValue(1), Q2_01(secondValue));
-    QCOMPARE(handles->GetXValue(0), rowXc(55));
-    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->GetXValue(0), rowXc(40));
+    QCOMPARE(handles->GetXValue(1), rowXc(ev, 100));
+    QCOMPARE(handles->GetYValue(1), Q2_01(ev, secondValue));
+    QCOMPARE(handles->GetXValue(0), rowXc(ev, 55));
+    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->GetXValue(0), rowXc(ev, 40));
 
-    const X_VECTOR curve = G.BY;
+    const X_VECTOR curve = ev.BY;
     click(m().SetBaselinebutton);
     expectIdle();
-    QVERIFY(!G.NOBASELINESET);
-    QCOMPARE(G.A2[40], G.A1[40]);   // the first row keeps the measured value
-    for (int32_t r = 41; r <= 160; ++r) QCOMPARE(G.A2[r], curve[r]);
-    QCOMPARE(G.A2[161], G.A1[161]);
+    QVERIFY(!ev.NOBASELINESET);
+    QCOMPARE(ev.A2[40], ev.A1[40]);   // the first row keeps the measured value
+    for (int32_t r = 41; r <= 160; ++r) QCOMPARE(ev.A2[r], curve[r]);
+    QCOMPARE(ev.A2[161], ev.A1[161]);
 }
 
 void TestBaselineFlow::outerHandleTurnsTheTangent()
@@ -218,15 +219,15 @@ void TestBaselineFlow::outerHandleTurnsTheTangent()
 
     // The new left tangent runs from the curve's first point through the second pointer
     // position; the handle is back on its row, on that tangent.
-    const double t = T01_TIME(m().Chart1->xc(second.x()));
-    const double v = T01_Q(m().Chart1->yc(second.y()));
-    const double slope = (v - G.A1[40]) / (t - G.T1[40]);
-    QCOMPARE(G.X0DRAG, 55);
-    QCOMPARE(handles->GetXValue(0), rowXc(55));
-    QVERIFY(std::fabs(G.Y0DRAG - (G.A1[40] + (G.T1[55] - G.T1[40]) * slope)) < 1e-12);
-    QCOMPARE(handles->GetYValue(0), Q2_01(G.Y0DRAG));
-    QVERIFY(G.Y0DRAG > G.A1[55]);   // pulled up
-    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->GetYValue(1), Q2_01(G.Y0DRAG));
+    const double t = T01_TIME(ev, m().Chart1->xc(second.x()));
+    const double v = T01_Q(ev, m().Chart1->yc(second.y()));
+    const double slope = (v - ev.A1[40]) / (t - ev.T1[40]);
+    QCOMPARE(ev.X0DRAG, 55);
+    QCOMPARE(handles->GetXValue(0), rowXc(ev, 55));
+    QVERIFY(std::fabs(ev.Y0DRAG - (ev.A1[40] + (ev.T1[55] - ev.T1[40]) * slope)) < 1e-12);
+    QCOMPARE(handles->GetYValue(0), Q2_01(ev, ev.Y0DRAG));
+    QVERIFY(ev.Y0DRAG > ev.A1[55]);   // pulled up
+    QCOMPARE(m().CurvedbaselinedirectionLineSeries1->GetYValue(1), Q2_01(ev, ev.Y0DRAG));
 }
 
 void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
@@ -234,22 +235,22 @@ void TestBaselineFlow::curvedMarkersTooCloseSetWritesNothing()
     // A curve set earlier leaves a BY that must not be reused by a later, failed one.
     placeBaseline(true, 40, 160);
     click(m().SetBaselinebutton);
-    G.NOBASELINESET = true;   // as before any accepted baseline
-    const X_VECTOR before = G.A2;
+    ev.NOBASELINESET = true;   // as before any accepted baseline
+    const X_VECTOR before = ev.A2;
 
     // Markers too close for a curve: no curve, and marker 2 waits to be moved further.
     placeBaseline(true, 60, 62);
     QVERIFY(!m().CurvedbaselineLineSeries->Active);
     QVERIFY(!m().curvedbaselinedraggLineSeries->Active);
-    QVERIFY(!G.BASELINESETREADY);
+    QVERIFY(!ev.step.BASELINESETREADY());
     QCOMPARE(line(), std::string(msg::kCurveTooShort));
     QVERIFY(m().marker2DataPointDragTool->Enabled);
     click(m().SetBaselinebutton);
     QCOMPARE(line(), kSetNeedsPoint2);
     click(m().EscBaselinebutton);
     expectIdle();
-    QVERIFY(G.NOBASELINESET);
-    QVERIFY(G.A2 == before);
+    QVERIFY(ev.NOBASELINESET);
+    QVERIFY(ev.A2 == before);
 }
 
 void TestBaselineFlow::escLeavesTheBaselineColumn_data()
@@ -265,8 +266,8 @@ void TestBaselineFlow::escLeavesTheBaselineColumn()
     placeBaseline(curved, 40, 160);
     click(m().EscBaselinebutton);
     expectIdle();
-    QVERIFY(G.NOBASELINESET);
-    QVERIFY(G.A2 == G.A1);
+    QVERIFY(ev.NOBASELINESET);
+    QVERIFY(ev.A2 == ev.A1);
 }
 
 void TestBaselineFlow::secondBaselineStartsTenRowsAfterTheFirst()
@@ -275,16 +276,16 @@ void TestBaselineFlow::secondBaselineStartsTenRowsAfterTheFirst()
     click(m().SetBaselinebutton);
     click(m().Baselinebutton);
     click(w->chooser->curvedBaselinebutton);
-    QCOMPARE(G.INDEX1, 70);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(70));
+    QCOMPARE(ev.INDEX1, 70);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, 70));
 
     // near the end of the run the start stays on the last row
     click(m().EscBaselinebutton);
-    G.INDEX2 = kRows - 3;
+    ev.INDEX2 = kRows - 3;
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
-    QCOMPARE(G.INDEX1, kRows);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(kRows));
+    QCOMPARE(ev.INDEX1, kRows);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, kRows));
 }
 
 void TestBaselineFlow::setNeedsBothPointsOfThisBaseline()
@@ -294,7 +295,7 @@ void TestBaselineFlow::setNeedsBothPointsOfThisBaseline()
     click(w->chooser->StraightBaselinebutton);
     click(m().SetBaselinebutton);
     QVERIFY(m().SetBaselinebutton->isVisible());
-    QVERIFY(G.NOBASELINESET);
+    QVERIFY(ev.NOBASELINESET);
     QCOMPARE(line(), kSetNeedsPoint1);
 
     dragMarker(m().marker1ConstantLine, 40);
@@ -305,18 +306,18 @@ void TestBaselineFlow::setNeedsBothPointsOfThisBaseline()
     // for its own two points.
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
-    G.A2[10] = 99;
+    ev.A2[10] = 99;
     click(m().SetBaselinebutton);
     QVERIFY(m().SetBaselinebutton->isVisible());
-    QVERIFY(G.NOBASELINESET);
-    QCOMPARE(G.A2[10], 99.0);
+    QVERIFY(ev.NOBASELINESET);
+    QCOMPARE(ev.A2[10], 99.0);
     QCOMPARE(line(), kSetNeedsPoint1);
     dragMarker(m().marker1ConstantLine, 6);
     dragMarker(m().marker2ConstantLine, 16);
     click(m().SetBaselinebutton);
     expectIdle();
-    QVERIFY(!G.NOBASELINESET);
-    QVERIFY(std::fabs(G.A2[10] - G.A1[10]) < 1e-12);
+    QVERIFY(!ev.NOBASELINESET);
+    QVERIFY(std::fabs(ev.A2[10] - ev.A1[10]) < 1e-12);
 }
 
 void TestBaselineFlow::stepFlagsBlockOtherSteps_data()
@@ -334,8 +335,8 @@ void TestBaselineFlow::stepFlagsBlockOtherSteps()
     click(w->chooser->StraightBaselinebutton);
     if (step >= 1) dragMarker(m().marker1ConstantLine, 40);
     if (step >= 2) dragMarker(m().marker2ConstantLine, 60);
-    const int32_t bimin = G.BIMIN, bimax = G.BIMAX, axis = G.XAXISPOINTER;
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    const int32_t bimin = ev.BIMIN, bimax = ev.BIMAX, axis = ev.XAXISPOINTER;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
 
     // Each refused press says why; the baseline under way is left as it was.
     for (QWidget* b : std::initializer_list<QWidget*>{m().Lowerlimitbutton, m().Upperlimitbutton,
@@ -343,39 +344,39 @@ void TestBaselineFlow::stepFlagsBlockOtherSteps()
                                                       m().Areabutton, m().onsetbutton,
                                                       m().Tmaxbutton, m().Savebutton,
                                                       m().Textoutbutton}) {
-        G.NOBASELINESET = false;   // so the evaluations pass their own first guard
+        ev.NOBASELINESET = false;   // so the evaluations pass their own first guard
         clearLine();
         click(b);
         QCOMPARE(line(), kFinishBaseline);
-        G.NOBASELINESET = true;
+        ev.NOBASELINESET = true;
     }
-    QVERIFY(!G.LOWERLIMITB && !G.UPPERLIMITB && !G.AREAPROCB && !G.BASELINEB);
-    QCOMPARE(G.BIMIN, bimin);
-    QCOMPARE(G.BIMAX, bimax);
-    QCOMPARE(G.XAXISPOINTER, axis);
-    QVERIFY(G.A1 == a1 && G.A2 == a2);
+    QVERIFY(!ev.step.LOWERLIMITB() && !ev.step.UPPERLIMITB() && !ev.step.AREAPROCB() && !ev.BASELINEB);
+    QCOMPARE(ev.BIMIN, bimin);
+    QCOMPARE(ev.BIMAX, bimax);
+    QCOMPARE(ev.XAXISPOINTER, axis);
+    QVERIFY(ev.A1 == a1 && ev.A2 == a2);
     QVERIFY(m().SetBaselinebutton->isVisible());
     QVERIFY(w->platform.messages.empty());
 }
 
 void TestBaselineFlow::aLimitOrBaselineReplacesAPendingResultStep()
 {
-    G.NOBASELINESET = false;
+    ev.NOBASELINESET = false;
     click(m().Areabutton);
-    QVERIFY(G.AREAPROCB && m().marker1ConstantLine->Active);
+    QVERIFY(ev.step.AREAPROCB() && m().marker1ConstantLine->Active);
     click(m().Xaxisbutton);   // the marker stands in the view it was placed in
     QCOMPARE(line(), std::string("Place the marker or press the Esc key first"));
-    QVERIFY(G.AREAPROCB);
-    const int32_t bimin = G.BIMIN;
+    QVERIFY(ev.step.AREAPROCB());
+    const int32_t bimin = ev.BIMIN;
 
     click(m().Lowerlimitbutton);
-    QVERIFY(!G.AREAPROCB && !G.INTEGRATIONINDEX1B && G.LOWERLIMITB);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.INTEGRATIONINDEX1B() && ev.step.LOWERLIMITB());
     QCOMPARE(line(), std::string("Set lower limit by dragging the line"));
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(1));
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, 1));
 
     QTest::keyClick(&m(), Qt::Key_Escape);   // the limit step ends; the range is put back
-    QVERIFY(!G.LOWERLIMITB);
-    QCOMPARE(G.BIMIN, bimin);
+    QVERIFY(!ev.step.LOWERLIMITB());
+    QCOMPARE(ev.BIMIN, bimin);
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker1DataPointDragTool->Enabled);
     QCOMPARE(line(), std::string());
 }
@@ -384,12 +385,12 @@ void TestBaselineFlow::baselineRefusedAfterTheDifferenceAndWhileChoosing()
 {
     click(m().Baselinebutton);
     QVERIFY(w->chooser->isVisible());
-    G.INDEX1 = G.INDEX2 = 77;
+    ev.INDEX1 = ev.INDEX2 = 77;
     click(m().Baselinebutton);   // the chooser is open: nothing changes
-    QCOMPARE(G.INDEX1, 77);
+    QCOMPARE(ev.INDEX1, 77);
     w->chooser->close();
 
-    G.BASELINEB = true;
+    ev.BASELINEB = true;
     click(m().Baselinebutton);
     QVERIFY(!w->chooser->isVisible());
 }
@@ -399,62 +400,62 @@ void TestBaselineFlow::limits()
     click(m().Lowerlimitbutton);
     QCOMPARE(line(), std::string("Set lower limit by dragging the line"));
     QVERIFY(m().marker1ConstantLine->Active);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(1));
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, 1));
     dragMarker(m().marker1ConstantLine, 30);
-    QCOMPARE(G.BIMIN, 30);
-    QCOMPARE(G.LINEINDEX, 30);
+    QCOMPARE(ev.BIMIN, 30);
+    QCOMPARE(ev.LINEINDEX, 30);
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().marker1DataPointDragTool->Enabled);   // hidden lines are not dragged
     QCOMPARE(line(), std::string());
-    QCOMPARE(G.TIMEMIN, G.T1[30]);   // rescaled to the evaluated range
+    QCOMPARE(ev.TIMEMIN, ev.T1[30]);   // rescaled to the evaluated range
 
     click(m().Upperlimitbutton);
     QCOMPARE(line(), std::string("Set upper limit by dragging the line"));
-    QCOMPARE(G.BIMAX, kRows);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(kRows - 1));
+    QCOMPARE(ev.BIMAX, kRows);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, kRows - 1));
     dragMarker(m().marker1ConstantLine, 150);
-    QCOMPARE(G.BIMAX, 150);
+    QCOMPARE(ev.BIMAX, 150);
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().marker1DataPointDragTool->Enabled);
     QCOMPARE(line(), std::string());
-    QCOMPARE(G.TIMEMAX, G.T1[150]);
+    QCOMPARE(ev.TIMEMAX, ev.T1[150]);
 
     // A later baseline starts five rows into the evaluated range, ten more for marker 1.
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
-    QCOMPARE(G.INDEX2, 35);
-    QCOMPARE(G.INDEX1, 45);
+    QCOMPARE(ev.INDEX2, 35);
+    QCOMPARE(ev.INDEX1, 45);
 }
 
 void TestBaselineFlow::shortRunKeepsMarkersOnItsRows()
 {
-    G.DATANUM1 = 8;
-    G.BIMIN = 1;
-    G.BIMAX = 8;
-    MINMAX();
+    ev.DATANUM1 = 8;
+    ev.BIMIN = 1;
+    ev.BIMAX = 8;
+    MINMAX(ev);
     m().render();
     click(m().Baselinebutton);
     click(w->chooser->StraightBaselinebutton);
-    QCOMPARE(G.INDEX2, 6);   // BIMIN + 5
-    QCOMPARE(G.INDEX1, 8);   // ten rows further would leave the run
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(8));
+    QCOMPARE(ev.INDEX2, 6);   // BIMIN + 5
+    QCOMPARE(ev.INDEX1, 8);   // ten rows further would leave the run
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, 8));
     dragMarker(m().marker1ConstantLine, 7);
-    QCOMPARE(G.INDEX2, 7);   // INDEX1 + 5 beyond the run: the row before the last
+    QCOMPARE(ev.INDEX2, 7);   // INDEX1 + 5 beyond the run: the row before the last
     dragMarker(m().marker2ConstantLine, 3);
     click(m().SetBaselinebutton);
-    QCOMPARE(G.INDEX1, 3);
-    QCOMPARE(G.INDEX2, 7);
+    QCOMPARE(ev.INDEX1, 3);
+    QCOMPARE(ev.INDEX2, 7);
 
     // a curved baseline whose end slopes find no row ten rows away on either side
     click(m().Baselinebutton);
     click(w->chooser->curvedBaselinebutton);
-    QCOMPARE(G.INDEX1, 8);
+    QCOMPARE(ev.INDEX1, 8);
     dragMarker(m().marker1ConstantLine, 2);
     dragMarker(m().marker2ConstantLine, 7);
-    QVERIFY(G.CURVEVALID);
-    for (int32_t r = 2; r <= 7; ++r) QVERIFY(std::isfinite(G.BY[r]));
+    QVERIFY(ev.CURVEVALID);
+    for (int32_t r = 2; r <= 7; ++r) QVERIFY(std::isfinite(ev.BY[r]));
     click(m().SetBaselinebutton);
-    for (int32_t r = 3; r <= 7; ++r) QCOMPARE(G.A2[r], G.BY[r]);
+    for (int32_t r = 3; r <= 7; ++r) QCOMPARE(ev.A2[r], ev.BY[r]);
 }
 
 void TestBaselineFlow::releaseWithoutDragIsIgnored()
@@ -463,42 +464,42 @@ void TestBaselineFlow::releaseWithoutDragIsIgnored()
     // a click far from the line: press and release reach the tool, but no drag started
     const QPoint away = px(0.9, 0.5);
     QTest::mouseClick(m().Chart1, Qt::LeftButton, {}, away);
-    QVERIFY(G.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QVERIFY(m().marker1ConstantLine->Active);
-    QCOMPARE(G.BIMIN, 1);
+    QCOMPARE(ev.BIMIN, 1);
 }
 
 void TestBaselineFlow::limitButtonSwitchesANonMonotonicTemperatureView()
 {
     click(m().Xaxisbutton);
-    QCOMPARE(G.XAXISPOINTER, 2);
-    G.MONOTONB = false;
+    QCOMPARE(ev.XAXISPOINTER, 2);
+    ev.MONOTONB = false;
     click(m().Lowerlimitbutton);
-    QCOMPARE(G.XAXISPOINTER, 1);
-    QVERIFY(G.LOWERLIMITB);
+    QCOMPARE(ev.XAXISPOINTER, 1);
+    QVERIFY(ev.step.LOWERLIMITB());
 }
 
 void TestBaselineFlow::difference()
 {
     click(m().Diferencebutton);
     QCOMPARE(w->platform.messages, std::vector<std::string>{"Baseline was not selected"});
-    QVERIFY(!G.BASELINEB);
+    QVERIFY(!ev.BASELINEB);
 
     placeBaseline(false, 40, 160);
     click(m().SetBaselinebutton);
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
     click(m().Diferencebutton);
-    QVERIFY(G.BASELINEB);
-    QCOMPARE(G.INDEX1, 1);
-    QCOMPARE(G.INDEX2, 1);
+    QVERIFY(ev.BASELINEB);
+    QCOMPARE(ev.INDEX1, 1);
+    QCOMPARE(ev.INDEX2, 1);
     for (int32_t r = 1; r <= kRows; ++r) {
-        QCOMPARE(G.A1[r], (a1[r] - a2[r]) / 2);
-        if (r < 40 || r > 160) QCOMPARE(G.A1[r], 0.0);
-        QCOMPARE(G.A2[r], 0.0);
+        QCOMPARE(ev.A1[r], (a1[r] - a2[r]) / 2);
+        if (r < 40 || r > 160) QCOMPARE(ev.A1[r], 0.0);
+        QCOMPARE(ev.A2[r], 0.0);
     }
-    const X_VECTOR once = G.A1;
+    const X_VECTOR once = ev.A1;
     click(m().Diferencebutton);
-    QVERIFY(G.A1 == once);
+    QVERIFY(ev.A1 == once);
     QCOMPARE(w->platform.messages.size(), size_t(1));
 }
 
@@ -506,30 +507,30 @@ void TestBaselineFlow::differenceRefusedForMassZero()
 {
     placeBaseline(false, 40, 160);
     click(m().SetBaselinebutton);
-    G.MASS1 = 0;
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
+    ev.MASS1 = 0;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
     click(m().Diferencebutton);
     QCOMPARE(w->platform.messages, std::vector<std::string>{kMassZero});
     QVERIFY(!m().DIFFERENCEP());
-    QVERIFY(!G.BASELINEB);
-    QVERIFY(G.A1 == a1);
-    QVERIFY(G.A2 == a2);
+    QVERIFY(!ev.BASELINEB);
+    QVERIFY(ev.A1 == a1);
+    QVERIFY(ev.A2 == a2);
 }
 
 void TestBaselineFlow::filter()
 {
-    const X_VECTOR a = G.A1;
+    const X_VECTOR a = ev.A1;
     click(m().Filterbutton);
     const double firstRow = (6 * a[1] + a[2] + a[3] + a[4] + a[5] + a[6]) / 11;
-    QVERIFY(std::fabs(G.A1[1] - firstRow) < 1e-15);
-    QVERIFY(G.A1[100] < a[100]);   // the peak is flattened
-    QVERIFY(G.A2 == G.A1);         // both columns alike
-    QVERIFY(G.QMAX < 0.002 * 100 + 1);   // the ranges follow the smoothed curve
+    QVERIFY(std::fabs(ev.A1[1] - firstRow) < 1e-15);
+    QVERIFY(ev.A1[100] < a[100]);   // the peak is flattened
+    QVERIFY(ev.A2 == ev.A1);         // both columns alike
+    QVERIFY(ev.QMAX < 0.002 * 100 + 1);   // the ranges follow the smoothed curve
 
-    G.FILELOADED = false;
-    const X_VECTOR smoothed = G.A1;
+    ev.FILELOADED = false;
+    const X_VECTOR smoothed = ev.A1;
     click(m().Filterbutton);
-    QVERIFY(G.A1 == smoothed);
+    QVERIFY(ev.A1 == smoothed);
 }
 
 QTEST_MAIN(TestBaselineFlow)

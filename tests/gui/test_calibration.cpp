@@ -21,6 +21,7 @@
 #include "core/workflow/unsaved.h"
 #include "gui/calibrationform.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -84,16 +85,14 @@ private:
     // the area and the onset; saves it into the scratch folder when asked.
     void evaluate(const std::string& file, const char* edgeFrom, const char* edgeTo, bool save)
     {
-        G.FILENAME1 = file;
-        G.FILENAME = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
-        QVERIFY(m().LOADFILES());
+        QVERIFY(m().LOADFILES(QFileInfo(QString::fromStdString(file)).fileName().toStdString(), file));
         m().Baselinebutton->click();
         QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
         type("300");
         type("445");
         m().SetBaselinebutton->click();
         m().Diferencebutton->click();
-        QVERIFY(G.BASELINEB);
+        QVERIFY(ev.BASELINEB);
         m().Areabutton->click();
         type("300");
         type("445");
@@ -104,7 +103,7 @@ private:
         if (!save) return;
         w->platform.directoryAnswers.push_back(dir->path().toStdString());
         m().Savebutton->click();
-        QVERIFY(!evaluationUnsaved());
+        QVERIFY(!evaluationUnsaved(ev));
     }
     void evaluate(const Example& e, bool save = true)
     {
@@ -182,15 +181,15 @@ void TestCalibration::standardsCalibrateTheUnknown()
     form.usebutton->click();
     QVERIFY(m().Memo->toPlainText().contains("Calibration: lab of "));
     evaluate(kUnknown, false);
-    QCOMPARE(G.TEXTSP, 4);  // area, its calibrated group, onset, its calibrated group
-    const TEXTSTYPE& enthalpy = G.TEXTS[2];
-    const TEXTSTYPE& melting = G.TEXTS[4];
+    QCOMPARE(ev.TEXTSP, 4);  // area, its calibrated group, onset, its calibrated group
+    const TEXTSTYPE& enthalpy = ev.TEXTS[2];
+    const TEXTSTYPE& melting = ev.TEXTS[4];
     QCOMPARE(enthalpy.HEAD[1], std::string("calibrated "));
     QCOMPARE(enthalpy.STR[1], std::string("calibrated with lab"));
     const double dH = std::stod(enthalpy.STR[2]);
     const double tm = std::stod(melting.STR[2]);
     qInfo("unknown: %.2f J/g (model -85), onset %.2f °C (model 350); area %s", dH, tm,
-          G.TEXTS[1].STR[3].c_str());
+          ev.TEXTS[1].STR[3].c_str());
     QVERIFY2(std::fabs(dH + 85) < 0.85, enthalpy.STR[2].c_str());
     QVERIFY2(std::fabs(tm - 350) < 0.3, melting.STR[2].c_str());
     QCOMPARE(melting.STR[3], std::string());  // within the span and at the rate: no warning
@@ -241,23 +240,21 @@ void TestCalibration::heatFlowAreaReadsInJoulePerGram()
         }
     }
     QCOMPARE(run({"import", "-o", dir->path().toStdString(), path("hf.csv")}), 0);
-    G.FILENAME1 = path("hf.dat");
-    G.FILENAME = "hf.dat";
-    QVERIFY(m().LOADFILES());
-    QCOMPARE(G.DTUNIT, DtUnit::Milliwatt);
-    QCOMPARE(G.CHARTVIEW.dTTitle, std::string("dT  [mW]"));
+    QVERIFY(m().LOADFILES("hf.dat", path("hf.dat")));
+    QCOMPARE(ev.DTUNIT, DtUnit::Milliwatt);
+    QCOMPARE(ev.CHARTVIEW.dTTitle, std::string("dT  [mW]"));
     m().Baselinebutton->click();
     QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
     type("200");
     type("400");
     m().SetBaselinebutton->click();
     m().Diferencebutton->click();
-    QCOMPARE(G.CHARTVIEW.dTTitle, std::string("dT/m  [mW/mg]"));
+    QCOMPARE(ev.CHARTVIEW.dTTitle, std::string("dT/m  [mW/mg]"));
     m().Areabutton->click();
     type("200");
     type("400");
     // -2 mW · 15 s · √π over 5 mg = -10.63 J/g.
-    QCOMPARE(G.TEXTS[1].STR[3], std::string("-10.63J/g"));
+    QCOMPARE(ev.TEXTS[1].STR[3], std::string("-10.63J/g"));
     QVERIFY(m().resultlabel->text().contains("int dT/m=-10.63J/g"));
     w->platform.directoryAnswers.push_back(dir->path().toStdString());
     m().Savebutton->click();

@@ -23,6 +23,7 @@
 #include "core/model/state.h"
 #include "core/workflow/statefiles.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -42,27 +43,28 @@ QStringList folderEntries(const QString& dir)
 }
 
 // A loaded run of 2,000 rows with a set baseline: its saved file is about 200 KB.
-void loadedWithBaseline(const std::string& directory)
+void loadedWithBaseline(TmainForm& main, const std::string& directory)
 {
-    G.LOADDIRECTORY = directory;
-    G.IMAGEDIRECTORY = directory;
-    G.FILENAME = "run07.dat";
-    G.MEASFILE = "run07.dat";
-    G.IDENT11 = "Indium, run 7";
-    G.IDENT21 = "From 25 to 200C";
-    G.MASS1 = 2.5;
-    G.DATANUM1 = 2000;
-    for (int i = 1; i <= G.DATANUM1; ++i) {
-        G.T1[i] = 0.5 * i;
-        G.TEMP2[i] = 25 + i / 12.0;
-        G.TEMP1[i] = G.TEMP2[i] - 0.1;
-        G.A2[i] = 0.01;
-        G.A1[i] = 0.01 + 2 * std::exp(-std::pow((i - 1000) / 80.0, 2));
+    Paths paths = main.paths();
+    paths.LOADDIRECTORY = paths.IMAGEDIRECTORY = directory;
+    main.setPaths(paths);
+    ev.FILENAME = "run07.dat";
+    ev.MEASFILE = "run07.dat";
+    ev.IDENT11 = "Indium, run 7";
+    ev.IDENT21 = "From 25 to 200C";
+    ev.MASS1 = 2.5;
+    ev.DATANUM1 = 2000;
+    for (int i = 1; i <= ev.DATANUM1; ++i) {
+        ev.T1[i] = 0.5 * i;
+        ev.TEMP2[i] = 25 + i / 12.0;
+        ev.TEMP1[i] = ev.TEMP2[i] - 0.1;
+        ev.A2[i] = 0.01;
+        ev.A1[i] = 0.01 + 2 * std::exp(-std::pow((i - 1000) / 80.0, 2));
     }
-    G.FILELOADED = true;
-    G.NOBASELINESET = false;
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
+    ev.FILELOADED = true;
+    ev.NOBASELINESET = false;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
 }
 
 struct ChildOutcome {
@@ -155,7 +157,7 @@ void TestDiskFaults::init()
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     w_ = std::make_unique<Windows>(folder());
-    loadedWithBaseline(folder());
+    loadedWithBaseline(*w_->main, folder());
     w_->main->REDRAW();
 }
 
@@ -247,7 +249,7 @@ void TestDiskFaults::imageOnAFullDisk()
     QFETCH(qlonglong, limit);
     const ChildOutcome child = underFileSizeLimit(rlim_t(limit), true, [this](int&) {
         QTest::mouseClick(w_->main->Image, Qt::LeftButton);
-        return whatTheUserSaw(*w_) + "\nimage number " + QByteArray::number(G.IMAGENUM);
+        return whatTheUserSaw(*w_) + "\nimage number " + QByteArray::number(w_->main->paths().IMAGENUM);
     });
     QVERIFY2(child.exited, qPrintable(QString("ended by signal %1").arg(child.signal)));
     QCOMPARE(child.code, 0);
@@ -281,7 +283,7 @@ void TestDiskFaults::parameterFileOnAFullDiskAtQuit()
     std::ofstream(paramFile) << "/earlier/dir\n";
     const ChildOutcome child = underFileSizeLimit(rlim_t(limit), true, [&](int& code) {
         // The writer itself reports the refusal; Quit ignores it and ends with 0.
-        const int32_t written = SAVEPARAM(paramFile);
+        const int32_t written = SAVEPARAM(paramFile, w_->main->paths().LOADDIRECTORY);
         if (byClose)
             w_->main->close();
         else

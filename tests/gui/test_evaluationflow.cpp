@@ -12,6 +12,7 @@
 #include "core/workflow/activeevaluation.h"
 #include "core/workflow/ranges.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -30,21 +31,21 @@ double peak(double t)
 
 void putRun()
 {
-    G.DATANUM1 = kRows;
-    G.MASS1 = 2;
-    G.TEMPUNIT = "[°C]";
+    ev.DATANUM1 = kRows;
+    ev.MASS1 = 2;
+    ev.TEMPUNIT = "[°C]";
     for (int32_t r = 1; r <= kRows; ++r) {
         const double t = timeOfRow(r);
-        G.T1[r] = t;
-        G.TEMP2[r] = 25 + t / 2;
-        G.TEMP1[r] = G.TEMP2[r] - 1.5;
-        G.A1[r] = 0.5 + 2 * peak(t);
-        G.A2[r] = 0.5;
+        ev.T1[r] = t;
+        ev.TEMP2[r] = 25 + t / 2;
+        ev.TEMP1[r] = ev.TEMP2[r] - 1.5;
+        ev.A1[r] = 0.5 + 2 * peak(t);
+        ev.A2[r] = 0.5;
     }
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kRows;
-    G.NOBASELINESET = false;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kRows;
+    ev.NOBASELINESET = false;
 }
 
 const std::string kTablesFull =
@@ -102,7 +103,7 @@ void TestEvaluationFlow::init()
 {
     w = std::make_unique<Windows>("/tmp");
     putRun();
-    MINMAX();
+    MINMAX(ev);
     m().REDRAW();
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
@@ -153,7 +154,7 @@ void TestEvaluationFlow::twoMarkerEvaluations()
     b->click();
     QCOMPARE(m().resultlabel->text(), firstPrompt);
     QVERIFY(m().marker1ConstantLine->Active);
-    QVERIFY(G.BASELINEB);
+    QVERIFY(ev.BASELINEB);
     dragMarker(m().marker1ConstantLine, rowAt(t1));
     QCOMPARE(m().resultlabel->text(), secondPrompt);
     QVERIFY(m().marker2ConstantLine->Active);
@@ -162,13 +163,13 @@ void TestEvaluationFlow::twoMarkerEvaluations()
     QCOMPARE(m().resultlabel->text(), message);
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().marker2ConstantLine->Active);
-    QVERIFY(!G.AREAPROCB && !G.ONSETPROCB && !G.INTEGRATIONINDEX2B);
-    QCOMPARE(G.TEXTSP, 1);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.INTEGRATIONINDEX2B());
+    QCOMPARE(ev.TEXTSP, 1);
     // Two ticks on the curve at the ordered rows, drawn at once; no caption shown yet.
     QCOMPARE(m().markersLineSeries->Count(), 2);
     const int32_t lo = rowAt(std::min(t1, t2)), hi = rowAt(std::max(t1, t2));
-    QCOMPARE(m().markersLineSeries->GetXValue(0), rowXc(lo));
-    QCOMPARE(m().markersLineSeries->GetYValue(1), Q2_01(G.A1[hi]));
+    QCOMPARE(m().markersLineSeries->GetXValue(0), rowXc(ev, lo));
+    QCOMPARE(m().markersLineSeries->GetYValue(1), Q2_01(ev, ev.A1[hi]));
     QCOMPARE(m().onsetLineSeries->Count(), dots);
     QCOMPARE(m().Text2LineSeries->Count(), 0);
     QVERIFY(w->platform.messages.empty());
@@ -182,9 +183,9 @@ void TestEvaluationFlow::peakTemperatureWithOneMarker()
     // Row 32, sample temperature 25 + 55.5 - 1.5.
     QCOMPARE(line(), "32 T= 79.00 [°C] t= 111.00 s   ");
     QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!G.TMAXPROCB);
+    QVERIFY(!ev.step.TMAXPROCB());
     QCOMPARE(m().markersLineSeries->Count(), 1);
-    QCOMPARE(G.TEXTS[1].STR[1], std::string("79.00 [°C]"));
+    QCOMPARE(ev.TEXTS[1].STR[1], std::string("79.00 [°C]"));
 }
 
 void TestEvaluationFlow::markerOneStartsTwoRowsRightOfMarkerTwo_data()
@@ -204,13 +205,13 @@ void TestEvaluationFlow::markerOneStartsTwoRowsRightOfMarkerTwo()
     QFETCH(int, index2);
     QFETCH(int, start);
     m().DIFFERENCEP();
-    G.INDEX2 = index2;
+    ev.INDEX2 = index2;
     m().findChild<TColorButton*>(button)->click();
-    QCOMPARE(G.INDEX1, start);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(start));
+    QCOMPARE(ev.INDEX1, start);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, start));
     QVERIFY(m().marker1DataPointDragTool->Enabled);
-    QVERIFY(G.INTEGRATIONINDEX1B);
-    QVERIFY(!G.UPALLOWED);
+    QVERIFY(ev.step.INTEGRATIONINDEX1B());
+    QVERIFY(!ev.UPALLOWED);
 }
 
 void TestEvaluationFlow::temperatureViewOnANonMonotonicRun_data()
@@ -229,13 +230,13 @@ void TestEvaluationFlow::temperatureViewOnANonMonotonicRun()
     QFETCH(QString, button);
     QFETCH(bool, monotonic);
     QFETCH(int, view);
-    XXSET();
+    XXSET(ev);
     m().render();
-    QCOMPARE(G.XAXISPOINTER, 2);
-    G.MONOTONB = monotonic;
+    QCOMPARE(ev.XAXISPOINTER, 2);
+    ev.MONOTONB = monotonic;
     m().findChild<TColorButton*>(button)->click();
-    QCOMPARE(G.XAXISPOINTER, view);
-    QCOMPARE(m().marker1ConstantLine->Position, rowXc(G.INDEX1));
+    QCOMPARE(ev.XAXISPOINTER, view);
+    QCOMPARE(m().marker1ConstantLine->Position, rowXc(ev, ev.INDEX1));
 }
 
 void TestEvaluationFlow::onsetOnAdjacentRowsIsAbandoned()
@@ -243,12 +244,12 @@ void TestEvaluationFlow::onsetOnAdjacentRowsIsAbandoned()
     evaluate(m().onsetbutton, 102, 103);
     QCOMPARE(w->platform.messages, std::vector<std::string>{kNoTangent});
     QCOMPARE(line(), "");
-    QCOMPARE(G.TEXTSP, 0);
-    QCOMPARE(G.MARKERSP, 0);
-    QCOMPARE(G.LINESP, 0);
+    QCOMPARE(ev.TEXTSP, 0);
+    QCOMPARE(ev.MARKERSP, 0);
+    QCOMPARE(ev.LINESP, 0);
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().marker2ConstantLine->Active);
-    QVERIFY(!G.ONSETPROCB && !G.INTEGRATIONINDEX2B);
+    QVERIFY(!ev.step.ONSETPROCB() && !ev.step.INTEGRATIONINDEX2B());
     QCOMPARE(m().markersLineSeries->Count(), 0);
     // The next evaluation runs as usual.
     evaluate(m().onsetbutton, 102, 111);
@@ -274,14 +275,14 @@ void TestEvaluationFlow::fullTablesAreRefused()
     QFETCH(int, textsp);
     QFETCH(int, markersp);
     QFETCH(int, linesp);
-    G.TEXTSP = textsp;
-    G.MARKERSP = markersp;
-    G.LINESP = linesp;
+    ev.TEXTSP = textsp;
+    ev.MARKERSP = markersp;
+    ev.LINESP = linesp;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{kTablesFull});
     QVERIFY(!m().marker1ConstantLine->Active);
-    QVERIFY(!G.AREAPROCB && !G.ONSETPROCB && !G.TMAXPROCB && !G.INTEGRATIONINDEX1B);
-    QVERIFY(!G.BASELINEB);  // refused before the difference
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.TMAXPROCB() && !ev.step.INTEGRATIONINDEX1B());
+    QVERIFY(!ev.BASELINEB);  // refused before the difference
 }
 
 void TestEvaluationFlow::aLaterEvaluationReplacesThePendingOne()
@@ -291,18 +292,18 @@ void TestEvaluationFlow::aLaterEvaluationReplacesThePendingOne()
     m().Areabutton->click();
     dragMarker(m().marker1ConstantLine, rowAt(90));
     m().onsetbutton->click();
-    QVERIFY(!G.AREAPROCB && G.ONSETPROCB && G.INTEGRATIONINDEX1B && !G.INTEGRATIONINDEX2B);
+    QVERIFY(!ev.step.AREAPROCB() && ev.step.ONSETPROCB() && ev.step.INTEGRATIONINDEX1B() && !ev.step.INTEGRATIONINDEX2B());
     QVERIFY(m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
     QCOMPARE(line(), "Set lower fitting point by dragging the line");
     dragMarker(m().marker1ConstantLine, rowAt(102));
     QCOMPARE(line(), "Set upper fitting point by dragging the line");
     dragMarker(m().marker2ConstantLine, rowAt(111));
-    QCOMPARE(G.TEXTSP, 1);
-    QCOMPARE(G.TEXTS[1].HEAD[1], std::string(" Onset T="));
-    QCOMPARE(G.LINESP, 1);
-    QCOMPARE(G.MARKERSP, 2);
+    QCOMPARE(ev.TEXTSP, 1);
+    QCOMPARE(ev.TEXTS[1].HEAD[1], std::string(" Onset T="));
+    QCOMPARE(ev.LINESP, 1);
+    QCOMPARE(ev.MARKERSP, 2);
     QVERIFY(w->platform.messages.empty());
-    QVERIFY(!G.AREAPROCB && !G.ONSETPROCB);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB());
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
 }
 
@@ -316,14 +317,14 @@ void TestEvaluationFlow::evaluationsNeedABaseline_data()
 void TestEvaluationFlow::evaluationsNeedABaseline()
 {
     QFETCH(QString, button);
-    G.NOBASELINESET = true;
-    G.TEXTSP = 1;
+    ev.NOBASELINESET = true;
+    ev.TEXTSP = 1;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QVERIFY(!m().marker1ConstantLine->Active);
     QVERIFY(!m().Textoutbutton->isHidden());
     // Without a loaded run the buttons say nothing at all.
-    G.FILELOADED = false;
+    ev.FILELOADED = false;
     m().findChild<TColorButton*>(button)->click();
     QCOMPARE(w->platform.messages.size(), size_t(1));
 }
@@ -339,18 +340,18 @@ void TestEvaluationFlow::tangentIsDrawnAs499Dots()
 {
     QFETCH(bool, temperatureView);
     evaluate(m().onsetbutton, 102, 111);
-    if (temperatureView) XXSET();
+    if (temperatureView) XXSET(ev);
     m().REDRAW();
-    const LINESTYPE& L = G.LINES[1];
+    const LINESTYPE& L = ev.LINES[1];
     const auto* dots = m().onsetLineSeries;
     QCOMPARE(dots->Count(), 499);
     // Dots at 1/500 steps from the onset point; neither end point is drawn.
     const double x0 = temperatureView ? L.TEMP0 : L.T0, x1 = temperatureView ? L.TEMP1 : L.T1;
-    const auto xc = [&](double x) { return temperatureView ? TEMP2_01(x) : TIME2_01(x); };
+    const auto xc = [&](double x) { return temperatureView ? TEMP2_01(ev, x) : TIME2_01(ev, x); };
     QCOMPARE(dots->GetXValue(0), xc(x0 + (x1 - x0) / 500));
-    QCOMPARE(dots->GetYValue(0), Q2_01(L.A0 + (L.A1 - L.A0) / 500));
+    QCOMPARE(dots->GetYValue(0), Q2_01(ev, L.A0 + (L.A1 - L.A0) / 500));
     QVERIFY(std::fabs(dots->GetXValue(498) - xc(x0 + (x1 - x0) * 499 / 500)) < 1e-12);
-    QVERIFY(std::fabs(dots->GetYValue(498) - Q2_01(L.A0 + (L.A1 - L.A0) * 499 / 500)) < 1e-12);
+    QVERIFY(std::fabs(dots->GetYValue(498) - Q2_01(ev, L.A0 + (L.A1 - L.A0) * 499 / 500)) < 1e-12);
     QVERIFY(dots->GetXValue(498) < xc(std::max(x0, x1)));
     // A second onset adds another 499.
     evaluate(m().onsetbutton, 103, 111);
@@ -374,35 +375,35 @@ void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
     QCOMPARE(single->Count(), 1);
     QCOMPARE(single->points()[0].label, std::string("75.00 [°C]"));
     QCOMPARE(single->points()[0].color, uint32_t(0x0000FF));
-    QCOMPARE(single->GetXValue(0), rowXc(rowAt(100)));
-    QCOMPARE(single->GetYValue(0), Q2_01(0));
+    QCOMPARE(single->GetXValue(0), rowXc(ev, rowAt(100)));
+    QCOMPARE(single->GetYValue(0), Q2_01(ev, 0));
 
     // Drag it up and to the right, then set it: it snaps to the row right of the drop.
-    const QPoint to = px(rowXc(rowAt(95)), 0.8);
+    const QPoint to = px(rowXc(ev, rowAt(95)), 0.8);
     drag(px(single->GetXValue(0), single->GetYValue(0)), to);
     const double xc = m().Chart1->xc(to.x()), yc = m().Chart1->yc(to.y());
-    QCOMPARE(G.TEXTXPOS, xc);
-    QCOMPARE(G.TEXTYPOS, yc);
+    QCOMPARE(ev.TEXTXPOS, xc);
+    QCOMPARE(ev.TEXTYPOS, yc);
     m().SetTextoutbutton->click();
-    QCOMPARE(G.TEXTS[1].INDEX[1], GETMARKER(xc));
-    QCOMPARE(G.TEXTS[1].Y[1], T01_Q(yc));
-    QVERIFY(G.TEXTS[1].B[1]);
+    QCOMPARE(ev.TEXTS[1].INDEX[1], GETMARKER(ev, xc));
+    QCOMPARE(ev.TEXTS[1].Y[1], T01_Q(ev, yc));
+    QVERIFY(ev.TEXTS[1].B[1]);
     QCOMPARE(placed->Count(), 1);
     QCOMPARE(placed->points()[0].label, std::string("75.00 [°C]"));
 
     // Captions 2 to 4 of the area group are dismissed.
     for (int k = 2; k <= 4; ++k) {
-        QCOMPARE(single->points()[0].label, G.TEXTS[1].STR[k]);
+        QCOMPARE(single->points()[0].label, ev.TEXTS[1].STR[k]);
         m().EscTextoutbutton->click();
-        QVERIFY(!G.TEXTS[1].B[k]);
+        QVERIFY(!ev.TEXTS[1].B[k]);
     }
     // The onset group has two captions; the first is set where it is shown.
-    QCOMPARE(G.TEXTSPINDEX, 2);
+    QCOMPARE(ev.TEXTSPINDEX, 2);
     QCOMPARE(single->points()[0].label, std::string("74.00 [°C]"));
     const double shownX = single->GetXValue(0), shownY = single->GetYValue(0);
     m().SetTextoutbutton->click();
-    QCOMPARE(G.TEXTS[2].INDEX[1], GETMARKER(shownX));
-    QCOMPARE(G.TEXTS[2].Y[1], T01_Q(shownY));
+    QCOMPARE(ev.TEXTS[2].INDEX[1], GETMARKER(ev, shownX));
+    QCOMPARE(ev.TEXTS[2].Y[1], T01_Q(ev, shownY));
     m().EscTextoutbutton->click();
 
     // Six presses for a four- and a two-caption group end the workflow.
@@ -414,25 +415,25 @@ void TestEvaluationFlow::textOutPlacesDismissesAndRevisits()
     QCOMPARE(placed->Count(), 2);
     m().REDRAW();
     QCOMPARE(placed->Count(), 2);
-    QCOMPARE(placed->GetXValue(0), rowXc(G.TEXTS[1].INDEX[1]));
-    QCOMPARE(placed->GetYValue(0), Q2_01(G.TEXTS[1].Y[1]));
+    QCOMPARE(placed->GetXValue(0), rowXc(ev, ev.TEXTS[1].INDEX[1]));
+    QCOMPARE(placed->GetYValue(0), Q2_01(ev, ev.TEXTS[1].Y[1]));
 
     // A second run visits every caption again, each at its stored place; dismissing the
     // placed "From " caption hides it from then on.
     m().Textoutbutton->click();
     QCOMPARE(placed->Count(), 0);
-    QCOMPARE(single->GetXValue(0), rowXc(G.TEXTS[1].INDEX[1]));
-    QCOMPARE(single->GetYValue(0), Q2_01(G.TEXTS[1].Y[1]));
+    QCOMPARE(single->GetXValue(0), rowXc(ev, ev.TEXTS[1].INDEX[1]));
+    QCOMPARE(single->GetYValue(0), Q2_01(ev, ev.TEXTS[1].Y[1]));
     int presses = 0;
     while (!m().EscTextoutbutton->isHidden() && presses < 10) {
-        if (G.TEXTSPINDEX == 2) m().SetTextoutbutton->click(); else m().EscTextoutbutton->click();
+        if (ev.TEXTSPINDEX == 2) m().SetTextoutbutton->click(); else m().EscTextoutbutton->click();
         ++presses;
     }
     QCOMPARE(presses, 6);
     m().REDRAW();
     QCOMPARE(placed->Count(), 2);
     QCOMPARE(placed->points()[0].label, std::string("74.00 [°C]"));
-    QCOMPARE(placed->points()[1].label, G.TEXTS[2].STR[2]);
+    QCOMPARE(placed->points()[1].label, ev.TEXTS[2].STR[2]);
 }
 
 void TestEvaluationFlow::textOutWithoutResultsDoesNothing()
@@ -451,8 +452,8 @@ void TestEvaluationFlow::redrawKeepsTheCaptionBeingPlaced()
     drag(px(m().Text1LineSeries->GetXValue(0), m().Text1LineSeries->GetYValue(0)), to);
     m().REDRAW();
     QCOMPARE(m().Text1LineSeries->Count(), 1);
-    QCOMPARE(m().Text1LineSeries->GetXValue(0), G.TEXTXPOS);
-    QCOMPARE(m().Text1LineSeries->GetYValue(0), G.TEXTYPOS);
+    QCOMPARE(m().Text1LineSeries->GetXValue(0), ev.TEXTXPOS);
+    QCOMPARE(m().Text1LineSeries->GetYValue(0), ev.TEXTYPOS);
 }
 
 QTEST_MAIN(TestEvaluationFlow)

@@ -19,6 +19,7 @@
 #include "core/workflow/messages.h"
 #include "gui/partialform.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -65,15 +66,15 @@ private:
         Run run;
         QCOMPARE(readMeasurement(std::string(EXAMPLES_DIR) + "/" + name, run), ReadResult::Read);
         m().workflow.runLoaded(run);
-        G.FILENAME = name;   // as the load window names it
+        ev.FILENAME = name;   // as the load window names it
         m().render();
     }
     // The row whose reference temperature is nearest `temp`.
     static int32_t rowAtRef(double temp)
     {
         int32_t best = 1;
-        for (int32_t r = 1; r <= G.DATANUM1; ++r)
-            if (std::fabs(G.TEMP2[r] - temp) < std::fabs(G.TEMP2[best] - temp)) best = r;
+        for (int32_t r = 1; r <= ev.DATANUM1; ++r)
+            if (std::fabs(ev.TEMP2[r] - temp) < std::fabs(ev.TEMP2[best] - temp)) best = r;
         return best;
     }
     void dropMarker(chart::ConstantLine* marker, double refTemp)
@@ -113,7 +114,7 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
 {
     load("polymer.dat");
     baseline(w->chooser->StraightBaselinebutton, 50, 140);
-    QVERIFY(!G.NOBASELINESET);
+    QVERIFY(!ev.NOBASELINESET);
     m().Glassbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kLowerGlassPrompt));
     QVERIFY(m().marker1ConstantLine->Active);
@@ -121,15 +122,15 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
     QCOMPARE(line().toStdString(), std::string(msg::kUpperGlassPrompt));
     dropMarker(m().marker2ConstantLine, 130);
     QVERIFY(w->platform.messages.empty());
-    QCOMPARE(G.TEXTSP, 1);
-    QCOMPARE(G.TEXTS[1].HEAD[1], std::string("Tg onset="));
+    QCOMPARE(ev.TEXTSP, 1);
+    QCOMPARE(ev.TEXTS[1].HEAD[1], std::string("Tg onset="));
     // The model's 105 °C, late by the cell's lag.
-    QVERIFY(std::fabs(std::stod(G.TEXTS[1].STR[2]) - 105.85) < 0.1);
+    QVERIFY(std::fabs(std::stod(ev.TEXTS[1].STR[2]) - 105.85) < 0.1);
     QVERIFY(line().startsWith("Tg onset="));
     QVERIFY(line().endsWith("°C/mg "));
-    QVERIFY2(std::fabs(std::stod(G.TEXTS[1].STR[4]) + 0.0050) < 0.0002, qPrintable(line()));
+    QVERIFY2(std::fabs(std::stod(ev.TEXTS[1].STR[4]) + 0.0050) < 0.0002, qPrintable(line()));
     // The tangent, L1 and L2, each drawn as 499 dots, and the bracket's two ticks.
-    QCOMPARE(G.LINESP, 3);
+    QCOMPARE(ev.LINESP, 3);
     QCOMPARE(m().onsetLineSeries->Count(), 3 * 499);
     QCOMPARE(m().markersLineSeries->Count(), 2);
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
@@ -144,9 +145,9 @@ void TestGlassWindow::tgThroughItsButtonStoresCaptionsAndLines()
 
     // Back through the captions placed (each undo puts Text Out back where it stood) to
     // the glass transition itself.
-    for (int k = 0; k < 12 && G.TEXTSP > 0; ++k) QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
+    for (int k = 0; k < 12 && ev.TEXTSP > 0; ++k) QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(line(), QString("Undone: glass transition"));
-    QCOMPARE(G.TEXTSP, 0);
+    QCOMPARE(ev.TEXTSP, 0);
     QCOMPARE(m().onsetLineSeries->Count(), 0);
 }
 
@@ -166,9 +167,9 @@ void TestGlassWindow::aCalibrationAddsTheStepsHeatCapacityAndTheTemperaturesOnIt
     dropMarker(m().marker1ConstantLine, 80);
     dropMarker(m().marker2ConstantLine, 130);
     QVERIFY(w->platform.messages.empty());
-    QCOMPARE(G.TEXTSP, 3);
-    const TEXTSTYPE& tg = G.TEXTS[1];
-    const TEXTSTYPE& its90 = G.TEXTS[3];
+    QCOMPARE(ev.TEXTSP, 3);
+    const TEXTSTYPE& tg = ev.TEXTS[1];
+    const TEXTSTYPE& its90 = ev.TEXTS[3];
     for (int k = 1; k <= 3; ++k) {
         QVERIFY2(std::fabs(std::stod(its90.STR[k]) - (std::stod(tg.STR[k]) - 0.5)) < 0.0051,
                  its90.STR[k].c_str());
@@ -177,7 +178,7 @@ void TestGlassWindow::aCalibrationAddsTheStepsHeatCapacityAndTheTemperaturesOnIt
     }
     QVERIFY2(line().contains(" J/(g·K)"), qPrintable(line()));
     // One standard spans no range: the Δcp group warns that 105 °C lies outside it.
-    QVERIFY(!G.TEXTS[2].STR[3].empty());
+    QVERIFY(!ev.TEXTS[2].STR[3].empty());
 
     m().Textoutbutton->click();
     for (int k = 0; k < 4 + 3 + 3; ++k) m().SetTextoutbutton->click();
@@ -192,13 +193,13 @@ void TestGlassWindow::upAndDownChangeTheStretches()
     m().Glassbutton->click();
     QTest::keyClick(m().Chart1, Qt::Key_Up);
     QTest::keyClick(m().Chart1, Qt::Key_Up);
-    QCOMPARE(G.GLASSBEFORE, 22);
+    QCOMPARE(ev.GLASSBEFORE, 22);
     dropMarker(m().marker1ConstantLine, 80);
     QTest::keyClick(m().Chart1, Qt::Key_Down);
-    QCOMPARE(G.GLASSAFTER, 19);
+    QCOMPARE(ev.GLASSAFTER, 19);
     QCOMPARE(line().toStdString(), msg::glassStretches(22, 19));
     dropMarker(m().marker2ConstantLine, 130);
-    QCOMPARE(G.TEXTSP, 1);
+    QCOMPARE(ev.TEXTSP, 1);
 }
 
 void TestGlassWindow::tgOnALevelStretchIsRefusedByAMessageBox()
@@ -209,8 +210,8 @@ void TestGlassWindow::tgOnALevelStretchIsRefusedByAMessageBox()
     dropMarker(m().marker1ConstantLine, 55);
     dropMarker(m().marker2ConstantLine, 90);
     QCOMPARE(w->platform.messages, std::vector<std::string>{msg::kGlassNoStep});
-    QCOMPARE(G.TEXTSP, 0);
-    QCOMPARE(G.LINESP, 0);
+    QCOMPARE(ev.TEXTSP, 0);
+    QCOMPARE(ev.LINESP, 0);
     QVERIFY(!m().marker1ConstantLine->Active);
 }
 
@@ -224,17 +225,17 @@ void TestGlassWindow::sigmoidalBaselineFromTheChooser()
         w->chooser->grab().save(QString(shots) + "/chooser.png");
     w->chooser->SigmoidalBaselinebutton->click();
     QVERIFY(!w->chooser->isVisible());
-    QVERIFY(G.SIGMOIDBASELINEB);
+    QVERIFY(ev.step.SIGMOIDBASELINEB());
     dropMarker(m().marker1ConstantLine, 145);
     dropMarker(m().marker2ConstantLine, 190);
     QCOMPARE(line().toStdString(), std::string(msg::kPressSet));
     m().SetBaselinebutton->click();
-    QVERIFY(!G.NOBASELINESET);
+    QVERIFY(!ev.NOBASELINESET);
     m().Areabutton->click();
     dropMarker(m().marker1ConstantLine, 145);
     dropMarker(m().marker2ConstantLine, 190);
     // The model's -4.0 °C·s/mg, within 1 %.
-    QVERIFY(std::fabs(std::stod(G.TEXTS[1].STR[3]) + 4.0) < 0.04);
+    QVERIFY(std::fabs(std::stod(ev.TEXTS[1].STR[3]) + 4.0) < 0.04);
 }
 
 void TestGlassWindow::splitAtTheValleyByTheEnterKey()
@@ -247,15 +248,15 @@ void TestGlassWindow::splitAtTheValleyByTheEnterKey()
     m().Areabutton->click();
     dropMarker(m().marker1ConstantLine, 126.7);
     dropMarker(m().marker2ConstantLine, 193.3);
-    QCOMPARE(G.TEXTSP, 1);
+    QCOMPARE(ev.TEXTSP, 1);
     m().Splitbutton->click();
     QCOMPARE(line().toStdString(), std::string(msg::kSplitPrompt));
     QVERIFY(m().marker1ConstantLine->Active);
     QTest::keyClick(m().Chart1, Qt::Key_Return);
-    QCOMPARE(G.TEXTSP, 3);
-    QCOMPARE(G.MARKERSP, 6);
-    QVERIFY(std::fabs(std::stod(G.TEXTS[2].STR[3]) + 3.0) < 0.09);
-    QVERIFY(std::fabs(std::stod(G.TEXTS[3].STR[3]) + 2.0) < 0.06);
+    QCOMPARE(ev.TEXTSP, 3);
+    QCOMPARE(ev.MARKERSP, 6);
+    QVERIFY(std::fabs(std::stod(ev.TEXTS[2].STR[3]) + 3.0) < 0.09);
+    QVERIFY(std::fabs(std::stod(ev.TEXTS[3].STR[3]) + 2.0) < 0.06);
     QVERIFY(line().contains("| From "));
 }
 
@@ -268,7 +269,7 @@ void TestGlassWindow::fractionReachedWindowAndItsCsv()
     m().Partialbutton->click();
     QVERIFY(m().partialForm);
     QTRY_VERIFY(m().partialForm->isVisible());
-    QCOMPARE(m().partialForm->alphaLineSeries->Count(), G.AREAROW2 - G.AREAROW1 + 1);
+    QCOMPARE(m().partialForm->alphaLineSeries->Count(), ev.AREAROW2 - ev.AREAROW1 + 1);
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "calorvex_glasswindow";
     std::filesystem::remove_all(dir);
@@ -308,11 +309,11 @@ void TestGlassWindow::fractionReachedFollowsTheEvaluation()
         return form.alphaLineSeries->Count() == 0 && !form.SaveCsvbutton->isEnabled() &&
                form.infolabel->text() == QString(msg::kNoPartialArea);
     };
-    const int32_t first = G.AREAROW1, last = G.AREAROW2;
+    const int32_t first = ev.AREAROW1, last = ev.AREAROW2;
     QVERIFY(showsArea(first, last));
 
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(G.AREAROW1, 0);
+    QCOMPARE(ev.AREAROW1, 0);
     QVERIFY(showsNone());
     QTest::keyClick(&m(), Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(showsArea(first, last));
@@ -321,8 +322,8 @@ void TestGlassWindow::fractionReachedFollowsTheEvaluation()
     m().Areabutton->click();
     dropMarker(m().marker1ConstantLine, 150);
     dropMarker(m().marker2ConstantLine, 185);
-    QVERIFY(G.AREAROW2 - G.AREAROW1 < last - first);
-    QVERIFY(showsArea(G.AREAROW1, G.AREAROW2));
+    QVERIFY(ev.AREAROW2 - ev.AREAROW1 < last - first);
+    QVERIFY(showsArea(ev.AREAROW1, ev.AREAROW2));
 
     load("polymer.dat");
     QVERIFY(showsNone());
@@ -369,7 +370,7 @@ void TestGlassWindow::everyMessageFitsTheMessageLine()
         m().Glassbutton->click();
         dropMarker(m().marker1ConstantLine, 80);
         dropMarker(m().marker2ConstantLine, 130);
-        QCOMPARE(G.TEXTSP, 3);  // the Tg group, its Δcp and its temperatures on ITS-90
+        QCOMPARE(ev.TEXTSP, 3);  // the Tg group, its Δcp and its temperatures on ITS-90
         expected = m().workflow.view.message;
         QVERIFY2(expected.find("warning: ") != std::string::npos, expected.c_str());
         break;

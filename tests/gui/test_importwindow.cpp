@@ -25,6 +25,7 @@
 #include "core/workflow/unsaved.h"
 #include "gui/importdialog.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
     } else {
         QVERIFY(dropFiles(how == "chart" ? static_cast<QWidget*>(m.Chart1) : m.Memo, {exportPath}));
     }
-    QTRY_VERIFY(G.FILELOADED);
+    QTRY_VERIFY(ev.FILELOADED);
 
     // Asked once, for the mass only, when the export gives none.
     QCOMPARE(w.platform.importQuestions.size(), massGiven ? std::size_t(0) : std::size_t(1));
@@ -160,11 +161,11 @@ void TestImportWindow::exportIsImportedIntoTheFolderAndShown()
     QVERIFY(w.platform.messages.empty());
 
     // And it is the run on screen, as if taken in the load window.
-    QCOMPARE(G.MEASFILE, std::string("indium run.dat"));
-    QCOMPARE(G.FILENAME1, station);
-    QCOMPARE(G.DATANUM1, 200);
-    QCOMPARE(G.MASS1, massGiven ? 3.2 : 4.5);
-    QCOMPARE(G.A1[101], 2.01);
+    QCOMPARE(ev.MEASFILE, std::string("indium run.dat"));
+    QCOMPARE(ev.FILENAME1, station);
+    QCOMPARE(ev.DATANUM1, 200);
+    QCOMPARE(ev.MASS1, massGiven ? 3.2 : 4.5);
+    QCOMPARE(ev.A1[101], 2.01);
     QVERIFY(m.time_q0LineSeries->Count() > 0);
     QCOMPARE(m.Memo->toPlainText().split('\n').first(), QString("indium run.dat"));
     QVERIFY2(m.resultlabel->text().contains("200 rows"), qPrintable(m.resultlabel->text()));
@@ -212,8 +213,8 @@ void TestImportWindow::refusedOrCancelledImportWritesNothing()
     if (unsavedKept) {
         // A result not saved: the import asks before anything else, and No keeps it.
         putPeakRun();
-        G.SAVEDDIGEST = digestOfSave() + 1;
-        QVERIFY(evaluationUnsaved());
+        ev.SAVEDDIGEST = digestOfSave(ev) + 1;
+        QVERIFY(evaluationUnsaved(ev));
     }
     for (int k = 0; k < dialogAnswers; ++k) w.platform.importAnswers.push_back({{"--mass", "4.5"}});
     const QString lineBefore = m.resultlabel->text();
@@ -223,7 +224,7 @@ void TestImportWindow::refusedOrCancelledImportWritesNothing()
                 !w.platform.questions.empty());
 
     QCOMPARE(filesIn(measures), std::vector<std::string>{});
-    QCOMPARE(G.FILELOADED, unsavedKept);
+    QCOMPARE(ev.FILELOADED, unsavedKept);
     QCOMPARE(m.resultlabel->text(), lineBefore);
     QCOMPARE(w.platform.questions.size(), std::size_t(unsavedKept ? 1 : 0));
     QCOMPARE(w.platform.importQuestions.size(), std::size_t(dialogs));
@@ -253,7 +254,7 @@ void TestImportWindow::existingStationFileIsReplacedOnlyWhenTheUserAgrees()
         QTest::mouseClick(w.main->Importbutton, Qt::LeftButton);
         QCOMPARE(w.platform.questions.back(), msg::replaceImported("run.dat"));
         QCOMPARE(readFile(station) == "an earlier run\n", !replace);
-        QCOMPARE(G.FILELOADED, replace);
+        QCOMPARE(ev.FILELOADED, replace);
     }
     QCOMPARE(readFile(station), importedByTheCommandLine(exportPath, {}));
 }

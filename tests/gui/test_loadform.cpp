@@ -19,6 +19,7 @@
 #include "core/io/measfile.h"
 #include "core/model/state.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -191,9 +192,9 @@ void TestLoadForm::listsPerMode()
     // entry 0 is previewed: lines 3 to 9 of its file
     QCOMPARE(lines(w_->load->Memo).size(), 7);
     QCOMPARE(lines(w_->load->Memo).first(), draw ? QString("From 30 to 40C") : QString("Run A"));
-    QCOMPARE(G.CLICKINDEX, 0);
-    QCOMPARE(G.MEASINDEX, -1);
-    QVERIFY(!G.MEASSET);
+    QCOMPARE(w_->load->selection.CLICKINDEX, 0);
+    QCOMPARE(w_->load->selection.MEASINDEX, -1);
+    QVERIFY(!w_->load->selection.MEASSET);
 }
 
 void TestLoadForm::firstClickPreviewsSecondTakes()
@@ -203,7 +204,7 @@ void TestLoadForm::firstClickPreviewsSecondTakes()
     QListWidget* list = w_->load->ListBox;
     clickEntry(list, 1);
     QVERIFY(w_->load->isVisible());
-    QCOMPARE(G.CLICKINDEX, 1);
+    QCOMPARE(w_->load->selection.CLICKINDEX, 1);
     QCOMPARE(lines(w_->load->Memo),
              (QStringList{"Run B", "Start temperature = 30 C", "End temperature = 40 C",
                           "Rate = 10 C/min", "Measuring time = 60 s", "Sample mass = 2.5 mg",
@@ -214,28 +215,28 @@ void TestLoadForm::firstClickPreviewsSecondTakes()
     clickEntry(list, 1);
     QVERIFY(!w_->load->isVisible());
     QCOMPARE(main.Newbutton->color(), kAqua);
-    QCOMPARE(G.DATANUM1, 6);
-    QCOMPARE(G.FILENAME, std::string("b.dat"));
-    QCOMPARE(G.MEASFILE, std::string("b.dat"));
-    QCOMPARE(G.FILENAME1, path("b.dat").toStdString());
+    QCOMPARE(ev.DATANUM1, 6);
+    QCOMPARE(ev.FILENAME, std::string("b.dat"));
+    QCOMPARE(ev.MEASFILE, std::string("b.dat"));
+    QCOMPARE(ev.FILENAME1, path("b.dat").toStdString());
 }
 
 void TestLoadForm::takenMeasurementIsLoaded()
 {
     TmainForm& main = *w_->main;
-    G.CURVEVALID = true;
-    G.TEXTSP = 2;
+    ev.CURVEVALID = true;
+    ev.TEXTSP = 2;
     QTest::mouseClick(main.Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);  // entry 0 is previewed already: one click takes it
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(G.DATANUM1, 4);
-    QCOMPARE(G.MASS1, 2.5);
-    QVERIFY(G.A2 == G.A1);
-    QVERIFY(!G.CURVEVALID);
-    QCOMPARE(G.TEXTSP, 0);
-    QCOMPARE(G.BIMIN, 1);
-    QCOMPARE(G.BIMAX, 4);
-    QVERIFY(G.FILELOADED);
+    QCOMPARE(ev.DATANUM1, 4);
+    QCOMPARE(ev.MASS1, 2.5);
+    QVERIFY(ev.A2 == ev.A1);
+    QVERIFY(!ev.CURVEVALID);
+    QCOMPARE(ev.TEXTSP, 0);
+    QCOMPARE(ev.BIMIN, 1);
+    QCOMPARE(ev.BIMAX, 4);
+    QVERIFY(ev.FILELOADED);
     QCOMPARE(lines(main.Memo),
              (QStringList{"a.dat", "Run A",
                           "From 30 to 40C Rate = 10 C/min, Measuring time = 60 s, "
@@ -247,13 +248,13 @@ void TestLoadForm::takenMeasurementIsLoaded()
                                                      "C]"));
     QCOMPARE(main.Chart1->Axes[5].title, main.Chart1->Axes[3].title);
     // the ranges come from the data, applied through the edits (dT widened by 20 %)
-    QCOMPARE(G.TIMEMIN, 1.0);
-    QCOMPARE(G.TIMEMAX, 4.0);
-    QCOMPARE(G.TEMPMIN, 31.0);
-    QCOMPARE(G.TEMPMAX, 34.5);
+    QCOMPARE(ev.TIMEMIN, 1.0);
+    QCOMPARE(ev.TIMEMAX, 4.0);
+    QCOMPARE(ev.TEMPMIN, 31.0);
+    QCOMPARE(ev.TEMPMAX, 34.5);
     QCOMPARE(main.TimemaxEdit->Value(), 4.0);
-    QVERIFY(std::abs(G.QMIN - -0.02) < 1e-12 && std::abs(G.QMAX - 0.22) < 1e-12);
-    QVERIFY(G.MONOTONB);
+    QVERIFY(std::abs(ev.QMIN - -0.02) < 1e-12 && std::abs(ev.QMAX - 0.22) < 1e-12);
+    QVERIFY(ev.MONOTONB);
     QCOMPARE(main.resultlabel->text(), QString());
     // rows 1 and 4 lie on the time bounds and stay out of the time view
     QCOMPARE(main.time_q0LineSeries->Count(), 2);
@@ -281,9 +282,9 @@ void TestLoadForm::entriesAreDrawnByState()
     QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
     QListWidget* list = w_->load->ListBox;
     list->setCurrentRow(1);  // the selection is never highlighted
-    G.CLICKINDEX = clickIndex;
-    G.MEASSET = measSet;
-    G.MEASINDEX = measIndex;
+    w_->load->selection.CLICKINDEX = clickIndex;
+    w_->load->selection.MEASSET = measSet;
+    w_->load->selection.MEASINDEX = measIndex;
     QStringList got;
     for (int i = 0; i < list->count(); ++i) got << colourName(textColour(list, i));
     QCOMPARE(got, colours);
@@ -324,7 +325,7 @@ void TestLoadForm::directoryChooser()
 
     w_->platform.directoryAnswers = {(other + "/").toStdString()};
     QTest::mouseClick(w_->load->selectmeasdirectorybutton, Qt::LeftButton);
-    QCOMPARE(G.LOADDIRECTORY, other.toStdString());
+    QCOMPARE(w_->main->paths().LOADDIRECTORY, other.toStdString());
     QCOMPARE(entries(w_->load->ListBox), QStringList{"c.dat"});
     QCOMPARE(lines(w_->load->Memo).first(), QString("Run C"));
 }
@@ -375,8 +376,8 @@ void TestLoadForm::doubleClickPreviewsThenTakes()
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, r.center());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.center());
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(G.MEASFILE, std::string("b.dat"));
-    QCOMPARE(G.DATANUM1, 6);
+    QCOMPARE(ev.MEASFILE, std::string("b.dat"));
+    QCOMPARE(ev.DATANUM1, 6);
 }
 
 void TestLoadForm::nameThatIsNoUtf8Loads()
@@ -387,9 +388,9 @@ void TestLoadForm::nameThatIsNoUtf8Loads()
     QTest::mouseClick(w_->main->Newbutton, Qt::LeftButton);
     QCOMPARE(lines(w_->load->Memo).first(), QString("Run Latin"));
     clickEntry(w_->load->ListBox, 0);
-    QCOMPARE(G.DATANUM1, 3);
-    QCOMPARE(G.MEASFILE, name);
-    QCOMPARE(G.FILENAME1, dir_->path().toStdString() + "/" + name);
+    QCOMPARE(ev.DATANUM1, 3);
+    QCOMPARE(ev.MEASFILE, name);
+    QCOMPARE(ev.FILENAME1, dir_->path().toStdString() + "/" + name);
 }
 
 void TestLoadForm::drawModeTakesSavedFile()
@@ -399,9 +400,9 @@ void TestLoadForm::drawModeTakesSavedFile()
     clickEntry(w_->load->ListBox, 0);
     QVERIFY(!w_->load->isVisible());
     QCOMPARE(main.drawbutton->color(), kAqua);
-    QCOMPARE(G.DRAWFILE, path("b.da$").toStdString());
-    QCOMPARE(G.MEASFILE, std::string("b.da$"));
-    QCOMPARE(G.FILENAME, std::string("b.da$"));
+    QCOMPARE(ev.DRAWFILE, path("b.da$").toStdString());
+    QCOMPARE(ev.MEASFILE, std::string("b.da$"));
+    QCOMPARE(ev.FILENAME, std::string("b.da$"));
 }
 
 void TestLoadForm::refusedCountKeepsTheMeasurement()
@@ -409,8 +410,8 @@ void TestLoadForm::refusedCountKeepsTheMeasurement()
     TmainForm& main = *w_->main;
     QTest::mouseClick(main.Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
-    QCOMPARE(G.DATANUM1, 4);
-    const double timeMax = G.TIMEMAX;
+    QCOMPARE(ev.DATANUM1, 4);
+    const double timeMax = ev.TIMEMAX;
 
     writeFile(path("c.dat"), stationFile("Too long", 20001, 2));
     QTest::mouseClick(main.Newbutton, Qt::LeftButton);
@@ -422,12 +423,12 @@ void TestLoadForm::refusedCountKeepsTheMeasurement()
     const std::string& text = w_->platform.messages.front();
     QVERIFY2(text.find(path("c.dat").toStdString()) != std::string::npos, text.c_str());
     QVERIFY2(text.find("20000") != std::string::npos, text.c_str());
-    QCOMPARE(G.DATANUM1, 4);
-    QCOMPARE(G.MEASFILE, std::string("a.dat"));
-    QCOMPARE(G.FILENAME, std::string("a.dat"));
-    QCOMPARE(G.FILENAME1, path("a.dat").toStdString());
-    QCOMPARE(G.IDENT11, std::string("Run A"));
-    QCOMPARE(G.TIMEMAX, timeMax);
+    QCOMPARE(ev.DATANUM1, 4);
+    QCOMPARE(ev.MEASFILE, std::string("a.dat"));
+    QCOMPARE(ev.FILENAME, std::string("a.dat"));
+    QCOMPARE(ev.FILENAME1, path("a.dat").toStdString());
+    QCOMPARE(ev.IDENT11, std::string("Run A"));
+    QCOMPARE(ev.TIMEMAX, timeMax);
     QCOMPARE(lines(main.Memo).first(), QString("a.dat"));
 }
 
@@ -436,15 +437,15 @@ void TestLoadForm::emptyMeasurementKeepsTheRanges()
     TmainForm& main = *w_->main;
     QTest::mouseClick(main.Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
-    const double ranges[] = {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX};
+    const double ranges[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
 
     writeFile(path("c.dat"), stationFile("Nothing", 0, 2));
     QTest::mouseClick(main.Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 2);
     clickEntry(w_->load->ListBox, 2);
-    QCOMPARE(G.DATANUM1, 0);
+    QCOMPARE(ev.DATANUM1, 0);
     QCOMPARE(lines(main.Memo).mid(0, 2), (QStringList{"c.dat", "Nothing"}));
-    const double after[] = {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX};
+    const double after[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
     QVERIFY(std::equal(std::begin(ranges), std::end(ranges), std::begin(after)));
     QCOMPARE(main.time_q0LineSeries->Count(), 0);
     QVERIFY(w_->platform.messages.empty());
@@ -466,7 +467,7 @@ void TestLoadForm::previewKeepsEmptyAndCutsRunawayLines()
     shown = lines(w_->load->Memo);
     QCOMPARE(shown[0], QString(4096, 'x'));
     clickEntry(w_->load->ListBox, 1);
-    QCOMPARE(G.IDENT11.size(), size_t(3'000'000));
+    QCOMPARE(ev.IDENT11.size(), size_t(3'000'000));
     QCOMPARE(lines(main.Memo)[1], QString(4096, 'x'));
 }
 
@@ -508,7 +509,7 @@ void TestLoadForm::twoClicksTakeTheEntryUnderThePointer()
 
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(w_->load->isVisible());
-        QCOMPARE(G.CLICKINDEX, target);
+        QCOMPARE(w_->load->selection.CLICKINDEX, target);
         QCOMPARE(lines(w_->load->Memo).first(),
                  target < 2 ? QString(target == 0 ? "Run A" : "Run B")
                             : QString("Run %1").arg(target - 2));
@@ -517,8 +518,8 @@ void TestLoadForm::twoClicksTakeTheEntryUnderThePointer()
 
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(!w_->load->isVisible());
-        QCOMPARE(G.MEASFILE, name.toStdString());
-        QCOMPARE(G.MEASINDEX, target);
+        QCOMPARE(ev.MEASFILE, name.toStdString());
+        QCOMPARE(w_->load->selection.MEASINDEX, target);
     }
 }
 
@@ -601,8 +602,8 @@ void TestLoadForm::massUsedIsShownAfterEveryLoad()
     QTest::mouseClick(main.Newbutton, Qt::LeftButton);
     clickEntry(w_->load->ListBox, 0);
     QVERIFY(!w_->load->isVisible());
-    QCOMPARE(G.DATANUM1, count);
-    QCOMPARE(G.MASS1, used);
+    QCOMPARE(ev.DATANUM1, count);
+    QCOMPARE(ev.MASS1, used);
     const QStringList memo = lines(main.Memo);
     QCOMPARE(memo.size(), 4);
     QVERIFY2(memo[2].endsWith(massLine), qPrintable(memo[2]));  // the header line unchanged
@@ -635,31 +636,31 @@ void TestLoadForm::realRunsShowInBothViews()
     QVERIFY(index >= 0);
     clickEntry(w_->load->ListBox, index);
     if (index != 0) clickEntry(w_->load->ListBox, index);
-    QCOMPARE(G.DATANUM1, rows);
-    QCOMPARE(G.MONOTONB, monoton);
+    QCOMPARE(ev.DATANUM1, rows);
+    QCOMPARE(ev.MONOTONB, monoton);
     // The ranges are the data's even far from the previous ones (time from 11,280 s),
     // below 0 °C too.
     double timeMin = 1e300, timeMax = -1e300, tempMin = 1e300, tempMax = -1e300;
-    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
-        timeMin = std::min(timeMin, G.T1[k]);
-        timeMax = std::max(timeMax, G.T1[k]);
-        tempMin = std::min({tempMin, G.TEMP1[k], G.TEMP2[k]});
-        tempMax = std::max({tempMax, G.TEMP1[k], G.TEMP2[k]});
+    for (int32_t k = 1; k <= ev.DATANUM1; ++k) {
+        timeMin = std::min(timeMin, ev.T1[k]);
+        timeMax = std::max(timeMax, ev.T1[k]);
+        tempMin = std::min({tempMin, ev.TEMP1[k], ev.TEMP2[k]});
+        tempMax = std::max({tempMax, ev.TEMP1[k], ev.TEMP2[k]});
     }
-    QCOMPARE(G.TIMEMIN, timeMin);
-    QCOMPARE(G.TIMEMAX, timeMax);
-    QCOMPARE(G.TEMPMIN, tempMin);
-    QCOMPARE(G.TEMPMAX, tempMax);
+    QCOMPARE(ev.TIMEMIN, timeMin);
+    QCOMPARE(ev.TIMEMAX, timeMax);
+    QCOMPARE(ev.TEMPMIN, tempMin);
+    QCOMPARE(ev.TEMPMAX, tempMax);
 
     // The time view holds every row strictly inside the time range; the temperature view
     // every row strictly inside the temperature range, the sub-zero rows among them.
     int inTime = 0, inTemp = 0, belowZero = 0, belowZeroShown = 0;
-    for (int32_t k = 1; k <= G.DATANUM1; ++k) {
-        inTime += G.TIMEMIN < G.T1[k] && G.T1[k] < G.TIMEMAX;
-        const bool shown = G.TEMPMIN < G.TEMP2[k] && G.TEMP2[k] < G.TEMPMAX;
+    for (int32_t k = 1; k <= ev.DATANUM1; ++k) {
+        inTime += ev.TIMEMIN < ev.T1[k] && ev.T1[k] < ev.TIMEMAX;
+        const bool shown = ev.TEMPMIN < ev.TEMP2[k] && ev.TEMP2[k] < ev.TEMPMAX;
         inTemp += shown;
-        belowZero += G.TEMP2[k] < 0;
-        belowZeroShown += G.TEMP2[k] < 0 && shown;
+        belowZero += ev.TEMP2[k] < 0;
+        belowZeroShown += ev.TEMP2[k] < 0 && shown;
     }
     QVERIFY(inTime > rows - 3);
     QVERIFY(inTemp > rows - 3);
@@ -668,7 +669,7 @@ void TestLoadForm::realRunsShowInBothViews()
     QCOMPARE(main.temp_q0LineSeries->Count(), inTemp);
     QVERIFY(main.time_q0LineSeries->Active);
     QTest::mouseClick(main.Xaxisbutton, Qt::LeftButton);
-    QCOMPARE(G.XAXISPOINTER, 2);
+    QCOMPARE(ev.XAXISPOINTER, 2);
     QVERIFY(main.temp_q0LineSeries->Active);
     QVERIFY(!main.time_q0LineSeries->Active);
 }

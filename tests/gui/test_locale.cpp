@@ -24,6 +24,7 @@
 #include "core/workflow/activeevaluation.h"
 #include "core/workflow/statefiles.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void TestLocale::typedNumbersTakeEitherSeparator()
     QCOMPARE(m.TempmaxEdit->findChild<QLineEdit*>()->text(), QString("1000,0"));
     typeWithRepaints(&m, m.QminEdit, typed);
     QTest::keyClick(m.QminEdit, Qt::Key_Return);
-    QCOMPARE(G.QMIN, applied);
+    QCOMPARE(ev.QMIN, applied);
     QCOMPARE(m.QminEdit->findChild<QLineEdit*>()->text(), shown);
 }
 
@@ -117,17 +118,17 @@ void TestLocale::resultsCaptionsAndPageLineCarryTheCommaTheFileKeepsPoints()
     QTest::mouseClick(m.Newbutton, Qt::LeftButton);
     const QRect entry = w.load->ListBox->visualItemRect(w.load->ListBox->item(0));
     QTest::mouseClick(w.load->ListBox->viewport(), Qt::LeftButton, {}, entry.center());
-    QCOMPARE(G.DATANUM1, 3);
-    QCOMPARE(G.MASS1, 5.21);  // the header's "5.21 mg" still reads with its point
+    QCOMPARE(ev.DATANUM1, 3);
+    QCOMPARE(ev.MASS1, 5.21);  // the header's "5.21 mg" still reads with its point
 
-    G.INDEX1 = 2;  // the peak temperature at row 2: 25.1 °C at 0.5 s
-    m.RESULTOUT(tmaxResult().message);
+    ev.INDEX1 = 2;  // the peak temperature at row 2: 25.1 °C at 0.5 s
+    m.RESULTOUT(tmaxResult(ev).message);
     QVERIFY2(m.resultlabel->text().contains("T= 25,10 [°C] t= 0,50 s"),
              qPrintable(m.resultlabel->text()));
-    QCOMPARE(G.TEXTS[1].STR[1], std::string("25,10 [°C]"));
-    QVERIFY(printedPageLine({2020, 3, 5, 14, 7}).find("sample mass 5,21 mg") != std::string::npos);
+    QCOMPARE(ev.TEXTS[1].STR[1], std::string("25,10 [°C]"));
+    QVERIFY(printedPageLine(ev, {2020, 3, 5, 14, 7}).find("sample mass 5,21 mg") != std::string::npos);
 
-    G.NOBASELINESET = false;
+    ev.NOBASELINESET = false;
     w.platform.directoryAnswers.push_back(folder);
     QTest::mouseClick(m.Savebutton, Qt::LeftButton);
     const std::string saved = readBytes(folder + "/basic.da$");

@@ -13,19 +13,20 @@
 #include "core/workflow/ranges.h"
 #include "gui/widgets.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
 // Rows 1..n, 1 s apart, temperature 10 °C per row from 10 °C, dT = row / 10.
 void fillRamp(int n)
 {
-    G.DATANUM1 = n;
+    ev.DATANUM1 = n;
     for (int i = 1; i <= n; ++i) {
-        G.T1[i] = i;
-        G.TEMP2[i] = 10.0 * i;
-        G.TEMP1[i] = 10.0 * i - 1;
-        G.A1[i] = i / 10.0;
-        G.A2[i] = G.A1[i];
+        ev.T1[i] = i;
+        ev.TEMP2[i] = 10.0 * i;
+        ev.TEMP1[i] = 10.0 * i - 1;
+        ev.A1[i] = i / 10.0;
+        ev.A2[i] = ev.A1[i];
     }
 }
 
@@ -139,8 +140,8 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
     Windows w("/data/runs");
     auto& m = *w.main;
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
-    QCOMPARE(G.LOADDIRECTORY, std::string("/data/runs"));
-    QCOMPARE(G.IMAGEDIRECTORY, std::string("/data/runs"));
+    QCOMPARE(w.main->paths().LOADDIRECTORY, std::string("/data/runs"));
+    QCOMPARE(w.main->paths().IMAGEDIRECTORY, std::string("/data/runs"));
     QCOMPARE(m.resultlabel->text(), QString("Load new file"));
     // The message line spans the chart's width left of Set and Esc, with room for two lines.
     QCOMPARE(m.resultlabel->geometry(), QRect(104, 112, 936, 40));
@@ -152,9 +153,9 @@ void TestMainForm::startUpLeavesAnEmptyTimeView()
                             m.QminEdit->Value(), m.QmaxEdit->Value()};
     const double expected[] = {0, 100, 0, 1000, -10, 10};
     for (int i = 0; i < 6; ++i) QCOMPARE(edits[i], expected[i]);
-    QCOMPARE(G.XAXISPOINTER, 1);
-    QCOMPARE(G.YAXISPOINTER, 1);
-    QVERIFY(G.YAXIS[1] && G.YAXIS[2]);
+    QCOMPARE(ev.XAXISPOINTER, 1);
+    QCOMPARE(ev.YAXISPOINTER, 1);
+    QVERIFY(ev.YAXIS[1] && ev.YAXIS[2]);
     const auto& axes = m.Chart1->Axes;
     QVERIFY(axes[2].Visible && !axes[3].Visible && axes[4].Visible && !axes[5].Visible);
     QCOMPARE(axes[2].title, std::string("Time [s]"));
@@ -218,9 +219,9 @@ void TestMainForm::startUpDialogOpensInTheFolderChosenLastTime()
     const std::string title = titleNamesExamples
         ? "Select directory (examples: " + w.platform.examples + ")" : "Select directory";
     QCOMPARE(w.platform.directoryTitles, std::vector<std::string>{title});
-    QCOMPARE(G.LOADDIRECTORY, start);
-    QCOMPARE(G.IMAGEDIRECTORY, start);
-    QCOMPARE(G.MAINPATH, at + "DTA/measures");
+    QCOMPARE(w.main->paths().LOADDIRECTORY, start);
+    QCOMPARE(w.main->paths().IMAGEDIRECTORY, start);
+    QCOMPARE(w.main->paths().MAINPATH, at + "DTA/measures");
     QCOMPARE(w.main->resultlabel->text(), QString("Load new file"));
 }
 
@@ -262,14 +263,14 @@ void TestMainForm::rangeRoutinesMovePartnerLimits()
     auto& m = *w.main;
     m.TimemaxEdit->setValue(250);
     m.SETTIMEMAX();
-    QCOMPARE(G.TIMEMAX, 250.0);
+    QCOMPARE(ev.TIMEMAX, 250.0);
     QCOMPARE(m.TimeminEdit->MaxValue(), 250.000001);
-    QCOMPARE(G.TIMESCALE, 1 / 250.0);
+    QCOMPARE(ev.TIMESCALE, 1 / 250.0);
     m.TimeminEdit->setValue(50);
     m.SETTIMEMIN();
     QCOMPARE(m.TimemaxEdit->MinValue(), 50 - 0.000001);
-    QCOMPARE(G.TIMEOFFSET, -(1 / 200.0) * 50);
-    QCOMPARE(m.Chart1->Axes[2].Offset, G.TIMEOFFSET);
+    QCOMPARE(ev.TIMEOFFSET, -(1 / 200.0) * 50);
+    QCOMPARE(m.Chart1->Axes[2].Offset, ev.TIMEOFFSET);
     // The minimum edit accepts at most the maximum plus 0.000001.
     m.TimeminEdit->setValue(1e6);
     QCOMPARE(m.TimeminEdit->Value(), 250.000001);
@@ -290,13 +291,13 @@ void TestMainForm::emptyOrInvertedRangeIsNotApplied()
     // The minimum edit may reach the maximum plus 0.000001: such a range is refused.
     m.TimeminEdit->setValue(100.000001);
     m.SETTIMEMIN();
-    QCOMPARE(G.TIMEMIN, 0.0);
-    QCOMPARE(G.TIMESCALE, 0.01);
+    QCOMPARE(ev.TIMEMIN, 0.0);
+    QCOMPARE(ev.TIMESCALE, 0.01);
     QCOMPARE(m.TimeminEdit->Value(), 0.0);
     m.QminEdit->setValue(10);
     m.SETQMIN();
-    QCOMPARE(G.QMIN, -10.0);
-    QVERIFY(std::isfinite(G.QSCALE) && std::isfinite(G.QOFFSET));
+    QCOMPARE(ev.QMIN, -10.0);
+    QVERIFY(std::isfinite(ev.QSCALE) && std::isfinite(ev.QOFFSET));
 }
 
 void TestMainForm::spinEditKeepsTheExactValue()
@@ -308,28 +309,28 @@ void TestMainForm::spinEditKeepsTheExactValue()
     QCOMPARE(m.QmaxEdit->Value(), tiny);
     QCOMPARE(m.QmaxEdit->text(), QString("0.001"));
     m.SETQMAX();
-    QCOMPARE(G.QMAX, tiny);
+    QCOMPARE(ev.QMAX, tiny);
 }
 
 void TestMainForm::xxsetSwitchesAxesAndSeries()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    G.YAXISPOINTER = 2;
-    XXSET();  // to the temperature view: the temperature y axis is no longer allowed
+    ev.YAXISPOINTER = 2;
+    XXSET(ev);  // to the temperature view: the temperature y axis is no longer allowed
     m.render();
-    QCOMPARE(G.XAXISPOINTER, 2);
-    QVERIFY(!G.YAXIS[2]);
-    QCOMPARE(G.YAXISPOINTER, 1);
+    QCOMPARE(ev.XAXISPOINTER, 2);
+    QVERIFY(!ev.YAXIS[2]);
+    QCOMPARE(ev.YAXISPOINTER, 1);
     const auto& axes = m.Chart1->Axes;
     QVERIFY(!axes[2].Visible && axes[3].Visible && axes[4].Visible && !axes[5].Visible);
     QVERIFY(m.temp_q0LineSeries->Active && m.temp_q1LineSeries->Active &&
             m.temp_tempmLineSeries->Active);
     QVERIFY(!m.time_q0LineSeries->Active && !m.time_tempLineSeries->Active);
-    XXSET();
+    XXSET(ev);
     m.render();
-    QCOMPARE(G.XAXISPOINTER, 1);
-    QVERIFY(G.YAXIS[2]);
+    QCOMPARE(ev.XAXISPOINTER, 1);
+    QVERIFY(ev.YAXIS[2]);
     QVERIFY(m.time_q0LineSeries->Active && !m.temp_q0LineSeries->Active);
 }
 
@@ -338,9 +339,9 @@ void TestMainForm::addDrawUsesStrictRangeTests()
     Windows w("/tmp");
     auto& m = *w.main;
     fillRamp(10);
-    G.T1[4] = NAN;        // left out of the time view only
-    G.A1[6] = 100;        // above the dT range: drawn on the top edge
-    G.A1[7] = NAN;        // passed to the series unchanged
+    ev.T1[4] = NAN;        // left out of the time view only
+    ev.A1[6] = 100;        // above the dT range: drawn on the top edge
+    ev.A1[7] = NAN;        // passed to the series unchanged
     setRange(m.TimemaxEdit, &TmainForm::SETTIMEMAX, 9, m.TimeminEdit, &TmainForm::SETTIMEMIN, 2, m);
     setRange(m.TempmaxEdit, &TmainForm::SETTEMPMAX, 80, m.TempminEdit, &TmainForm::SETTEMPMIN, 30, m);
     m.REDRAW();
@@ -348,13 +349,13 @@ void TestMainForm::addDrawUsesStrictRangeTests()
     QCOMPARE(m.time_q0LineSeries->Count(), 5);
     QCOMPARE(m.time_tempLineSeries->Count(), 5);
     QCOMPARE(m.time_q1LineSeries->Count(), 5);
-    QCOMPARE(m.time_q0LineSeries->GetXValue(0), TIME2_01(3));
+    QCOMPARE(m.time_q0LineSeries->GetXValue(0), TIME2_01(ev, 3));
     QCOMPARE(m.time_q0LineSeries->GetYValue(2), 1.0);
     QVERIFY(std::isnan(m.time_q0LineSeries->GetYValue(3)));
     // 30 and 80 °C lie on the bounds: rows 4 to 7.
     QCOMPARE(m.temp_q0LineSeries->Count(), 4);
-    QCOMPARE(m.temp_tempmLineSeries->GetYValue(0), TEMP2_01(39));
-    G.DATANUM1 = 0;
+    QCOMPARE(m.temp_tempmLineSeries->GetYValue(0), TEMP2_01(ev, 39));
+    ev.DATANUM1 = 0;
     m.REDRAW();
     QCOMPARE(m.time_q0LineSeries->Count() + m.temp_q0LineSeries->Count() +
                  m.time_q1LineSeries->Count() + m.temp_q1LineSeries->Count(), 0);
@@ -376,12 +377,12 @@ void TestMainForm::batchedRangesLeaveTheChartOfSingleRedraws()
     Windows w("/tmp");
     auto& m = *w.main;
     fillRamp(50);
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = 50;
-    MINMAX();  // six range routines, one redraw at the render
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = 50;
+    MINMAX(ev);  // six range routines, one redraw at the render
     m.render();
-    QCOMPARE(G.TIMEMAX, 50.0);
+    QCOMPARE(ev.TIMEMAX, 50.0);
     std::vector<std::pair<double, double>> batched;
     for (int i = 0; i < m.time_q0LineSeries->Count(); ++i)
         batched.emplace_back(m.time_q0LineSeries->GetXValue(i), m.time_q0LineSeries->GetYValue(i));
@@ -413,9 +414,9 @@ struct Outcome {
 
 Outcome outcomeOf(const Windows& w)
 {
-    return {w.load->isVisible(), G.MEASUREFILES, G.DRAWFILES, w.main->Newbutton->color(),
+    return {w.load->isVisible(), w.load->selection.MEASUREFILES, w.load->selection.DRAWFILES, w.main->Newbutton->color(),
             w.main->drawbutton->color(), w.platform.messages, w.platform.printDialogs,
-            w.platform.exitCode, G.IMAGENUM, w.main->resultlabel->text(), w.platform.fileStarts.size()};
+            w.platform.exitCode, w.main->paths().IMAGENUM, w.main->resultlabel->text(), w.platform.fileStarts.size()};
 }
 
 // A main window on screen with the keyboard, a ramp loaded (so Save reaches its guard)
@@ -425,8 +426,10 @@ void prepareForShortcuts(Windows& w, const QString& folder)
     w.main->show();
     QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
     fillRamp(20);
-    G.FILELOADED = true;
-    G.IMAGEDIRECTORY = folder.toStdString();
+    ev.FILELOADED = true;
+    Paths paths = w.main->paths();
+    paths.IMAGEDIRECTORY = folder.toStdString();
+    w.main->setPaths(paths);
 }
 
 }  // namespace
@@ -499,7 +502,7 @@ void TestMainForm::shortcutsActWhileARangeEditHasTheKeyboard()
     QTRY_VERIFY(edit->hasFocus());
     const QString text = edit->text();
     QTest::keySequence(edit, QKeySequence("Ctrl+E"));
-    QTRY_COMPARE(G.IMAGENUM, 1);
+    QTRY_COMPARE(w.main->paths().IMAGENUM, 1);
     QTest::keySequence(edit, QKeySequence("Ctrl+S"));
     QTRY_COMPARE(w.platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QCOMPARE(edit->text(), text);

@@ -17,6 +17,7 @@
 #include "core/workflow/messages.h"
 #include "core/workflow/ranges.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -28,32 +29,32 @@ constexpr int32_t kRows = 61;
 
 void putRun(bool wobble, bool cool)
 {
-    G.DATANUM1 = kRows;
-    G.MASS1 = 2;
-    G.TEMPUNIT = "[°C]";
+    ev.DATANUM1 = kRows;
+    ev.MASS1 = 2;
+    ev.TEMPUNIT = "[°C]";
     for (int32_t r = 1; r <= kRows; ++r) {
         const double t = 79.0 + r;
-        G.T1[r] = t;
-        G.TEMP2[r] = 25 + t / 2 + (wobble && r % 4 == 2 ? 0.7 : 0);
-        if (cool && r > 45) G.TEMP2[r] = 25 + (79.0 + 90 - r) / 2;
-        G.TEMP1[r] = G.TEMP2[r] - 1.5;
-        G.A1[r] = 0.5 + 3 * std::exp(-std::pow((t - 110) / 4, 2));
-        G.A2[r] = 0.5;
+        ev.T1[r] = t;
+        ev.TEMP2[r] = 25 + t / 2 + (wobble && r % 4 == 2 ? 0.7 : 0);
+        if (cool && r > 45) ev.TEMP2[r] = 25 + (79.0 + 90 - r) / 2;
+        ev.TEMP1[r] = ev.TEMP2[r] - 1.5;
+        ev.A1[r] = 0.5 + 3 * std::exp(-std::pow((t - 110) / 4, 2));
+        ev.A2[r] = 0.5;
     }
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kRows;
-    G.NOBASELINESET = false;
-    G.MONOTONB = !cool;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kRows;
+    ev.NOBASELINESET = false;
+    ev.MONOTONB = !cool;
 }
 
 // Whether GETMARKER can give row r in the current view: its x lies right of every x
 // before it (or it is the last row GETMARKER gives).
 bool reachable(int32_t r)
 {
-    if (r == G.DATANUM1 - 1) return true;
+    if (r == ev.DATANUM1 - 1) return true;
     for (int32_t i = 1; i < r; ++i)
-        if (!(rowX(i) < rowX(r))) return false;
+        if (!(rowX(ev, i) < rowX(ev, r))) return false;
     return true;
 }
 
@@ -82,8 +83,8 @@ private:
     void setUp(bool wobble, bool cool, int view)
     {
         putRun(wobble, cool);
-        if (G.XAXISPOINTER != view) XXSET();
-        MINMAX();
+        if (ev.XAXISPOINTER != view) XXSET(ev);
+        MINMAX(ev);
         m().REDRAW();
     }
     // Keys as typed: "R" Right, "L" Left, "r"/"l" Shift+Right/Left, digits repeat the
@@ -103,10 +104,10 @@ private:
                 QTest::keyClick(chart(), key, mods);
                 QVERIFY(m().markerReadoutBox->Active);
                 const int32_t row = readoutRow(m().markerReadoutBox);
-                QCOMPARE(marker->Position, rowXc(row));   // standing on its row
+                QCOMPARE(marker->Position, rowXc(ev, row));   // standing on its row
                 QVERIFY2(reachable(row), qPrintable(QString("row %1 cannot be reached").arg(row)));
                 QCOMPARE(m().markerReadoutBox->x, marker->Position);
-                QCOMPARE(m().markerReadoutBox->text, markerReadout(row));
+                QCOMPARE(m().markerReadoutBox->text, markerReadout(ev, row));
             }
             repeat = 0;
         }
@@ -154,13 +155,13 @@ void TestMarkerKeys::evaluationPlacedByKeys()
     const bool tmax = button == "Tmaxbutton";
 
     m().findChild<TColorButton*>(button)->click();
-    QCOMPARE(G.XAXISPOINTER, view);
+    QCOMPARE(ev.XAXISPOINTER, view);
     QVERIFY(m().marker1DataPointDragTool->Enabled);
     // The readout shows before the first key, naming the row marker 1 starts on.
     QVERIFY(m().markerReadoutBox->Active);
-    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX1);
+    QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX1);
     // What the result is computed from: the state after the press.
-    const auto pressed = std::make_unique<SharedState>(G);
+    const auto pressed = std::make_unique<SharedState>(ev);
 
     type(keys1, m().marker1ConstantLine);
     const int32_t row1 = readoutRow(m().markerReadoutBox);
@@ -170,33 +171,33 @@ void TestMarkerKeys::evaluationPlacedByKeys()
         QVERIFY(m().marker2DataPointDragTool->Enabled);
         // The readout shows from the moment marker 2 is shown, naming the row it stands on.
         QVERIFY(m().markerReadoutBox->Active);
-        QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX2);
+        QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX2);
         type(keys2, m().marker2ConstantLine);
         row2 = readoutRow(m().markerReadoutBox);
         QTest::keyClick(chart(), Qt::Key_Enter);
     }
     QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
     QVERIFY(!m().markerReadoutBox->Active);
-    QVERIFY(!G.AREAPROCB && !G.ONSETPROCB && !G.TMAXPROCB);
-    QCOMPARE(G.TEXTSP, 1);
+    QVERIFY(!ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && !ev.step.TMAXPROCB());
+    QCOMPARE(ev.TEXTSP, 1);
     QVERIFY(w->platform.messages.empty());
     const std::string message = m().resultlabel->text().toStdString();
-    const auto byKeys = std::make_unique<SharedState>(G);
+    const auto byKeys = std::make_unique<SharedState>(ev);
 
     // The same evaluation over the rows the readout showed, computed directly.
-    G = *pressed;
-    G.INDEX1 = row1;
-    G.INDEX2 = row2;
-    const EvalOutcome expected = button == "Areabutton"    ? areaResult()
-                                 : button == "onsetbutton" ? onsetResult()
-                                                           : tmaxResult();
+    ev = *pressed;
+    ev.INDEX1 = row1;
+    ev.INDEX2 = row2;
+    const EvalOutcome expected = button == "Areabutton"    ? areaResult(ev)
+                                 : button == "onsetbutton" ? onsetResult(ev)
+                                                           : tmaxResult(ev);
     QCOMPARE(expected.message, message);
-    QVERIFY(G.TEXTS == byKeys->TEXTS);
-    QVERIFY(G.MARKERS == byKeys->MARKERS);
-    QCOMPARE(G.MARKERSP, byKeys->MARKERSP);
-    QVERIFY(G.LINES == byKeys->LINES);
-    QCOMPARE(G.LINESP, byKeys->LINESP);
-    G = *byKeys;
+    QVERIFY(ev.TEXTS == byKeys->TEXTS);
+    QVERIFY(ev.MARKERS == byKeys->MARKERS);
+    QCOMPARE(ev.MARKERSP, byKeys->MARKERSP);
+    QVERIFY(ev.LINES == byKeys->LINES);
+    QCOMPARE(ev.LINESP, byKeys->LINESP);
+    ev = *byKeys;
 }
 
 void TestMarkerKeys::readoutFollowsAMouseDrag()
@@ -204,20 +205,20 @@ void TestMarkerKeys::readoutFollowsAMouseDrag()
     setUp(true, false, 2);
     m().Areabutton->click();
     QVERIFY(m().markerReadoutBox->Active);
-    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX1);
+    QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX1);
     const QPoint from = chartPx(chart(), m().marker1ConstantLine->Position, 0.5);
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     for (int dx : {40, 90, 150}) {
         QTest::mouseMove(chart(), from + QPoint(dx, 0));
         QVERIFY(m().markerReadoutBox->Active);
-        QCOMPARE(readoutRow(m().markerReadoutBox), GETMARKER(m().marker1ConstantLine->Position));
+        QCOMPARE(readoutRow(m().markerReadoutBox), GETMARKER(ev, m().marker1ConstantLine->Position));
     }
     const int32_t shown = readoutRow(m().markerReadoutBox);
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, from + QPoint(150, 0));
-    QCOMPARE(G.INDEX1, shown);
+    QCOMPARE(ev.INDEX1, shown);
     // Marker 2 is being placed now: the readout is its.
     QVERIFY(m().markerReadoutBox->Active);
-    QCOMPARE(readoutRow(m().markerReadoutBox), G.INDEX2);
+    QCOMPARE(readoutRow(m().markerReadoutBox), ev.INDEX2);
 }
 
 void TestMarkerKeys::limitPlacedByKeys()
@@ -227,8 +228,8 @@ void TestMarkerKeys::limitPlacedByKeys()
     type("r2R", m().marker1ConstantLine);
     const int32_t row = readoutRow(m().markerReadoutBox);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QCOMPARE(G.BIMIN, row);
-    QVERIFY(!G.LOWERLIMITB);
+    QCOMPARE(ev.BIMIN, row);
+    QVERIFY(!ev.step.LOWERLIMITB());
     QVERIFY(!m().marker1ConstantLine->Active);
 }
 
@@ -267,34 +268,34 @@ void TestMarkerKeys::keysMoveTheHandleAndRecomputeTheCurve()
     QCOMPARE(handles->points()[(handle + 1) % 3].color, chart::kSeriesColor);
 
     // Where the key puts the handle: a row sideways or a pixel up or down.
-    const int32_t rows[3] = {G.X0DRAG, G.X1DRAG, G.X2DRAG};
+    const int32_t rows[3] = {ev.X0DRAG, ev.X1DRAG, ev.X2DRAG};
     double px[3], py[3];
     for (int k = 0; k < 3; ++k) px[k] = handles->GetXValue(k), py[k] = handles->GetYValue(k);
     const double pixel = 1 / chart()->plotRect().height();
     if (key == Qt::Key_Up) py[handle] += pixel;
     if (key == Qt::Key_Down) py[handle] -= pixel;
-    if (key == Qt::Key_Right) px[handle] = rowXc(rows[handle] + 1);
-    if (key == Qt::Key_Left) px[handle] = rowXc(rows[handle] - 1);
-    const auto before = std::make_unique<SharedState>(G);
+    if (key == Qt::Key_Right) px[handle] = rowXc(ev, rows[handle] + 1);
+    if (key == Qt::Key_Left) px[handle] = rowXc(ev, rows[handle] - 1);
+    const auto before = std::make_unique<SharedState>(ev);
 
     QTest::keyClick(chart(), static_cast<Qt::Key>(key));
-    const auto byKey = std::make_unique<SharedState>(G);
+    const auto byKey = std::make_unique<SharedState>(ev);
 
-    G = *before;
-    curvedBaselineDrag(px[0], py[0], px[1], py[1], px[2], py[2]);
-    QVERIFY(G.BY == byKey->BY);
-    QCOMPARE(G.Y0DRAG, byKey->Y0DRAG);
-    QCOMPARE(G.Y1DRAG, byKey->Y1DRAG);
-    QCOMPARE(G.Y2DRAG, byKey->Y2DRAG);
+    ev = *before;
+    curvedBaselineDrag(ev, px[0], py[0], px[1], py[1], px[2], py[2]);
+    QVERIFY(ev.BY == byKey->BY);
+    QCOMPARE(ev.Y0DRAG, byKey->Y0DRAG);
+    QCOMPARE(ev.Y1DRAG, byKey->Y1DRAG);
+    QCOMPARE(ev.Y2DRAG, byKey->Y2DRAG);
     QVERIFY(!(before->BY == byKey->BY));
-    G = *byKey;
+    ev = *byKey;
     // The curve on the chart is the new one, and the handles are back on their rows.
-    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(30 - G.BINDEX1), Q2_01(G.BY[30]));
-    QCOMPARE(handles->GetXValue(handle), rowXc(rows[handle]));
-    QCOMPARE(handles->GetYValue(1), Q2_01(G.Y1DRAG));
+    QCOMPARE(m().CurvedbaselineLineSeries->GetYValue(30 - ev.BINDEX1), Q2_01(ev, ev.BY[30]));
+    QCOMPARE(handles->GetXValue(handle), rowXc(ev, rows[handle]));
+    QCOMPARE(handles->GetYValue(1), Q2_01(ev, ev.Y1DRAG));
 
     m().SetBaselinebuttonClick();
-    for (int32_t r = G.BINDEX1 + 1; r <= G.BINDEX2; ++r) QCOMPARE(G.A2[r], byKey->BY[r]);
+    for (int32_t r = ev.BINDEX1 + 1; r <= ev.BINDEX2; ++r) QCOMPARE(ev.A2[r], byKey->BY[r]);
 }
 
 void TestMarkerKeys::keysMoveTheCaption()
@@ -305,14 +306,14 @@ void TestMarkerKeys::keysMoveTheCaption()
     QTest::keyClick(chart(), Qt::Key_Return);
     m().TextoutbuttonClick();
     QVERIFY(m().TextDataPointDragTool->Enabled);
-    const double y0 = G.TEXTYPOS;
-    const int32_t from = GETMARKER(G.TEXTXPOS);
+    const double y0 = ev.TEXTYPOS;
+    const int32_t from = GETMARKER(ev, ev.TEXTXPOS);
     QTest::keyClick(chart(), Qt::Key_Right);
     QTest::keyClick(chart(), Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(chart(), Qt::Key_Up);
     QTest::keyClick(chart(), Qt::Key_Up);
     QTest::keyClick(chart(), Qt::Key_Down, Qt::ShiftModifier);
-    const int32_t row = GETMARKER(G.TEXTXPOS);
+    const int32_t row = GETMARKER(ev, ev.TEXTXPOS);
     // Eleven reachable rows on: rows 3, 7, 11, ... fall back behind the lifted row before
     // them and are passed over, so more than eleven rows on.
     QVERIFY(row > from + 11);
@@ -320,19 +321,19 @@ void TestMarkerKeys::keysMoveTheCaption()
     const double h = chart()->plotRect().height();
     double y = y0;
     for (int px : {1, 1, -10}) y = y + px / h;
-    QCOMPARE(G.TEXTYPOS, y);
-    QCOMPARE(m().Text1LineSeries->GetXValue(0), G.TEXTXPOS);
+    QCOMPARE(ev.TEXTYPOS, y);
+    QCOMPARE(m().Text1LineSeries->GetXValue(0), ev.TEXTXPOS);
     m().SetTextoutbuttonClick();
-    QCOMPARE(G.TEXTS[1].INDEX[1], row);
+    QCOMPARE(ev.TEXTS[1].INDEX[1], row);
 }
 
 void TestMarkerKeys::keysWithoutAStepDoNothing()
 {
     setUp(false, false, 1);
-    const auto before = std::make_unique<SharedState>(G);
+    const auto before = std::make_unique<SharedState>(ev);
     for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Return, Qt::Key_Up})
         QTest::keyClick(chart(), k);
-    QVERIFY(static_cast<const EvaluationState&>(G) == *before);
+    QVERIFY(static_cast<const EvaluationState&>(ev) == *before);
     QVERIFY(!m().markerReadoutBox->Active);
 }
 

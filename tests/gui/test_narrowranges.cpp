@@ -11,6 +11,7 @@
 
 #include "chart/axisticks.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 class TestNarrowRanges : public QObject {
     Q_OBJECT
@@ -112,8 +113,8 @@ void TestNarrowRanges::reproductionsThroughTheEdits()
     auto* maxBox = m.findChild<TFloatSpinEdit*>(maxEdit);
     auto* minBox = m.findChild<TFloatSpinEdit*>(minEdit);
     const bool dT = minEdit == "QminEdit";
-    const double& min = dT ? G.QMIN : G.TIMEMIN;
-    const double& max = dT ? G.QMAX : G.TIMEMAX;
+    const double& min = dT ? ev.QMIN : ev.TIMEMIN;
+    const double& max = dT ? ev.QMAX : ev.TIMEMAX;
 
     typeWithRepaints(&m, maxBox, maxText);
     QTest::keyClick(maxBox, Qt::Key_Return);

@@ -14,19 +14,20 @@
 
 #include "gui/widgets.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
 // A heating run with one peak, plotted in the time view.
 void loadPeak(TmainForm& m)
 {
-    G.DATANUM1 = 400;
+    ev.DATANUM1 = 400;
     for (int i = 1; i <= 400; ++i) {
-        G.T1[i] = i * 0.25;
-        G.TEMP2[i] = 20 + i;
-        G.TEMP1[i] = 19 + i;
-        G.A1[i] = 8 * std::exp(-std::pow((i - 200) / 30.0, 2)) - 4;
-        G.A2[i] = G.A1[i];
+        ev.T1[i] = i * 0.25;
+        ev.TEMP2[i] = 20 + i;
+        ev.TEMP1[i] = 19 + i;
+        ev.A1[i] = 8 * std::exp(-std::pow((i - 200) / 30.0, 2)) - 4;
+        ev.A2[i] = ev.A1[i];
     }
     m.TempmaxEdit->setValue(500);
     m.SETTEMPMAX();
@@ -70,7 +71,7 @@ void TestOutput::imageNameCarriesDateTimeAndRunningNumber()
     QTest::mouseClick(w.main->Image, Qt::LeftButton);
     QVERIFY(QFile::exists(dir.path() + "/2020_3_5:14_7_1_image.jpg"));
     QVERIFY(QFile::exists(dir.path() + "/2020_3_5:14_7_2_image.jpg"));
-    QCOMPARE(G.IMAGENUM, 2);
+    QCOMPARE(w.main->paths().IMAGENUM, 2);
     QCOMPARE(w.main->resultlabel->text(), QString("Image is saved"));
     QVERIFY(w.platform.messages.empty());
 }
@@ -99,7 +100,7 @@ void TestOutput::unwritableImageIsReportedAndKeepsItsNumber()
     QVERIFY(QString::fromStdString(w.platform.messages[0])
                 .contains("/nonexistent-folder/2020_3_5:14_7_1_image.jpg"));
     QCOMPARE(w.main->resultlabel->text(), QString("kept"));
-    QCOMPARE(G.IMAGENUM, 1);
+    QCOMPARE(w.main->paths().IMAGENUM, 1);
 }
 
 void TestOutput::imageNeverReplacesAFile_data()
@@ -154,7 +155,7 @@ void TestOutput::imageNeverReplacesAFile()
     w.main->RESULTOUT("before");
     QTest::mouseClick(w.main->Image, Qt::LeftButton);
 
-    QCOMPARE(G.IMAGENUM, number);
+    QCOMPARE(w.main->paths().IMAGENUM, number);
     for (QString name : existing) {
         const QFileInfo info(dir.path() + "/" + name.remove("->").remove('/'));
         if (info.isSymLink()) {
@@ -195,7 +196,7 @@ void TestOutput::printPutsAVectorChartOnThePage()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     };
-    const int before = G.IMAGENUM;
+    const int before = w.main->paths().IMAGENUM;
     QTest::mouseClick(w.main->Print, Qt::LeftButton);
     QCOMPARE(w.platform.printDialogs, 1);
     QFile file(pdf);
@@ -205,7 +206,7 @@ void TestOutput::printPutsAVectorChartOnThePage()
     QVERIFY2(bytes.size() < 200 * 1024, qPrintable(QString::number(bytes.size())));
     QVERIFY(bytes.contains("/Font"));
     QVERIFY(!bytes.contains("/Subtype /Image"));
-    QCOMPARE(G.IMAGENUM, before);
+    QCOMPARE(w.main->paths().IMAGENUM, before);
 }
 
 void TestOutput::cancelledPrintDialogPrintsNothing()
@@ -277,10 +278,10 @@ void TestOutput::printedPageShowsChartAndItsLine()
     const QString pdf = dir.path() + "/page.pdf";
     Windows w("/tmp");
     loadPeak(*w.main);
-    G.FILELOADED = true;
-    G.MEASFILE = "peak.dat";
-    G.IDENT11 = "Indium 5.21 mg";
-    G.MASS1 = 5.21;
+    ev.FILELOADED = true;
+    ev.MEASFILE = "peak.dat";
+    ev.IDENT11 = "Indium 5.21 mg";
+    ev.MASS1 = 5.21;
     w.platform.printAnswer = true;
     QRectF paint;  // the printable area of the page, inches from the paper's corner
     QSizeF paper;

@@ -45,6 +45,7 @@
 #include "gui/partialform.h"
 #include "gui/seriesform.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 #ifndef CALORVEX_RANDOM_DEFAULT_SECONDS
 #define CALORVEX_RANDOM_DEFAULT_SECONDS 40
@@ -72,9 +73,9 @@ double secondsFromEnvironment()
 // that results, and areas that are not 0, can be stored from the start.
 void putBaseline()
 {
-    const int32_t n = G.DATANUM1;
-    for (int32_t r = 1; r <= n; ++r) G.A2[r] = G.A1[1] + (G.A1[n] - G.A1[1]) * (r - 1) / std::max(1, n - 1);
-    G.NOBASELINESET = false;
+    const int32_t n = ev.DATANUM1;
+    for (int32_t r = 1; r <= n; ++r) ev.A2[r] = ev.A1[1] + (ev.A1[n] - ev.A1[1]) * (r - 1) / std::max(1, n - 1);
+    ev.NOBASELINESET = false;
 }
 
 // The run the window evaluates: 400 rows, heating then cooling in its last quarter, with
@@ -82,19 +83,19 @@ void putBaseline()
 void putRun()
 {
     constexpr int32_t n = 400;
-    G.DATANUM1 = n;
-    G.MASS1 = 2;
-    G.TEMPUNIT = "[°C]";
+    ev.DATANUM1 = n;
+    ev.MASS1 = 2;
+    ev.TEMPUNIT = "[°C]";
     for (int32_t r = 1; r <= n; ++r) {
-        G.T1[r] = 10.0 + r;
-        G.TEMP2[r] = r <= 300 ? 30 + 0.5 * r : 180 - 0.3 * (r - 300);
-        G.TEMP1[r] = G.TEMP2[r] - 1;
-        G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 150) / 12.0, 2));
+        ev.T1[r] = 10.0 + r;
+        ev.TEMP2[r] = r <= 300 ? 30 + 0.5 * r : 180 - 0.3 * (r - 300);
+        ev.TEMP1[r] = ev.TEMP2[r] - 1;
+        ev.A1[r] = 0.002 * r + std::exp(-std::pow((r - 150) / 12.0, 2));
     }
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = n;
-    G.FILENAME = "random.dat";
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = n;
+    ev.FILENAME = "random.dat";
     putBaseline();
 }
 
@@ -177,7 +178,7 @@ void TestRandomWindow::shownEqualsHeld()
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
     putRun();
-    MINMAX();
+    MINMAX(ev);
     m().REDRAW();
     rng.seed(seed);
     trail.clear();
@@ -189,11 +190,11 @@ void TestRandomWindow::shownEqualsHeld()
     const double budget = secondsFromEnvironment();
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budget) {
         for (int k = 0; k < 20 && !failed; ++k) {
-            const int32_t results = G.TEXTSP;
+            const int32_t results = ev.TEXTSP;
             const std::size_t runs = m().SeriesForm ? m().SeriesForm->model.members.size() : 0;
             const std::size_t standards = m().calibrationForm->draft().points.size();
             randomEvent();
-            if (G.TEXTSP > results) ++stored;
+            if (ev.TEXTSP > results) ++stored;
             if (m().SeriesForm && m().SeriesForm->model.members.size() > runs) ++runsAdded;
             if (m().calibrationForm->draft().points.size() > standards) ++standardsAdded;
             if (m().workflow.calibration()) ++calibrated;
@@ -414,12 +415,12 @@ void TestRandomWindow::seriesEvent()
             note("series: click on legend entry " + std::to_string(r));
             w->platform.questionAnswers.push_back(pick(2) == 0);
             const QRect entry = s.Legend->visualItemRect(s.Legend->item(r));
-            const std::string before = G.FILENAME1;
+            const std::string before = ev.FILENAME1;
             QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, entry.center() + QPoint(entry.width() / 4, 0));
             w->platform.questionAnswers.clear();
             // As at the start, a run taken has a baseline, so that the evaluation steps
             // go on storing results.
-            if (G.FILENAME1 != before && G.FILELOADED && !G.BASELINEB) putBaseline();
+            if (ev.FILENAME1 != before && ev.FILELOADED && !ev.BASELINEB) putBaseline();
         }
         break;
     case 5:
@@ -523,7 +524,7 @@ void TestRandomWindow::otherWindowEvent()
         // Quit, its questions answered so that it stays: No to losing the evaluation,
         // Cancel to losing the calibration.
         note("Quit, answered to stay");
-        const bool unsaved = evaluationUnsaved() || m().calibrationForm->draftUnsaved();
+        const bool unsaved = evaluationUnsaved(ev) || m().calibrationForm->draftUnsaved();
         w->platform.exitCode.reset();
         m().Quit->click();
         w->platform.questionAnswers.clear();
@@ -580,7 +581,7 @@ void TestRandomWindow::check()
         if (lines[k]->Active) {
             expect(lines[k]->Position == held[k]->position, n + " drawn off its held position");
             if (held[k]->row > 0)
-                expect(held[k]->position == rowXc(held[k]->row), n + " not on its row's x");
+                expect(held[k]->position == rowXc(ev, held[k]->row), n + " not on its row's x");
         }
     }
     expect(m().CurvedbaselineLineSeries->Active == v.curveShown, "the curve preview otherwise than held");
@@ -595,7 +596,7 @@ void TestRandomWindow::check()
     const bool readout = placing != 0 && p.shown;
     expect(m().markerReadoutBox->Active == readout, "the readout otherwise than held");
     if (readout)
-        expect(m().markerReadoutBox->text == markerReadout(Workflow::markerRow(p)),
+        expect(m().markerReadoutBox->text == markerReadout(ev, m().workflow.markerRow(p)),
                "the readout names another row than the marker gives");
     expect(m().resultlabel->text().toStdString() == v.message, "the message line otherwise than held");
     checkOtherWindows(expect);

@@ -12,6 +12,7 @@
 #include "core/workflow/ranges.h"
 #include "gui/widgets.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ void TestRangeControls::dTButtonZooms()
     auto& m = *w.main;
     setQRange(m, min, max);
     QTest::mouseClick(m.Qbutton, left ? Qt::LeftButton : Qt::RightButton);
-    QCOMPARE(G.QMIN, newMin);
-    QCOMPARE(G.QMAX, newMax);
+    QCOMPARE(ev.QMIN, newMin);
+    QCOMPARE(ev.QMAX, newMax);
     QCOMPARE(m.QminEdit->Value(), newMin);
     QCOMPARE(m.QmaxEdit->Value(), newMax);
-    QCOMPARE(G.QSCALE, 1 / (newMax - newMin));
+    QCOMPARE(ev.QSCALE, 1 / (newMax - newMin));
 }
 
 void TestRangeControls::typedValueWaitsForEnter()
@@ -94,13 +95,13 @@ void TestRangeControls::typedValueWaitsForEnter()
     Windows w("/tmp");
     auto& m = *w.main;
     typeInto(m.QminEdit, "-2");
-    QCOMPARE(G.QMIN, -10.0);
+    QCOMPARE(ev.QMIN, -10.0);
     QTest::keyClick(m.QminEdit, Qt::Key_Return);
-    QCOMPARE(G.QMIN, -2.0);
+    QCOMPARE(ev.QMIN, -2.0);
     typeInto(m.TimemaxEdit, "250");
-    QCOMPARE(G.TIMEMAX, 100.0);
+    QCOMPARE(ev.TIMEMAX, 100.0);
     QTest::keyPress(m.TimemaxEdit, Qt::Key_Return);  // the typed carriage return applies
-    QCOMPARE(G.TIMEMAX, 250.0);
+    QCOMPARE(ev.TIMEMAX, 250.0);
 }
 
 void TestRangeControls::typedTextTakesEffectOnlyWhole_data()
@@ -142,16 +143,16 @@ void TestRangeControls::typedTextTakesEffectOnlyWhole()
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     auto* box = m.findChild<TFloatSpinEdit*>(edit);
     QVERIFY(box);
-    const double* bounds[] = {&G.TIMEMIN, &G.TIMEMAX, &G.QMIN, &G.QMAX, &G.TEMPMIN, &G.TEMPMAX};
+    const double* bounds[] = {&ev.TIMEMIN, &ev.TIMEMAX, &ev.QMIN, &ev.QMAX, &ev.TEMPMIN, &ev.TEMPMAX};
     double before[6];
     for (int i = 0; i < 6; ++i) before[i] = *bounds[i];
-    const double scales[] = {G.TIMESCALE, G.QSCALE, G.TEMPSCALE};
+    const double scales[] = {ev.TIMESCALE, ev.QSCALE, ev.TEMPSCALE};
     // Nothing takes effect while the text is typed, whatever repaints read meanwhile.
     typeWithRepaints(&m, box, text, [&] {
         for (int i = 0; i < 6; ++i) QCOMPARE(*bounds[i], before[i]);
-        QCOMPARE(G.TIMESCALE, scales[0]);
-        QCOMPARE(G.QSCALE, scales[1]);
-        QCOMPARE(G.TEMPSCALE, scales[2]);
+        QCOMPARE(ev.TIMESCALE, scales[0]);
+        QCOMPARE(ev.QSCALE, scales[1]);
+        QCOMPARE(ev.TEMPSCALE, scales[2]);
     });
     const int changed = QStringList{"TimeminEdit", "TimemaxEdit", "QminEdit", "QmaxEdit",
                                     "TempminEdit", "TempmaxEdit"}.indexOf(edit);
@@ -187,8 +188,8 @@ void TestRangeControls::typedValueIsUsedByTheNextZoom()
     auto& m = *w.main;
     typeInto(m.QminEdit, typed);
     QTest::mouseClick(m.Qbutton, Qt::LeftButton);
-    QCOMPARE(G.QMIN, newMin);
-    QCOMPARE(G.QMAX, newMax);
+    QCOMPARE(ev.QMIN, newMin);
+    QCOMPARE(ev.QMAX, newMax);
     QCOMPARE(m.QminEdit->Value(), newMin);
 }
 
@@ -219,8 +220,8 @@ void TestRangeControls::editsReachTheWholeRange()
     auto* box = m.findChild<TFloatSpinEdit*>(edit);
     typeInto(box, text);
     QTest::keyClick(box, Qt::Key_Return);
-    const std::map<QString, const double*> bound{{"TempminEdit", &G.TEMPMIN}, {"TempmaxEdit", &G.TEMPMAX},
-                                                 {"QminEdit", &G.QMIN}, {"QmaxEdit", &G.QMAX}};
+    const std::map<QString, const double*> bound{{"TempminEdit", &ev.TEMPMIN}, {"TempmaxEdit", &ev.TEMPMAX},
+                                                 {"QminEdit", &ev.QMIN}, {"QmaxEdit", &ev.QMAX}};
     QCOMPARE(*bound.at(edit), applied);
     QCOMPARE(box->Value(), applied);
 }
@@ -243,28 +244,28 @@ void TestRangeControls::dataRangesAreShownUncut()
     QFETCH(double, dTPeak);
     Windows w("/tmp");
     auto& m = *w.main;
-    G.DATANUM1 = 500;
-    for (int i = 1; i <= G.DATANUM1; ++i) {
-        G.T1[i] = i;
-        G.TEMP2[i] = tempLow + (tempHigh - tempLow) * (i - 1) / 499.0;
-        G.TEMP1[i] = G.TEMP2[i];
-        G.A1[i] = G.A2[i] = dTPeak * std::exp(-std::pow((i - 250) / 40.0, 2));
+    ev.DATANUM1 = 500;
+    for (int i = 1; i <= ev.DATANUM1; ++i) {
+        ev.T1[i] = i;
+        ev.TEMP2[i] = tempLow + (tempHigh - tempLow) * (i - 1) / 499.0;
+        ev.TEMP1[i] = ev.TEMP2[i];
+        ev.A1[i] = ev.A2[i] = dTPeak * std::exp(-std::pow((i - 250) / 40.0, 2));
     }
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    MINMAX();
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
+    MINMAX(ev);
     m.render();
     // The ranges are the data's, exactly, whatever the ranges shown before.
-    const Ranges r = dataRanges();
-    QCOMPARE(G.TEMPMIN, r.TEMPMIN);
-    QCOMPARE(G.TEMPMAX, r.TEMPMAX);
-    QCOMPARE(G.QMIN, r.QMIN);
-    QCOMPARE(G.QMAX, r.QMAX);
-    QCOMPARE(G.TIMEMIN, r.TIMEMIN);
-    QCOMPARE(G.TIMEMAX, r.TIMEMAX);
-    QCOMPARE(G.TEMPSCALE, 1 / (r.TEMPMAX - r.TEMPMIN));
-    QCOMPARE(G.QSCALE, 1 / (r.QMAX - r.QMIN));
+    const Ranges r = dataRanges(ev);
+    QCOMPARE(ev.TEMPMIN, r.TEMPMIN);
+    QCOMPARE(ev.TEMPMAX, r.TEMPMAX);
+    QCOMPARE(ev.QMIN, r.QMIN);
+    QCOMPARE(ev.QMAX, r.QMAX);
+    QCOMPARE(ev.TIMEMIN, r.TIMEMIN);
+    QCOMPARE(ev.TIMEMAX, r.TIMEMAX);
+    QCOMPARE(ev.TEMPSCALE, 1 / (r.TEMPMAX - r.TEMPMIN));
+    QCOMPARE(ev.QSCALE, 1 / (r.QMAX - r.QMIN));
 }
 
 void TestRangeControls::temperatureEditsApplyOnKeyUp()
@@ -273,9 +274,9 @@ void TestRangeControls::temperatureEditsApplyOnKeyUp()
     auto& m = *w.main;
     typeInto(m.TempmaxEdit, "640");
     QTest::keyPress(m.TempmaxEdit, Qt::Key_Return);
-    QCOMPARE(G.TEMPMAX, 1000.0);
+    QCOMPARE(ev.TEMPMAX, 1000.0);
     QTest::keyRelease(m.TempmaxEdit, Qt::Key_Return);
-    QCOMPARE(G.TEMPMAX, 640.0);
+    QCOMPARE(ev.TEMPMAX, 640.0);
     QCOMPARE(m.TempminEdit->MaxValue(), 640.000001);
 }
 
@@ -287,10 +288,10 @@ void TestRangeControls::mouseReleaseOverAnEditApplies()
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     typeInto(m.TimemaxEdit, "300");
     QTest::mouseClick(m.TimemaxEdit->findChild<QLineEdit*>(), Qt::LeftButton);
-    QCOMPARE(G.TIMEMAX, 300.0);
+    QCOMPARE(ev.TIMEMAX, 300.0);
     QTest::mouseClick(m.TimeminEdit, Qt::LeftButton, {}, upArrow(m.TimeminEdit));
     QCOMPARE(m.TimeminEdit->Value(), 1.0);
-    QCOMPARE(G.TIMEMIN, 1.0);
+    QCOMPARE(ev.TIMEMIN, 1.0);
 }
 
 void TestRangeControls::viewSwitchRefusedDuringAStep_data()
@@ -306,14 +307,18 @@ void TestRangeControls::viewSwitchRefusedDuringAStep()
 {
     QFETCH(int, flag);
     Windows w("/tmp");
-    bool* flags[] = {&G.BASELINEINDEX1B, &G.BASELINEINDEX2B, &G.INTEGRATIONINDEX1B,
-                     &G.INTEGRATIONINDEX2B};
-    *flags[flag] = true;
+    // Steps whose BASELINEINDEX1B, BASELINEINDEX2B, INTEGRATIONINDEX1B or INTEGRATIONINDEX2B hold.
+    const WorkflowStep steps[] = {
+        WorkflowStep::baselineStep(BaselineKind::Straight),
+        {WorkflowStep::Kind::Baseline, BaselineKind::Straight, ResultStep::Area, WorkflowStep::Point::Second},
+        WorkflowStep::resultStep(ResultStep::Area),
+        WorkflowStep::resultStep(ResultStep::Area, WorkflowStep::Point::Second)};
+    ev.step = steps[flag];
     QTest::mouseClick(w.main->Xaxisbutton, Qt::LeftButton);
-    QCOMPARE(G.XAXISPOINTER, 1);
-    *flags[flag] = false;
+    QCOMPARE(ev.XAXISPOINTER, 1);
+    ev.step = {};
     QTest::mouseClick(w.main->Xaxisbutton, Qt::LeftButton);
-    QCOMPARE(G.XAXISPOINTER, 2);
+    QCOMPARE(ev.XAXISPOINTER, 2);
 }
 
 void TestRangeControls::yAxisButtonCyclesInTheTimeViewOnly()
@@ -322,16 +327,16 @@ void TestRangeControls::yAxisButtonCyclesInTheTimeViewOnly()
     auto& m = *w.main;
     const auto& axes = m.Chart1->Axes;
     QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
-    QCOMPARE(G.YAXISPOINTER, 2);
+    QCOMPARE(ev.YAXISPOINTER, 2);
     QVERIFY(!axes[4].Visible && axes[5].Visible);
     QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
-    QCOMPARE(G.YAXISPOINTER, 1);
+    QCOMPARE(ev.YAXISPOINTER, 1);
     QTest::mouseClick(m.Xaxisbutton, Qt::LeftButton);  // temperature view
     QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
-    QCOMPARE(G.YAXISPOINTER, 1);
+    QCOMPARE(ev.YAXISPOINTER, 1);
     QVERIFY(axes[4].Visible && !axes[5].Visible);
     QCOMPARE(m.resultlabel->text(), QString("Load new file"));   // before a load: silent
-    G.FILELOADED = true;
+    ev.FILELOADED = true;
     QTest::mouseClick(m.Yaxisbutton, Qt::LeftButton);
     QCOMPARE(m.resultlabel->text(), QString("The temperature axis is labelled in the time view only"));
 }
@@ -340,13 +345,13 @@ void TestRangeControls::timeAndTempButtonsDoNothing()
 {
     Windows w("/tmp");
     auto& m = *w.main;
-    const double before[] = {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX};
+    const double before[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
     QTest::mouseClick(m.Timebutton, Qt::LeftButton);
     QTest::mouseClick(m.Tempbutton, Qt::LeftButton);
     QTest::mouseClick(m.Tempbutton, Qt::RightButton);
-    const double after[] = {G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX};
+    const double after[] = {ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX};
     for (int i = 0; i < 6; ++i) QCOMPARE(after[i], before[i]);
-    QCOMPARE(G.XAXISPOINTER, 1);
+    QCOMPARE(ev.XAXISPOINTER, 1);
     QCOMPARE(m.resultlabel->text(), QString("Load new file"));
 }
 

@@ -10,6 +10,7 @@
 #include "core/model/state.h"
 #include "core/workflow/ranges.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -20,23 +21,23 @@ int32_t rowAt(double t) { return static_cast<int32_t>(t) - 79; }
 
 void putRun()
 {
-    G.DATANUM1 = kRows;
-    G.MASS1 = 2;
-    G.TEMPUNIT = "[°C]";
-    G.FILENAME = "textout.dat";
+    ev.DATANUM1 = kRows;
+    ev.MASS1 = 2;
+    ev.TEMPUNIT = "[°C]";
+    ev.FILENAME = "textout.dat";
     for (int32_t r = 1; r <= kRows; ++r) {
         const double t = 79.0 + r;
         const double peak = t <= 100.5 || t >= 120.5 ? 0 : t <= 110.5 ? 0.5 * (t - 100.5) : 5 - 0.5 * (t - 110.5);
-        G.T1[r] = t;
-        G.TEMP2[r] = 25 + t / 2;
-        G.TEMP1[r] = G.TEMP2[r] - 1.5;
-        G.A1[r] = 0.5 + 2 * peak;
-        G.A2[r] = 0.5;
+        ev.T1[r] = t;
+        ev.TEMP2[r] = 25 + t / 2;
+        ev.TEMP1[r] = ev.TEMP2[r] - 1.5;
+        ev.A1[r] = 0.5 + 2 * peak;
+        ev.A2[r] = 0.5;
     }
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kRows;
-    G.NOBASELINESET = false;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kRows;
+    ev.NOBASELINESET = false;
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void TestReportSaved::markRowsSurviveTextOut()
     Windows w("/tmp");
     TmainForm& m = *w.main;
     putRun();
-    MINMAX();
+    MINMAX(ev);
     m.REDRAW();
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -66,8 +67,8 @@ void TestReportSaved::markRowsSurviveTextOut()
     drop(m.marker2ConstantLine, 111);
     m.Tmaxbutton->click();
     drop(m.marker1ConstantLine, 110);
-    QCOMPARE(G.TEXTSP, 3);
-    QCOMPARE(G.MARKERSP, 5);
+    QCOMPARE(ev.TEXTSP, 3);
+    QCOMPARE(ev.MARKERSP, 5);
 
     // Text Out: each caption is dragged to a row of its own far from the marks and set.
     m.Textoutbutton->click();
@@ -76,7 +77,7 @@ void TestReportSaved::markRowsSurviveTextOut()
     while (!m.SetTextoutbutton->isHidden() && captions < 20) {
         auto* single = m.Text1LineSeries;
         dragOnChart(m.Chart1, chartPx(m.Chart1, single->GetXValue(0), single->GetYValue(0)),
-                    chartPx(m.Chart1, rowXc(target), 0.2 + 0.05 * captions));
+                    chartPx(m.Chart1, rowXc(ev, target), 0.2 + 0.05 * captions));
         m.SetTextoutbutton->click();
         target += 2;
         ++captions;
@@ -99,7 +100,7 @@ void TestReportSaved::markRowsSurviveTextOut()
         {rowAt(100), rowAt(121)}, {rowAt(102), rowAt(111)}, {rowAt(110)}};
     for (int g = 0; g < 3; ++g) {
         const ReportRow& r = rows[g];
-        const TEXTSTYPE& t = G.TEXTS[g + 1];
+        const TEXTSTYPE& t = ev.TEXTS[g + 1];
         QCOMPARE(r.status, std::string("ok"));
         QCOMPARE(r.kind, std::string(kinds[g]));
         QCOMPARE(r.marks, marks[g]);

@@ -19,6 +19,7 @@
 #include "core/io/savedfile.h"
 #include "core/workflow/statefiles.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -35,34 +36,34 @@ int entries(const QTemporaryDir& dir)
 
 // A loaded heating run of 300 rows with one peak and an accepted straight baseline
 // (before the difference), taken from measurement run07.dat.
-void loadedWithBaseline(const std::string& loadDirectory)
+void loadedWithBaseline(TmainForm& main, const std::string& loadDirectory)
 {
-    G.LOADDIRECTORY = loadDirectory;
-    G.FILENAME = "run07.dat";
-    G.MEASFILE = "run07.dat";
-    G.IDENT11 = "Indium, run 7";
-    G.IDENT21 = "25 -> 200 °C, 10 K/min";
-    G.MASS1 = 2.5;
-    G.DATANUM1 = 300;
-    for (int i = 1; i <= G.DATANUM1; ++i) {
-        G.T1[i] = 0.5 * i;
-        G.TEMP2[i] = 25 + i / 12.0;
-        G.TEMP1[i] = G.TEMP2[i] - 0.1;
-        G.A2[i] = 0.01 + 0.0001 * i;
-        G.A1[i] = G.A2[i] + 2 * std::exp(-std::pow((i - 150) / 20.0, 2));
+    main.setLoadDirectory(loadDirectory);
+    ev.FILENAME = "run07.dat";
+    ev.MEASFILE = "run07.dat";
+    ev.IDENT11 = "Indium, run 7";
+    ev.IDENT21 = "25 -> 200 °C, 10 K/min";
+    ev.MASS1 = 2.5;
+    ev.DATANUM1 = 300;
+    for (int i = 1; i <= ev.DATANUM1; ++i) {
+        ev.T1[i] = 0.5 * i;
+        ev.TEMP2[i] = 25 + i / 12.0;
+        ev.TEMP1[i] = ev.TEMP2[i] - 0.1;
+        ev.A2[i] = 0.01 + 0.0001 * i;
+        ev.A1[i] = ev.A2[i] + 2 * std::exp(-std::pow((i - 150) / 20.0, 2));
     }
-    G.FILELOADED = true;
-    G.NOBASELINESET = false;
-    G.BIMIN = 1;
-    G.BIMAX = G.DATANUM1;
-    G.MARKERSP = 1;
-    G.MARKERS[1] = 150;
-    G.TEXTSP = 1;
-    G.TEXTS[1].HEAD = {"", " T= ", "t= ", "", ""};
-    G.TEXTS[1].STR = {"", "37.40 [°C]", "75.00 s", "", ""};
-    G.TEXTS[1].INDEX = {0, 150, 150, 0, 0};
-    G.TEXTS[1].Y = {0, 0.8, 0, 0, 0};
-    G.TEXTS[1].B = {false, true, false, false, false};
+    ev.FILELOADED = true;
+    ev.NOBASELINESET = false;
+    ev.BIMIN = 1;
+    ev.BIMAX = ev.DATANUM1;
+    ev.MARKERSP = 1;
+    ev.MARKERS[1] = 150;
+    ev.TEXTSP = 1;
+    ev.TEXTS[1].HEAD = {"", " T= ", "t= ", "", ""};
+    ev.TEXTS[1].STR = {"", "37.40 [°C]", "75.00 s", "", ""};
+    ev.TEXTS[1].INDEX = {0, 150, 150, 0, 0};
+    ev.TEXTS[1].Y = {0, 0.8, 0, 0, 0};
+    ev.TEXTS[1].B = {false, true, false, false, false};
 }
 
 // The file's size is held below the saved file's length: the write stops with "file too
@@ -114,38 +115,40 @@ void TestSaveDraw::saveBeforeABaselineSaysSoAndWritesNothing()
 {
     QTemporaryDir dir;
     Windows w(dir.path().toStdString());
-    loadedWithBaseline(dir.path().toStdString());
-    G.NOBASELINESET = true;
-    const double a1 = G.A1[150];
+    loadedWithBaseline(*w.main, dir.path().toStdString());
+    ev.NOBASELINESET = true;
+    const double a1 = ev.A1[150];
     w.platform.directoryAnswers.push_back(dir.path().toStdString());
     QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
     QCOMPARE(w.platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QCOMPARE(w.platform.directoryStarts.size(), size_t(1));
     QCOMPARE(entries(dir), 0);
-    QCOMPARE(G.A1[150], a1);
-    QVERIFY(!G.BASELINEB);
+    QCOMPARE(ev.A1[150], a1);
+    QVERIFY(!ev.BASELINEB);
 }
 
 void TestSaveDraw::cancelledDirectoryWritesNothing()
 {
     QTemporaryDir dir;
     Windows w(dir.path().toStdString());
-    loadedWithBaseline(dir.path().toStdString());
+    loadedWithBaseline(*w.main, dir.path().toStdString());
     w.platform.directoryAnswers.push_back(std::nullopt);
     QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
     QCOMPARE(w.platform.directoryStarts.back(), dir.path().toStdString());
     QCOMPARE(entries(dir), 0);
-    QVERIFY(G.BASELINEB);  // the difference stays done
-    QVERIFY(G.SAVEDIRECTORY.empty());
+    QVERIFY(ev.BASELINEB);  // the difference stays done
+    QVERIFY(w.main->paths().SAVEDIRECTORY.empty());
 }
 
 void TestSaveDraw::saveWritesTheCorrectedCurveBesideNothingElse()
 {
     QTemporaryDir measures, target;
     Windows w(measures.path().toStdString());
-    loadedWithBaseline(measures.path().toStdString());
-    const double peak = (G.A1[150] - G.A2[150]) / G.MASS1;
-    G.SAVEDIRECTORY = "/last/save/";
+    loadedWithBaseline(*w.main, measures.path().toStdString());
+    const double peak = (ev.A1[150] - ev.A2[150]) / ev.MASS1;
+    Paths paths = w.main->paths();
+    paths.SAVEDIRECTORY = "/last/save/";
+    w.main->setPaths(paths);
     for (int n = 0; n < 2; ++n) {
         w.platform.directoryAnswers.push_back(target.path().toStdString());
         QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
@@ -153,8 +156,8 @@ void TestSaveDraw::saveWritesTheCorrectedCurveBesideNothingElse()
         QCOMPARE(w.platform.directoryStarts.back(), measures.path().toStdString());
         const std::string path = target.path().toStdString() + "/run07.da$";
         QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
-        QCOMPARE(G.A1[150], peak);
-        QCOMPARE(readBytes(path), savedFileText());
+        QCOMPARE(ev.A1[150], peak);
+        QCOMPARE(readBytes(path), savedFileText(ev));
         QCOMPARE(entries(target), 1);  // no temporary file is left
     }
     QCOMPARE(entries(measures), 0);
@@ -164,7 +167,7 @@ void TestSaveDraw::failedSaveKeepsTheEarlierFileAndSaysSo()
 {
     QTemporaryDir dir;
     Windows w(dir.path().toStdString());
-    loadedWithBaseline(dir.path().toStdString());
+    loadedWithBaseline(*w.main, dir.path().toStdString());
     const std::string path = dir.path().toStdString() + "/run07.da$";
     std::ofstream(path, std::ios::binary) << "earlier evaluation\n";
     w.platform.directoryAnswers.push_back(dir.path().toStdString());
@@ -183,16 +186,16 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
     Windows w(folder);
-    loadedWithBaseline(folder);
+    loadedWithBaseline(*w.main, folder);
     w.platform.directoryAnswers.push_back(folder);
     QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
-    const auto saved = std::make_unique<SharedState>(G);
+    const auto saved = std::make_unique<SharedState>(ev);
     std::ofstream(folder + "/run08.dat", std::ios::binary) << "DTA measure\n";
 
     // A fresh program draws it through the load window in draw mode.
     Windows again(folder);
-    G.LOADDIRECTORY = folder;
-    G.MASS1 = 3;
+    again.main->setLoadDirectory(folder);
+    ev.MASS1 = 3;
     QTest::mouseClick(again.main->drawbutton, Qt::LeftButton);
     QCOMPARE(again.load->ListBox->count(), 1);
     QCOMPARE(again.load->ListBox->item(0)->text(), QString("run07.da$"));
@@ -203,29 +206,29 @@ void TestSaveDraw::drawnFileIsTheCurrentCurveWithoutBaseline()
     const QRect entry = again.load->ListBox->visualItemRect(again.load->ListBox->item(0));
     QTest::mouseClick(again.load->ListBox->viewport(), Qt::LeftButton, {}, entry.center());
 
-    QCOMPARE(G.DRAWFILE, folder + "/run07.da$");
-    QCOMPARE(G.FILENAME1, G.DRAWFILE);
-    QCOMPARE(again.main->resultlabel->text(), QString::fromStdString(G.DRAWFILE));
+    QCOMPARE(ev.DRAWFILE, folder + "/run07.da$");
+    QCOMPARE(ev.FILENAME1, ev.DRAWFILE);
+    QCOMPARE(again.main->resultlabel->text(), QString::fromStdString(ev.DRAWFILE));
     QCOMPARE(again.main->Memo->toPlainText(),
              QString::fromStdString("run07.da$\n" + saved->IDENT11 + "\n" + saved->IDENT21));
-    QCOMPARE(G.DATANUM1, saved->DATANUM1);
-    for (int i = 1; i <= G.DATANUM1; ++i) {
-        QCOMPARE(std::bit_cast<uint64_t>(G.A1[i]), std::bit_cast<uint64_t>(saved->A1[i]));
-        QCOMPARE(std::bit_cast<uint64_t>(G.TEMP1[i]), std::bit_cast<uint64_t>(saved->TEMP1[i]));
-        QCOMPARE(G.A2[i], 0.0);
+    QCOMPARE(ev.DATANUM1, saved->DATANUM1);
+    for (int i = 1; i <= ev.DATANUM1; ++i) {
+        QCOMPARE(std::bit_cast<uint64_t>(ev.A1[i]), std::bit_cast<uint64_t>(saved->A1[i]));
+        QCOMPARE(std::bit_cast<uint64_t>(ev.TEMP1[i]), std::bit_cast<uint64_t>(saved->TEMP1[i]));
+        QCOMPARE(ev.A2[i], 0.0);
     }
-    QCOMPARE(G.MARKERSP, 1);
-    QCOMPARE(G.TEXTSP, 1);
-    QCOMPARE(G.TEXTS[1].STR[1], std::string("37.40 [°C]"));
-    QVERIFY(G.TEXTS[1].B[1] && !G.TEXTS[1].B[2]);
-    QCOMPARE(G.MASS1, 3.0);  // a drawn file carries no mass
-    QVERIFY(G.FILELOADED);
-    QVERIFY(G.BASELINEB);
-    QVERIFY(G.NOBASELINESET);
-    QCOMPARE(G.BIMIN, 1);
-    QCOMPARE(G.BIMAX, 300);
+    QCOMPARE(ev.MARKERSP, 1);
+    QCOMPARE(ev.TEXTSP, 1);
+    QCOMPARE(ev.TEXTS[1].STR[1], std::string("37.40 [°C]"));
+    QVERIFY(ev.TEXTS[1].B[1] && !ev.TEXTS[1].B[2]);
+    QCOMPARE(ev.MASS1, 3.0);  // a drawn file carries no mass
+    QVERIFY(ev.FILELOADED);
+    QVERIFY(ev.BASELINEB);
+    QVERIFY(ev.NOBASELINESET);
+    QCOMPARE(ev.BIMIN, 1);
+    QCOMPARE(ev.BIMAX, 300);
     QCOMPARE(again.main->Chart1->Axes[4].title, std::string("dT/m  [°C/mg]"));
-    QVERIFY(G.QMAX > saved->A1[150]);  // the ranges follow the drawn curve
+    QVERIFY(ev.QMAX > saved->A1[150]);  // the ranges follow the drawn curve
 
     // With no baseline of its own, Save refuses and writes nothing.
     const auto before = readBytes(folder + "/run07.da$");
@@ -244,17 +247,15 @@ void TestSaveDraw::damagedFileDrawsWhatCameBeforeTheDamage()
     golden.resize(golden.find("Number of markers\n5\n1\n") + 22);  // cut after the first mark
     const std::string path = dir.path().toStdString() + "/cut.da$";
     std::ofstream(path, std::ios::binary) << golden;
-    G.TEXTSP = 7;  // left over from an earlier curve
-    G.DRAWFILE = path;
-    G.MEASFILE = G.FILENAME = "cut.da$";
-    w.main->DRAWP();
-    QCOMPARE(G.DATANUM1, 2);
-    QCOMPARE(G.MARKERSP, 5);
-    QCOMPARE(G.MARKERS[1], 1);
-    QCOMPARE(G.MARKERS[2], 0);
-    QCOMPARE(G.LINESP, 0);
-    QCOMPARE(G.TEXTSP, 0);
-    QVERIFY(G.FILELOADED && G.BASELINEB);
+    ev.TEXTSP = 7;  // left over from an earlier curve
+    w.main->DRAWP("cut.da$", path);
+    QCOMPARE(ev.DATANUM1, 2);
+    QCOMPARE(ev.MARKERSP, 5);
+    QCOMPARE(ev.MARKERS[1], 1);
+    QCOMPARE(ev.MARKERS[2], 0);
+    QCOMPARE(ev.LINESP, 0);
+    QCOMPARE(ev.TEXTSP, 0);
+    QVERIFY(ev.FILELOADED && ev.BASELINEB);
     QVERIFY(w.platform.messages.empty());
     // the message line says from where on the file could not be read (the second mark)
     QCOMPARE(w.main->resultlabel->text(),
@@ -309,13 +310,13 @@ void TestSaveDraw::saveBesideOtherFiles()
         }
     }
     Windows w(folder);
-    loadedWithBaseline(folder);
+    loadedWithBaseline(*w.main, folder);
     w.platform.directoryAnswers.push_back(folder);
     QTest::mouseClick(w.main->Savebutton, Qt::LeftButton);
 
     if (reason.isEmpty()) {
         QCOMPARE(w.main->resultlabel->text(), QString::fromStdString("File " + path + " saved"));
-        QCOMPARE(readBytes(path), savedFileText());
+        QCOMPARE(readBytes(path), savedFileText(ev));
     } else {
         QCOMPARE(w.main->resultlabel->text(),
                  QString::fromStdString("File " + path + " could not be saved: ") + reason);
@@ -369,10 +370,10 @@ void take(Windows& w, const QString& name)
     if (index != 0) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     QVERIFY(!w.load->isVisible());
-    QCOMPARE(G.MEASFILE, name.toStdString());
+    QCOMPARE(ev.MEASFILE, name.toStdString());
 }
 
-QList<double> ranges() { return {G.TIMEMIN, G.TIMEMAX, G.TEMPMIN, G.TEMPMAX, G.QMIN, G.QMAX}; }
+QList<double> ranges() { return {ev.TIMEMIN, ev.TIMEMAX, ev.TEMPMIN, ev.TEMPMAX, ev.QMIN, ev.QMAX}; }
 
 }  // namespace
 
@@ -393,15 +394,15 @@ void TestSaveDraw::rangesAreThoseOfAFreshStart()
     QCOMPARE(ranges(), fresh);
     // The time and temperature ranges are the data's own: the first and last time, the
     // lowest and highest of both temperatures.
-    QCOMPARE(G.TIMEMIN, G.T1[1]);
-    QCOMPARE(G.TIMEMAX, G.T1[G.DATANUM1]);
-    QCOMPARE(G.TEMPMIN, std::min(G.TEMP1[1], G.TEMP2[1]));
-    QCOMPARE(G.TEMPMAX, std::max(G.TEMP1[G.DATANUM1], G.TEMP2[G.DATANUM1]));
-    QCOMPARE(w.main->TimeminEdit->Value(), G.TIMEMIN);
-    QCOMPARE(w.main->TempmaxEdit->Value(), G.TEMPMAX);
-    QCOMPARE(w.main->QminEdit->Value(), G.QMIN);
+    QCOMPARE(ev.TIMEMIN, ev.T1[1]);
+    QCOMPARE(ev.TIMEMAX, ev.T1[ev.DATANUM1]);
+    QCOMPARE(ev.TEMPMIN, std::min(ev.TEMP1[1], ev.TEMP2[1]));
+    QCOMPARE(ev.TEMPMAX, std::max(ev.TEMP1[ev.DATANUM1], ev.TEMP2[ev.DATANUM1]));
+    QCOMPARE(w.main->TimeminEdit->Value(), ev.TIMEMIN);
+    QCOMPARE(w.main->TempmaxEdit->Value(), ev.TEMPMAX);
+    QCOMPARE(w.main->QminEdit->Value(), ev.QMIN);
     // every row but the two on the time bounds is drawn in the time view
-    QCOMPARE(w.main->time_q0LineSeries->Count(), G.DATANUM1 - 2);
+    QCOMPARE(w.main->time_q0LineSeries->Count(), ev.DATANUM1 - 2);
     // the mass used is shown after a load, not after Draw, whose file holds no mass
     const QStringList memo = w.main->Memo->toPlainText().split('\n');
     QCOMPARE(memo.size(), file.endsWith('$') ? 3 : 4);

@@ -14,19 +14,20 @@
 
 #include "core/workflow/ranges.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
 // Rows 1..n, 1 s apart, dT a slow wave; temperatures rising.
 void fillWave(int n)
 {
-    G.DATANUM1 = n;
+    ev.DATANUM1 = n;
     for (int i = 1; i <= n; ++i) {
-        G.T1[i] = i;
-        G.TEMP2[i] = 20.0 + i;
-        G.TEMP1[i] = 19.0 + i;
-        G.A1[i] = std::sin(i / 40.0);
-        G.A2[i] = G.A1[i];
+        ev.T1[i] = i;
+        ev.TEMP2[i] = 20.0 + i;
+        ev.TEMP1[i] = 19.0 + i;
+        ev.A1[i] = std::sin(i / 40.0);
+        ev.A2[i] = ev.A1[i];
     }
 }
 
@@ -180,17 +181,17 @@ void TestScaling::markerDragLandsOnTheRowUnderThePointer()
     TmainForm& m = *w.main;
     // Rows more than a pixel apart on the smallest chart.
     fillWave(300);
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = 300;
-    MINMAX();
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = 300;
+    MINMAX(ev);
     m.render();
     showAt(m, size);
     // Lower Limit shows marker 1; dropping it between two rows cuts the range there.
     QTest::mouseClick(m.Lowerlimitbutton, Qt::LeftButton);
     QVERIFY(m.marker1DataPointDragTool->Enabled);
     dropMarkerOnRow(m.Chart1, m.marker1ConstantLine, 100);
-    QTRY_COMPARE(G.BIMIN, 100);
+    QTRY_COMPARE(ev.BIMIN, 100);
 }
 
 void TestScaling::imageIsTheDesignChartAtAnyWindowSize()
@@ -200,10 +201,10 @@ void TestScaling::imageIsTheDesignChartAtAnyWindowSize()
     const auto image = [](const QString& folder, QSize windowSize) {
         Windows w(folder.toStdString());
         fillWave(600);
-        G.FILELOADED = true;
-        G.BIMIN = 1;
-        G.BIMAX = 600;
-        MINMAX();
+        ev.FILELOADED = true;
+        ev.BIMIN = 1;
+        ev.BIMAX = 600;
+        MINMAX(ev);
         w.main->render();
         showAt(*w.main, windowSize);
         QTest::mouseClick(w.main->Image, Qt::LeftButton);
@@ -227,10 +228,10 @@ void TestScaling::printedPageIsTheDesignChartAtAnyWindowSize()
     const auto print = [&](QSize windowSize, const QString& name) {
         Windows w("/tmp");
         fillWave(600);
-        G.FILELOADED = true;
-        G.BIMIN = 1;
-        G.BIMAX = 600;
-        MINMAX();
+        ev.FILELOADED = true;
+        ev.BIMIN = 1;
+        ev.BIMAX = 600;
+        MINMAX(ev);
         w.main->render();
         showAt(*w.main, windowSize);
         const QString path = folder.filePath(name);

@@ -31,6 +31,7 @@
 #include "gui/seriesform.h"
 #include "peakrow.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -74,20 +75,20 @@ class SeriesFormTest : public QObject {
         QTest::keyClick(m.Chart1, Qt::Key_End);
         QTest::keyClick(m.Chart1, Qt::Key_Return);
         QTest::mouseClick(m.SetBaselinebutton, Qt::LeftButton);
-        QVERIFY(!G.NOBASELINESET);
+        QVERIFY(!ev.NOBASELINESET);
 
         const int32_t peak = peakRow(path(name));
         QVERIFY(peak > 0);
         QTest::mouseClick(m.Tmaxbutton, Qt::LeftButton);
         // The first digit typed on the chart opens the value field, the rest goes there.
-        const QString time = QString::number(G.T1[peak], 'f', 1);
+        const QString time = QString::number(ev.T1[peak], 'f', 1);
         QTest::keyClicks(m.Chart1, time.left(1));
         QVERIFY(m.markerValueField->isVisible());
         QTest::keyClicks(m.markerValueField, time.mid(1));
         QTest::keyClick(m.markerValueField, Qt::Key_Return);
         QTest::keyClick(m.Chart1, Qt::Key_Return);
-        QCOMPARE(G.TEXTSP, 1);
-        QCOMPARE(G.MARKERS[1], peak);
+        QCOMPARE(ev.TEXTSP, 1);
+        QCOMPARE(ev.MARKERS[1], peak);
 
         w->platform.directoryAnswers.push_back(dir.path().toStdString());
         QTest::mouseClick(m.Savebutton, Qt::LeftButton);
@@ -260,22 +261,22 @@ private slots:
         TmainForm& m = *w->main;
         QTest::mouseClick(m.Tmaxbutton, Qt::LeftButton);
         QTest::keyClick(m.Chart1, Qt::Key_Return);
-        QCOMPARE(G.TEXTSP, 2);
-        const std::string before = G.FILENAME;
+        QCOMPARE(ev.TEXTSP, 2);
+        const std::string before = ev.FILENAME;
         const QRect entry = s.Legend->visualItemRect(s.Legend->item(0));
         const QPoint onName = entry.center() + QPoint(entry.width() / 4, 0);
         const std::size_t asked = w->platform.questions.size();
         w->platform.questionAnswers.push_back(false);  // keep the results
         QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, onName);
         QCOMPARE(w->platform.questions.size(), asked + 1);
-        QCOMPARE(G.FILENAME, before);
+        QCOMPARE(ev.FILENAME, before);
         w->platform.questionAnswers.push_back(true);  // lose them
         QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, onName);
-        QCOMPARE(G.FILENAME, std::string(kRuns[0]));
-        QCOMPARE(G.FILENAME1, path(kRuns[0]));
+        QCOMPARE(ev.FILENAME, std::string(kRuns[0]));
+        QCOMPARE(ev.FILENAME1, path(kRuns[0]));
         QCOMPARE(s.MessageLabel->text(), QString("Loaded in the main window for evaluation"));
         // A click on the check box hides the run and evaluates nothing.
-        const QString loaded = QString::fromStdString(G.FILENAME1);
+        const QString loaded = QString::fromStdString(ev.FILENAME1);
         QStyleOptionViewItem option;
         option.initFrom(s.Legend);
         option.rect = s.Legend->visualItemRect(s.Legend->item(2));
@@ -284,7 +285,7 @@ private slots:
         QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, box.center());
         QCOMPARE(s.Legend->item(2)->checkState(), Qt::Unchecked);
         QVERIFY(!s.model.members[2].shown);
-        QCOMPARE(QString::fromStdString(G.FILENAME1), loaded);
+        QCOMPARE(QString::fromStdString(ev.FILENAME1), loaded);
         s.Legend->item(2)->setCheckState(Qt::Checked);
         // While its measurement is in the series, a saved evaluation is the same run: refused.
         QVERIFY(!s.model.add({path("reaction_10Kmin.da$")}).empty());
@@ -296,7 +297,7 @@ private slots:
         s.SHOWSERIES();
         const QRect saved = s.Legend->visualItemRect(s.Legend->item(3));
         QTest::mouseClick(s.Legend->viewport(), Qt::LeftButton, {}, saved.center() + QPoint(saved.width() / 4, 0));
-        QCOMPARE(G.DRAWFILE, path("reaction_10Kmin.da$"));
+        QCOMPARE(ev.DRAWFILE, path("reaction_10Kmin.da$"));
         QVERIFY(s.MessageLabel->text().startsWith("Drawn in the main window. A drawn evaluation takes no Temp"));
         s.Legend->setCurrentRow(3);
         QTest::mouseClick(s.Removebutton, Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "core/analysis/baseline.h"
 #include "core/model/scale.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int32_t kRows = kPeakRunRows;
 // Pixel x where GETMARKER gives row r.
 int pxOfRow(const chart::TChart* chart, int32_t r)
 {
-    return qRound(chart->xPx((rowXc(r - 1) + rowXc(r)) / 2));
+    return qRound(chart->xPx((rowXc(ev, r - 1) + rowXc(ev, r)) / 2));
 }
 
 }  // namespace
@@ -68,20 +69,20 @@ private:
     // The run in G shown on axis `view` (1 time, 2 temperature).
     void showRun(int view)
     {
-        if (G.XAXISPOINTER != view) XXSET();
-        MINMAX();
+        if (ev.XAXISPOINTER != view) XXSET(ev);
+        MINMAX(ev);
         m().REDRAW();
     }
     void loadPeakRun()
     {
         putPeakRun();
-        G.FILENAME = "peak.dat";
+        ev.FILENAME = "peak.dat";
         showRun(1);
-        noteEvaluationSafe();
+        noteEvaluationSafe(ev);
     }
     void baselineSet()
     {
-        G.NOBASELINESET = false;   // the curve's own copy in A2 as its baseline
+        ev.NOBASELINESET = false;   // the curve's own copy in A2 as its baseline
     }
     // Drags marker line `marker` from where it stands to where GETMARKER gives row r.
     void drop(chart::ConstantLine* marker, int32_t r) { dropMarkerOnRow(chart(), marker, r); }
@@ -89,13 +90,13 @@ private:
     void expectOnRow(const chart::ConstantLine* line, int32_t r)
     {
         QVERIFY(line->Active);
-        QCOMPARE(line->Position, rowXc(r));
+        QCOMPARE(line->Position, rowXc(ev, r));
     }
     void storeTmaxAt(int32_t r)
     {
         m().Tmaxbutton->click();
         drop(m().marker1ConstantLine, r);
-        QCOMPARE(G.TEXTSP, 1);
+        QCOMPARE(ev.TEXTSP, 1);
     }
 };
 
@@ -132,10 +133,10 @@ void TestShownState::enterDuringADragTakesTheRowShown()
     QTest::mousePress(chart(), Qt::LeftButton, {}, QPoint(qRound(chart()->xPx(m().marker1ConstantLine->Position)), y));
     QTest::mouseMove(chart(), QPoint(pxOfRow(chart(), 40), y));
     QTest::keyClick(chart(), Qt::Key_Return);
-    QCOMPARE(G.INDEX1, 40);
+    QCOMPARE(ev.INDEX1, 40);
     QTest::mouseMove(chart(), QPoint(pxOfRow(chart(), 60), y));
     QTest::mouseRelease(chart(), Qt::LeftButton, {}, QPoint(pxOfRow(chart(), 60), y));
-    QCOMPARE(G.INDEX1, 40);
+    QCOMPARE(ev.INDEX1, 40);
     expectOnRow(m().marker1ConstantLine, 40);
     QCOMPARE(m().marker1ConstantLine->Position, m().workflow.view.marker1.position);
     QVERIFY(m().marker2DataPointDragTool->Enabled);
@@ -149,7 +150,7 @@ void TestShownState::rangeEditsRedrawAFixedMarkerOnItsRow()
     baselineSet();
     m().Areabutton->click();
     drop(m().marker1ConstantLine, 80);
-    QCOMPARE(G.INDEX1, 80);
+    QCOMPARE(ev.INDEX1, 80);
     const auto typeRange = [&](double lo, double hi) {
         typeWithRepaints(&m(), m().TimeminEdit, QString::number(lo));
         QTest::keyClick(m().TimeminEdit->findChild<QLineEdit*>(), Qt::Key_Return);
@@ -157,7 +158,7 @@ void TestShownState::rangeEditsRedrawAFixedMarkerOnItsRow()
         QTest::keyClick(m().TimemaxEdit->findChild<QLineEdit*>(), Qt::Key_Return);
     };
     typeRange(50, 150);
-    QCOMPARE(G.TIMEMIN, 50.0);
+    QCOMPARE(ev.TIMEMIN, 50.0);
     expectOnRow(m().marker1ConstantLine, 80);
     typeRange(120, 180);
     QVERIFY(!m().marker1ConstantLine->Active);
@@ -165,8 +166,8 @@ void TestShownState::rangeEditsRedrawAFixedMarkerOnItsRow()
     expectOnRow(m().marker1ConstantLine, 80);
     // The area still starts where the marker stands.
     drop(m().marker2ConstantLine, 120);
-    QCOMPARE(G.TEXTSP, 1);
-    QCOMPARE(G.INDEX1, 80);
+    QCOMPARE(ev.TEXTSP, 1);
+    QCOMPARE(ev.INDEX1, 80);
 }
 
 void TestShownState::markerOnTheLeftEdgeIsDrawnAtEverySize_data()
@@ -284,21 +285,21 @@ void TestShownState::quitAsksAfterUndoSaveRedo()
         QVERIFY(line().rfind("File ", 0) == 0);
     };
     save();
-    QVERIFY(!evaluationUnsaved());
+    QVERIFY(!evaluationUnsaved(ev));
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(G.TEXTSP, 0);
-    QVERIFY(evaluationUnsaved());
+    QCOMPARE(ev.TEXTSP, 0);
+    QVERIFY(evaluationUnsaved(ev));
     save();
-    QVERIFY(!evaluationUnsaved());
+    QVERIFY(!evaluationUnsaved(ev));
     QTest::keyClick(&m(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(G.TEXTSP, 1);
-    QVERIFY(evaluationUnsaved());
+    QCOMPARE(ev.TEXTSP, 1);
+    QVERIFY(evaluationUnsaved(ev));
     m().Quit->click();
     QCOMPARE(w->platform.questions.size(), std::size_t(1));
     QVERIFY(!w->platform.exitCode);
     // Undo back to what the file holds: nothing to lose.
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!evaluationUnsaved());
+    QVERIFY(!evaluationUnsaved(ev));
 }
 
 void TestShownState::quitAsksAboutCaptionsPlacedAfterASave()
@@ -309,10 +310,10 @@ void TestShownState::quitAsksAboutCaptionsPlacedAfterASave()
     storeTmaxAt(100);
     w->platform.directoryAnswers.push_back(dir.path().toStdString());
     m().Savebutton->click();
-    QVERIFY(!evaluationUnsaved());
+    QVERIFY(!evaluationUnsaved(ev));
     m().Textoutbutton->click();
     m().SetTextoutbutton->click();
-    QVERIFY(evaluationUnsaved());
+    QVERIFY(evaluationUnsaved(ev));
     m().Quit->click();
     QCOMPARE(w->platform.questions.size(), std::size_t(1));
     QVERIFY(!w->platform.exitCode);
@@ -325,14 +326,14 @@ void TestShownState::undoDuringAStepEndsOnlyThatStep()
     loadPeakRun();
     baselineSet();
     m().Areabutton->click();
-    QVERIFY(G.BASELINEB && G.AREAPROCB);
+    QVERIFY(ev.BASELINEB && ev.step.AREAPROCB());
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!G.AREAPROCB);
-    QVERIFY(G.BASELINEB);
+    QVERIFY(!ev.step.AREAPROCB());
+    QVERIFY(ev.BASELINEB);
     QCOMPARE(line(), std::string("Undone: peak area"));
     QVERIFY(!m().marker1ConstantLine->Active);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!G.BASELINEB);
+    QVERIFY(!ev.BASELINEB);
     QCOMPARE(line(), std::string("Undone: difference"));
 }
 
@@ -341,22 +342,22 @@ void TestShownState::undoDuringAStepEndsOnlyThatStep()
 void TestShownState::filterLetsAPendingStepGoOn()
 {
     loadPeakRun();
-    const X_VECTOR raw = G.A1;
+    const X_VECTOR raw = ev.A1;
     m().Lowerlimitbutton->click();
     const std::string prompt = line();
     m().Filterbutton->click();
-    QVERIFY(G.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QVERIFY(m().marker1ConstantLine->Active && m().marker1DataPointDragTool->Enabled);
     QCOMPARE(line(), prompt);
-    const X_VECTOR filtered = G.A1;
+    const X_VECTOR filtered = ev.A1;
     QVERIFY(!(filtered == raw));
     drop(m().marker1ConstantLine, 30);
-    QCOMPARE(G.BIMIN, 30);
+    QCOMPARE(ev.BIMIN, 30);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(G.BIMIN, 1);
-    QVERIFY(G.A1 == filtered);
+    QCOMPARE(ev.BIMIN, 1);
+    QVERIFY(ev.A1 == filtered);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(G.A1 == raw);
+    QVERIFY(ev.A1 == raw);
 
     // Save during a result step writes the file and the step goes on.
     baselineSet();
@@ -364,9 +365,9 @@ void TestShownState::filterLetsAPendingStepGoOn()
     QTemporaryDir dir;
     w->platform.directoryAnswers.push_back(dir.path().toStdString());
     m().Savebutton->click();
-    QVERIFY(G.AREAPROCB && m().marker1DataPointDragTool->Enabled);
+    QVERIFY(ev.step.AREAPROCB() && m().marker1DataPointDragTool->Enabled);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QVERIFY(G.INTEGRATIONINDEX2B);
+    QVERIFY(ev.step.INTEGRATIONINDEX2B());
 }
 
 // After a narrowed range row 1 lies on the plot's left edge; Lower Limit stands there, and
@@ -376,11 +377,11 @@ void TestShownState::rowOneIsTakenByKeys()
     loadPeakRun();
     m().Lowerlimitbutton->click();
     drop(m().marker1ConstantLine, 20);
-    QCOMPARE(G.BIMIN, 20);
+    QCOMPARE(ev.BIMIN, 20);
     m().Lowerlimitbutton->click();
     QCOMPARE(readoutRow(m().markerReadoutBox), 1);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QCOMPARE(G.BIMIN, 1);
+    QCOMPARE(ev.BIMIN, 1);
 
     m().Lowerlimitbutton->click();
     QTest::keyClick(chart(), Qt::Key_Right);
@@ -388,7 +389,7 @@ void TestShownState::rowOneIsTakenByKeys()
     QTest::keyClick(chart(), Qt::Key_Home);
     QCOMPARE(readoutRow(m().markerReadoutBox), 1);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QCOMPARE(G.BIMIN, 1);
+    QCOMPARE(ev.BIMIN, 1);
 }
 
 // On a temperature view of a run that heats, then cools, keys stop at the hottest row; a
@@ -396,13 +397,13 @@ void TestShownState::rowOneIsTakenByKeys()
 void TestShownState::keysStayOnRisingRowsOfACoolingRun()
 {
     putPeakRun();
-    for (int32_t r = 151; r <= kRows; ++r) G.TEMP2[r] = G.TEMP2[150] - 0.5 * (r - 150);
-    G.MONOTONB = false;
-    G.NOBASELINESET = false;
-    G.BASELINEB = true;
+    for (int32_t r = 151; r <= kRows; ++r) ev.TEMP2[r] = ev.TEMP2[150] - 0.5 * (r - 150);
+    ev.MONOTONB = false;
+    ev.NOBASELINESET = false;
+    ev.BASELINEB = true;
     showRun(2);
     m().Tmaxbutton->click();
-    QCOMPARE(G.XAXISPOINTER, 2);
+    QCOMPARE(ev.XAXISPOINTER, 2);
     QTest::keyClick(chart(), Qt::Key_End);
     QCOMPARE(readoutRow(m().markerReadoutBox), 150);
     QTest::keyClick(chart(), Qt::Key_Right);
@@ -413,21 +414,21 @@ void TestShownState::keysStayOnRisingRowsOfACoolingRun()
     const int y = qRound(chart()->yPx(0.5));
     dragOnChart(chart(), QPoint(qRound(chart()->xPx(m().marker1ConstantLine->Position)), y),
                 QPoint(qRound(chart()->plotRect().right()) + 30, y));
-    QCOMPARE(G.MARKERS[G.MARKERSP], kRows - 1);
+    QCOMPARE(ev.MARKERS[ev.MARKERSP], kRows - 1);
 }
 
 void TestShownState::messagesSayWhatToDo()
 {
     loadPeakRun();
     // A drawn evaluation: the baseline subtracted, none selected.
-    G.BASELINEB = true;
-    G.NOBASELINESET = true;
+    ev.BASELINEB = true;
+    ev.NOBASELINESET = true;
     m().Baselinebutton->click();
     QCOMPARE(w->platform.messages, std::vector<std::string>{"Baseline was not selected"});
     QVERIFY(!w->chooser->isVisible());
 
     loadPeakRun();
-    G.BASELINEB = false;
+    ev.BASELINEB = false;
     m().Baselinebutton->click();
     m().Lowerlimitbutton->click();   // refused while the kind is being chosen
     QVERIFY(line().find("Esc key cancels") != std::string::npos);
@@ -453,19 +454,19 @@ void TestShownState::messagesSayWhatToDo()
 // PageUp/PageDown, Ctrl+Left/Right, Home and End on a run of 20,000 rows.
 void TestShownState::keysReachFarRows()
 {
-    G.DATANUM1 = kCapacity;
+    ev.DATANUM1 = kCapacity;
     for (int32_t r = 1; r <= kCapacity; ++r) {
-        G.T1[r] = r;
-        G.TEMP2[r] = 30 + 0.01 * r;
-        G.TEMP1[r] = G.TEMP2[r];
-        G.A1[r] = std::exp(-std::pow((r - 9000) / 300.0, 2));
+        ev.T1[r] = r;
+        ev.TEMP2[r] = 30 + 0.01 * r;
+        ev.TEMP1[r] = ev.TEMP2[r];
+        ev.A1[r] = std::exp(-std::pow((r - 9000) / 300.0, 2));
     }
-    G.A2 = G.A1;
-    G.MASS1 = 1;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kCapacity;
-    G.NOBASELINESET = false;
+    ev.A2 = ev.A1;
+    ev.MASS1 = 1;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kCapacity;
+    ev.NOBASELINESET = false;
     showRun(1);
     m().Tmaxbutton->click();
     const int32_t start = readoutRow(m().markerReadoutBox);
@@ -496,11 +497,11 @@ void TestShownState::typedValueMovesTheMarker()
     QTest::keyClicks(m().markerValueField, "7.6");
     QTest::keyClick(m().markerValueField, Qt::Key_Return);
     QVERIFY(!m().markerValueField->isVisible());
-    QVERIFY(G.TMAXPROCB);
+    QVERIFY(ev.step.TMAXPROCB());
     QCOMPARE(readoutRow(m().markerReadoutBox), 48);   // 57.6 s lies nearest row 48 (58 s)
     QTest::keyClick(chart(), Qt::Key_Return);
-    QVERIFY(!G.TMAXPROCB);
-    QCOMPARE(G.MARKERS[G.MARKERSP], 48);
+    QVERIFY(!ev.step.TMAXPROCB());
+    QCOMPARE(ev.MARKERS[ev.MARKERSP], 48);
 }
 
 // The typed-value field does not keep Ctrl+Z for its own text: the key ends the step.
@@ -509,11 +510,11 @@ void TestShownState::undoInTheTypedFieldEndsTheStep()
     loadPeakRun();
     baselineSet();
     m().Lowerlimitbutton->click();
-    QVERIFY(G.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QTest::keyClick(chart(), Qt::Key_3);
     QVERIFY(m().markerValueField->isVisible());
     QTest::keyClick(m().markerValueField, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!G.LOWERLIMITB);
+    QVERIFY(!ev.step.LOWERLIMITB());
     QCOMPARE(line(), std::string("Undone: lower limit"));
 }
 
@@ -547,12 +548,12 @@ void TestShownState::shiftAtAReleaseKeepsTheStepForKeys()
     QTest::mousePress(chart(), Qt::LeftButton, {}, from);
     QTest::mouseMove(chart(), to);
     QTest::mouseRelease(chart(), Qt::LeftButton, Qt::ShiftModifier, to);
-    QVERIFY(G.TMAXPROCB);
+    QVERIFY(ev.step.TMAXPROCB());
     QCOMPARE(readoutRow(m().markerReadoutBox), 90);
     QTest::keyClick(chart(), Qt::Key_Right);
     QTest::keyClick(chart(), Qt::Key_Return);
-    QVERIFY(!G.TMAXPROCB);
-    QCOMPARE(G.MARKERS[G.MARKERSP], 91);
+    QVERIFY(!ev.step.TMAXPROCB());
+    QCOMPARE(ev.MARKERS[ev.MARKERSP], 91);
 }
 
 // The whole evaluation of the real eicosane run (19,000 rows) placed by keys alone: each
@@ -560,11 +561,10 @@ void TestShownState::shiftAtAReleaseKeepsTheStepForKeys()
 // clicked. The README's keyboard section gives the count.
 void TestShownState::eicosaneEvaluatedByKeys()
 {
-    G.FILENAME1 = REALDATA_DIR "/eicosane.dat";
-    G.FILENAME = "eicosane.dat";
-    if (!QFile::exists(QString::fromStdString(G.FILENAME1))) QSKIP("the real runs are not here");
-    QVERIFY(m().LOADFILES());
-    QCOMPARE(G.DATANUM1, 19000);
+    const std::string path = REALDATA_DIR "/eicosane.dat";
+    if (!QFile::exists(QString::fromStdString(path))) QSKIP("the real runs are not here");
+    QVERIFY(m().LOADFILES("eicosane.dat", path));
+    QCOMPARE(ev.DATANUM1, 19000);
     int keys = 0;
     const auto type = [&](const QString& value) {
         for (const QChar c : value) {
@@ -581,10 +581,10 @@ void TestShownState::eicosaneEvaluatedByKeys()
     m().Baselinebutton->click();
     QTest::mouseClick(w->chooser->StraightBaselinebutton, Qt::LeftButton);
     type("14500");
-    QCOMPARE(G.INDEX1, 5666);   // 14,499.768 s, the row nearest 14,500 s
+    QCOMPARE(ev.INDEX1, 5666);   // 14,499.768 s, the row nearest 14,500 s
     type("15200");
     m().SetBaselinebutton->click();
-    QVERIFY(!G.NOBASELINESET);
+    QVERIFY(!ev.NOBASELINESET);
     m().Areabutton->click();
     type("14500");
     type("15200");
@@ -593,7 +593,7 @@ void TestShownState::eicosaneEvaluatedByKeys()
     type("14800");
     m().Tmaxbutton->click();
     type("14845");
-    QCOMPARE(G.TEXTSP, 3);
+    QCOMPARE(ev.TEXTSP, 3);
     QVERIFY(w->platform.messages.empty());
     std::printf("[ keys ] the eicosane evaluation by keys: %d key presses\n", keys);
     QVERIFY(keys <= 60);

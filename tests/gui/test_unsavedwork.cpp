@@ -19,6 +19,7 @@
 #include "core/workflow/unsaved.h"
 #include "gui/calibrationform.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -96,22 +97,22 @@ void TestUnsavedWork::askedBeforeResultsAreLost()
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     takeFirstEntry(w, m.Newbutton);
-    QCOMPARE(G.MEASFILE, std::string("basic.dat"));
+    QCOMPARE(ev.MEASFILE, std::string("basic.dat"));
 
     if (before != Before::NothingStored) {
         // The peak temperature at row 2, stored as the Temp button's marker would store it.
-        G.INDEX1 = 2;
-        m.RESULTOUT(tmaxResult().message);
+        ev.INDEX1 = 2;
+        m.RESULTOUT(tmaxResult(ev).message);
         m.REDRAW();
-        QVERIFY(evaluationUnsaved());
+        QVERIFY(evaluationUnsaved(ev));
     }
     if (before == Before::StoredAndSaved) {
-        G.NOBASELINESET = false;  // the curve itself as its baseline
+        ev.NOBASELINESET = false;  // the curve itself as its baseline
         w.platform.directoryAnswers.push_back(folder);
         QTest::mouseClick(m.Savebutton, Qt::LeftButton);
         QCOMPARE(m.resultlabel->text(), QString::fromStdString("File " + folder + "/basic.da$ saved"));
     }
-    const int markers = G.MARKERSP;
+    const int markers = ev.MARKERSP;
     w.platform.questionAnswers.push_back(answer);
 
     bool closed = false;
@@ -136,12 +137,12 @@ void TestUnsavedWork::askedBeforeResultsAreLost()
     switch (action) {
     case Action::TakeMeasurement:
     case Action::Draw: {
-        QCOMPARE(G.MEASFILE, goesOn ? taken : std::string("basic.dat"));
+        QCOMPARE(ev.MEASFILE, goesOn ? taken : std::string("basic.dat"));
         // No keeps the evaluation with its ticks and leaves the list open for another
         // choice; a load or Draw leaves nothing unsaved.
         QCOMPARE(w.load->isVisible(), !goesOn);
-        QCOMPARE(evaluationUnsaved(), !goesOn);
-        if (!goesOn) QCOMPARE(G.MARKERSP, markers);
+        QCOMPARE(evaluationUnsaved(ev), !goesOn);
+        if (!goesOn) QCOMPARE(ev.MARKERSP, markers);
         break;
     }
     case Action::Quit:

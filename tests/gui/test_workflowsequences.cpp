@@ -15,6 +15,7 @@
 #include "core/workflow/unsaved.h"
 #include "core/model/scale.h"
 #include "testplatform.h"
+#include "evalstate.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int32_t kRows = kPeakRunRows;
 void putRun()
 {
     putPeakRun();
-    G.TEMPUNIT = "[°C]";
+    ev.TEMPUNIT = "[°C]";
 }
 
 // A station file of 50 rows for the load window.
@@ -89,9 +90,9 @@ void TestWorkflowSequences::init()
 {
     w = std::make_unique<Windows>("/tmp");
     putRun();
-    MINMAX();
+    MINMAX(ev);
     m().REDRAW();
-    noteEvaluationSafe();   // what Save would write is safe, as after a load
+    noteEvaluationSafe(ev);   // what Save would write is safe, as after a load
     m().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m()));
 }
@@ -123,19 +124,19 @@ void TestWorkflowSequences::sequences()
         click(m().SetBaselinebutton);
         straightBaseline(170, 190);
         QCOMPARE(line(), std::string("Press \"set\" to set the baseline"));
-        const X_VECTOR a1 = G.A1;
+        const X_VECTOR a1 = ev.A1;
         click(m().Areabutton);
         QCOMPARE(line(), std::string(msg::kFinishBaseline));
-        QVERIFY(!G.BASELINEB && G.A1 == a1);
+        QVERIFY(!ev.BASELINEB && ev.A1 == a1);
         QVERIFY(m().SetBaselinebutton->isVisible());
         click(m().SetBaselinebutton);   // the second baseline is written where it was placed
-        QVERIFY(std::fabs(G.A2[180] - (G.A1[170] + G.A1[190]) / 2) < 1e-12);
+        QVERIFY(std::fabs(ev.A2[180] - (ev.A1[170] + ev.A1[190]) / 2) < 1e-12);
         click(m().Areabutton);
-        QVERIFY(G.BASELINEB && G.AREAPROCB);
+        QVERIFY(ev.BASELINEB && ev.step.AREAPROCB());
         dragMarker(m().marker1ConstantLine, 80);
         dragMarker(m().marker2ConstantLine, 120);
-        QCOMPARE(G.TEXTSP, 1);
-        QVERIFY(G.TEXTS[1].STR[3] != "0.00°Cs/mg");
+        QCOMPARE(ev.TEXTSP, 1);
+        QVERIFY(ev.TEXTS[1].STR[3] != "0.00°Cs/mg");
         break;
     }
     case 11:
@@ -145,7 +146,7 @@ void TestWorkflowSequences::sequences()
         QVERIFY(w->chooser->isVisible());
         click(m().Diferencebutton);
         QCOMPARE(line(), std::string(msg::kChooseKind));
-        QVERIFY(!G.BASELINEB && w->chooser->isVisible());
+        QVERIFY(!ev.BASELINEB && w->chooser->isVisible());
         break;
     case 12:
         click(m().Baselinebutton);
@@ -153,24 +154,24 @@ void TestWorkflowSequences::sequences()
         dragMarker(m().marker1ConstantLine, 70);
         dragMarker(m().marker2ConstantLine, 130);
         QVERIFY(m().CurvedbaselineLineSeries->Active);
-        G.NOBASELINESET = false;   // an earlier baseline of this run was set
+        ev.NOBASELINESET = false;   // an earlier baseline of this run was set
         click(m().Areabutton);
         QCOMPARE(line(), std::string(msg::kFinishBaseline));
-        QVERIFY(!G.BASELINEB && !G.AREAPROCB && m().CurvedbaselineLineSeries->Active);
+        QVERIFY(!ev.BASELINEB && !ev.step.AREAPROCB() && m().CurvedbaselineLineSeries->Active);
         break;
     case 3:
         straightBaseline(40, 160);
         click(m().SetBaselinebutton);
         click(m().Areabutton);
         click(m().Tmaxbutton);
-        QVERIFY(!G.AREAPROCB && G.TMAXPROCB);
+        QVERIFY(!ev.step.AREAPROCB() && ev.step.TMAXPROCB());
         dragMarker(m().marker1ConstantLine, 100);
-        QCOMPARE(G.TEXTSP, 1);
+        QCOMPARE(ev.TEXTSP, 1);
         click(m().onsetbutton);
         dragMarker(m().marker1ConstantLine, 85);
         dragMarker(m().marker2ConstantLine, 97);
-        QCOMPARE(G.TEXTSP, 2);   // the peak temperature and the onset, no area
-        QCOMPARE(G.TEXTS[2].HEAD[1], std::string(" Onset T="));
+        QCOMPARE(ev.TEXTSP, 2);   // the peak temperature and the onset, no area
+        QCOMPARE(ev.TEXTS[2].HEAD[1], std::string(" Onset T="));
         expectIdle();
         break;
     case 31:
@@ -180,50 +181,50 @@ void TestWorkflowSequences::sequences()
         dragMarker(m().marker1ConstantLine, 85);
         QVERIFY(m().marker2ConstantLine->Active);
         click(m().Areabutton);
-        QVERIFY(G.AREAPROCB && !G.ONSETPROCB && G.INTEGRATIONINDEX1B);
+        QVERIFY(ev.step.AREAPROCB() && !ev.step.ONSETPROCB() && ev.step.INTEGRATIONINDEX1B());
         QVERIFY(!m().marker2ConstantLine->Active && !m().marker2DataPointDragTool->Enabled);
         QVERIFY(m().marker1ConstantLine->Active && m().marker1DataPointDragTool->Enabled);
-        QCOMPARE(G.TEXTSP, 0);
+        QCOMPARE(ev.TEXTSP, 0);
         break;
     case 4: {
-        const int32_t bimin = G.BIMIN;
+        const int32_t bimin = ev.BIMIN;
         click(m().Lowerlimitbutton);
         click(m().Upperlimitbutton);
-        QVERIFY(!G.LOWERLIMITB && G.UPPERLIMITB);
+        QVERIFY(!ev.step.LOWERLIMITB() && ev.step.UPPERLIMITB());
         dragMarker(m().marker1ConstantLine, 150);
-        QCOMPARE(G.BIMAX, 150);
-        QCOMPARE(G.BIMIN, bimin);
-        QVERIFY(!G.UPPERLIMITB);
+        QCOMPARE(ev.BIMAX, 150);
+        QCOMPARE(ev.BIMIN, bimin);
+        QVERIFY(!ev.step.UPPERLIMITB());
         straightBaseline(40, 60);   // the next drags place the baseline
-        QCOMPARE(G.BIMAX, 150);
+        QCOMPARE(ev.BIMAX, 150);
         QCOMPARE(line(), std::string("Press \"set\" to set the baseline"));
         break;
     }
     case 5: {
-        G.NOBASELINESET = false;
+        ev.NOBASELINESET = false;
         click(m().Lowerlimitbutton);
         click(m().Areabutton);
-        QVERIFY(!G.LOWERLIMITB && G.AREAPROCB);
-        QCOMPARE(G.BIMIN, 1);
-        const int32_t axis = G.XAXISPOINTER;
+        QVERIFY(!ev.step.LOWERLIMITB() && ev.step.AREAPROCB());
+        QCOMPARE(ev.BIMIN, 1);
+        const int32_t axis = ev.XAXISPOINTER;
         click(m().Xaxisbutton);
         QCOMPARE(line(), std::string(msg::kFinishMarkerStep));
         key(Qt::Key_Escape);
         expectIdle();
         click(m().Xaxisbutton);
-        QVERIFY(G.XAXISPOINTER != axis);
+        QVERIFY(ev.XAXISPOINTER != axis);
         click(m().Upperlimitbutton);
-        QVERIFY(G.UPPERLIMITB);
+        QVERIFY(ev.step.UPPERLIMITB());
         break;
     }
     case 51:
-        G.NOBASELINESET = false;
+        ev.NOBASELINESET = false;
         click(m().Tmaxbutton);
         click(m().Newbutton);   // New alone ends nothing: the step and its marker stay
-        QVERIFY(G.TMAXPROCB && m().marker1ConstantLine->Active);
+        QVERIFY(ev.step.TMAXPROCB() && m().marker1ConstantLine->Active);
         click(m().Newbutton);
         dragMarker(m().marker1ConstantLine, 100);
-        QCOMPARE(G.TEXTSP, 1);
+        QCOMPARE(ev.TEXTSP, 1);
         expectIdle();
         break;
     case 6:
@@ -232,9 +233,9 @@ void TestWorkflowSequences::sequences()
         click(m().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
         {
-            const X_VECTOR a2 = G.A2;
+            const X_VECTOR a2 = ev.A2;
             click(m().SetBaselinebutton);
-            QVERIFY(G.A2 == a2);
+            QVERIFY(ev.A2 == a2);
             QCOMPARE(line(), std::string(msg::kSetNeedsPoint1));
         }
         QVERIFY(m().SetBaselinebutton->isVisible());
@@ -248,10 +249,10 @@ void TestWorkflowSequences::sequences()
         QVERIFY(m().marker2DataPointDragTool->Enabled);
         click(m().SetBaselinebutton);
         QCOMPARE(line(), std::string(msg::kSetNeedsPoint2));
-        QVERIFY(G.NOBASELINESET);
+        QVERIFY(ev.NOBASELINESET);
         dragMarker(m().marker2ConstantLine, 70);   // marker 2 moved off: now Set takes it
         click(m().SetBaselinebutton);
-        QVERIFY(!G.NOBASELINESET);
+        QVERIFY(!ev.NOBASELINESET);
         break;
     case 8:
         straightBaseline(80, 120);
@@ -260,7 +261,7 @@ void TestWorkflowSequences::sequences()
         dragMarker(m().marker1ConstantLine, 20);
         dragMarker(m().marker2ConstantLine, 40);
         QCOMPARE(w->platform.messages, std::vector<std::string>{msg::kFlat});
-        QCOMPARE(G.TEXTSP, 0);
+        QCOMPARE(ev.TEXTSP, 0);
         expectIdle();
         break;
     }
@@ -270,7 +271,7 @@ void TestWorkflowSequences::takingAnEntryEndsTextOut()
 {
     QTemporaryDir dir;
     writeStationFile(dir.filePath("run01.dat").toStdString());
-    G.LOADDIRECTORY = dir.path().toStdString();
+    m().setLoadDirectory(dir.path().toStdString());
     straightBaseline(40, 160);
     click(m().SetBaselinebutton);
     click(m().Tmaxbutton);
@@ -286,30 +287,30 @@ void TestWorkflowSequences::takingAnEntryEndsTextOut()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     w->platform.questionAnswers.push_back(false);   // keep the unsaved peak: nothing ends
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(G.DATANUM1, kRows);
+    QCOMPARE(ev.DATANUM1, kRows);
     QVERIFY(m().SetTextoutbutton->isVisible());
     w->platform.questionAnswers.push_back(true);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(G.DATANUM1, 50);
+    QCOMPARE(ev.DATANUM1, 50);
     expectIdle();
     QVERIFY(!m().Text1LineSeries->Active && !m().TextDataPointDragTool->Enabled);
 }
 
 void TestWorkflowSequences::escapeKeyEndsEachStep()
 {
-    const int32_t bimin = G.BIMIN;
-    const double timeMin = G.TIMEMIN;
+    const int32_t bimin = ev.BIMIN;
+    const double timeMin = ev.TIMEMIN;
     dragMarker(m().marker1ConstantLine, 1);   // nothing armed: a stray drag does nothing
     click(m().Lowerlimitbutton);
     QVERIFY(m().Chart1->hasFocus());
     dragMarker(m().marker1ConstantLine, 30);
-    QCOMPARE(G.BIMIN, 30);
+    QCOMPARE(ev.BIMIN, 30);
     click(m().Lowerlimitbutton);   // the range widens for the new limit ...
-    QCOMPARE(G.BIMIN, 1);
+    QCOMPARE(ev.BIMIN, 1);
     key(Qt::Key_Escape);           // ... and Esc puts back the one in force before
-    QCOMPARE(G.BIMIN, 30);
-    QCOMPARE(G.TIMEMIN, G.T1[30]);
+    QCOMPARE(ev.BIMIN, 30);
+    QCOMPARE(ev.TIMEMIN, ev.T1[30]);
     expectIdle();
     (void)bimin;
     (void)timeMin;
@@ -317,7 +318,7 @@ void TestWorkflowSequences::escapeKeyEndsEachStep()
     straightBaseline(40, 60);
     key(Qt::Key_Escape);
     expectIdle();
-    QVERIFY(G.NOBASELINESET);
+    QVERIFY(ev.NOBASELINESET);
 
     straightBaseline(40, 160);
     click(m().SetBaselinebutton);
@@ -325,8 +326,8 @@ void TestWorkflowSequences::escapeKeyEndsEachStep()
     dragMarker(m().marker1ConstantLine, 80);
     key(Qt::Key_Escape);
     expectIdle();
-    QVERIFY(G.BASELINEB);   // the difference stays
-    QCOMPARE(G.TEXTSP, 0);
+    QVERIFY(ev.BASELINEB);   // the difference stays
+    QCOMPARE(ev.TEXTSP, 0);
 
     click(m().Tmaxbutton);
     dragMarker(m().marker1ConstantLine, 100);
@@ -334,8 +335,8 @@ void TestWorkflowSequences::escapeKeyEndsEachStep()
     click(m().SetTextoutbutton);
     key(Qt::Key_Escape);   // the walk ends; the placed caption stays placed
     expectIdle();
-    QVERIFY(G.TEXTS[1].B[1]);
-    QVERIFY(!G.TEXTS[1].B[2]);
+    QVERIFY(ev.TEXTS[1].B[1]);
+    QVERIFY(!ev.TEXTS[1].B[2]);
 }
 
 void TestWorkflowSequences::escapeKeyInAnEditWithTypedTextStaysInTheEdit()
@@ -346,19 +347,19 @@ void TestWorkflowSequences::escapeKeyInAnEditWithTypedTextStaysInTheEdit()
     edit->setFocus();
     QTest::keyClicks(edit, "7");
     QTest::keyClick(edit, Qt::Key_Escape);   // the typed text goes, the step stays
-    QVERIFY(G.LOWERLIMITB);
+    QVERIFY(ev.step.LOWERLIMITB());
     QCOMPARE(edit->Value(), shown);
     QTest::keyClick(edit, Qt::Key_Escape);   // with nothing typed, Esc is the window's
-    QVERIFY(!G.LOWERLIMITB);
+    QVERIFY(!ev.step.LOWERLIMITB());
 }
 
 void TestWorkflowSequences::undoAndRedoOfEverySteps()
 {
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    const EvaluationState start = G;
+    const X_VECTOR a1 = ev.A1, a2 = ev.A2;
+    const EvaluationState start = ev;
     straightBaseline(40, 160);
     click(m().SetBaselinebutton);
-    const X_VECTOR a2Set = G.A2;
+    const X_VECTOR a2Set = ev.A2;
     click(m().Lowerlimitbutton);
     dragMarker(m().marker1ConstantLine, 20);
     click(m().Tmaxbutton);   // applies the difference, then waits for its marker
@@ -378,8 +379,8 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
         QCOMPARE(line(), "Undone: " + step);
     }
     // Back before Set: the baseline waits for Set or Esc again, nothing written.
-    QVERIFY(G.A1 == a1 && G.A2 == a2);
-    QVERIFY(G.NOBASELINESET && !G.BASELINEB && G.BASELINESETREADY);
+    QVERIFY(ev.A1 == a1 && ev.A2 == a2);
+    QVERIFY(ev.NOBASELINESET && !ev.BASELINEB && ev.step.BASELINESETREADY());
     QVERIFY(m().SetBaselinebutton->isVisible());
     key(Qt::Key_Escape);
     expectIdle();
@@ -387,12 +388,12 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     for (Field f : std::initializer_list<Field>{
              &EvaluationState::XAXISPOINTER, &EvaluationState::BIMIN, &EvaluationState::BIMAX,
              &EvaluationState::TEXTSP, &EvaluationState::MARKERSP, &EvaluationState::LINESP})
-        QCOMPARE(G.*f, start.*f);
+        QCOMPARE(ev.*f, start.*f);
     for (auto f : {&EvaluationState::TIMEMIN, &EvaluationState::TIMEMAX, &EvaluationState::QMIN,
                    &EvaluationState::QMAX, &EvaluationState::TEMPMIN, &EvaluationState::TEMPMAX,
                    &EvaluationState::TIMESCALE, &EvaluationState::QSCALE, &EvaluationState::TEMPSCALE})
-        QCOMPARE(G.*f, start.*f);
-    QCOMPARE(G.TIMEMIN, start.TIMEMIN);
+        QCOMPARE(ev.*f, start.*f);
+    QCOMPARE(ev.TIMEMIN, start.TIMEMIN);
     QCOMPARE(m().TimeminEdit->Value(), start.TIMEMIN);
     key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(line(), std::string("Nothing to undo"));
@@ -400,10 +401,10 @@ void TestWorkflowSequences::undoAndRedoOfEverySteps()
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(line(), std::string("Redone: baseline"));
     expectIdle();
-    QVERIFY(G.A2 == a2Set && !G.NOBASELINESET);
+    QVERIFY(ev.A2 == a2Set && !ev.NOBASELINESET);
     key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(line(), std::string("Redone: lower limit"));
-    QCOMPARE(G.BIMIN, 20);
+    QCOMPARE(ev.BIMIN, 20);
 }
 
 void TestWorkflowSequences::historyKeepsFiftySteps()

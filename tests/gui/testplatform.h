@@ -29,6 +29,7 @@
 #include "gui/mainform.h"
 #include "gui/platform.h"
 #include "gui/widgets.h"
+#include "evalstate.h"
 
 class TestPlatform : public Platform {
 public:
@@ -156,7 +157,7 @@ inline void dragOnChart(chart::TChart* chart, QPoint from, QPoint to)
 // for r = 1).
 inline void dropMarkerOnRow(chart::TChart* chart, chart::ConstantLine* marker, int32_t r)
 {
-    const double target = r > 1 ? (rowXc(r - 1) + rowXc(r)) / 2 : rowXc(1) / 2;
+    const double target = r > 1 ? (rowXc(ev, r - 1) + rowXc(ev, r)) / 2 : rowXc(ev, 1) / 2;
     dragOnChart(chart, chartPx(chart, marker->Position, 0.5), chartPx(chart, target, 0.5));
 }
 
@@ -206,18 +207,18 @@ constexpr int32_t kPeakRunRows = 200;
 
 inline void putPeakRun()
 {
-    G.DATANUM1 = kPeakRunRows;
-    G.MASS1 = 2;
+    ev.DATANUM1 = kPeakRunRows;
+    ev.MASS1 = 2;
     for (int32_t r = 1; r <= kPeakRunRows; ++r) {
-        G.T1[r] = 10.0 + r;
-        G.TEMP2[r] = 30 + 0.5 * r;
-        G.TEMP1[r] = G.TEMP2[r] - 1;
-        G.A1[r] = 0.002 * r + std::exp(-std::pow((r - 100) / 8.0, 2));
+        ev.T1[r] = 10.0 + r;
+        ev.TEMP2[r] = 30 + 0.5 * r;
+        ev.TEMP1[r] = ev.TEMP2[r] - 1;
+        ev.A1[r] = 0.002 * r + std::exp(-std::pow((r - 100) / 8.0, 2));
     }
-    G.A2 = G.A1;
-    G.FILELOADED = true;
-    G.BIMIN = 1;
-    G.BIMAX = kPeakRunRows;
+    ev.A2 = ev.A1;
+    ev.FILELOADED = true;
+    ev.BIMIN = 1;
+    ev.BIMAX = kPeakRunRows;
 }
 
 // The three windows of the program, created in the program's order on a fresh state.
@@ -231,10 +232,10 @@ struct Windows {
     explicit Windows(std::optional<std::string> startDirectory = std::nullopt,
                      const std::function<void(TestPlatform&)>& prepare = {})
     {
-        resetSharedState();
+        resetState();
         if (prepare) prepare(platform);
         platform.directoryAnswers.push_back(startDirectory);
-        main = std::make_unique<TmainForm>(platform);
+        main = std::make_unique<TmainForm>(platform, &ev);
         load = std::make_unique<TLoadForm>(*main);
         chooser = std::make_unique<Tbaseline>(*main);
         main->attachWindows(*load, *chooser);

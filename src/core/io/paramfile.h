@@ -6,6 +6,19 @@
 #include <optional>
 #include <string>
 
+// The folders the program works in and the parameter file that remembers the measurement
+// folder. Directory separators are "/" on this platform.
+struct Paths {
+    std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
+    std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
+    std::string LOADDIRECTORY = "measures/";            // listed by the load window; saved at exit
+    std::string PARAMSAVEFILE = "etc/Calorvex.dat";     // name of the parameter file
+    std::string IMAGEDIRECTORY = "prints/";             // directory of exported chart images
+    std::string BS = "/";                               // separator between directory and name
+    int32_t IMAGENUM = 0;                               // chart images saved in this run
+    std::string SAVEDIRECTORY;                          // chosen save directory, with BS appended
+};
+
 // Writes `loadDirectory` (LOADDIRECTORY) and a line end to `path`, creating its folder when
 // missing. Returns 0 on success, otherwise the errno of the first failing step.
 int32_t SAVEPARAM(const std::string& path, const std::string& loadDirectory);

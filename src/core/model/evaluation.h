@@ -1,5 +1,5 @@
 // An evaluation as a value: the columns of one run and the annotation tables its results
-// go into. The evaluation on screen lives in G (core/model/state.h); any other is a value
+// go into. The evaluation on screen lives in the workflow's SharedState (core/model/state.h); any other is a value
 // of its own, and the analysis routines take whichever they are given. Qt-free.
 #pragma once
 

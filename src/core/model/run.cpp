@@ -44,15 +44,15 @@ void putRun(const Run& run, RunColumns& columns, AnnotationTables& tables)
     tables.TEXTSP = copyTable(run.evaluation.texts, tables.TEXTS);
 }
 
-void activate(const Run& run)
+void activate(SharedState& ev, const Run& run)
 {
-    G.IDENT11 = run.ident;
-    G.IDENT21 = run.info;
-    putRun(run, G, G);
-    if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, G.TEMPF);
+    ev.IDENT11 = run.ident;
+    ev.IDENT21 = run.info;
+    putRun(run, ev, ev);
+    if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, ev.TEMPF);
 }
 
-Run runOfState() { return runOfEvaluation(G.IDENT11, G.IDENT21, G, G); }
+Run runOfState(const SharedState& ev) { return runOfEvaluation(ev.IDENT11, ev.IDENT21, ev, ev); }
 
 Run runOfEvaluation(const std::string& ident, const std::string& info, const RunColumns& columns,
                     const AnnotationTables& tables)

@@ -1,6 +1,6 @@
 // A run as a value: its columns, header lines, mass and where it came from, with the
 // annotation tables of a saved evaluation. Any number of runs may be held at once; the
-// evaluation works on the active one, whose copy lives in the shared state G.
+// evaluation works on the active one, whose copy lives in the workflow's state.
 #pragma once
 
 #include <cstdint>
@@ -59,17 +59,17 @@ struct Run {
 // with their counts. Rows beyond the run and TEMPUNIT are left as they are.
 void putRun(const Run& run, RunColumns& columns, AnnotationTables& tables);
 
-// Makes `run` the one the evaluation works on by copying it into G as a load or Draw puts
+// Makes `run` the one the evaluation works on by copying it into `ev` as a load or Draw puts
 // a file there: DATANUM1, IDENT11, IDENT21 and the columns of rows 1..rows. A measurement
 // also sets MASS1, TEMPF and the baseline A2 := A1; a saved evaluation sets A2 := 0 on its
 // rows and its annotation tables with their counts. Rows beyond the run, the file names
 // and every flag are left as they are: the load window and the load or Draw set those.
-void activate(const Run& run);
+void activate(SharedState& ev, const Run& run);
 
 // The evaluation on screen as a run, as Save would write it: the rows 1..DATANUM1 of the
 // time, the curve, both temperatures, the annotation tables and the signal's unit. Its
 // source is a saved evaluation and its path empty.
-Run runOfState();
+Run runOfState(const SharedState& ev);
 // The same for any evaluation, with its header lines `ident` and `info`.
 Run runOfEvaluation(const std::string& ident, const std::string& info, const RunColumns& columns,
                     const AnnotationTables& tables);

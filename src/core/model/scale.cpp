@@ -18,12 +18,12 @@ double clamp01(double c)
 
 }  // namespace
 
-double TIME2_01(double x) { return clamp01(G.TIMESCALE * x + G.TIMEOFFSET); }
-double T01_TIME(double c) { return (c - G.TIMEOFFSET) / G.TIMESCALE; }
-double TEMP2_01(double x) { return clamp01(G.TEMPSCALE * x + G.TEMPOFFSET); }
-double T01_TEMP(double c) { return (c - G.TEMPOFFSET) / G.TEMPSCALE; }
-double Q2_01(double x) { return clamp01(G.QSCALE * x + G.QOFFSET); }
-double T01_Q(double c) { return (c - G.QOFFSET) / G.QSCALE; }
+double TIME2_01(const SharedState& ev, double x) { return clamp01(ev.TIMESCALE * x + ev.TIMEOFFSET); }
+double T01_TIME(const SharedState& ev, double c) { return (c - ev.TIMEOFFSET) / ev.TIMESCALE; }
+double TEMP2_01(const SharedState& ev, double x) { return clamp01(ev.TEMPSCALE * x + ev.TEMPOFFSET); }
+double T01_TEMP(const SharedState& ev, double c) { return (c - ev.TEMPOFFSET) / ev.TEMPSCALE; }
+double Q2_01(const SharedState& ev, double x) { return clamp01(ev.QSCALE * x + ev.QOFFSET); }
+double T01_Q(const SharedState& ev, double c) { return (c - ev.QOFFSET) / ev.QSCALE; }
 
 bool rangeUsable(double min, double max)
 {
@@ -34,22 +34,22 @@ bool rangeUsable(double min, double max)
     return width >= kMinRelativeWidth * std::max(std::fabs(min), std::fabs(max));
 }
 
-double rowXc(int32_t r) { return G.XAXISPOINTER == 1 ? TIME2_01(G.T1[r]) : TEMP2_01(G.TEMP2[r]); }
-double rowX(int32_t r) { return G.XAXISPOINTER == 1 ? G.T1[r] : G.TEMP2[r]; }
-double xcToData(double c) { return G.XAXISPOINTER == 1 ? T01_TIME(c) : T01_TEMP(c); }
-double dataToXc(double x)
+double rowXc(const SharedState& ev, int32_t r) { return ev.XAXISPOINTER == 1 ? TIME2_01(ev, ev.T1[r]) : TEMP2_01(ev, ev.TEMP2[r]); }
+double rowX(const SharedState& ev, int32_t r) { return ev.XAXISPOINTER == 1 ? ev.T1[r] : ev.TEMP2[r]; }
+double xcToData(const SharedState& ev, double c) { return ev.XAXISPOINTER == 1 ? T01_TIME(ev, c) : T01_TEMP(ev, c); }
+double dataToXc(const SharedState& ev, double x)
 {
-    return G.XAXISPOINTER == 1 ? G.TIMESCALE * x + G.TIMEOFFSET : G.TEMPSCALE * x + G.TEMPOFFSET;
+    return ev.XAXISPOINTER == 1 ? ev.TIMESCALE * x + ev.TIMEOFFSET : ev.TEMPSCALE * x + ev.TEMPOFFSET;
 }
 
-void GETYAXISPOINTER()
+void GETYAXISPOINTER(SharedState& ev)
 {
-    if (G.YAXISPOINTER > 2) G.YAXISPOINTER = 1;
+    if (ev.YAXISPOINTER > 2) ev.YAXISPOINTER = 1;
     for (int pass = 0; pass < 2; ++pass) {
-        if (G.YAXISPOINTER >= 1 && G.YAXIS[G.YAXISPOINTER]) return;
-        G.YAXISPOINTER += 1;
-        if (G.YAXISPOINTER == 3) {
-            G.YAXISPOINTER = 1;
+        if (ev.YAXISPOINTER >= 1 && ev.YAXIS[ev.YAXISPOINTER]) return;
+        ev.YAXISPOINTER += 1;
+        if (ev.YAXISPOINTER == 3) {
+            ev.YAXISPOINTER = 1;
             return;
         }
     }

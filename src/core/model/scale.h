@@ -2,15 +2,17 @@
 // and the axis bookkeeping that needs no widget.
 #pragma once
 
+struct SharedState;
+
 #include <cstdint>
 
 // Forward maps clamp to 0..1 and pass a NaN unchanged; inverse maps do not clamp.
-double TIME2_01(double x);
-double T01_TIME(double c);
-double TEMP2_01(double x);
-double T01_TEMP(double c);
-double Q2_01(double x);
-double T01_Q(double c);
+double TIME2_01(const SharedState& ev, double x);
+double T01_TIME(const SharedState& ev, double c);
+double TEMP2_01(const SharedState& ev, double x);
+double T01_TEMP(const SharedState& ev, double c);
+double Q2_01(const SharedState& ev, double x);
+double T01_Q(const SharedState& ev, double c);
 
 // A range is applied only when its maximum exceeds its minimum, both are finite, and it
 // is wide enough for its axis to label: at least kMinRelativeWidth of the larger bound's
@@ -21,14 +23,14 @@ constexpr double kMinRelativeWidth = 1e-12;
 bool rangeUsable(double min, double max);
 
 // Chart x of row r in the current view: TIME2_01(T1[r]) or TEMP2_01(TEMP2[r]).
-double rowXc(int32_t r);
+double rowXc(const SharedState& ev, int32_t r);
 // Data x of row r in the current view: T1[r] or TEMP2[r].
-double rowX(int32_t r);
+double rowX(const SharedState& ev, int32_t r);
 // Inverse map of the current view's x: T01_TIME or T01_TEMP.
-double xcToData(double c);
+double xcToData(const SharedState& ev, double c);
 // Chart x of data x `x` in the current view, not clamped to the plot: the map of
 // TIME2_01 or TEMP2_01 before it clamps, so a value off the plot says how far off it lies.
-double dataToXc(double x);
+double dataToXc(const SharedState& ev, double x);
 
 // Moves YAXISPOINTER off a vertical axis that may not be shown.
-void GETYAXISPOINTER();
+void GETYAXISPOINTER(SharedState& ev);

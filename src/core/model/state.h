@@ -1,5 +1,6 @@
-// The shared state: every measurement column, range, flag and annotation table of the
-// program lives in the one instance G. Qt-free; tests put it back with `G = SharedState{}`.
+// The evaluation state: every measurement column, range, flag and annotation table of the
+// evaluation on screen. The workflow owns one (core/workflow/workflow.h) and the windows
+// read it through the workflow. Qt-free.
 #pragma once
 
 #include <array>
@@ -10,10 +11,11 @@
 #include "core/model/curvecone.h"
 #include "core/model/evaluation.h"
 #include "core/model/signalunit.h"
+#include "core/model/step.h"
 
 // One range edit under the chart as the core keeps it: the value in force and the limits it
 // is kept within. The window shows it and sends what is typed or stepped there back. Its
-// member functions are defined with the range routines (app/ranges.cpp).
+// member functions are defined with the range routines (core/workflow/ranges.cpp).
 struct RangeEdit {
     double Value = 0;       // the value in force
     double MinValue = 0;    // lower limit: a smaller value is taken as this one
@@ -73,25 +75,15 @@ struct EvaluationState : AnnotationTables {
     double TEMPMIN = 0, TEMPMAX = 0;      // temperature range, °C (both temperature axes)
     double TEMPSCALE = 0, TEMPOFFSET = 0; // temperature onto chart units
 
-    // Workflow flags.
+    // What the evaluation holds of its curve, and the step the workflow is in.
     bool FILELOADED = false;          // a measurement or saved evaluation has been loaded
     bool NOBASELINESET = true;        // no baseline accepted for this measurement
     bool BASELINEB = false;           // the baseline has been subtracted
-    bool STRAIGHTBASELINEB = false;   // a straight baseline is being set
-    bool CURVEDBASELINEB = false;     // a curved baseline is being set
-    bool BASELINESETREADY = false;    // Set may accept the baseline
-    bool LOWERLIMITB = false;         // the next marker-1 release takes the lower limit
-    bool UPPERLIMITB = false;         // the next marker-1 release takes the upper limit
-    bool BASELINEINDEX1B = false;     // first baseline point is being placed
-    bool BASELINEINDEX2B = false;     // second baseline point is being placed
-    bool INTEGRATIONINDEX1B = false;  // first result point is being placed
-    bool INTEGRATIONINDEX2B = false;  // second result point is being placed
+    WorkflowStep step;                // the step under way (core/model/step.h)
+    // The gesture of a marker's drag tool within the step.
     bool UPALLOWED = false;           // marker 1 was pressed or dragged in this step
     bool MARKER1DRAGGED = false;      // a drag of marker 1 has started
     bool MARKER2DRAGGED = false;      // a drag of marker 2 has started
-    bool AREAPROCB = false;           // the markers lead to the peak area
-    bool ONSETPROCB = false;          // the markers lead to the onset
-    bool TMAXPROCB = false;           // the marker leads to the peak temperature
     bool MONOTONB = true;             // the reference temperature rises to the end
 
     // Row indices.
@@ -109,10 +101,7 @@ struct EvaluationState : AnnotationTables {
 
     bool CURVEVALID = false;          // BY holds a curve computed for the current measurement
 
-    // The glass transition, the sigmoidal baseline and the split of an area.
-    bool GLASSPROCB = false;          // the markers lead to the glass transition
-    bool SIGMOIDBASELINEB = false;    // a sigmoidal baseline is being set
-    bool SPLITPROCB = false;          // the marker leads to the split of the last area
+    // The glass transition's stretches and the last area, which a split divides.
     int32_t GLASSBEFORE = 20;         // rows fitted by L1: this % of the bracket, from its start
     int32_t GLASSAFTER = 20;          // rows fitted by L2: this % of the bracket, to its end
     int32_t AREAROW1 = 0, AREAROW2 = 0; // limits of the last area stored; 0 when none
@@ -120,17 +109,8 @@ struct EvaluationState : AnnotationTables {
     bool operator==(const EvaluationState&) const = default;
 };
 
-// Directory separators are "/" on this platform; the built-in "\" are mapped.
 struct SharedState : EvaluationState, RunColumns {
-    // Directories and file names.
-    std::string MAINPATH = "/usr/local/DTA/";           // base directory, replaced at start-up
-    std::string STUDENTPATH = "/home/tovrel/DTA/measures";  // directory chosen at start-up
-    std::string LOADDIRECTORY = "measures/";            // listed by the load window; saved at exit
-    std::string PARAMSAVEFILE = "etc/Calorvex.dat";     // name of the parameter file
-    std::string IMAGEDIRECTORY = "prints/";             // directory of exported chart images
-    std::string BS = "/";                               // separator between directory and name
-    int32_t IMAGENUM = 0;                               // chart images saved in this run
-    std::string SAVEDIRECTORY;                          // chosen save directory, with BS appended
+    // The names of the run evaluated, taken from it by the load or Draw.
     std::string FILENAME;                               // list name of the measurement evaluated
     std::string FILENAME1;                              // full path of the file last read
     std::string DRAWFILE;                               // full path of the saved file to draw
@@ -143,26 +123,13 @@ struct SharedState : EvaluationState, RunColumns {
     X_VECTOR BA{};               // working nodes of the curved-baseline construction
     X_VECTOR BY{};               // curved-baseline candidate on rows BINDEX1..BINDEX2
     MiddleCone CURVECONE;        // the steps of the candidate's middle value, for its length
-    X_VECTOR WORK{};             // working column of the routines on G (the Filter's input)
-
-    // Load window state.
-    bool MEASUREFILES = false;   // the load window lists measurement files
-    bool DRAWFILES = false;      // the load window lists saved evaluations
-    int32_t CLICKINDEX = 0;      // list entry clicked last (0-based)
-    int32_t MEASINDEX = 0;       // list entry taken by the second click
-    bool MEASSET = false;        // an entry of the current list has been taken
+    X_VECTOR WORK{};             // working column of the routines on the state (the Filter's input)
 
     // Digest of the file Save would have written at the last save, load or Draw (none
     // before the first); outside the evaluation state, so that undo and redo never put
     // back an older one.
     std::optional<uint64_t> SAVEDDIGEST;
 
-    // The range edits, axes and titles the chart shows (app/ranges.h).
+    // The range edits, axes and titles the chart shows (core/workflow/ranges.h).
     ChartView CHARTVIEW;
 };
-
-// The one process-wide instance.
-extern SharedState G;
-
-// Puts G back to its initial values.
-void resetSharedState();

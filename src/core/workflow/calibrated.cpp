@@ -65,11 +65,11 @@ CalibratedValue calibratedValue(const ActiveCalibration& active, ResultKind kind
     return v;
 }
 
-std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind kind,
+std::string appendCalibratedGroup(SharedState& ev, const ActiveCalibration& active, ResultKind kind,
                                   const EvalOutcome& outcome, double runRate,
                                   const GlassTemperatures& temperatures)
 {
-    return appendCalibratedGroup(G, G.DTUNIT, G.QMAX - G.QMIN, active, kind, outcome, runRate, temperatures);
+    return appendCalibratedGroup(ev, ev.DTUNIT, ev.QMAX - ev.QMIN, active, kind, outcome, runRate, temperatures);
 }
 
 std::string appendCalibratedGroup(AnnotationTables& tables, DtUnit unit, double dTSpan,

@@ -4,6 +4,8 @@
 // with them. Qt-free.
 #pragma once
 
+struct SharedState;
+
 #include <string>
 
 #include "core/analysis/calibration.h"
@@ -27,12 +29,12 @@ struct GlassTemperatures {
     double onset = 0, mid = 0, end = 0;
 };
 
-// Appends the calibrated group for the result stored last (G.TEXTS[G.TEXTSP], of `kind`)
+// Appends the calibrated group for the result stored last (TEXTS[TEXTSP], of `kind`)
 // and returns the result's message line with the calibrated value after the result's own ("… -2.85°Cs/mg
 // = -28.57 J/g …") and the warnings at its end. A glass transition gains a second group,
 // its `temperatures` on ITS-90, each under the result's caption of it and after that
 // caption in the line. The room was checked with the result.
-std::string appendCalibratedGroup(const ActiveCalibration& active, ResultKind kind,
+std::string appendCalibratedGroup(SharedState& ev, const ActiveCalibration& active, ResultKind kind,
                                   const EvalOutcome& outcome, double runRate,
                                   const GlassTemperatures& temperatures = {});
 // The same for any evaluation: its tables, its signal's unit and the height of its dT

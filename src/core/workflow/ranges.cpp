@@ -43,9 +43,9 @@ namespace {
 enum class RangeId { Time, Q, Temp };
 enum class Bound { Min, Max };
 
-void applyBound(RangeId id, Bound bound)
+void applyBound(SharedState& ev, RangeId id, Bound bound)
 {
-    ChartView& v = G.CHARTVIEW;
+    ChartView& v = ev.CHARTVIEW;
     double* min = nullptr;
     double* max = nullptr;
     double* scale = nullptr;
@@ -56,16 +56,16 @@ void applyBound(RangeId id, Bound bound)
     double maxEditLowerGap = -kLimitGap;   // dT keeps its maximum above the minimum
     switch (id) {
     case RangeId::Time:
-        min = &G.TIMEMIN, max = &G.TIMEMAX, scale = &G.TIMESCALE, offset = &G.TIMEOFFSET;
+        min = &ev.TIMEMIN, max = &ev.TIMEMAX, scale = &ev.TIMESCALE, offset = &ev.TIMEOFFSET;
         minEdit = &v.TimeminEdit, maxEdit = &v.TimemaxEdit, applied = &v.appliedTime;
         break;
     case RangeId::Q:
-        min = &G.QMIN, max = &G.QMAX, scale = &G.QSCALE, offset = &G.QOFFSET;
+        min = &ev.QMIN, max = &ev.QMAX, scale = &ev.QSCALE, offset = &ev.QOFFSET;
         minEdit = &v.QminEdit, maxEdit = &v.QmaxEdit, applied = &v.appliedQ;
         maxEditLowerGap = kLimitGap;
         break;
     case RangeId::Temp:
-        min = &G.TEMPMIN, max = &G.TEMPMAX, scale = &G.TEMPSCALE, offset = &G.TEMPOFFSET;
+        min = &ev.TEMPMIN, max = &ev.TEMPMAX, scale = &ev.TEMPSCALE, offset = &ev.TEMPOFFSET;
         minEdit = &v.TempminEdit, maxEdit = &v.TempmaxEdit, applied = &v.appliedTemp;
         break;
     }
@@ -94,156 +94,156 @@ void applyBound(RangeId id, Bound bound)
     rangeConversion(*min, *max, *scale, *offset);
     applied->min = *min;
     applied->max = *max;
-    requestRedraw();
+    requestRedraw(ev);
 }
 
 }  // namespace
 
-void SETTIMEMIN() { applyBound(RangeId::Time, Bound::Min); }
-void SETTIMEMAX() { applyBound(RangeId::Time, Bound::Max); }
-void SETTEMPMIN() { applyBound(RangeId::Temp, Bound::Min); }
-void SETTEMPMAX() { applyBound(RangeId::Temp, Bound::Max); }
-void SETQMIN() { applyBound(RangeId::Q, Bound::Min); }
-void SETQMAX() { applyBound(RangeId::Q, Bound::Max); }
+void SETTIMEMIN(SharedState& ev) { applyBound(ev, RangeId::Time, Bound::Min); }
+void SETTIMEMAX(SharedState& ev) { applyBound(ev, RangeId::Time, Bound::Max); }
+void SETTEMPMIN(SharedState& ev) { applyBound(ev, RangeId::Temp, Bound::Min); }
+void SETTEMPMAX(SharedState& ev) { applyBound(ev, RangeId::Temp, Bound::Max); }
+void SETQMIN(SharedState& ev) { applyBound(ev, RangeId::Q, Bound::Min); }
+void SETQMAX(SharedState& ev) { applyBound(ev, RangeId::Q, Bound::Max); }
 
 namespace {
 
-void enter(RangeEdit& edit, double value, void (*apply)())
+void enter(SharedState& ev, RangeEdit& edit, double value, void (*apply)(SharedState&))
 {
     edit.setValue(value);
-    apply();
+    apply(ev);
 }
 
 }  // namespace
 
-void SETTIMEMIN(double value) { enter(G.CHARTVIEW.TimeminEdit, value, SETTIMEMIN); }
-void SETTIMEMAX(double value) { enter(G.CHARTVIEW.TimemaxEdit, value, SETTIMEMAX); }
-void SETTEMPMIN(double value) { enter(G.CHARTVIEW.TempminEdit, value, SETTEMPMIN); }
-void SETTEMPMAX(double value) { enter(G.CHARTVIEW.TempmaxEdit, value, SETTEMPMAX); }
-void SETQMIN(double value) { enter(G.CHARTVIEW.QminEdit, value, SETQMIN); }
-void SETQMAX(double value) { enter(G.CHARTVIEW.QmaxEdit, value, SETQMAX); }
+void SETTIMEMIN(SharedState& ev, double value) { enter(ev, ev.CHARTVIEW.TimeminEdit, value, SETTIMEMIN); }
+void SETTIMEMAX(SharedState& ev, double value) { enter(ev, ev.CHARTVIEW.TimemaxEdit, value, SETTIMEMAX); }
+void SETTEMPMIN(SharedState& ev, double value) { enter(ev, ev.CHARTVIEW.TempminEdit, value, SETTEMPMIN); }
+void SETTEMPMAX(SharedState& ev, double value) { enter(ev, ev.CHARTVIEW.TempmaxEdit, value, SETTEMPMAX); }
+void SETQMIN(SharedState& ev, double value) { enter(ev, ev.CHARTVIEW.QminEdit, value, SETQMIN); }
+void SETQMAX(SharedState& ev, double value) { enter(ev, ev.CHARTVIEW.QmaxEdit, value, SETQMAX); }
 
-void MINMAX()
+void MINMAX(SharedState& ev)
 {
-    if (!G.FILELOADED) return;
-    const Ranges r = dataRanges();
+    if (!ev.FILELOADED) return;
+    const Ranges r = dataRanges(ev);
     // Without a single row only the start values remain (an inverted dT range among them):
     // the ranges in force stay.
     if (!r.anyRow) return;
-    G.TIMEMIN = r.TIMEMIN;
-    G.TIMEMAX = r.TIMEMAX;
-    G.QMIN = r.QMIN;
-    G.QMAX = r.QMAX;
-    G.TEMPMIN = r.TEMPMIN;
-    G.TEMPMAX = r.TEMPMAX;
-    applyRangeEdits(r);
+    ev.TIMEMIN = r.TIMEMIN;
+    ev.TIMEMAX = r.TIMEMAX;
+    ev.QMIN = r.QMIN;
+    ev.QMAX = r.QMAX;
+    ev.TEMPMIN = r.TEMPMIN;
+    ev.TEMPMAX = r.TEMPMAX;
+    applyRangeEdits(ev, r);
 }
 
-void applyRangeEdits(const Ranges& r)
+void applyRangeEdits(SharedState& ev, const Ranges& r)
 {
-    ChartView& v = G.CHARTVIEW;
+    ChartView& v = ev.CHARTVIEW;
     v.TimemaxEdit.setValue(r.TIMEMAX);
     v.TimeminEdit.setValue(r.TIMEMIN);
     v.TempmaxEdit.setValue(r.TEMPMAX);
     v.TempminEdit.setValue(r.TEMPMIN);
     v.QmaxEdit.setValue(r.QMAX);
     v.QminEdit.setValue(r.QMIN);
-    SETTIMEMAX();
-    SETTIMEMIN();
-    SETTEMPMAX();
-    SETTEMPMIN();
-    SETQMAX();
-    SETQMIN();
+    SETTIMEMAX(ev);
+    SETTIMEMIN(ev);
+    SETTEMPMAX(ev);
+    SETTEMPMIN(ev);
+    SETQMAX(ev);
+    SETQMIN(ev);
 }
 
-void rangesRestored()
+void rangesRestored(SharedState& ev)
 {
     // The partner edits limit each other with the ranges in force before: the first pass
     // can leave a bound clamped, the second applies it under the new limits.
-    const Ranges wanted{G.TIMEMIN, G.TIMEMAX, G.QMIN, G.QMAX, G.TEMPMIN, G.TEMPMAX, true};
-    applyRangeEdits(wanted);
-    applyRangeEdits(wanted);
-    SETAXISLABELS();
-    SETXAXIS();
-    SETYAXIS();
-    SETDRAW();
-    requestRedraw();
+    const Ranges wanted{ev.TIMEMIN, ev.TIMEMAX, ev.QMIN, ev.QMAX, ev.TEMPMIN, ev.TEMPMAX, true};
+    applyRangeEdits(ev, wanted);
+    applyRangeEdits(ev, wanted);
+    SETAXISLABELS(ev);
+    SETXAXIS(ev);
+    SETYAXIS(ev);
+    SETDRAW(ev);
+    requestRedraw(ev);
 }
 
-void SETXAXIS()
+void SETXAXIS(SharedState& ev)
 {
-    auto& shown = G.CHARTVIEW.axisVisible;
+    auto& shown = ev.CHARTVIEW.axisVisible;
     shown[2] = false;
     shown[3] = false;
-    if (G.XAXISPOINTER == 1) shown[2] = true;
-    if (G.XAXISPOINTER == 2) shown[3] = true;
+    if (ev.XAXISPOINTER == 1) shown[2] = true;
+    if (ev.XAXISPOINTER == 2) shown[3] = true;
 }
 
-void SETYAXIS()
+void SETYAXIS(SharedState& ev)
 {
-    GETYAXISPOINTER();
-    auto& shown = G.CHARTVIEW.axisVisible;
+    GETYAXISPOINTER(ev);
+    auto& shown = ev.CHARTVIEW.axisVisible;
     shown[4] = false;
     shown[5] = false;
-    if (G.YAXISPOINTER == 1) shown[4] = true;
-    if (G.YAXISPOINTER == 2) shown[5] = true;
+    if (ev.YAXISPOINTER == 1) shown[4] = true;
+    if (ev.YAXISPOINTER == 2) shown[5] = true;
 }
 
-void SETDRAW()
+void SETDRAW(SharedState& ev)
 {
-    G.CHARTVIEW.timeSeriesShown = G.XAXISPOINTER == 1;
-    G.CHARTVIEW.tempSeriesShown = G.XAXISPOINTER == 2;
+    ev.CHARTVIEW.timeSeriesShown = ev.XAXISPOINTER == 1;
+    ev.CHARTVIEW.tempSeriesShown = ev.XAXISPOINTER == 2;
 }
 
-void XXSET()
+void XXSET(SharedState& ev)
 {
-    G.XAXISPOINTER += 1;
-    if (G.XAXISPOINTER > 2) G.XAXISPOINTER = 1;
-    SETXAXIS();
-    if (G.XAXISPOINTER == 1) G.YAXIS[2] = true;
-    if (G.XAXISPOINTER == 2) G.YAXIS[2] = false;
-    SETYAXIS();
-    SETDRAW();
+    ev.XAXISPOINTER += 1;
+    if (ev.XAXISPOINTER > 2) ev.XAXISPOINTER = 1;
+    SETXAXIS(ev);
+    if (ev.XAXISPOINTER == 1) ev.YAXIS[2] = true;
+    if (ev.XAXISPOINTER == 2) ev.YAXIS[2] = false;
+    SETYAXIS(ev);
+    SETDRAW(ev);
 }
 
-void SETAXISLABELS()
+void SETAXISLABELS(SharedState& ev)
 {
-    const AxisTitles titles = axisTitles();
-    G.CHARTVIEW.dTTitle = titles.dT;
-    G.CHARTVIEW.tempTitle = titles.temp;
+    const AxisTitles titles = axisTitles(ev);
+    ev.CHARTVIEW.dTTitle = titles.dT;
+    ev.CHARTVIEW.tempTitle = titles.temp;
 }
 
-void initRanges()
+void initRanges(SharedState& ev)
 {
-    ChartView& v = G.CHARTVIEW;
-    G.TEMPMIN = 0;
-    G.TEMPMAX = 1000;
-    G.TIMEMIN = 0;
-    G.TIMEMAX = 100;
-    G.QMIN = -10;
-    G.QMAX = 10;
+    ChartView& v = ev.CHARTVIEW;
+    ev.TEMPMIN = 0;
+    ev.TEMPMAX = 1000;
+    ev.TIMEMIN = 0;
+    ev.TIMEMAX = 100;
+    ev.QMIN = -10;
+    ev.QMAX = 10;
     v.TimemaxEdit.setValue(100);
-    v.TimeminEdit.setValue(G.TIMEMIN);
-    v.TempmaxEdit.setValue(G.TEMPMAX);
-    v.TempminEdit.setValue(G.TEMPMIN);
-    v.QmaxEdit.setValue(G.QMAX);
-    v.QminEdit.setValue(G.QMIN);
-    G.YAXIS[1] = true;
-    G.YAXIS[2] = true;
-    G.XAXISPOINTER = 2;
-    G.YAXISPOINTER = 1;
-    SETTIMEMIN();
-    SETTIMEMAX();
-    SETTEMPMIN();
-    SETTEMPMAX();
-    SETQMIN();
-    SETQMAX();
-    XXSET();
-    SETXAXIS();
-    SETYAXIS();
+    v.TimeminEdit.setValue(ev.TIMEMIN);
+    v.TempmaxEdit.setValue(ev.TEMPMAX);
+    v.TempminEdit.setValue(ev.TEMPMIN);
+    v.QmaxEdit.setValue(ev.QMAX);
+    v.QminEdit.setValue(ev.QMIN);
+    ev.YAXIS[1] = true;
+    ev.YAXIS[2] = true;
+    ev.XAXISPOINTER = 2;
+    ev.YAXISPOINTER = 1;
+    SETTIMEMIN(ev);
+    SETTIMEMAX(ev);
+    SETTEMPMIN(ev);
+    SETTEMPMAX(ev);
+    SETQMIN(ev);
+    SETQMAX(ev);
+    XXSET(ev);
+    SETXAXIS(ev);
+    SETYAXIS(ev);
 }
 
-void zoomDT(DTZoom zoom, double qmin, double qmax)
+void zoomDT(SharedState& ev, DTZoom zoom, double qmin, double qmax)
 {
     const double M = (qmax + qmin) * 0.5;
     double D = (qmax - qmin) * 0.5;
@@ -251,33 +251,33 @@ void zoomDT(DTZoom zoom, double qmin, double qmax)
     if (zoom == DTZoom::Out) D = D * 2;
     // A range that begins or ends exactly at 0 keeps that end at 0.
     int mode = 0;
-    if (G.QMIN == 0) mode = 1;
-    if (G.QMAX == 0) mode = 2;
+    if (ev.QMIN == 0) mode = 1;
+    if (ev.QMAX == 0) mode = 2;
     if (mode == 0) {
-        G.QMIN = M - D;
-        G.QMAX = G.QMIN + 2 * D;
+        ev.QMIN = M - D;
+        ev.QMAX = ev.QMIN + 2 * D;
     } else if (mode == 1) {
-        G.QMAX = 2 * D;
+        ev.QMAX = 2 * D;
     } else {
-        G.QMIN = -2 * D;
+        ev.QMIN = -2 * D;
     }
-    G.CHARTVIEW.QminEdit.setValue(G.QMIN);
-    G.CHARTVIEW.QmaxEdit.setValue(G.QMAX);
-    SETQMIN();
-    SETQMAX();
-    requestRedraw();
+    ev.CHARTVIEW.QminEdit.setValue(ev.QMIN);
+    ev.CHARTVIEW.QmaxEdit.setValue(ev.QMAX);
+    SETQMIN(ev);
+    SETQMAX(ev);
+    requestRedraw(ev);
 }
 
-bool switchYAxis()
+bool switchYAxis(SharedState& ev)
 {
-    const int32_t before = G.YAXISPOINTER;
-    G.YAXISPOINTER += 1;
-    if (G.YAXISPOINTER > 2) G.YAXISPOINTER = 1;
-    SETYAXIS();
-    return G.YAXISPOINTER != before;
+    const int32_t before = ev.YAXISPOINTER;
+    ev.YAXISPOINTER += 1;
+    if (ev.YAXISPOINTER > 2) ev.YAXISPOINTER = 1;
+    SETYAXIS(ev);
+    return ev.YAXISPOINTER != before;
 }
 
-Ranges dataRanges() { return dataRanges(G, G.BIMIN, G.BIMAX); }
+Ranges dataRanges(const SharedState& ev) { return dataRanges(ev, ev.BIMIN, ev.BIMAX); }
 
 Ranges dataRanges(const RunColumns& run, int32_t bimin, int32_t bimax)
 {
@@ -312,7 +312,7 @@ Ranges dataRanges(const RunColumns& run, int32_t bimin, int32_t bimax)
     return r;
 }
 
-void MONOTONTEMP() { G.MONOTONB = temperatureRisesToEnd(G); }
+void MONOTONTEMP(SharedState& ev) { ev.MONOTONB = temperatureRisesToEnd(ev); }
 
 bool temperatureRisesToEnd(const RunColumns& run)
 {
@@ -328,9 +328,19 @@ bool temperatureRisesToEnd(const RunColumns& run)
     return !(imax < run.DATANUM1 - 1);
 }
 
-AxisTitles axisTitles()
+AxisTitles axisTitles(SharedState& ev)
 {
-    G.TEMPUNIT = "[°C]";
-    const std::string unit = dtUnitSymbol(G.DTUNIT);
-    return {G.BASELINEB ? "dT/m  [" + unit + "/mg]" : "dT  [" + unit + "]", "T  " + G.TEMPUNIT};
+    ev.TEMPUNIT = "[°C]";
+    const std::string unit = dtUnitSymbol(ev.DTUNIT);
+    return {ev.BASELINEB ? "dT/m  [" + unit + "/mg]" : "dT  [" + unit + "]", "T  " + ev.TEMPUNIT};
+}
+
+// The ranges of rows BIMIN..BIMAX put into force. The range edits limit each other with
+// the ranges shown before, so one pass can leave a bound clamped at the old range (the time
+// range of rows 1..5 moved to rows 30..40 would start just above row 5's time); the second
+// applies it under the new limits, as a load does.
+void rangesOfRows(SharedState& ev)
+{
+    MINMAX(ev);
+    MINMAX(ev);
 }

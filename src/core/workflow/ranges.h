@@ -1,8 +1,8 @@
 // The ranges under the chart: the ranges of the data, the six range edits with the limits they put on each other,
 // the scale and offset of each conversion, the x axis switch, the labelled y axis and the
-// axis titles. Qt-free routines over the shared state; the main window shows
-// G.CHARTVIEW and the ranges in G after each event, and rebuilds its series when
-// G.CHARTVIEW.redrawDue says so.
+// axis titles. Qt-free routines over an evaluation state; the main window shows
+// the workflow state's CHARTVIEW and ranges after each event, and rebuilds its series when
+// CHARTVIEW.redrawDue says so.
 #pragma once
 
 #include <string>
@@ -17,12 +17,12 @@ struct Ranges {
 // The ranges of rows BIMIN..BIMAX: strict comparisons, NaN never changes a range, the
 // temperature range covers both temperatures, the dT range covers A1 and A2 and is
 // widened by 20 % about its centre with a half-width of at least 0.01.
-Ranges dataRanges();
+Ranges dataRanges(const SharedState& ev);
 // The same for rows bimin..bimax of any run's columns.
 Ranges dataRanges(const RunColumns& run, int32_t bimin, int32_t bimax);
 
 // MONOTONB := the reference temperature reaches its first maximum at the end of the run.
-void MONOTONTEMP();
+void MONOTONTEMP(SharedState& ev);
 // The same for any run: its reference temperature reaches its first maximum on the last
 // row a marker takes (DATANUM1 - 1) or later, so markers can map onto it.
 bool temperatureRisesToEnd(const RunColumns& run);
@@ -33,7 +33,7 @@ struct AxisTitles {
 };
 
 // Sets TEMPUNIT and returns the axis titles for the current BASELINEB.
-AxisTitles axisTitles();
+AxisTitles axisTitles(SharedState& ev);
 
 
 // The partner edits may cross by this much: the minimum edit accepts up to the maximum
@@ -48,53 +48,55 @@ void rangeConversion(double min, double max, double& scale, double& offset);
 // One bound of a range taken from its edit's value in force: the partner edit's limit
 // moves, and the scale and offset follow. A range that is not usable (rangeUsable) is
 // not applied: the range in force stays and the edit shows it again.
-void SETTIMEMIN();
-void SETTIMEMAX();
-void SETTEMPMIN();
-void SETTEMPMAX();
-void SETQMIN();
-void SETQMAX();
+void SETTIMEMIN(SharedState& ev);
+void SETTIMEMAX(SharedState& ev);
+void SETTEMPMIN(SharedState& ev);
+void SETTEMPMAX(SharedState& ev);
+void SETQMIN(SharedState& ev);
+void SETQMAX(SharedState& ev);
 // The same after `value` was entered into the edit: the edit takes it within its limits
 // (a NaN leaves the edit as it is), then the bound is applied.
-void SETTIMEMIN(double value);
-void SETTIMEMAX(double value);
-void SETTEMPMIN(double value);
-void SETTEMPMAX(double value);
-void SETQMIN(double value);
-void SETQMAX(double value);
+void SETTIMEMIN(SharedState& ev, double value);
+void SETTIMEMAX(SharedState& ev, double value);
+void SETTEMPMIN(SharedState& ev, double value);
+void SETTEMPMAX(SharedState& ev, double value);
+void SETQMIN(SharedState& ev, double value);
+void SETQMAX(SharedState& ev, double value);
 
 // The ranges of rows BIMIN..BIMAX put into force through the edits; nothing before a load
 // or when the rows are empty.
-void MINMAX();
+void MINMAX(SharedState& ev);
+// MINMAX twice: the ranges of rows BIMIN..BIMAX in force whatever range was shown before.
+void rangesOfRows(SharedState& ev);
 // The six bounds put into force through their edits, as if typed there: each edit takes
 // its value within its limits, then the range routines apply them.
-void applyRangeEdits(const Ranges& r);
-// The ranges, axes and axis titles in G were put back by undo or redo: they are put into
+void applyRangeEdits(SharedState& ev, const Ranges& r);
+// The ranges, axes and axis titles of the state were put back by undo or redo: they are put into
 // force through the edits again, and the series are rebuilt.
-void rangesRestored();
+void rangesRestored(SharedState& ev);
 
 // The axes and the series shown for XAXISPOINTER and YAXISPOINTER.
-void SETXAXIS();
-void SETYAXIS();
-void SETDRAW();
+void SETXAXIS(SharedState& ev);
+void SETYAXIS(SharedState& ev);
+void SETDRAW(SharedState& ev);
 // The x axis switched between time and temperature, with the vertical axes it allows.
-void XXSET();
+void XXSET(SharedState& ev);
 // The axis titles for the current BASELINEB.
-void SETAXISLABELS();
+void SETAXISLABELS(SharedState& ev);
 
 // The start-up ranges and axes: time 0..100 s, temperature 0..1000 °C, dT -10..10 and the
 // time view with the dT axis labelled.
-void initRanges();
+void initRanges(SharedState& ev);
 
 // The dT button: the dT range about the centre of `qmin`..`qmax` (what the edits hold,
 // typed text included), its half-width halved (zoomIn) or doubled (zoomOut) or kept. A
 // range that begins or ends exactly at 0 keeps that end at 0. The series are rebuilt.
 enum class DTZoom { In, Out, Keep };
-void zoomDT(DTZoom zoom, double qmin, double qmax);
+void zoomDT(SharedState& ev, DTZoom zoom, double qmin, double qmax);
 
 // The Y axis button: the labelled vertical axis moves on to the next one allowed. False
 // when it stayed (the temperature view labels only the dT axis).
-bool switchYAxis();
+bool switchYAxis(SharedState& ev);
 
 // The series must be rebuilt from the state when the window next renders.
-inline void requestRedraw() { G.CHARTVIEW.redrawDue = true; }
+inline void requestRedraw(SharedState& ev) { ev.CHARTVIEW.redrawDue = true; }

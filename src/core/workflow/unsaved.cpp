@@ -8,6 +8,8 @@
 #include "core/workflow/messages.h"
 #include "core/workflow/statefiles.h"
 
+#include <memory>
+
 namespace {
 
 // FNV-1a over the bytes: a change anywhere in the file changes it.
@@ -20,29 +22,25 @@ uint64_t fnv1a(const std::string& bytes)
 
 }  // namespace
 
-uint64_t digestOfSave()
+uint64_t digestOfSave(const SharedState& ev)
 {
-    // Save subtracts a selected baseline before it writes; the copy is put back whole, so
-    // nothing of the state changes.
-    if (G.BASELINEB || G.NOBASELINESET || G.MASS1 == 0) return fnv1a(savedFileText());
-    const X_VECTOR a1 = G.A1, a2 = G.A2;
-    subtractBaseline();
-    const uint64_t h = fnv1a(savedFileText());
-    G.A1 = a1;
-    G.A2 = a2;
-    G.BASELINEB = false;
-    return h;
+    // Save subtracts a selected baseline before it writes: the digest is that of a copy
+    // of the columns with it subtracted.
+    if (ev.BASELINEB || ev.NOBASELINESET || ev.MASS1 == 0) return fnv1a(savedFileText(ev));
+    const auto run = std::make_unique<RunColumns>(ev);
+    subtractBaseline(*run);
+    return fnv1a(savedFileText(ev.IDENT11, ev.IDENT21, *run, ev));
 }
 
-void noteEvaluationSafe() { G.SAVEDDIGEST = digestOfSave(); }
+void noteEvaluationSafe(SharedState& ev) { ev.SAVEDDIGEST = digestOfSave(ev); }
 
 // Before the first load, save or Draw there is no evaluation to lose.
-bool evaluationUnsaved()
+bool evaluationUnsaved(const SharedState& ev)
 {
-    return G.FILELOADED && G.SAVEDDIGEST && digestOfSave() != *G.SAVEDDIGEST;
+    return ev.FILELOADED && ev.SAVEDDIGEST && digestOfSave(ev) != *ev.SAVEDDIGEST;
 }
 
-std::string discardQuestion()
+std::string discardQuestion(const SharedState& ev)
 {
-    return msg::discardQuestion(G.FILENAME);
+    return msg::discardQuestion(ev.FILENAME);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,16 +15,17 @@
 #include "core/analysis/partial.h"
 #include "core/model/state.h"
 #include "core/workflow/calibrated.h"
+#include "core/workflow/ranges.h"
 
 struct EvalOutcome;
 struct Run;
 
 // The readout beside a marker being placed: row r and its time, sample and reference
 // temperatures and dT, one per line, in fixed notation.
-std::string markerReadout(int32_t r);
+std::string markerReadout(const SharedState& ev, int32_t r);
 
 // What only the windows can do for the workflow. The ranges, axes and series are the
-// core's (app/ranges.h); the window shows them after each event.
+// core's (core/workflow/ranges.h); the window shows them after each event.
 class WorkflowHost {
 public:
     virtual ~WorkflowHost() = default;
@@ -63,9 +65,29 @@ struct WorkflowView {
     bool operator==(const WorkflowView&) const = default;
 };
 
-class Workflow {
+// The evaluation state a workflow works on: its own, which a copy of the workflow copies,
+// or its caller's, which a copy shares. Assigning copies the state's content; the state a
+// workflow works on never changes.
+class WorkflowState {
+protected:
+    explicit WorkflowState(SharedState* state);
+    WorkflowState(const WorkflowState& other);
+    WorkflowState& operator=(const WorkflowState& other);
+    ~WorkflowState();
+
+    std::unique_ptr<SharedState> own_;  // the state, unless the caller keeps it
+    SharedState& ev;                    // the evaluation state the workflow works on
+};
+
+class Workflow : private WorkflowState {
 public:
-    explicit Workflow(WorkflowHost& host) : host_(&host) {}
+    // A workflow on an evaluation state of its own, fresh; or, given `state`, on one its
+    // caller keeps alive and fills (the tests and benchmarks set columns and flags up
+    // directly).
+    explicit Workflow(WorkflowHost& host, SharedState* state = nullptr);
+
+    // The evaluation on screen: what the windows read. Only the workflow's calls change it.
+    const SharedState& state() const { return ev; }
 
     WorkflowView view;
 
@@ -119,7 +141,7 @@ public:
     // The marker being placed: 2, 1, or 0 for none.
     int markerBeingPlaced() const;
     // The row a marker gives: the one it stands on, else GETMARKER of its position.
-    static int32_t markerRow(const WorkflowView::Marker& m);
+    int32_t markerRow(const WorkflowView::Marker& m) const;
     // The ranges or the x axis changed: markers standing on rows move to those rows' new
     // chart x, or leave the chart while their row lies beyond the range.
     void placeMarkersOnRows();
@@ -135,7 +157,8 @@ public:
     // A run read from a measurement file or a saved evaluation becomes the curve
     // evaluated: RESETPARAM, the run made active, measurementLoaded, the evaluated range
     // and the ranges over all its rows, and what it holds counts as saved. A saved
-    // evaluation comes with its baseline subtracted. The window shows it afterwards.
+    // evaluation comes with its baseline subtracted. The run's path and list name become
+    // the evaluation's file names. The window shows it afterwards.
     void runLoaded(const Run& run);
 
     // The calibration in force: while one is, every result also stores its calibrated
@@ -150,14 +173,28 @@ public:
     void CLEARTEXTOUTSET();
     void NEXTTEXT();
 
+    // ---- What the window's controls change outside the steps (controls.cpp) ----
+    // A range edit's value goes to the core's routine of the same name (SETTIMEMIN ..
+    // SETQMAX): kept within the edit's limits, applied when the range is usable.
+    enum class RangeBound { TimeMin, TimeMax, TempMin, TempMax, QMin, QMax };
+    void enterRange(RangeBound bound, double value);
+    // The dT zoom, the vertical axis switched, and the ranges the window starts with.
+    void zoomDT(DTZoom zoom, double qmin, double qmax);
+    bool switchYAxis();
+    void initRanges();
+    // A handle of the curved baseline dragged: the candidate recomputed through the three
+    // handles at their chart positions.
+    void curvedBaselineDrag(double p0x, double p0y, double p1x, double p1y, double p2x, double p2y);
+    // The evaluation on screen was saved: what it holds counts as saved.
+    void evaluationSaved();
+    // The window rebuilt the series as the core asked.
+    void redrawDone();
+
     // What is pending.
     bool baselinePending() const;   // the kind is being chosen or a baseline is being placed
-    bool limitPending() const { return G.LOWERLIMITB || G.UPPERLIMITB; }
-    bool resultPending() const
-    {
-        return G.AREAPROCB || G.ONSETPROCB || G.TMAXPROCB || G.GLASSPROCB || G.SPLITPROCB;
-    }
-    bool textOutRunning() const { return view.textOutSetEscShown; }
+    bool limitPending() const { return ev.step.LOWERLIMITB() || ev.step.UPPERLIMITB(); }
+    bool resultPending() const { return ev.step.isResult(); }
+    bool textOutRunning() const { return ev.step.isTextOut(); }
     bool anyPending() const;
 
     // ---- The glass transition, the sigmoidal baseline, the split and partial areas ----
@@ -206,9 +243,8 @@ private:
     bool refusedWhileBusy(bool allowDuringTextOut);
     void endLimitOrResult();
     void startLimit(bool lower);
-    void startEvaluation(int kind);
-    enum BaselineKind { kStraightKind, kCurvedKind, kSigmoidKind };
-    void startBaseline(int kind);
+    void startEvaluation(ResultStep kind);
+    void startBaseline(BaselineKind kind);
     // `refusal`, when given, is the message box's text for an outcome not stored.
     void takeResultOutcome(const EvalOutcome& outcome, const char* refusal = nullptr);
     void takeResult(ResultKind kind);
@@ -221,11 +257,16 @@ private:
     bool differenceStep(Record before);
     std::string pendingStepName() const;
     void takeMarker1(int32_t row);
+    void takeLimit(bool lower);
+    void takeFirstPoint();
     void takeMarker2(int32_t row);
+    void keepMarker2(const char* why);
+    void takeStraightMarker2();
+    void takeCurvedMarker2();
     WorkflowView::Marker* markerForKeys();
     void showMarker(WorkflowView::Marker& m, int32_t row);
     static void hideMarker(WorkflowView::Marker& m);
-    static Record::Rows rowsNow(X_VECTOR SharedState::*column, int32_t first, std::size_t count);
+    Record::Rows rowsNow(X_VECTOR SharedState::*column, int32_t first, std::size_t count) const;
     Record capture(const std::string& step, bool withCurve) const;
     void commit(Record record);
     void restore(const Record& record);
