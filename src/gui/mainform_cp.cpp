@@ -7,7 +7,7 @@
 
 void TmainForm::CpbuttonClick()
 {
-    const std::string& folder = G.LOADDIRECTORY;
+    const std::string& folder = paths_.LOADDIRECTORY;
     if (!CpForm) {
         CpForm = new TCpForm(platform, folder, this);
         // Over the chart's top left corner, where the series window opens too.

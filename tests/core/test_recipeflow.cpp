@@ -22,6 +22,7 @@
 #include "core/workflow/recipeflow.h"
 #include "core/workflow/statefiles.h"
 #include "core/workflow/workflow.h"
+#include "evalstate.h"
 #include "quiethost.h"
 #include "testutil.h"
 
@@ -74,10 +75,10 @@ ByRecipe evaluatedByRecipe(const Run& run, const Recipe& recipe, const ActiveCal
 std::string evaluatedByHand(const Run& run, const Recipe& recipe, const RecipeOutcome& done,
                             const ActiveCalibration* calibration = nullptr)
 {
-    resetSharedState();
-    G.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
+    resetState();
+    ev.XAXISPOINTER = 1;  // the time view: a typed marker value is a time
     QuietHost host;
-    Workflow wf(host);
+    Workflow wf(host, &ev);
     if (calibration) wf.setCalibration(*calibration);
     wf.runLoaded(run);
     const RecipeRows& rows = done.rows;
@@ -122,7 +123,7 @@ std::string evaluatedByHand(const Run& run, const Recipe& recipe, const RecipeOu
         }
     }
     EXPECT_EQ(host.boxes, 0);
-    return savedFileText();
+    return savedFileText(ev);
 }
 
 struct SameBytesCase {
