@@ -167,7 +167,7 @@ std::string programmesDiffer(const Prepared& a, const Prepared& b)
         const auto x = ends(a, i), y = ends(b, i);
         const double span = std::fabs(x[1] - x[0]);
         const std::string ramp = a.ramps.size() > 1 ? " of ramp " + std::to_string(i + 1) : "";
-        static const char* const what[] = {"start", "end", "rate"};
+        static constexpr char what[][8] = {"start", "end", "rate"};
         for (int j = 0; j < 3; ++j) {
             const double allowed = kProgrammeTolerance * (j < 2 ? span : std::fabs(x[2]));
             if (!(std::fabs(x[j] - y[j]) <= allowed)) {

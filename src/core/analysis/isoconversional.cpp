@@ -50,7 +50,8 @@ namespace {
 
 // Per method, in the order of IsoMethod: its key, its name and what it fits.
 struct MethodTexts {
-    const char *key, *name, *line;
+    // Arrays, not pointers: the table then needs no relocation and stays read-only data.
+    char key[16], name[24], line[96];
 };
 constexpr MethodTexts kMethodTexts[] = {
     {"friedman", "Friedman", "ln(d\xce\xb1/dt) against 1/T\xce\xb1"},

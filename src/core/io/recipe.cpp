@@ -19,8 +19,9 @@ constexpr std::size_t kMaxRecipeBytes = 1 << 20;
 
 struct KindName {
     RecipeResult::Kind kind;
-    const char* name;   // in the document
-    const char* words;  // in messages
+    // Arrays, not pointers: the table then needs no relocation and stays read-only data.
+    char name[24];   // in the document
+    char words[24];  // in messages
 };
 constexpr KindName kKinds[] = {
     {RecipeResult::Kind::Area, "area", "peak area"},
@@ -31,7 +32,7 @@ constexpr KindName kKinds[] = {
     {RecipeResult::Kind::Split, "split", "split"},
 };
 
-constexpr const char* kBaselineNames[] = {"straight", "curved", "sigmoidal"};
+constexpr char kBaselineNames[][12] = {"straight", "curved", "sigmoidal"};
 
 // Refusal of the members of an object that are not among `known`.
 std::string unknownMember(const JsonValue& o, std::initializer_list<std::string_view> known,
