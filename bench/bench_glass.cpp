@@ -59,8 +59,9 @@ BENCHMARK(BM_SigmoidalBaseline20000)->Unit(benchmark::kMillisecond);
 void BM_PartialAreas20000(benchmark::State& state)
 {
     fullRun(false);
+    const auto running = workColumn();
     for (auto _ : state) {
-        const auto rows = partialAreas(ev.T1, ev.TEMP1, ev.A1, 1, kCapacity);
+        const auto rows = partialAreas(ev.T1, ev.TEMP1, ev.A1, 1, kCapacity, *running);
         benchmark::DoNotOptimize(rows.data());
     }
 }

@@ -144,7 +144,7 @@ class Cell:
         return f"K(T) = {self.K0:g}*(1 - {self.a:g}*T) W/K, thermocouples read {self.s:g}*T + {self.c:g} C"
 
 
-def simulate(sample, start, segments, rows, dt_row, substeps, seed, cell=None):
+def simulate(sample, start, segments, rows, dt_row, substeps, seed, cell=None, noise=NOISE_DT):
     """Integrates the model; without a cell, K is the constant K and the temperatures are
     written as they are. With one, each pan's conductance follows its own temperature and
     T_s, T_r and T_f are written as the thermocouples read them; dT stays T_s - T_r."""
@@ -165,7 +165,7 @@ def simulate(sample, start, segments, rows, dt_row, substeps, seed, cell=None):
                 T_r += dt * k_r * (tf - T_r) / C_PAN
                 h += dt * k_s * (tf - T_s)
                 T_s = sample.temperature(h, T_s)
-        dT = T_s - T_r + rnd.gauss(0.0, NOISE_DT)
+        dT = T_s - T_r + rnd.gauss(0.0, noise)
         if cell is None:
             out.append((t, dT, T_s, T_r, T_f(t, start)))
         else:
@@ -173,12 +173,12 @@ def simulate(sample, start, segments, rows, dt_row, substeps, seed, cell=None):
     return out
 
 
-def write(name, header, rows, time_decimals):
+def write(name, header, rows, time_decimals, signal="dT[C]"):
     path = os.path.join(OUT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(header) + "\n")
-        f.write("time[s] dT[C] Tsample[C] Tref[C] Tfurnace[C]\n")
+        f.write(f"time[s] {signal} Tsample[C] Tref[C] Tfurnace[C]\n")
         for t, dT, Ts, Tr, Tf in rows:
             f.write(f"{t:.{time_decimals}f} {dT:.5f} {Ts:.3f} {Tr:.3f} {Tf:.3f}\n")
     print(f"{name}: {len(rows)} rows")
@@ -287,6 +287,9 @@ def main():
     calibration_run("cal_zinc.dat", "Zinc", 9.85, 0.388, 419.527, 107.5, 365, 475, 7)
     calibration_run("cal_unknown.dat", "Unknown sample", 8.30, 0.30, 350.0, 85.0, 295, 405, 8)
     reaction_examples()
+    purity_and_oit_examples()
+    cp_examples()
+    flat_reaction_examples()
 
 
 # --- Heating-rate kinetics: a first-order reaction run at four heating rates ---
@@ -305,30 +308,39 @@ REACTION_A = 1e10 / 60.0   # 1/s
 REACTION_TAU = 1.0         # s, cell time constant C_r / K_R
 
 
-def simulate_reaction(m_mg, c_p, q, rate, start, end, seed):
-    k_r = C_PAN / REACTION_TAU
+def simulate_heat_release(m_mg, c_p, q, k_r, furnace, speed, rows, dt_row, substeps, seed,
+                          noise=NOISE_DT):
+    """A sample of m_mg mg that releases q J/g at the rate d(alpha)/dt = speed(t, T_s, alpha)
+    while the furnace follows furnace(t), both pans coupled to it by k_r W/K."""
     m = m_mg * 1e-3
     c_s = C_PAN + m * c_p
-    dt_row = 2.0 / rate
-    rows = int(round((end - start) / rate * 60.0 / dt_row))
-    substeps = max(1, int(round(dt_row / 0.02)))
     dt = dt_row / substeps
     rnd = random.Random(seed)
-    T_r = T_s = start
+    T_r = T_s = furnace(0.0)
     alpha = 0.0
     out = []
     for k in range(rows):
         t = k * dt_row
         if k > 0:
             for j in range(substeps):
-                tf = start + rate / 60.0 * (t - dt_row + j * dt)
-                speed = REACTION_A * math.exp(-REACTION_E / (R_GAS * (T_s + 273.15))) * (1 - alpha)
+                tj = t - dt_row + j * dt
+                tf = furnace(tj)
+                rate_now = speed(tj, T_s, alpha)
                 T_r += dt * k_r * (tf - T_r) / C_PAN
-                T_s += dt * (k_r * (tf - T_s) + m * q * speed) / c_s
-                alpha += dt * speed
-        dT = T_s - T_r + rnd.gauss(0.0, NOISE_DT)
-        out.append((t, dT, T_s, T_r, start + rate / 60.0 * t))
+                T_s += dt * (k_r * (tf - T_s) + m * q * rate_now) / c_s
+                alpha += dt * rate_now
+        out.append((t, T_s - T_r + rnd.gauss(0.0, noise), T_s, T_r, furnace(t)))
     return out
+
+
+def simulate_reaction(m_mg, c_p, q, rate, start, end, seed, noise=NOISE_DT):
+    dt_row = 2.0 / rate
+    rows = int(round((end - start) / rate * 60.0 / dt_row))
+    substeps = max(1, int(round(dt_row / 0.02)))
+    return simulate_heat_release(
+        m_mg, c_p, q, C_PAN / REACTION_TAU, lambda t: start + rate / 60.0 * t,
+        lambda t, T_s, alpha: REACTION_A * math.exp(-REACTION_E / (R_GAS * (T_s + 273.15))) * (1 - alpha),
+        rows, dt_row, substeps, seed, noise)
 
 
 def reaction_examples():
@@ -338,7 +350,191 @@ def reaction_examples():
             f"Reaction 10.00 mg at {rate} C/min, model: first order, E = 80 kJ/mol, A = 1e10 1/min, "
             "300 J/g released; cell time constant 1 s",
             60, 200, rate, len(rows) * 2 // rate, "10.00", len(rows)), rows, 1)
+
+
+# --- The same reaction on a flat start, for the isoconversional methods ---
+#
+# The runs above begin at 60 C, where the reaction already runs at about 6 % of its peak
+# rate at 2 C/min, so a straight baseline from their first row to their last tilts the
+# fraction reached. These begin at 30 C, where it runs at 0.3 % of it, and on the level the
+# cell has settled to: the model is started 10 K lower and the rows before 30 C (the
+# cell's start-up transient) are not written. The cell is quieter (dT noise 0.0005 C) so
+# that dα/dt, read row by row from the signal, carries little noise at 2 C/min, where the
+# peak is lowest. 30 -> 200 C at 2, 5, 10 and 20 C/min, a row every 1/30 K, in
+# examples/kinetics/.
+
+FLAT_DIR = "kinetics"
+FLAT_NOISE_DT = 0.0005  # C
+
+
+def simulate_flat_reaction(m_mg, c_p, q, rate, start, end, seed):
+    """simulate_reaction from `start` - 10 K, keeping the rows from `start` on with the
+    time counted from there."""
+    rows = simulate_reaction(m_mg, c_p, q, rate, start - 10.0, end, seed, FLAT_NOISE_DT)
+    lead = int(round(10.0 / rate * 60.0 / (2.0 / rate)))
+    t0 = rows[lead][0]
+    return [(t - t0, dT, Ts, Tr, Tf) for t, dT, Ts, Tr, Tf in rows[lead:]]
+
+
+def flat_reaction_examples():
+    for seed, rate in enumerate((2, 5, 10, 20), start=21):
+        rows = simulate_flat_reaction(10.00, 1.5, 300.0, rate, 30.0, 200.0, seed)
+        write(os.path.join(FLAT_DIR, f"flat_{rate:02d}Kmin.dat"), station_header(
+            f"Reaction 10.00 mg at {rate} C/min from a flat start, model: first order, E = 80 kJ/mol, "
+            "A = 1e10 1/min, 300 J/g released; cell time constant 1 s, dT noise 0.0005 C",
+            30, 200, rate, len(rows) * 2 // rate, "10.00", len(rows)), rows, 1)
 # --- end of the heating-rate kinetics ---
+
+
+# --- Purity by the van 't Hoff law and the oxidation induction time ---
+#
+# Purity: a crystalline substance with a small impurity melts over a range; the fraction
+# melted at sample temperature T follows the van 't Hoff law
+#   F(T) = k / (T0 - T)  below T0 - k, 1 above,   k = R T0^2 x2 / dHf  (T0 in K here)
+# so h(T_s) = C T_s + m L F(T_s) in the cell above. Its signal is written as the heat flow
+# K (T_s - T_r) in mW (10 mW per C of dT), so an area per mass reads in J/g.
+#
+# OIT: a sample held at 200 C; at the switch to oxygen its oxidation starts, autocatalytic,
+#   d(alpha)/dt = k_ox (alpha + alpha0) (1 - alpha)   from the switch on,
+# releasing Q J/g:  C_s dT_s/dt = K (T_f - T_s) + m Q d(alpha)/dt.
+
+PURITY_T0 = 134.5        # C, melting point of the pure substance
+PURITY_X2 = 0.005        # mole fraction of impurity
+PURITY_M = 179.2         # g/mol
+PURITY_DHF = 31400.0     # J/mol
+OIT_SWITCH = 300.0       # s, nitrogen to oxygen
+OIT_K = 0.02             # 1/s
+OIT_ALPHA0 = 1e-9
+OIT_Q = 300.0            # J/g
+
+
+class VantHoffSample(Sample):
+    """A substance whose melting follows the van 't Hoff law (no other transition)."""
+
+    def __init__(self, m_mg, c_p, T0, x2, molar_mass, dHf):
+        super().__init__(m_mg, c_p, [])
+        self.T0 = T0
+        self.L = dHf / molar_mass  # J/g
+        self.k = R_GAS * (T0 + 273.15) ** 2 * x2 / dHf  # K
+
+    def fraction(self, T):
+        return 1.0 if T >= self.T0 - self.k else self.k / (self.T0 - T)
+
+    def enthalpy(self, T):
+        return self.c * T + self.m * self.L * self.fraction(T)
+
+    def temperature(self, h, guess):
+        """h rises with T everywhere: bisection about the previous temperature."""
+        lo, hi = guess - 2.0, guess + 2.0
+        for _ in range(60):
+            mid = 0.5 * (lo + hi)
+            if self.enthalpy(mid) < h:
+                lo = mid
+            else:
+                hi = mid
+        return 0.5 * (lo + hi)
+
+
+def simulate_oit(m_mg, c_p, temp, rows, dt_row, substeps, seed, noise=NOISE_DT):
+    def speed(t, T_s, alpha):
+        return OIT_K * (alpha + OIT_ALPHA0) * (1 - alpha) if t >= OIT_SWITCH else 0.0
+    return simulate_heat_release(m_mg, c_p, OIT_Q, K, lambda t: temp, speed, rows, dt_row, substeps,
+                                 seed, noise)
+
+
+def tangent_onset(rows):
+    """Where the tangent at the steepest rise of the noise-free dT meets its level at the
+    switch: the OIT's onset by the construction, in s."""
+    t = [r[0] for r in rows]
+    y = [r[1] for r in rows]
+    slopes = [(y[i + 1] - y[i - 1]) / (t[i + 1] - t[i - 1]) for i in range(1, len(y) - 1)]
+    i = max(range(len(slopes)), key=lambda j: slopes[j]) + 1
+    level = y[int(OIT_SWITCH / (t[1] - t[0]))]
+    return t[i] - (y[i] - level) / slopes[i - 1]
+
+
+def purity_and_oit_examples():
+    # 2.00 mg of a model organic substance, 0.50 mol % impurity, 120 -> 140 C at 0.5 C/min,
+    # a row each second.
+    sample = VantHoffSample(2.00, 1.5, PURITY_T0, PURITY_X2, PURITY_M, PURITY_DHF)
+    rows = simulate(sample, 120.0, [(2400, 0.5)], 2400, 1.0, 10, 21)
+    flow = [(t, 1000 * K * dT, Ts, Tr, Tf) for t, dT, Ts, Tr, Tf in rows]
+    write("purity_melting.dat", station_header(
+        f"Model substance 2.00 mg, model: van 't Hoff melting, T0 {PURITY_T0} C, impurity "
+        f"{100 * PURITY_X2:.2f} mol %, M {PURITY_M} g/mol, dHf {PURITY_DHF / 1000:.1f} kJ/mol "
+        f"({sample.L:.1f} J/g), signal K*dT in mW",
+        120, 140, 0.5, 2400, "2.00", len(flow)), flow, 0, "dT[mW]")
+
+    # 5.00 mg of a model polyolefin at 200 C: nitrogen, then oxygen from 300 s.
+    quiet = simulate_oit(5.00, 2.0, 200.0, 3600, 1.0, 10, 22, noise=0.0)
+    onset = tangent_onset(quiet)
+    rows = simulate_oit(5.00, 2.0, 200.0, 3600, 1.0, 10, 22)
+    write("oit_isothermal.dat", station_header(
+        f"Model polyolefin 5.00 mg at 200 C, model: oxygen from {OIT_SWITCH:.0f} s, autocatalytic "
+        f"oxidation k {OIT_K} 1/s, alpha0 {OIT_ALPHA0:g}, {OIT_Q:.0f} J/g; tangent onset "
+        f"{onset:.1f} s, OIT {onset - OIT_SWITCH:.1f} s",
+        200, 200, 0, 3600, "5.00", len(rows)), rows, 0)
+# --- end of purity and OIT ---
+# --- Specific heat: a blank, sapphire and sample triple of one programme ---
+#
+# The cell of the runs above (K = 0.01 W/K, C_pan = 0.05 J/K), with c_p depending on the
+# pan's temperature:
+#   reference    C_pan dT_r/dt = K (T_f - T_r)
+#   sample pan   (C_pan + m c_p(T_s)) dT_s/dt = K (T_f - T_s)
+# written as dT = T_s - T_r + offset + drift t + noise, so a ramp at beta shows
+# dT = -m c_p beta / K about the isothermal level. The blank holds no sample (m = 0), the
+# sapphire 25.00 mg with the ISO 11357-4 polynomial, the sample 15.00 mg whose c_p rises
+# linearly from 1.20 J/(g K) at 100 C to 1.60 at 400 C. Each run has its own offset and
+# drift, which the holds before and after the ramp take out. Programme: 300 s at 100 C,
+# 10 C/min to 400 C, 300 s at 400 C; 0.5 s rows.
+
+SAPPHIRE_A = (1.12705, 0.23260, -0.21704, 0.26410, -0.23778, -0.10023,
+              0.15393, 0.54579, -0.47824, -0.37623, 0.34407)
+
+
+def sapphire_cp(T_c):
+    x = (T_c + 273.15 - 650.0) / 550.0
+    return sum(a * x ** i for i, a in enumerate(SAPPHIRE_A))
+
+
+def cp_sample(T_c):
+    return 1.20 + 0.40 * (T_c - 100.0) / 300.0
+
+
+def simulate_cp(m_mg, c_p, offset, drift, seed):
+    segments = [(300, 0), (1800, 10), (300, 0)]
+    T_f = programme(segments)
+    rnd = random.Random(seed)
+    m = m_mg * 1e-3
+    rows, dt_row, substeps = 4801, 0.5, 10
+    dt = dt_row / substeps
+    T_r = T_s = 100.0
+    out = []
+    for k in range(rows):
+        t = k * dt_row
+        if k > 0:
+            for j in range(substeps):
+                tf = T_f(t - dt_row + j * dt, 100.0)
+                c_s = C_PAN + (m * c_p(T_s) if m > 0 else 0.0)
+                T_r += dt * K * (tf - T_r) / C_PAN
+                T_s += dt * K * (tf - T_s) / c_s
+        dT = T_s - T_r + offset + drift * t + rnd.gauss(0.0, NOISE_DT)
+        out.append((t, dT, T_s, T_r, T_f(t, 100.0)))
+    return out
+
+
+def cp_examples():
+    expected = "; calorvex cp gives c_p within 1 % of 1.2 + 0.4 (T - 100 C)/300 K: 1.300 at 175 C, 1.400 at 250 C, 1.500 at 325 C"
+    for name, label, mass, c_p, offset, drift, seed in (
+            ("blank.dat", "Blank, empty crucibles", 0.0, sapphire_cp, 0.020, 2e-5, 21),
+            ("sapphire.dat", "Sapphire 25.00 mg", 25.0, sapphire_cp, -0.010, -3e-5, 22),
+            ("sample.dat", "Sample 15.00 mg", 15.0, cp_sample, 0.005, 4e-5, 23)):
+        rows = simulate_cp(mass, c_p, offset, drift, seed)
+        ident = (f"{label}, model: dT offset {offset:g} C, drift {drift:g} C/s; "
+                 "c_p of the sample 1.20 J/(g K) at 100 C rising linearly to 1.60 at 400 C" + expected)
+        write(os.path.join("cp", name), station_header(
+            ident, 100, 400, 10, 2400, f"{mass:.2f}", len(rows)), rows, 1)
+# --- end of the specific heat ---
 
 
 if __name__ == "__main__":

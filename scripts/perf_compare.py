@@ -87,6 +87,9 @@ WHAT = {
     # The series window.
     "BM_SeriesRedrawAndPaint": "series window: 20 runs of 20,000 rows rebuilt + paint 600 x 400",
     "BM_SeriesPaint": "series window: paint alone, 20 runs of 20,000 rows",
+    # The isoconversional methods.
+    "BM_IsoconversionalVyazovkin": "Vyazovkin E(\u03b1), 6 runs of 20,000 rows, 19 values of \u03b1",
+    "BM_IsoconversionalEveryMethod": "every isoconversional method, 6 runs of 20,000 rows, 19 values of \u03b1",
 }
 
 # The side-by-side pairs: (work, our bench row, alternative, what the alternative is).

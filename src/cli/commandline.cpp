@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/evaluate.h"
+#include "cli/cpcommand.h"
+#include "cli/arguments.h"
+#include "cli/kineticscommand.h"
 #include "cli/version.h"
 #include "core/analysis/calibration.h"
 #include "core/io/calibrationfile.h"
@@ -34,7 +38,10 @@ constexpr const char* kUsage =
     "       calorvex report [--json] [--raw] [--calibration FILE] SAVED...\n"
     "       calorvex report --partial [--raw] SAVED...\n"
     "       calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
-    "       calorvex kinetics [--json] [--peak N] SAVED...\n"
+    "       calorvex kinetics [--method LIST] [--alpha FROM:TO:STEP] [--json|--csv]\n"
+    "                         [--peak N] SAVED...\n"
+    "       calorvex evaluate --recipe RECIPE [OPTIONS] MEASUREMENT...\n"
+    "       calorvex cp --blank B --sapphire S [--sapphire-mass MG] [--json] SAMPLE...\n"
     "       calorvex help [COMMAND]\n"
     "       calorvex --version | -V\n"
     "\n"
@@ -43,7 +50,10 @@ constexpr const char* kUsage =
     "  report     writes the results of saved evaluations as CSV or JSON\n"
     "  calibrate  builds a temperature and heat calibration from evaluated standards\n"
     "  kinetics   activation energy from the peak temperatures of runs at several\n"
-    "             heating rates (Kissinger, ASTM E698)\n"
+    "             heating rates (Kissinger, ASTM E698), and against the conversion\n"
+    "             (Friedman, KAS, OFW, Vyazovkin)\n"
+    "  evaluate   evaluates measurements by a recipe and saves each evaluation\n"
+    "  cp         specific heat from a blank, sapphire and sample run (ASTM E1269)\n"
     "  help       this text, or a command's options (as \"calorvex COMMAND --help\")\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be read, converted or written (standard\n"
@@ -51,8 +61,8 @@ constexpr const char* kUsage =
     "The manual: man calorvex.\n";
 
 // The commands a first word may name, in the order the usage lists them.
-constexpr std::array<std::string_view, 5> kCommands = {"import", "report", "calibrate", "kinetics",
-                                                        "help"};
+constexpr std::array<std::string_view, 7> kCommands = {"import", "report", "calibrate", "kinetics",
+                                                        "evaluate", "cp", "help"};
 
 constexpr const char* kImportUsage =
     "Usage: calorvex import [OPTIONS] EXPORT...\n"
@@ -131,29 +141,6 @@ constexpr const char* kReportUsage =
     "Exit codes: 0 done, 1 a file could not be read (or standard output not written),\n"
     "2 a wrong command line.\n";
 
-// --- calorvex kinetics ---
-constexpr const char* kKineticsUsage =
-    "Usage: calorvex kinetics [--json] [--peak N] SAVED...\n"
-    "\n"
-    "Fits the activation energy E and the pre-exponential factor A of a reaction to the\n"
-    "peak temperatures of runs at several heating rates, by Kissinger (ln(\xce\xb2/Tp\xc2\xb2)\n"
-    "against 1/Tp) and by ASTM E698 (log10 \xce\xb2 against 1/Tp, Doyle's first estimate\n"
-    "iterated), and prints each run's heating rate and peak temperature, both fits with\n"
-    "their standard errors and r\xc2\xb2, and the runs left out and why.\n"
-    "A SAVED is a saved evaluation holding a Temp result, or a measurement file whose\n"
-    "saved evaluation (its name ending in $) lies beside it. The peak temperature is the\n"
-    "sample temperature on the Temp result's mark row; the heating rate \xce\xb2 the least-\n"
-    "squares slope of the reference temperature over the run's steady ramp. A run whose\n"
-    "reference temperature strays from that line by more than 1 % of the ramp's span\n"
-    "(RMS; a heat-cool cycle) is left out. At least 3 distinct rates are needed.\n"
-    "\n"
-    "      --json     a JSON object instead of text\n"
-    "      --peak N   the N-th Temp result of each run (default: the last)\n"
-    "  -h, --help     this text\n"
-    "Exit codes: 0 done, 1 a file could not be read, is damaged or is no measurement, or\n"
-    "fewer than 3 distinct heating rates remain (or standard output not written), 2 a\n"
-    "wrong command line.\n";
-// --- end of calorvex kinetics ---
 
 constexpr const char* kCalibrateUsage =
     "Usage: calorvex calibrate [OPTIONS] CALIBRATION SAVED...\n"
@@ -184,6 +171,8 @@ constexpr const char* kCalibrateUsage =
 // errno of the write that failed on standard output, 0 while none did.
 int outputError = 0;
 
+}  // namespace
+
 // Writes and flushes `text`, keeping the reason of a failure for checkOutput: the next
 // files' reads may set errno anew before the command ends.
 void writeOutput(std::ostream& out, std::string_view text)
@@ -196,42 +185,6 @@ void writeOutput(std::ostream& out, std::string_view text)
 }
 
 bool isHelp(std::string_view a) { return a == "--help" || a == "-h"; }
-
-// The options of one command: "--name value", "--name=value", "-o value" or a flag.
-struct Arguments {
-    std::vector<std::string_view> args;
-    std::size_t i = 0;
-    std::string error;
-
-    bool done() const { return i >= args.size(); }
-
-    // When args[i] is `name` (or `shortName`), takes its value and moves past it.
-    bool value(std::string_view name, std::string_view shortName, std::string& out)
-    {
-        const std::string_view a = args[i];
-        if (a == name || (!shortName.empty() && a == shortName)) {
-            if (i + 1 >= args.size()) {
-                error = std::string(a) + " needs a value";
-            } else {
-                out = std::string(args[i + 1]);
-                i += 2;
-            }
-            return true;
-        }
-        if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
-            out = std::string(a.substr(name.size() + 1));
-            ++i;
-            return true;
-        }
-        return false;
-    }
-    bool flag(std::string_view name, std::string_view shortName = {})
-    {
-        if (args[i] != name && (shortName.empty() || args[i] != shortName)) return false;
-        ++i;
-        return true;
-    }
-};
 
 bool positiveInteger(const std::string& s, int& n)
 {
@@ -252,6 +205,8 @@ int usageError(std::ostream& err, const std::string& command, const std::string&
     }
     return 2;
 }
+
+namespace {
 
 // The import's options that take a value, read as the import dialog reads them.
 constexpr std::string_view kValueOptions[] = {"--header-lines", "--time",   "--sample",      "--reference",
@@ -634,54 +589,6 @@ int runCalibrate(Arguments& a, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-// --- calorvex kinetics ---
-int runKinetics(Arguments& a, std::ostream& out, std::ostream& err)
-{
-    bool json = false;
-    bool optionsEnd = false;
-    int peak = 0;
-    std::vector<std::string> paths;
-    while (!a.done()) {
-        std::string v;
-        const std::string_view arg = a.args[a.i];
-        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-            paths.emplace_back(arg);
-            ++a.i;
-        } else if (arg == "--") {
-            optionsEnd = true;
-            ++a.i;
-        } else if (isHelp(arg)) {
-            out << kKineticsUsage;
-            return 0;
-        } else if (a.flag("--json")) {
-            json = true;
-        } else if (a.value("--peak", {}, v)) {
-            if (!a.error.empty()) return usageError(err, "kinetics", a.error);
-            if (!positiveInteger(v, peak) || peak < 1)
-                return usageError(err, "kinetics", "--peak " + printable(v) + ": not a whole number from 1");
-        } else {
-            return usageError(err, "kinetics", "unknown option " + printable(arg));
-        }
-    }
-    if (paths.empty()) return usageError(err, "kinetics", "no saved evaluation given");
-    // One file given twice would count one run as two points of the fit.
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (sameFile(paths[i], paths[j]))
-                return usageError(err, "kinetics", printable(paths[j]) + " and " + printable(paths[i]) +
-                                                       " are one file: give each run once");
-
-    std::vector<SeriesRun> runs;
-    for (const std::string& path : paths) runs.push_back(readSeriesRun(path, peak));
-    const KineticsSeries k = kineticsOfRuns(std::move(runs));
-    writeOutput(out, json ? kineticsJson(k) : kineticsText(k));
-    for (const SeriesRun& r : k.runs)
-        if (!r.problem.empty())
-            err << "calorvex kinetics: " << printable(r.path) << ": " << printable(r.problem) << "\n";
-    if (!k.refusal.empty()) err << "calorvex kinetics: " << k.refusal << "\n";
-    return k.anyFileFault() || !k.refusal.empty() ? 1 : 0;
-}
-// --- end of calorvex kinetics ---
 
 // `calorvex help [COMMAND]`, `calorvex --help [COMMAND]`: the usage or a command's.
 int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err)
@@ -691,9 +598,11 @@ int runHelp(const std::vector<std::string_view>& args, std::ostream& out, std::o
     if (topic == "import") out << kImportUsage;
     else if (topic == "report") out << kReportUsage;
     else if (topic == "calibrate") out << kCalibrateUsage;
-    else if (topic == "kinetics") out << kKineticsUsage;
+    else if (topic == "kinetics") out << kineticsUsage();
+    else if (topic == "evaluate") out << kEvaluateUsage;
+    else if (topic == "cp") out << kCpUsage;
     else if (topic == "help") out << kUsage;
-    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics and help");
+    else return usageError(err, "", "help: \"" + printable(topic) + "\" is not a command; the commands are import, report, calibrate, kinetics, evaluate, cp and help");
     return 0;
 }
 
@@ -717,7 +626,7 @@ int unknownCommand(std::string_view word, std::ostream& err)
     const bool caseOnly = std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
     return usageError(err, "", "\"" + printable(word) + "\" is not a command" +
                                    (caseOnly ? " (commands are lower case: \"" + lower + "\")" : "") +
-                                   "; the commands are import, report, calibrate, kinetics and help, and --version");
+                                   "; the commands are import, report, calibrate, kinetics, evaluate, cp and help, and --version");
 }
 
 // A write to standard output that failed (a full disk, a closed pipe's end) is a file not
@@ -754,6 +663,8 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return checkOutput(out, err, "", 0);
     }
     if (isHelp(command) || command == "help") return checkOutput(out, err, "", runHelp(args, out, err));
+    if (command == "evaluate") return checkOutput(out, err, command, runEvaluate(args, out, err));
+    if (command == "cp") return checkOutput(out, err, command, runCp(args, out, err));
     if (command != "import" && command != "report" && command != "calibrate" && command != "kinetics")
         return unknownCommand(command, err);
     Arguments a;

@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-// True when the first argument selects a command: import, report, calibrate, kinetics,
+// True when the first argument selects a command: import, report, calibrate, kinetics, cp,
 // help, --help, -h, --version, -V, or a word that looks like a command's name (letters
 // first, then letters,
 // digits, "-" or "_"), which is refused as unknown. Any other command line (Qt's own

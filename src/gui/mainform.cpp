@@ -151,6 +151,8 @@ void TmainForm::createControls()
 
     // The series window's button.
     Seriesbutton = button("Seriesbutton", "Series", kAqua, 984, 8, 88, 40);
+    // The specific-heat window's button, left of Series.
+    Cpbutton = button("Cpbutton", "Cp", kAqua, 888, 8, 88, 40);
 
     SetBaselinebutton->hide();
     EscBaselinebutton->hide();
@@ -330,6 +332,7 @@ void TmainForm::connectHandlers()
     click(Newbutton, &TmainForm::NewbuttonClick);
     click(Importbutton, &TmainForm::ImportbuttonClick);
     click(Seriesbutton, &TmainForm::SeriesbuttonClick);
+    click(Cpbutton, &TmainForm::CpbuttonClick);
     click(Yaxisbutton, &TmainForm::YaxisbuttonClick);
     click(Timebutton, &TmainForm::TimebuttonClick);
     connect(Qbutton, &TColorButton::mouseUp, this, [this](Qt::MouseButton b) { QbuttonMouseUp(b); });
@@ -470,6 +473,7 @@ void TmainForm::createShortcuts()
         {EscTextoutbutton, "Leave the caption out", {}},
         {Seriesbutton, "Open or close the series window: several runs overlaid, their statistics "
                        "and kinetics", {}},
+        {Cpbutton, "Specific heat from a blank, sapphire and sample run of the load window's folder", {}},
 
         {Glassbutton, "Glass transition: onset, midpoint, end and step between the two markers", {}},
         {Splitbutton, "Split the last area at the valley between its peaks, or at the marker", {}},

@@ -24,6 +24,7 @@ class TColorButton;
 class TFloatSpinEdit;
 class TLoadForm;
 class TSeriesForm;
+class TCpForm;
 class Tbaseline;
 class TpartialForm;
 class TCalibrationForm;
@@ -64,6 +65,7 @@ struct MainControls {
     // or a reference temperature on the temperature axis; Enter moves the marker there.
     TValueField* markerValueField;
     TColorButton* Seriesbutton;
+    TColorButton* Cpbutton;  // the specific-heat window
 };
 
 class TmainForm : public QWidget, public WorkflowHost, private MainControls {
@@ -252,6 +254,10 @@ public:
     // unsaved results: a measurement is loaded, a saved evaluation drawn.
     void takeSeriesRun(const std::string& path, const std::string& name, bool savedEvaluation);
     // --- end of the series window ---
+
+    // The specific-heat window, made on the first press of Cp on the load window's folder.
+    TCpForm* CpForm = nullptr;
+    void CpbuttonClick();
 
     // Shows the workflow's view: markers, drag tools, the curve preview, the chooser, the
     // caption being placed and which of Baseline/Text Out or their Set and Esc stand.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "gui/colours.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
+#include "gui/rangeaxes.h"
 
 namespace {
 
@@ -26,28 +28,6 @@ QFont pixelFont(int px)
     QFont f("Sans");
     f.setPixelSize(px);
     return f;
-}
-
-// The two axes of a chart whose values map onto it through `r`.
-void setAxes(chart::TChart& c, const SeriesRange& r, const std::string& xTitle, const std::string& yTitle)
-{
-    c.Axes.clear();
-    chart::Axis y;
-    y.side = chart::Axis::Side::Left;
-    y.Visible = true;
-    y.title = yTitle;
-    y.titleAngle = 90;
-    y.hasTransform = true;
-    y.Scale = 1 / (r.yMax - r.yMin);
-    y.Offset = -r.yMin * y.Scale;
-    chart::Axis x;
-    x.side = chart::Axis::Side::Bottom;
-    x.Visible = true;
-    x.title = xTitle;
-    x.hasTransform = true;
-    x.Scale = 1 / (r.xMax - r.xMin);
-    x.Offset = -r.xMin * x.Scale;
-    c.Axes = {y, x};
 }
 
 }  // namespace
@@ -119,30 +99,46 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     YmaxEdit = edit("YmaxEdit", 3, 0.01, 672);
     Fullbutton = button("Fullbutton", "Full", 780, 416, 52, 36);
 
-    KineticsChart = new chart::TChart(this);
-    KineticsChart->setObjectName("KineticsChart");
-    layout_.place(KineticsChart, QRect(840, 8, 262, 262));
-    KineticsLabel = new QLabel(this);
-    KineticsLabel->setObjectName("KineticsLabel");
-    KineticsLabel->setFont(pixelFont(12));
-    KineticsLabel->setWordWrap(true);
-    KineticsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout_.place(KineticsLabel, QRect(840, 276, 262, 176));
+    // The kinetics' two plots side by side, each with its text under it.
+    const auto plot = [this](const char* name, int x) {
+        auto* c = new chart::TChart(this);
+        c->setObjectName(name);
+        layout_.place(c, QRect(x, 8, 262, 262));
+        return c;
+    };
+    const auto text = [this](const char* name, const QRect& r) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setFont(pixelFont(12));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout_.place(l, r);
+        return l;
+    };
+    KineticsChart = plot("KineticsChart", 840);
+    KineticsLabel = text("KineticsLabel", QRect(840, 276, 262, 176));
+    IsoChart = plot("IsoChart", 1110);
+    IsoMethodBox = new QComboBox(this);
+    IsoMethodBox->setObjectName("IsoMethodBox");
+    IsoMethodBox->setFont(pixelFont(13));
+    for (const IsoMethod m : kIsoMethods) IsoMethodBox->addItem(isoMethodName(m), static_cast<int>(m));
+    layout_.place(IsoMethodBox, QRect(1110, 276, 262, 32));
+    IsoLabel = text("IsoLabel", QRect(1110, 312, 262, 140));
 
     ResultsTable = new QTableWidget(this);
     ResultsTable->setObjectName("ResultsTable");
     ResultsTable->setFont(pixelFont(12));
     ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ResultsTable->verticalHeader()->setVisible(false);
-    layout_.place(ResultsTable, QRect(232, 460, 870, 208));
+    layout_.place(ResultsTable, QRect(232, 460, 1140, 208));
 
     Copybutton = button("Copybutton", "Copy", 232, 676, 100, 36);
     Exportbutton = button("Exportbutton", "Export CSV", 340, 676, 112, 36);
     MessageLabel = new TMessageLine(this);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setFont(pixelFont(13));
-    layout_.place(MessageLabel, QRect(464, 676, 520, 36));
-    Exitbutton = button("Exitbutton", "Exit", 1002, 676, 100, 36);
+    layout_.place(MessageLabel, QRect(464, 676, 790, 36));
+    Exitbutton = button("Exitbutton", "Exit", 1272, 676, 100, 36);
     layout_.takeFonts();
 
     Addbutton->setToolTip("Add the files selected in the list above to the series");
@@ -155,6 +151,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Fullbutton->setToolTip("Show the whole of the shown runs again");
     Copybutton->setToolTip("Copy the table as tab-separated text");
     Exportbutton->setToolTip("Write the table as CSV into a folder you choose");
+    IsoMethodBox->setToolTip("The isoconversional method whose E against the conversion the plot above and the table show");
     PeakChoiceEdit->setToolTip("Which Temp result of the run selected in the legend gives its peak temperature");
     Legend->setToolTip("Check box: show or hide a run. Click a name: evaluate that run in the main window");
 
@@ -176,6 +173,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     Legend->viewport()->installEventFilter(this);
     connect(Legend, &QListWidget::currentRowChanged, this, [this] { LegendCurrentChanged(); });
     connect(PeakChoiceEdit, &QSpinBox::valueChanged, this, [this](int v) { PeakChoiceEdited(v); });
+    connect(IsoMethodBox, &QComboBox::currentIndexChanged, this, [this](int i) { IsoMethodBoxChange(i); });
     connect(Legend, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { LegendItemClicked(i); });
     SHOWSERIES();
 }
@@ -196,6 +194,7 @@ void TSeriesForm::followMainWindow()
     const double f = designFactor(main_);
     SeriesChart->setZoom(f);
     KineticsChart->setZoom(f);
+    IsoChart->setZoom(f);
     fitTableToFont(ResultsTable);
 }
 
@@ -280,6 +279,14 @@ void TSeriesForm::PeakChoiceEdited(int choice)
     showKinetics();
 }
 
+void TSeriesForm::IsoMethodBoxChange(int index)
+{
+    if (index < 0) return;
+    model.setIsoMethod(static_cast<IsoMethod>(IsoMethodBox->itemData(index).toInt()));
+    showTable();
+    showIso();
+}
+
 void TSeriesForm::FullbuttonClick()
 {
     model.clearZoom();
@@ -354,7 +361,7 @@ void TSeriesForm::showCurves()
 {
     chart::TChart& c = *SeriesChart;
     const SeriesRange r = model.range();
-    setAxes(c, r, model.xTitle(), model.yTitle());
+    setRangeAxes(c, r, model.xTitle(), model.yTitle());
     XminEdit->setValue(r.xMin);
     XmaxEdit->setValue(r.xMax);
     YminEdit->setValue(r.yMin);
@@ -400,7 +407,7 @@ void TSeriesForm::showKinetics()
 {
     chart::TChart& c = *KineticsChart;
     const SeriesModel::KineticsPlot p = model.kineticsPlot();
-    setAxes(c, p.range, "1000/Tp [1/K]", "ln(\xce\xb2/Tp\xc2\xb2)");
+    setRangeAxes(c, p.range, "1000/Tp [1/K]", "ln(\xce\xb2/Tp\xc2\xb2)");
     if (c.seriesCount() == 0) {
         auto* points = c.addSeries<chart::LineSeries>("points");
         points->showLine = false;
@@ -422,4 +429,35 @@ void TSeriesForm::showKinetics()
     c.changed();
 
     KineticsLabel->setText(QString::fromStdString(model.kineticsSummary()));
+    showIso();
+}
+
+void TSeriesForm::showIso()
+{
+    chart::TChart& c = *IsoChart;
+    const SeriesModel::IsoPlot p = model.isoPlot();
+    setRangeAxes(c, p.range, "\xce\xb1", std::string(isoMethodName(model.isoMethod)) + " E [kJ/mol]");
+    if (c.seriesCount() == 0) {
+        auto* points = c.addSeries<chart::LineSeries>("E");
+        points->pointer = chart::PointerStyle::Circle;
+        points->pointerWidth = points->pointerHeight = 3;
+        points->color = QColor(0x1F, 0x77, 0xB4);
+    }
+    // Series 0 joins the points; one series per error bar after it, kept while they last.
+    while (c.seriesCount() < 1 + static_cast<int>(p.E.size())) c.addSeries<chart::LineSeries>("error bar")->color = kRed;
+    for (int i = 0; i < c.seriesCount(); ++i) {
+        auto* s = static_cast<chart::LineSeries*>(c.seriesAt(i));
+        s->Clear();
+        s->Active = i <= static_cast<int>(p.E.size());
+    }
+    auto* points = static_cast<chart::LineSeries*>(c.seriesAt(0));
+    for (std::size_t i = 0; i < p.E.size(); ++i) {
+        const double x = p.range.xc(p.alpha[i]);
+        points->Add(x, p.range.yc(p.E[i]));
+        auto* bar = static_cast<chart::LineSeries*>(c.seriesAt(static_cast<int>(i) + 1));
+        bar->Add(x, p.range.yc(p.low[i]));
+        bar->Add(x, p.range.yc(p.high[i]));
+    }
+    c.changed();
+    IsoLabel->setText(QString::fromStdString(model.isoSummary()));
 }

@@ -10,6 +10,7 @@
 #include "core/workflow/seriesmodel.h"
 #include "gui/widgets.h"
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -28,7 +29,7 @@ public:
     explicit TSeriesForm(TmainForm& main);
 
     // The window's design, its place given within the main window's design.
-    static constexpr QRect kDesign{40, 40, 1110, 724};
+    static constexpr QRect kDesign{40, 40, 1380, 724};
     void followMainWindow();
 
     SeriesModel model;
@@ -41,6 +42,9 @@ public:
     chart::TChart* SeriesChart;  // the runs overlaid
     chart::TChart* KineticsChart;  // ln(β/Tp²) against 1000/Tp with the Kissinger line
     QLabel* KineticsLabel;       // both fits' E and A, or why there is none
+    QComboBox* IsoMethodBox;     // the isoconversional method of IsoChart and the table
+    chart::TChart* IsoChart;     // E against α with error bars, beside the Kissinger plot
+    QLabel* IsoLabel;            // E's range over α and the multi-step warning, or why none
     // The chart's ranges: typed values take effect on Enter or a release of the mouse over
     // the edit, as the main window's range edits do; Full goes back to the data's range.
     TFloatSpinEdit *XminEdit, *XmaxEdit, *YminEdit, *YmaxEdit;
@@ -59,6 +63,7 @@ public:
     // The legend's current run changed: PeakChoiceEdit shows its choice.
     void LegendCurrentChanged();
     void PeakChoiceEdited(int choice);
+    void IsoMethodBoxChange(int index);
     void CopybuttonClick();
     void ExportbuttonClick();
     // A legend entry's check box: the run shown or hidden.
@@ -94,4 +99,5 @@ private:
     void showLegend();
     void showTable();
     void showKinetics();
+    void showIso();
 };

@@ -69,8 +69,12 @@ check "partial areas refuse --json" 2 "${nodisplay[@]}" "$exe" report --partial 
 grep -q -- "--partial writes CSV only" "$work/err" || { echo "FAIL: --partial --json gives no reason"; failed=1; }
 check "partial areas of a damaged file" 1 "${nodisplay[@]}" "$exe" report --partial "$fixtures/report/damaged_value.da\$"
 
+# Specific heat from the example triple.
+bash "$(dirname "$0")/cp_cases.sh" "$exe" "$fixtures/../../examples" "$work/cp_cases" || failed=1
 # Calibrations built and used.
 bash "$(dirname "$0")/calibrate_cases.sh" "$exe" "$fixtures" "$work/calibrate_cases" || failed=1
+# Measurements evaluated by recipes.
+bash "$(dirname "$0")/evaluate_cases.sh" "$exe" "$(dirname "$0")/../../examples" "$work/evaluate_cases" || failed=1
 # The conventions' table of cases.
 bash "$(dirname "$0")/convention_cases.sh" "$exe" "$fixtures" "$work/conventions" || failed=1
 exit $failed

@@ -47,6 +47,11 @@ kinetics_run() {
 mkdir -p "$in/kinetics"
 kinetics_run 4 150 7 slow.da\$; kinetics_run 2 155 7 mid.da\$; kinetics_run 1 160 7 fast.da\$
 kinetics_run 0.5 -300 7 below0K.da\$; kinetics_run 0.5 165 50 row50.da\$
+kinetics_run 4 152 7 slow_again.da\$
+cp "$fixtures/report/no_results.da\$" "$in/kinetics/no_area.da\$"
+# fast.da$ with its reference temperature falling: a cooling run.
+awk 'NR >= 9 && NR <= 20 { $4 = sprintf("%.16E", 400 - $4); print " " $0; next } { print }' \
+  "$in/kinetics/fast.da\$" >"$in/kinetics/cooling.da\$"
 awk 'NR == 12 { $4 = "NaN" } { print }' "$in/kinetics/row50.da\$" | sed '28s/.*/7/' >"$in/kinetics/nan.da\$"
 { sed -n 1,5p "$in/kinetics/fast.da\$"; echo 1; sed -n 7,8p "$in/kinetics/fast.da\$"; sed -n 15p "$in/kinetics/fast.da\$"
   sed -n 21,27p "$in/kinetics/fast.da\$"; echo 1; sed -n '29,$p' "$in/kinetics/fast.da\$"; } >"$in/kinetics/onerow.da\$"
@@ -100,9 +105,9 @@ check 0 - 'out:calorvex help [COMMAND]|calorvex --version'         help
 check 0 - 'out:calorvex import [OPTIONS] EXPORT...|--every N'      help import
 check 0 - 'out:--raw|file_bytes'                                   help report
 check 0 - 'out:calorvex report [--json] [--raw]'                   --help
-check 2 - 'err:"bogus" is not a command|import, report, calibrate, kinetics and help'   help bogus
+check 2 - 'err:"bogus" is not a command|import, report, calibrate, kinetics, evaluate, cp and help'   help bogus
 check 2 - 'err:takes one command at most'                          help import report
-check 2 - 'err:"imprt" is not a command|import, report, calibrate, kinetics and help|Try "calorvex help"' imprt x.txt
+check 2 - 'err:"imprt" is not a command|import, report, calibrate, kinetics, evaluate, cp and help|Try "calorvex help"' imprt x.txt
 check 2 - 'err:commands are lower case: "report"'                  Report
 check 2 - 'err:"list" is not a command'                            list
 check 2 - 'err:--version takes no arguments'                       --version import
@@ -136,6 +141,31 @@ check 2 - 'err:slow.da$ and '"$k"'/./slow.da$ are one file: give each run once' 
   kinetics "$k/slow.da\$" "$k/mid.da\$" "$k/./slow.da\$" "$k/fast.da\$"
 check 0 - 'err:slow.da$: the same run as '"$k"'/slow.dat|a run counts once' \
   kinetics "$k/slow.dat" "$k/mid.da\$" "$k/slow.da\$" "$k/fast.da\$"
+# The isoconversional methods: α from each run's Area result (rows 3 to 9 of the fixture).
+check 0 - 'out:Friedman (ln(dα/dt) against 1/Tα):|Vyazovkin (|0.300	|!Kissinger (' \
+  kinetics --method friedman,vyazovkin --alpha 0.3:0.9:0.3 "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
+check 0 - 'out:Kissinger (|OFW (Doyle) (|OFW (ASTM E1641) (|!ASTM E698 (' \
+  kinetics --method kissinger,ofw "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
+check 0 - 'out:method,alpha,E_kJ_per_mol,E_se,E_low,E_high,r2,runs,mean_T_K,A_per_min,lnA,multi_step|kas,0.5,|!kissinger' \
+  kinetics --csv --method kas --alpha 0.25:0.75:0.25 "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
+check 0 - 'out:"isoconversional": {"vyazovkin_step": 0.02|"method": "kas"' \
+  kinetics --json --method kas "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
+check 0 - 'err:no_area.da$: left out of the isoconversional methods: no Area result|!no Temp result' \
+  kinetics --method kas "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$" "$k/no_area.da\$"
+check 0 - 'err:cooling.da$: left out of the isoconversional methods: it cools (' \
+  kinetics --method kas "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$" "$k/cooling.da\$"
+check 1 - 'err:The isoconversional methods need runs at 3 distinct heating rates or more|give 2.|!E [kJ/mol]' \
+  kinetics --method friedman "$k/slow.da\$" "$k/fast.da\$"
+check 1 - 'err:need runs at 3 distinct heating rates or more, each with an Area result; the runs that take part give 2.' \
+  kinetics --method vyazovkin "$k/slow.da\$" "$k/slow_again.da\$" "$k/fast.da\$"
+check 1 - 'err:give 2.|no_area.da$: left out of the isoconversional methods: no Area result' \
+  kinetics --method friedman "$k/slow.da\$" "$k/fast.da\$" "$k/no_area.da\$"
+check 2 - 'err:--alpha 0:0.5:0.1: α must lie between 0 and 1|Try "calorvex kinetics --help"' \
+  kinetics --method kas --alpha 0:0.5:0.1 "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
+check 2 - 'err:--alpha 0.5:0.55:0.1: the grid from FROM to TO by STEP holds one point' \
+  kinetics --method kas --alpha 0.5:0.55:0.1 "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$"
+check 2 - 'err:--method: "ozawa" is not a method' kinetics --method ozawa "$k/slow.da\$"
+check 1 /dev/full 'err:calorvex kinetics: standard output could not be written' kinetics --help
 check 0 - 'err:d_fifo: no saved evaluations in this folder'        report "$in/d_fifo"
 check 0 - 'err:d_zero: no saved evaluations in this folder'        report "$in/d_zero"
 check 1 - 'err:sparse.da$: is 1.0 GiB, larger than any saved evaluation' report "$in/d_sparse"
@@ -145,6 +175,13 @@ check 1 - 'err:bad\n\x1b[31m.da$: line 13: not a number'          report "$nl_es
 check 0 - "out:\"file_bytes\": \"$latin_b64\"|\"file_bytes\": null" report --json "$latin" "$in/plain.da\$"
 check 0 - "out:'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"|\"'@From|,-2.85°Cs/mg,|!,=HYP" report "$in/formula.da\$"
 check 0 - 'out:,"=HYPERLINK(""http://x"",""y"")",|"@From|!'"'"'='      report --raw "$in/formula.da\$"
+
+# Without --method the kinetics print what --method kissinger,e698 prints, to the byte.
+for format in "" --json; do
+  "$exe" kinetics $format "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$" >"$work/default" 2>/dev/null
+  "$exe" kinetics $format --method e698,kissinger "$k/slow.da\$" "$k/mid.da\$" "$k/fast.da\$" >"$work/both" 2>/dev/null
+  cmp -s "$work/default" "$work/both" || fail "kinetics $format --method kissinger,e698 differs from the default"
+done
 
 # Built from a git checkout, the version names its commit.
 if git -C "$source_dir" rev-parse HEAD >/dev/null 2>&1; then
@@ -165,7 +202,7 @@ else
   else
     echo "skipped: rendering the manual page (man-db is not installed)"
   fi
-  for command in import report calibrate kinetics; do
+  for command in import report calibrate kinetics evaluate cp; do
     "$exe" "$command" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u >"$work/usage-$command"
     while read -r option; do
       grep -qF -- "*$option*" "$source_dir/data/calorvex.1.scd" || fail "the manual page lacks $command $option"
@@ -203,7 +240,9 @@ completion_case '--version ' calorvex --v
 completion_case '--encoding ' calorvex import --enc
 completion_case 'cr crlf ' calorvex import --eol cr
 completion_case '--raw ' calorvex report --r
-completion_case 'calibrate help import kinetics report ' calorvex help ''
+completion_case 'calibrate cp evaluate help import kinetics report ' calorvex help ''
+completion_case '--raw --recipe ' calorvex evaluate --r
+completion_case '--sample-mass --sapphire --sapphire-mass ' calorvex cp --sa
 completion_case '--sensitivity-fit --standard ' calorvex calibrate --s
 completion_case 'line offset quadratic ' calorvex calibrate --temperature-fit ''
 completion_case '--peak ' calorvex kinetics --p

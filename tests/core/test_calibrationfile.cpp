@@ -46,6 +46,41 @@ TEST(CalibrationFile, ReadsBackWhatWasWrittenToTheBit)
     EXPECT_EQ(read.fits->sensitivity.coefficients, fits.sensitivity.coefficients);
 }
 
+TEST(CalibrationFile, KeepsTheThermalLagAndReadsAFileWrittenWithoutIt)
+{
+    Calibration c = twoStandards();
+    c.lagR0 = 0.0713;
+    c.lagStandard = "tin";
+    const CalibrationRead read = parseCalibration(calibrationJson(c, *fitCalibration(c).fits));
+    ASSERT_TRUE(read.calibration) << read.error;
+    EXPECT_EQ(*read.calibration, c);
+
+    // A file as written before calibrations held a lag: no lag measured, indium named.
+    const std::string before = R"({
+  "format": "calorvex-calibration",
+  "version": 1,
+  "name": "cell 1",
+  "date": "2026-12-17",
+  "instrument": "",
+  "signal_unit": "°C",
+  "heating_rate_K_per_min": 10,
+  "temperature_fit": "automatic",
+  "sensitivity_fit": "automatic",
+  "points": [
+    {"standard": "indium", "reference_temperature_C": 156.5985, "reference_enthalpy_J_per_g": 28.62, "onset_C": 157.67, "area_per_mass": -3.003, "peak_temperature_C": 158.4, "heating_rate_K_per_min": 10, "saved_evaluation": "/data/in.da$"}
+  ],
+  "temperature_correction": {"form": "T = T_measured + c0", "coefficients": [-1.0715], "residuals_K": [0]},
+  "sensitivity": {"unit": "mW/°C", "form": "K = c0 + c1*T + c2*T^2, T the ITS-90 temperature in °C", "coefficients": [9.530469530469531], "residuals": [0]}
+}
+)";
+    const CalibrationRead old = parseCalibration(before);
+    ASSERT_TRUE(old.calibration) << old.error;
+    EXPECT_FALSE(old.calibration->lagR0);
+    EXPECT_EQ(old.calibration->lagStandard, "indium");
+    ASSERT_EQ(old.calibration->points.size(), 1u);
+    EXPECT_NEAR(old.fits->enthalpyOf(-3.003, 158.4), -28.62, 1e-9);
+}
+
 struct BadFile {
     const char* name;
     std::string text;
@@ -93,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                 replaced(good(), good().substr(good().find(",\n    {\"standard\": \"zinc\""),
                                                good().find("\n  ],") - good().find(",\n    {\"standard\": \"zinc\"")),
                          ""),
-                "as a line needs 2 standards; 1 given"}),
+                "as a line needs 2 standards; 1 given"},
+        BadFile{"LagWithoutR0",
+                replaced(good(), "\"points\": [", "\"thermal_lag\": {\"standard\": \"indium\"},\n  \"points\": ["),
+                "lacks the number \"R0_K_per_signal_unit\""},
+        BadFile{"LagNoObject", replaced(good(), "\"points\": [", "\"thermal_lag\": 0.07,\n  \"points\": ["),
+                "\"thermal_lag\" is no object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sets an environment variable for one test and puts back what it was.

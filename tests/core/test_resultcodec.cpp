@@ -58,7 +58,16 @@ struct KindCase {
     double value;
     std::array<double, 3> temperatures;
     double time;
+    std::array<double, 3> figures{kNaN, kNaN, kNaN};
+    bool notCalibrated = false;
 };
+
+Result withFigures(Result r, std::array<double, 3> figures, bool notCalibrated = false)
+{
+    r.figures = figures;
+    r.notCalibrated = notCalibrated;
+    return r;
+}
 
 Result calibratedResult(ResultKind kind, CalibratedValue v)
 {
@@ -98,6 +107,21 @@ const KindCase kKindCases[] = {
      DtUnit::Celsius, {"calibrated Tg onset ", "calibrated Tg mid ", "calibrated Tg end ", ""},
      {"101.00 °C (ITS-90)", "104.00 °C (ITS-90)", "107.00 °C (ITS-90)", ""},
      ResultKind::CalibratedTg, kNaN, {kNaN, kNaN, kNaN}, kNaN},
+    {"Purity", withFigures(numbers(ResultKind::Purity, 99.50412, {134.49871, kNaN, kNaN}, kNaN), {5.2631, kNaN, kNaN}),
+     DtUnit::Milliwatt, {"purity=", "T0=", "c=", ""}, {"99.50 mol %", "134.50 [°C]", "5.26 %", ""},
+     ResultKind::Purity, 99.5, {134.5, kNaN, kNaN}, kNaN, {5.26, kNaN, kNaN}},
+    {"CrystallinityCalibrated", withFigures(numbers(ResultKind::Crystallinity, 25.5102, {kNaN, kNaN, kNaN}, kNaN), {25, 140, 0.7}),
+     DtUnit::Celsius, {"crystallinity=", "\xce\x94Hm-\xce\x94Hcc=", "\xce\x94H100=", "w="},
+     {"25.51 %", "25.00 J/g", "140.00 J/g", "0.700"},
+     ResultKind::Crystallinity, 25.51, {kNaN, kNaN, kNaN}, kNaN, {25, 140, 0.7}},
+    {"CrystallinityNotCalibrated",
+     withFigures(numbers(ResultKind::Crystallinity, 66.2799, {kNaN, kNaN, kNaN}, kNaN), {194.2, 293, 1}, true),
+     DtUnit::Microvolt, {"crystallinity=", "\xce\x94Hm-\xce\x94Hcc=", "\xce\x94H100=", "w="},
+     {"66.28 %", "194.20µVs/mg (not calibrated)", "293.00 J/g", "1.000"},
+     ResultKind::Crystallinity, 66.28, {kNaN, kNaN, kNaN}, kNaN, {194.2, 293, 1}, true},
+    {"OxidationInduction", numbers(ResultKind::OxidationInduction, 1834.256, {kNaN, kNaN, kNaN}, 300),
+     DtUnit::Celsius, {"OIT=", "gas switch t=", "", ""}, {"1834.26 s", "300.00 s", "", ""},
+     ResultKind::OxidationInduction, 1834.26, {kNaN, kNaN, kNaN}, 300},
 };
 
 class CodecKinds : public ::testing::TestWithParam<KindCase> {};
@@ -128,6 +152,8 @@ TEST_P(CodecKinds, EncodesTheCaptionsAndDecodesTheKindAndNumbers)
     expectSame(back.value, c.value, "value");
     for (std::size_t k = 0; k < 3; ++k) expectSame(back.temperatures[k], c.temperatures[k], "temperature");
     expectSame(back.time, c.time, "time");
+    for (std::size_t k = 0; k < 3; ++k) expectSame(back.figures[k], c.figures[k], "figure");
+    EXPECT_EQ(back.notCalibrated, c.notCalibrated);
     EXPECT_EQ(back.captionCount, c.texts[2][0] || c.texts[3][0] ? 4 : 2);
     if (c.result.calibrated) {
         ASSERT_TRUE(back.calibrated);

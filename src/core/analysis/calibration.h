@@ -85,6 +85,12 @@ struct Calibration {
     TemperatureFitKind temperatureFit = TemperatureFitKind::Automatic;
     SensitivityFitKind sensitivityFit = SensitivityFitKind::Automatic;
     std::vector<CalibrationPoint> points;
+    // The cell's thermal lag R0, K per signal unit: the slope of the sample temperature
+    // against the heat flow on the leading edge of `lagStandard`'s melting
+    // (leadingEdgeR0, core/analysis/purity.h), which a purity corrects its temperatures
+    // by. None where it was not measured; a file without it reads so.
+    std::string lagStandard = "indium";
+    std::optional<double> lagR0;
 
     // The mean of the points' heating rates, K/min.
     double heatingRate() const;

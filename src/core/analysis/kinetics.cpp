@@ -39,22 +39,9 @@ int distinctRates(std::span<const KineticsPoint> points)
     return distinct;
 }
 
-namespace {
-
-// Least squares of y on x, with sums about the means.
-struct Line {
-    bool ok = false;
-    std::size_t n = 0;
-    double xMean = 0, yMean = 0, sxx = 0;
-    double slope = 0, intercept = 0, r2 = 0;
-    double s2 = 0;  // residual variance, n − 2 degrees of freedom
-    double seSlope = 0, seIntercept = 0;
-    double covariance = 0;  // of slope and intercept
-};
-
-Line fitLine(const std::vector<double>& x, const std::vector<double>& y)
+LineFit fitLine(std::span<const double> x, std::span<const double> y)
 {
-    Line l;
+    LineFit l;
     l.n = x.size();
     if (l.n < 3) return l;
     const double n = static_cast<double>(l.n);
@@ -88,6 +75,8 @@ Line fitLine(const std::vector<double>& x, const std::vector<double>& y)
     return l;
 }
 
+namespace {
+
 bool usable(std::span<const KineticsPoint> points)
 {
     if (distinctRates(points) < kMinimumRates) return false;
@@ -99,7 +88,7 @@ bool usable(std::span<const KineticsPoint> points)
 // The line of y(point) against 1/T_p with its slope, intercept and r² copied into `f`;
 // not ok (and `f` untouched) for unusable points or a line that does not fall.
 template <class Y>
-Line fitAgainstInverseT(std::span<const KineticsPoint> points, Y y, KineticsFit& f)
+LineFit fitAgainstInverseT(std::span<const KineticsPoint> points, Y y, KineticsFit& f)
 {
     if (!usable(points)) return {};
     std::vector<double> xs, ys;
@@ -107,7 +96,7 @@ Line fitAgainstInverseT(std::span<const KineticsPoint> points, Y y, KineticsFit&
         xs.push_back(1 / p.peak);
         ys.push_back(y(p));
     }
-    Line l = fitLine(xs, ys);
+    LineFit l = fitLine(xs, ys);
     if (!(l.slope < 0)) l.ok = false;
     if (!l.ok) return l;
     f.slope = l.slope;
@@ -122,7 +111,7 @@ KineticsFit kissinger(std::span<const KineticsPoint> points)
 {
     KineticsFit f;
     const auto y = [](const KineticsPoint& p) { return std::log(p.rate / (p.peak * p.peak)); };
-    const Line l = fitAgainstInverseT(points, y, f);
+    const LineFit l = fitAgainstInverseT(points, y, f);
     if (!l.ok) return f;
     const double eJ = -kGasConstant * l.slope;  // J/mol
     f.E = eJ / 1000;
@@ -145,25 +134,32 @@ double temperatureIntegralSlope(double x)
     return 1 / (x * pi * std::log(10.0));
 }
 
-KineticsFit astmE698(std::span<const KineticsPoint> points)
+double iterateTemperatureIntegral(double slope10, double tMean, double eJ, int& iterations, double& b)
 {
-    KineticsFit f;
-    const auto y = [](const KineticsPoint& p) { return std::log10(p.rate); };
-    const Line l = fitAgainstInverseT(points, y, f);
-    if (!l.ok) return f;
-    const double tMean = 1 / l.xMean;  // K
-    // Doyle: log10 p(x) ≈ −2.315 − 0.4567 x, so E ≈ −R/0.4567 · slope = −2.19 R · slope.
-    double eJ = -2.19 * kGasConstant * l.slope;
-    f.uncorrectedE = eJ / 1000;
-    double b = temperatureIntegralSlope(eJ / (kGasConstant * tMean));
+    b = temperatureIntegralSlope(eJ / (kGasConstant * tMean));
     for (int i = 1; i <= 100; ++i) {
-        const double next = -kGasConstant * l.slope / b;
-        f.iterations = i;
+        const double next = -kGasConstant * slope10 / b;
+        iterations = i;
         const bool settled = std::fabs(next - eJ) <= 1e-12 * std::fabs(next);
         eJ = next;
         if (settled) break;
         b = temperatureIntegralSlope(eJ / (kGasConstant * tMean));
     }
+    return eJ;
+}
+
+KineticsFit astmE698(std::span<const KineticsPoint> points)
+{
+    KineticsFit f;
+    const auto y = [](const KineticsPoint& p) { return std::log10(p.rate); };
+    const LineFit l = fitAgainstInverseT(points, y, f);
+    if (!l.ok) return f;
+    const double tMean = 1 / l.xMean;  // K
+    // Doyle: log10 p(x) ≈ −2.315 − 0.4567 x, so E ≈ −R/0.4567 · slope = −2.19 R · slope.
+    double eJ = -2.19 * kGasConstant * l.slope;
+    f.uncorrectedE = eJ / 1000;
+    double b = 0;
+    eJ = iterateTemperatureIntegral(l.slope, tMean, eJ, f.iterations, b);
     f.E = eJ / 1000;
     f.seE = kGasConstant * l.seSlope / b / 1000;
     const double u = eJ / (kGasConstant * tMean);

@@ -74,6 +74,23 @@ KineticsFit astmE698(std::span<const KineticsPoint> points);
 
 // −d log10 p(x)/dx of the temperature integral p(x), x = E/(R·T).
 double temperatureIntegralSlope(double x);
+// E (J/mol) from the slope of log10 β against 1/T (`slope10`) at the mean temperature
+// `tMean` (K): E = −R·slope10 / b(E/(R·tMean)), iterated from `eJ` until E no longer
+// changes (100 steps at most). The steps taken and the last b are returned beside it.
+double iterateTemperatureIntegral(double slope10, double tMean, double eJ, int& iterations, double& b);
+
+// Least squares of y on x, with sums about the means; not ok for fewer than 3 points or
+// x all alike.
+struct LineFit {
+    bool ok = false;
+    std::size_t n = 0;
+    double xMean = 0, yMean = 0, sxx = 0;
+    double slope = 0, intercept = 0, r2 = 0;
+    double s2 = 0;  // residual variance, n − 2 degrees of freedom
+    double seSlope = 0, seIntercept = 0;
+    double covariance = 0;  // of slope and intercept
+};
+LineFit fitLine(std::span<const double> x, std::span<const double> y);
 
 // Statistics of one kind of result over replicate runs.
 struct ReplicateValue {

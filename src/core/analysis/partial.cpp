@@ -23,11 +23,15 @@ void runningArea(const X_VECTOR& t, const X_VECTOR& y, const X_VECTOR* base, int
 std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, const X_VECTOR& y,
                                      int32_t i1, int32_t i2)
 {
+    return partialAreas(t, temp, y, i1, i2, *workColumn());
+}
+
+std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, const X_VECTOR& y,
+                                     int32_t i1, int32_t i2, X_VECTOR& running)
+{
     if (i1 > i2) std::swap(i1, i2);
     std::vector<PartialRow> rows;
     if (i1 < 1 || i1 == i2 || i2 > kCapacity) return rows;
-    const auto runningColumn = workColumn();
-    X_VECTOR& running = *runningColumn;
     runningArea(t, y, nullptr, i1, i2, running);
     const double whole = running[i2];
     if (whole == 0 || !std::isfinite(whole)) return rows;

@@ -27,6 +27,11 @@ struct PartialRow {
 // the rows are one or the whole area is 0 or not finite.
 std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, const X_VECTOR& y,
                                      int32_t i1, int32_t i2);
+// The same with the running area summed into the caller's working column (its rows i1..i2
+// are overwritten): a caller that takes α again and again keeps one column for it instead
+// of a fresh one for each call.
+std::vector<PartialRow> partialAreas(const X_VECTOR& t, const X_VECTOR& temp, const X_VECTOR& y,
+                                     int32_t i1, int32_t i2, X_VECTOR& running);
 
 // The rows as CSV: a header "temperature,time,alpha" and one line per row, each number the
 // shortest text that reads back to the same double, "." as decimal point, CR LF line ends.

@@ -37,16 +37,17 @@ SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std:
     return r;
 }
 
-namespace {
-
-double median(std::vector<double> v)
+double medianOf(std::vector<double> v)
 {
+    if (v.empty()) return 0;
     const std::size_t mid = v.size() / 2;
     std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
     if (v.size() % 2 == 1) return v[mid];
     const double below = *std::max_element(v.begin(), v.begin() + static_cast<long>(mid));
     return (below + v[mid]) / 2;
 }
+
+namespace {
 
 struct Stretch {
     std::size_t first = 0, length = 0;  // in windows
@@ -82,7 +83,7 @@ SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp)
     std::vector<double> slopes(windows);
     for (std::size_t i = 0; i < windows; ++i)
         slopes[i] = fitLine(t, temp, i, i + kRampWindow - 1).rate;
-    Stretch best = longestNear(slopes, median(slopes));
+    Stretch best = longestNear(slopes, medianOf(slopes));
     if (best.length < kRampWindow) {
         // Heating and cooling of about equal length: the median lies between the two
         // rates and hardly a window is near it. The median of the direction that holds
@@ -94,7 +95,7 @@ SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp)
         }
         const std::vector<double>& more = rising.size() >= falling.size() ? rising : falling;
         if (!more.empty()) {
-            const Stretch other = longestNear(slopes, median(more));
+            const Stretch other = longestNear(slopes, medianOf(more));
             if (other.length > best.length) best = other;
         }
     }
@@ -128,7 +129,7 @@ ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> t
     for (std::size_t i = 0; i < windows; ++i) {
         const std::size_t from = i > half ? i - half : 0, to = std::min(windows - 1, i + half);
         around.assign(slopes.begin() + static_cast<long>(from), slopes.begin() + static_cast<long>(to) + 1);
-        steady[i] = median(around);
+        steady[i] = medianOf(around);
     }
     // The direction of the programme: the one whose ramps cover more temperature (a short
     // fall before a long heating does not turn it round); then its largest steady rate.
@@ -178,5 +179,5 @@ ProgrammeSpan programmeSpan(std::span<const double> t, std::span<const double> t
             if (sign * temp[k] > sign * temp[last]) last = k;
     // A noisy run whose largest steady slope no single window reaches: that slope.
     if (all.empty()) return {first, last, largest};
-    return {first, last, median(rates.empty() ? all : rates)};
+    return {first, last, medianOf(rates.empty() ? all : rates)};
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 // Rows [first, last] of the run, both included. `rate` is in temperature units per time
 // unit (K/s for seconds and °C); `rmsResidual` is the root mean square of the
@@ -39,6 +40,9 @@ SteadyRamp steadyRamp(std::span<const double> t, std::span<const double> temp);
 // and the RMS residual, filled into a SteadyRamp over those rows.
 SteadyRamp fitLine(std::span<const double> t, std::span<const double> temp, std::size_t first,
                    std::size_t last);
+
+// The median of `v` (the mean of the two middle values of an even count); 0 when empty.
+double medianOf(std::vector<double> v);
 
 // The first row (from 0) whose time or temperature is no finite number, where a ramp
 // cannot be fitted; the rows' count when there is none.

@@ -21,9 +21,10 @@ struct KindHeads {
 
 // The kinds a group's first head names; a split part is saved as an area and reads back
 // as one.
-constexpr std::array<ResultKind, 6> kKnownKinds = {ResultKind::Area, ResultKind::Onset,
-                                                   ResultKind::PeakTemperature, ResultKind::GlassTransition,
-                                                   ResultKind::Calibrated, ResultKind::CalibratedTg};
+constexpr std::array<ResultKind, 9> kKnownKinds = {
+    ResultKind::Area,       ResultKind::Onset,        ResultKind::PeakTemperature,
+    ResultKind::GlassTransition, ResultKind::Calibrated, ResultKind::CalibratedTg,
+    ResultKind::Purity,     ResultKind::Crystallinity, ResultKind::OxidationInduction};
 
 // A function rather than a table of pointers: the texts stay in read-only memory.
 KindHeads headsOf(ResultKind kind)
@@ -37,10 +38,16 @@ KindHeads headsOf(ResultKind kind)
     case ResultKind::Calibrated: return {kind, {"calibrated ", "", "warning: ", ""}, 0};
     case ResultKind::CalibratedTg:
         return {kind, {"calibrated Tg onset ", "calibrated Tg mid ", "calibrated Tg end ", ""}, 0};
+    case ResultKind::Purity: return {kind, {"purity=", "T0=", "c=", ""}, 0};
+    case ResultKind::Crystallinity:
+        return {kind, {"crystallinity=", "\xce\x94Hm-\xce\x94Hcc=", "\xce\x94H100=", "w="}, 0};
+    case ResultKind::OxidationInduction: return {kind, {"OIT=", "gas switch t=", "", ""}, 2};
     case ResultKind::Unknown: break;
     }
     return {ResultKind::Unknown, {"", "", "", ""}, 0};
 }
+
+constexpr std::string_view kNotCalibrated = " (not calibrated)";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -139,6 +146,23 @@ TEXTSTYPE encodeCaptions(const Result& result, const CaptionUnits& units)
     case ResultKind::CalibratedTg:
         for (int k = 1; k <= 3; ++k) set(k, c.its90[k - 1]);
         break;
+    case ResultKind::Purity:
+        set(1, NUMCONV(result.value, 2) + " mol %");
+        set(2, temperature(result.temperatures[0]));
+        set(3, NUMCONV(result.figures[0], 2) + " %");
+        break;
+    case ResultKind::Crystallinity:
+        set(1, NUMCONV(result.value, 2) + " %");
+        set(2, result.notCalibrated
+                   ? NUMCONV(result.figures[0], 2) + areaPerMassUnit(units.signal) + std::string(kNotCalibrated)
+                   : NUMCONV(result.figures[0], 2) + " J/g");
+        set(3, NUMCONV(result.figures[1], 2) + " J/g");
+        set(4, NUMCONV(result.figures[2], 3));
+        break;
+    case ResultKind::OxidationInduction:
+        set(1, time(result.value));
+        set(2, time(result.time));
+        break;
     case ResultKind::Unknown: break;
     }
     return g;
@@ -190,6 +214,20 @@ Result decodeGroup(const TEXTSTYPE& group)
         r.calibrated = std::move(c);
         break;
     }
+    case ResultKind::Purity:
+        r.value = numberOf(group.STR[1]);
+        r.temperatures[0] = numberOf(group.STR[2]);
+        r.figures[0] = numberOf(group.STR[3]);
+        break;
+    case ResultKind::Crystallinity:
+        r.value = numberOf(group.STR[1]);
+        r.figures = {numberOf(group.STR[2]), numberOf(group.STR[3]), numberOf(group.STR[4])};
+        r.notCalibrated = group.STR[2].ends_with(kNotCalibrated);
+        break;
+    case ResultKind::OxidationInduction:
+        r.value = numberOf(group.STR[1]);
+        r.time = numberOf(group.STR[2]);
+        break;
     default: break;
     }
     return r;

@@ -10,7 +10,13 @@
 //   GlassTransition    "Tg onset=" T [°C]        "Tg mid=" T       "Tg end=" T        "step=" S unit
 //   Calibrated         "calibrated " "calibrated with " name        head text          "warning: " w
 //   CalibratedTg       "calibrated Tg onset " T  "calibrated Tg mid " T  "calibrated Tg end " T
+//   Purity             "purity=" P mol %         "T0=" T [°C]      "c=" c %
+//   Crystallinity      "crystallinity=" X %      "ΔHm-ΔHcc=" H J/g "ΔH100=" H J/g     "w=" w
+//   OxidationInduction "OIT=" t s                "gas switch t=" t s
 //
+// A crystallinity from areas no calibration turned into J/g shows their unit and
+// " (not calibrated)" after its enthalpy ("25.00°Cs/mg (not calibrated)"); w has three
+// decimals.
 // Numbers are written by NUMCONV with two decimals (the step with four). A saved file holds
 // only the captions, so a result read back has the numbers its captions show.
 #pragma once

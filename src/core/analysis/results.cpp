@@ -53,6 +53,36 @@ int32_t onsetRow(const RunColumns& run, double t0)
     return j;
 }
 
+TangentFit fitTangent(const RunColumns& run, int32_t first, int32_t last)
+{
+    TangentFit tangent;
+    const int32_t ndata = last - first + 1;
+    const auto fitX = workColumn(), fitY = workColumn(), fitSigma = workColumn();
+    FitState fit;
+    fit.MFIT = 2;
+    bool twoAbscissae = false;
+    for (int32_t j = 1; j <= ndata; ++j) {
+        (*fitX)[j] = run.T1[first + j - 1];
+        (*fitY)[j] = run.A1[first + j - 1];
+        (*fitSigma)[j] = 1.0;
+        if ((*fitX)[j] != (*fitX)[1]) twoAbscissae = true;
+    }
+    // Fewer than two distinct times give no line: the solver may then still find a tiny
+    // non-zero pivot and return an arbitrary one, so the fit is not even tried.
+    if (!twoAbscissae) return tangent;
+
+    fit.LINEARCOMBINATION = true;
+    PARAMTYPE aa{};
+    POLIFIT(fit, *fitX, *fitY, *fitSigma, ndata, 0, aa);
+    if (!fit.MESSAGE.empty()) return tangent;
+    tangent.intercept = aa[1];
+    tangent.slope = aa[2];
+    // A level stretch (zero slope, as everywhere outside the baselines after the
+    // difference) is fitted well but never meets the baseline.
+    tangent.status = aa[2] == 0 ? EvalOutcome::Status::Flat : EvalOutcome::Status::Stored;
+    return tangent;
+}
+
 EvalOutcome onsetResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
                         int groupsAfter)
 {
@@ -63,29 +93,10 @@ EvalOutcome onsetResult(const RunColumns& run, AnnotationTables& tables, int32_t
         return EvalOutcome{status, {}, 0, 0, 0, i1, i2};
     };
     // The marker-2 row and the row before it take no part in the fit.
-    const int32_t ndata = i2 - i1 - 1;
-    const auto fitX = workColumn(), fitY = workColumn(), fitSigma = workColumn();
-    FitState fit;
-    fit.MFIT = 2;
-    bool twoAbscissae = false;
-    for (int32_t j = 1; j <= ndata; ++j) {
-        (*fitX)[j] = run.T1[i1 + j - 1];
-        (*fitY)[j] = run.A1[i1 + j - 1];
-        (*fitSigma)[j] = 1.0;
-        if ((*fitX)[j] != (*fitX)[1]) twoAbscissae = true;
-    }
-    // Fewer than two distinct times give no line: the solver may then still find a tiny
-    // non-zero pivot and return an arbitrary one, so the fit is not even tried.
-    if (!twoAbscissae) return tried(EvalOutcome::Status::NoTangent);
-
-    fit.LINEARCOMBINATION = true;
-    PARAMTYPE aa{};
-    POLIFIT(fit, *fitX, *fitY, *fitSigma, ndata, 0, aa);
+    const TangentFit tangent = fitTangent(run, i1, i2 - 2);
+    if (tangent.status != EvalOutcome::Status::Stored) return tried(tangent.status);
+    const PARAMTYPE aa{0, tangent.intercept, tangent.slope};
     // y = aa[1] + aa[2] t; it meets the baseline (zero after the difference) at t0.
-    if (!fit.MESSAGE.empty()) return tried(EvalOutcome::Status::NoTangent);
-    // A level stretch (zero slope, as everywhere outside the baselines after the
-    // difference) is fitted well but never meets the baseline.
-    if (aa[2] == 0) return tried(EvalOutcome::Status::Flat);
     const double t0 = -aa[1] / aa[2];
     if (!std::isfinite(t0)) return tried(EvalOutcome::Status::NoTangent);
 

@@ -58,6 +58,15 @@ EvalOutcome areaResult(const RunColumns& run, AnnotationTables& tables, int32_t 
 EvalOutcome onsetResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
                         int groupsAfter = 0);
 
+// The onset's tangent: the least-squares line A1 = intercept + slope·T1 through rows
+// first..last by the polynomial fit. Stored when it holds; NoTangent for fewer than two
+// distinct times or a fit that fails, Flat for a slope of exactly 0 (it keeps the line).
+struct TangentFit {
+    EvalOutcome::Status status = EvalOutcome::Status::NoTangent;
+    double intercept = 0, slope = 0;
+};
+TangentFit fitTangent(const RunColumns& run, int32_t first, int32_t last);
+
 // Appends one tick and a group of two captions for row `row`.
 EvalOutcome tmaxResult(const RunColumns& run, AnnotationTables& tables, int32_t row,
                        int groupsAfter = 0);

@@ -53,7 +53,7 @@ void field(std::string& out, const char* name, std::string_view text, bool last 
 
 }  // namespace
 
-std::string calibrationFolder()
+std::string dataFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
@@ -66,10 +66,17 @@ std::string calibrationFolder()
         if (!home || !home[0]) return {};
         base = std::string(home) + "/.local/share";
     }
-    return base + "/calorvex/calibrations";
+    return base + "/calorvex";
 }
 
-std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error)
+std::string calibrationFolder()
+{
+    const std::string data = dataFolder();
+    return data.empty() ? data : data + "/calibrations";
+}
+
+std::optional<std::string> namedDocumentPath(const std::string& nameOrPath, const std::string& folder,
+                                             const std::string& what, std::string& error)
 {
     const std::string suffix = ".json";
     if (nameOrPath.size() > suffix.size() &&
@@ -80,18 +87,23 @@ std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::s
     });
     if (nameOrPath.empty() || nameOrPath.size() > 100 || nameOrPath[0] == '.' ||
         nameOrPath.find('/') != std::string::npos || control) {
-        error = "\"" + nameOrPath +
-                "\" is no calibration name: give a name without \"/\" and not beginning with "
+        error = "\"" + nameOrPath + "\" is no " + what +
+                " name: give a name without \"/\" and not beginning with "
                 "\".\", or a path ending in .json";
         return std::nullopt;
     }
-    const std::string folder = calibrationFolder();
     if (folder.empty()) {
-        error = "neither XDG_DATA_HOME nor HOME is set, so calibrations have no folder to be kept in: set "
-                "one of them, or give the calibration as a path ending in .json";
+        error = "neither XDG_DATA_HOME nor HOME is set, so " + what +
+                "s have no folder to be kept in: set one of them, or give the " + what +
+                " as a path ending in .json";
         return std::nullopt;
     }
     return folder + "/" + nameOrPath + suffix;
+}
+
+std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error)
+{
+    return namedDocumentPath(nameOrPath, calibrationFolder(), "calibration", error);
 }
 
 std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
@@ -106,6 +118,11 @@ std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
     out += "  \"heating_rate_K_per_min\": " + jsonNumber(c.heatingRate()) + ",\n";
     field(out, "temperature_fit", fitName(c.temperatureFit));
     field(out, "sensitivity_fit", fitName(c.sensitivityFit));
+    if (c.lagR0) {
+        out += "  \"thermal_lag\": {\"standard\": ";
+        jsonString(out, c.lagStandard);
+        out += ", \"R0_K_per_signal_unit\": " + jsonNumber(*c.lagR0) + "},\n";
+    }
     out += "  \"points\": [";
     for (std::size_t i = 0; i < c.points.size(); ++i) {
         const CalibrationPoint& p = c.points[i];
@@ -144,30 +161,8 @@ std::string calibrationJson(const Calibration& c, const CalibrationFits& fits)
 CalibrationRead parseCalibration(const std::string& text)
 {
     CalibrationRead read;
-    std::string error;
-    const auto doc = parseJson(text, error);
-    if (!doc) {
-        read.error = "not a JSON document (" + error + ")";
-        return read;
-    }
-    const JsonValue* format = doc->member("format");
-    if (!doc->isObject() || !format || !format->string() || *format->string() != kCalibrationFormat) {
-        read.error = "not a calibration of this program (no \"format\": \"" +
-                     std::string(kCalibrationFormat) + "\")";
-        return read;
-    }
-    const JsonValue* version = doc->member("version");
-    if (!version || !version->number() || *version->number() < 1 ||
-        *version->number() != std::floor(*version->number())) {
-        read.error = "the calibration has no version";
-        return read;
-    }
-    if (*version->number() > kCalibrationVersion) {
-        read.error = "the calibration is of version " + jsonNumber(*version->number()) +
-                     ", newer than this program reads (" + std::to_string(kCalibrationVersion) +
-                     "): update the program";
-        return read;
-    }
+    const auto doc = parseOwnDocument(text, kCalibrationFormat, kCalibrationVersion, "calibration", read.error);
+    if (!doc) return read;
 
     auto text_ = [&](const JsonValue& o, const char* name, std::string& out) {
         const JsonValue* v = o.member(name);
@@ -205,6 +200,17 @@ CalibrationRead parseCalibration(const std::string& text)
     c.signalUnit = *u;
     c.temperatureFit = *tk;
     c.sensitivityFit = *sk;
+    // The thermal lag came later: a calibration without it reads as one whose lag was not
+    // measured.
+    if (const JsonValue* lag = doc->member("thermal_lag")) {
+        double r0 = 0;
+        if (!lag->isObject()) {
+            read.error = "the calibration's \"thermal_lag\" is no object";
+            return read;
+        }
+        if (!text_(*lag, "standard", c.lagStandard) || !number_(*lag, "R0_K_per_signal_unit", r0)) return read;
+        c.lagR0 = r0;
+    }
     const JsonValue* points = doc->member("points");
     if (!points || !points->array()) {
         read.error = "the calibration lacks its \"points\"";
@@ -239,20 +245,8 @@ CalibrationRead parseCalibration(const std::string& text)
 CalibrationRead readCalibration(const std::string& path)
 {
     CalibrationRead read;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        read.error = std::filesystem::exists(path, ec) ? "is no regular file" : "no such file";
-        return read;
-    }
     std::string text;
-    if (!readFileBytes(path, kMaxCalibrationBytes + 1, text)) {
-        read.error = std::string("cannot be read: ") + std::strerror(errno);
-        return read;
-    }
-    if (text.size() > kMaxCalibrationBytes) {
-        read.error = "too large for a calibration";
-        return read;
-    }
+    if (!readOwnDocument(path, kMaxCalibrationBytes, "calibration", text, read.error)) return read;
     return parseCalibration(text);
 }
 

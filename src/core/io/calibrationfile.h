@@ -6,6 +6,7 @@
 //     "name": "...", "date": "2026-12-17", "instrument": "...",
 //     "signal_unit": "°C", "heating_rate_K_per_min": 10,
 //     "temperature_fit": "line", "sensitivity_fit": "line",
+//     "thermal_lag": {"standard": "indium", "R0_K_per_signal_unit": 0.07},   (where measured)
 //     "points": [ { "standard": "indium", "reference_temperature_C": 156.5985, ... } ],
 //     "temperature_correction": { "coefficients": [...], "residuals_K": [...] },
 //     "sensitivity": { "unit": "mW/°C", "coefficients": [...], "residuals": [...] }
@@ -26,12 +27,19 @@ inline constexpr int kCalibrationVersion = 1;
 // ~/.local/share/calorvex/calibrations when XDG_DATA_HOME is unset or not absolute; ""
 // when HOME is unset or empty as well.
 std::string calibrationFolder();
+// The program's data folder, which holds that one and the recipes' folder:
+// $XDG_DATA_HOME/calorvex or ~/.local/share/calorvex; "" when there is none.
+std::string dataFolder();
 
 // The file of a calibration given as a name (kept in calibrationFolder()) or as a path
 // ending in ".json". A name is refused (nothing, `error` set) when it is empty, longer than
 // 100 bytes, begins with "." or holds a "/" or a control character: a name never reaches
 // outside the folder. A name is refused as well where calibrationFolder() is "".
 std::optional<std::string> calibrationPath(const std::string& nameOrPath, std::string& error);
+// The same for any document kept by name in `folder` ("" where there is none); `what`
+// names the kind in the refusal ("calibration", "recipe").
+std::optional<std::string> namedDocumentPath(const std::string& nameOrPath, const std::string& folder,
+                                             const std::string& what, std::string& error);
 
 // The document's text, with the fits it was checked against.
 std::string calibrationJson(const Calibration& calibration, const CalibrationFits& fits);

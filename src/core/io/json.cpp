@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
+#include "core/io/filebytes.h"
 #include "core/io/printable.h"
 
 void jsonString(std::string& out, std::string_view s)
@@ -302,4 +306,50 @@ std::optional<JsonValue> parseJson(std::string_view text, std::string& error)
         return std::nullopt;
     }
     return v;
+}
+
+std::optional<JsonValue> parseOwnDocument(std::string_view text, std::string_view format, int version,
+                                          const std::string& what, std::string& error)
+{
+    std::string why;
+    auto doc = parseJson(text, why);
+    if (!doc) {
+        error = "not a JSON document (" + why + ")";
+        return std::nullopt;
+    }
+    const JsonValue* f = doc->member("format");
+    if (!doc->isObject() || !f || !f->string() || *f->string() != format) {
+        error = "not a " + what + " of this program (no \"format\": \"" + std::string(format) + "\")";
+        return std::nullopt;
+    }
+    const JsonValue* v = doc->member("version");
+    if (!v || !v->number() || *v->number() < 1 || *v->number() != std::floor(*v->number())) {
+        error = "the " + what + " has no version";
+        return std::nullopt;
+    }
+    if (*v->number() > version) {
+        error = "the " + what + " is of version " + jsonNumber(*v->number()) + ", newer than this program reads (" +
+                std::to_string(version) + "): update the program";
+        return std::nullopt;
+    }
+    return doc;
+}
+
+bool readOwnDocument(const std::string& path, std::size_t limit, const std::string& what, std::string& text,
+                     std::string& error)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = std::filesystem::exists(path, ec) ? "is no regular file" : "no such file";
+        return false;
+    }
+    if (!readFileBytes(path, limit + 1, text)) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (text.size() > limit) {
+        error = "too large for a " + what;
+        return false;
+    }
+    return true;
 }

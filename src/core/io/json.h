@@ -36,3 +36,15 @@ struct JsonValue {
 // The document in `text`, or nothing with `error` set to what is wrong and at which byte
 // ("line 3: expected ':'"). Nesting deeper than 64 and text after the value are errors.
 std::optional<JsonValue> parseJson(std::string_view text, std::string& error);
+
+// A document of this program's own kind: parsed, its "format" member `format` and its
+// "version" a whole number from 1 to `version`. Nothing otherwise, with `error` saying
+// why in words naming `what` ("not a calibration of this program (no \"format\": ...)",
+// "the recipe has no version", "the recipe is of version 2, newer than this program
+// reads (1): update the program", "not a JSON document (line 3: ...)").
+std::optional<JsonValue> parseOwnDocument(std::string_view text, std::string_view format, int version,
+                                          const std::string& what, std::string& error);
+// The text of such a document's file, at most `limit` bytes; false with `error` ("no such
+// file", "is no regular file", "cannot be read: ...", "too large for a recipe").
+bool readOwnDocument(const std::string& path, std::size_t limit, const std::string& what, std::string& text,
+                     std::string& error);

@@ -47,6 +47,10 @@ std::optional<KindNames> namesOf(ResultKind kind)
     case ResultKind::Calibrated: return KindNames{"calibrated", {"calibration", "calibrated value", "warning", ""}};
     case ResultKind::CalibratedTg:
         return KindNames{"calibrated", {"calibrated Tg onset", "calibrated Tg mid", "calibrated Tg end", ""}};
+    case ResultKind::Purity: return KindNames{"purity", {"purity", "T0", "c", ""}};
+    case ResultKind::Crystallinity:
+        return KindNames{"crystallinity", {"crystallinity", "enthalpy", "reference enthalpy", "mass fraction"}};
+    case ResultKind::OxidationInduction: return KindNames{"oxidation induction time", {"OIT", "gas switch", "", ""}};
     case ResultKind::Unknown: break;
     }
     return std::nullopt;

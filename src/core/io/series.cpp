@@ -14,6 +14,7 @@
 
 #include "core/analysis/resultcodec.h"
 #include "core/io/filebytes.h"
+#include "core/io/isoseries.h"
 #include "core/io/printable.h"
 #include "core/io/savedfile.h"
 #include "core/model/numbers.h"
@@ -108,7 +109,23 @@ std::string evaluationOf(const std::string& path)
     return std::filesystem::is_regular_file(beside, ec) ? beside.string() : "";
 }
 
-SeriesRun readSeriesRun(const std::string& path, int peakChoice)
+std::string rampProblem(const Run& run, const HeatingRate& rate)
+{
+    if (run.rows < 2)
+        return "it holds " + std::to_string(run.rows) + " data row" + (run.rows == 1 ? "" : "s") +
+               ": a heating rate needs two or more";
+    if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < static_cast<std::size_t>(run.rows))
+        return "its time or reference temperature on row " + std::to_string(bad + 1) +
+               " is no number: its heating rate cannot be found";
+    if (!rate.steady)
+        return "its heating is not one steady ramp: the reference temperature strays " + fixedText(rate.rms, 2) +
+               " K (RMS) from the ramp's line, more than 1 % of the " + fixedText(rate.span, 1) +
+               " K the ramp spans";
+    if (!(rate.rate > 0)) return "it cools (" + fixedText(rate.rate, 3) + " K/min): the kinetics take heating runs";
+    return "";
+}
+
+SeriesRun readSeriesRun(const std::string& path, int peakChoice, bool conversion)
 {
     SeriesRun r;
     r.path = path;
@@ -168,7 +185,9 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
     // not known the row of the result's caption. A row outside the run keeps its place in
     // the count, so that --peak N still names the N-th result.
     r.rate = heatingRate(run.time, run.refTemp);
-    for (const Result& result : decodeRun(run)) {
+    const std::vector<Result> results = decodeRun(run);
+    if (conversion) r.conversion = conversionOfRun(run, results, r.rate, r.conversionProblem);
+    for (const Result& result : results) {
         if (result.kind != ResultKind::PeakTemperature) continue;
         const int32_t mark = result.marks.empty() ? result.captions.INDEX[1] : result.marks[0];
         r.peakRows.push_back(mark);
@@ -183,22 +202,7 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice)
     }
     chooseSeriesPeak(r, peakChoice <= 0 ? static_cast<int>(r.peaks.size()) - 1 : peakChoice - 1);
     if (!r.problem.empty()) return r;
-    if (run.rows < 2) {
-        leaveOut(r, "it holds " + std::to_string(run.rows) + " data row" + (run.rows == 1 ? "" : "s") +
-                        ": a heating rate needs two or more",
-                 false);
-    } else if (const std::size_t bad = firstRowNotFinite(run.time, run.refTemp); bad < static_cast<std::size_t>(run.rows)) {
-        leaveOut(r, "its time or reference temperature on row " + std::to_string(bad + 1) +
-                        " is no number: its heating rate cannot be found",
-                 false);
-    } else if (!r.rate.steady) {
-        leaveOut(r, "its heating is not one steady ramp: the reference temperature strays " +
-                        fixedText(r.rate.rms, 2) + " K (RMS) from the ramp's line, more than 1 % of the " +
-                        fixedText(r.rate.span, 1) + " K the ramp spans",
-                 false);
-    } else if (!(r.rate.rate > 0)) {
-        leaveOut(r, "it cools (" + fixedText(r.rate.rate, 3) + " K/min): the kinetics take heating runs", false);
-    }
+    if (const std::string why = rampProblem(run, r.rate); !why.empty()) leaveOut(r, why, false);
     return r;
 }
 
@@ -270,7 +274,7 @@ std::string fitJson(const KineticsFit& f, bool e698)
 
 }  // namespace
 
-std::string kineticsText(const KineticsSeries& k)
+std::string kineticsText(const KineticsSeries& k, bool kissinger, bool e698)
 {
     std::string s = "run\trate [K/min]\tpeak [\xc2\xb0" "C]\tpeak [K]\tTemp result\n";
     for (const std::size_t i : k.pointRuns) {
@@ -289,8 +293,8 @@ std::string kineticsText(const KineticsSeries& k)
     }
     s += "\n";
     if (!k.refusal.empty()) return s + k.refusal + "\n";
-    s += fitLines("Kissinger", "ln(\xce\xb2/Tp\xc2\xb2) against 1/Tp", k.kissinger);
-    s += fitLines("ASTM E698", "log10 \xce\xb2 against 1/Tp", k.e698);
+    if (kissinger) s += fitLines("Kissinger", "ln(\xce\xb2/Tp\xc2\xb2) against 1/Tp", k.kissinger);
+    if (e698) s += fitLines("ASTM E698", "log10 \xce\xb2 against 1/Tp", k.e698);
     return s;
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/analysis/isoconversional.h"
 #include "core/analysis/kinetics.h"
 #include "core/io/filebytes.h"  // firstLineOf, for the series window
 #include "core/io/report.h"
@@ -26,6 +28,10 @@ struct SeriesRun {
     std::vector<double> peaks;      // sample temperature at each of those rows, °C; NaN for
                                     // a row outside the run
     int chosen = -1;                // index into peaks of the one used; -1 when none is
+    // The conversion of its last Area result, read only when asked for; and why the run
+    // takes no part in the isoconversional methods ("" when it does, or when not asked).
+    std::optional<ConversionCurve> conversion;
+    std::string conversionProblem;
 };
 
 // Reads the run given by `path`. A measurement file stands for the saved evaluation beside
@@ -33,7 +39,15 @@ struct SeriesRun {
 // result used, counted from 1; 0 takes the last. The peak temperature is the sample
 // temperature at the result's mark row (from the mark table, which Text Out leaves alone;
 // the caption's own row where the marks are unknown), not its two-decimal caption.
-SeriesRun readSeriesRun(const std::string& path, int peakChoice = 0);
+// With `conversion` the α of its last Area result is read as well (the rows of a run's
+// area are kept then; without, a series of a thousand runs keeps only peaks and rates).
+SeriesRun readSeriesRun(const std::string& path, int peakChoice = 0, bool conversion = false);
+
+struct Run;
+// Why the heating of `run` gives no heating rate the kinetics can take ("" when it does):
+// fewer than two rows, a time or reference temperature that is no number, no steady
+// ramp, or a cooling run.
+std::string rampProblem(const Run& run, const HeatingRate& rate);
 
 // The saved evaluation that stands for `path` in a series: the file itself when it is a
 // saved evaluation, the one beside it (savedFileName) when it is a measurement; "" when
@@ -61,7 +75,8 @@ KineticsSeries kineticsOfRuns(std::vector<SeriesRun> runs);
 
 // The kinetics for a terminal (a table of runs, the runs left out, both fits) and as a
 // JSON object. Numbers are written with "." whatever the locale.
-std::string kineticsText(const KineticsSeries& k);
+// `kissinger` and `e698` leave out the other fit's line.
+std::string kineticsText(const KineticsSeries& k, bool kissinger = true, bool e698 = true);
 std::string kineticsJson(const KineticsSeries& k);
 
 // Every result of saved evaluations as one value per caption that holds a number:

@@ -21,6 +21,9 @@ enum class ResultKind {
     SplitPart,        // one of the two parts of a split area; its captions are an area's
     Calibrated,       // the calibrated value of the result before it
     CalibratedTg,     // the ITS-90 temperatures of the glass transition before it
+    Purity,           // mole fraction of impurity of a melting by the van 't Hoff law (ASTM E928)
+    Crystallinity,    // degree of crystallinity from a melting and a cold crystallisation (ISO 11357-3)
+    OxidationInduction,  // oxidation induction time of an isothermal run (ISO 11357-6, ASTM D3895)
     Unknown,          // a group of a kind this program does not know: kept as it stands
 };
 
@@ -50,9 +53,18 @@ struct Result {
     //   PeakTemperature   value: sample temperature (°C); time: the row's time (s)
     //   GlassTransition   value: the step (signal/mg); temperatures[0..2]: onset, midpoint
     //                     and end (sample, °C)
+    //   Purity            value: purity (mol %); temperatures[0]: T0, the melting point of
+    //                     the pure substance (°C); figures[0]: c, the part of the melting
+    //                     before the curve leaves the baseline, in % of the measured area
+    //   Crystallinity     value: X (%); figures[0]: ΔHm − ΔHcc (J/g, or the areas' unit
+    //                     where not calibrated); figures[1]: ΔH100 (J/g); figures[2]: w
+    //   OxidationInduction  value: the induction time (s); time: the gas switch (s)
     double value = kUnknown;
     std::array<double, 3> temperatures{kUnknown, kUnknown, kUnknown};
     double time = kUnknown;
+    std::array<double, 3> figures{kUnknown, kUnknown, kUnknown};
+    // A crystallinity whose enthalpies are areas as measured, no calibration being in force.
+    bool notCalibrated = false;
     // The sample temperature a calibration takes for the result (°C): an onset's or a
     // peak's own, a glass transition's midpoint, an area's on its row of largest |signal|
     // (peakRow); NaN and 0 when not known.
@@ -75,7 +87,9 @@ struct Result {
         const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
         return kind == o.kind && same(value, o.value) && same(temperatures[0], o.temperatures[0]) &&
                same(temperatures[1], o.temperatures[1]) && same(temperatures[2], o.temperatures[2]) &&
-               same(time, o.time) && same(peakTemperature, o.peakTemperature) && peakRow == o.peakRow &&
+               same(time, o.time) && same(figures[0], o.figures[0]) && same(figures[1], o.figures[1]) &&
+               same(figures[2], o.figures[2]) && notCalibrated == o.notCalibrated &&
+               same(peakTemperature, o.peakTemperature) && peakRow == o.peakRow &&
                row == o.row && marks == o.marks && calibrated == o.calibrated && captions == o.captions &&
                captionCount == o.captionCount;
     }

@@ -52,30 +52,33 @@ void activate(SharedState& ev, const Run& run)
     if (run.source == Run::Source::MeasurementFile) copyColumn(run.fifth, run.rows, ev.TEMPF);
 }
 
-Run runOfState(const SharedState& ev)
+Run runOfState(const SharedState& ev) { return runOfEvaluation(ev.IDENT11, ev.IDENT21, ev, ev); }
+
+Run runOfEvaluation(const std::string& ident, const std::string& info, const RunColumns& columns,
+                    const AnnotationTables& tables)
 {
     Run run;
     run.source = Run::Source::SavedEvaluation;
-    run.ident = ev.IDENT11;
-    run.info = ev.IDENT21;
-    run.mass = ev.MASS1;
-    run.dtUnit = ev.DTUNIT;
-    const int32_t n = std::clamp<int32_t>(ev.DATANUM1, 0, kCapacity);
+    run.ident = ident;
+    run.info = info;
+    run.mass = columns.MASS1;
+    run.dtUnit = columns.DTUNIT;
+    const int32_t n = std::clamp<int32_t>(columns.DATANUM1, 0, kCapacity);
     run.rows = n;
     const auto column = [n](const X_VECTOR& from) {
         return std::vector<double>(from.begin() + 1, from.begin() + 1 + n);
     };
-    run.time = column(ev.T1);
-    run.dT = column(ev.A1);
-    run.sampleTemp = column(ev.TEMP1);
-    run.refTemp = column(ev.TEMP2);
+    run.time = column(columns.T1);
+    run.dT = column(columns.A1);
+    run.sampleTemp = column(columns.TEMP1);
+    run.refTemp = column(columns.TEMP2);
     const auto table = [](const auto& from, int32_t count) {
         const int32_t k = std::clamp<int32_t>(count, 0, kTableSize);
         return std::vector<typename std::decay_t<decltype(from)>::value_type>(from.begin() + 1,
                                                                                from.begin() + 1 + k);
     };
-    run.evaluation.markers = table(ev.MARKERS, ev.MARKERSP);
-    run.evaluation.lines = table(ev.LINES, ev.LINESP);
-    run.evaluation.texts = table(ev.TEXTS, ev.TEXTSP);
+    run.evaluation.markers = table(tables.MARKERS, tables.MARKERSP);
+    run.evaluation.lines = table(tables.LINES, tables.LINESP);
+    run.evaluation.texts = table(tables.TEXTS, tables.TEXTSP);
     return run;
 }

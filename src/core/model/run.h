@@ -70,3 +70,6 @@ void activate(SharedState& ev, const Run& run);
 // time, the curve, both temperatures, the annotation tables and the signal's unit. Its
 // source is a saved evaluation and its path empty.
 Run runOfState(const SharedState& ev);
+// The same for any evaluation, with its header lines `ident` and `info`.
+Run runOfEvaluation(const std::string& ident, const std::string& info, const RunColumns& columns,
+                    const AnnotationTables& tables);

@@ -69,11 +69,19 @@ std::string appendCalibratedGroup(SharedState& ev, const ActiveCalibration& acti
                                   const EvalOutcome& outcome, double runRate,
                                   const GlassTemperatures& temperatures)
 {
+    return appendCalibratedGroup(ev, ev.DTUNIT, ev.QMAX - ev.QMIN, active, kind, outcome, runRate, temperatures);
+}
+
+std::string appendCalibratedGroup(AnnotationTables& tables, DtUnit unit, double dTSpan,
+                                  const ActiveCalibration& active, ResultKind kind,
+                                  const EvalOutcome& outcome, double runRate,
+                                  const GlassTemperatures& temperatures)
+{
     Result result;
     result.kind = kind;
     result.row = outcome.row;
-    result.captions = ev.TEXTS[ev.TEXTSP];
-    CalibratedValue v = calibratedValue(active, kind, outcome, runRate, ev.DTUNIT);
+    result.captions = tables.TEXTS[tables.TEXTSP];
+    CalibratedValue v = calibratedValue(active, kind, outcome, runRate, unit);
     if (kind == ResultKind::GlassTransition) {
         const double measured[3] = {temperatures.onset, temperatures.mid, temperatures.end};
         for (int k = 0; k < 3; ++k) v.its90[static_cast<std::size_t>(k)] = its90Text(active.fits, measured[k]);
@@ -81,26 +89,26 @@ std::string appendCalibratedGroup(SharedState& ev, const ActiveCalibration& acti
     result.calibrated = v;
 
     // The result keeps its calibrated value, when the list holds it.
-    if (ev.results.size() == static_cast<std::size_t>(ev.TEXTSP) && !ev.results.empty())
-        ev.results.back().calibrated = v;
+    if (tables.results.size() == static_cast<std::size_t>(tables.TEXTSP) && !tables.results.empty())
+        tables.results.back().calibrated = v;
 
     // The captions start one below the other under the result's caption of the value, a
     // line of 6 % of the dT range apart, so that Text Out does not show them on top of it.
     const int shown = calibratedCaption(kind);
-    const double gap = 0.06 * (ev.QMAX - ev.QMIN);
+    const double gap = 0.06 * dTSpan;
     const double y = result.captions.Y[shown];
     Result calibrated = resultOf(ResultKind::Calibrated);
     calibrated.calibrated = v;
     calibrated.row = outcome.row;
     for (int k = 1; k <= (v.warnings.empty() ? 2 : 3); ++k) hang(calibrated, k, outcome.row, y - k * gap);
-    appendResult(ev, ev.DTUNIT, std::move(calibrated));
+    appendResult(tables, unit, std::move(calibrated));
     if (kind == ResultKind::GlassTransition) {
         // The ITS-90 temperatures, each under the result's caption of it.
         Result its90 = resultOf(ResultKind::CalibratedTg);
         its90.calibrated = v;
         its90.row = outcome.row;
         for (int k = 1; k <= 3; ++k) hang(its90, k, result.captions.INDEX[k], result.captions.Y[k] - gap);
-        appendResult(ev, ev.DTUNIT, std::move(its90));
+        appendResult(tables, unit, std::move(its90));
     }
     return messageLine(result);
 }

@@ -37,3 +37,9 @@ struct GlassTemperatures {
 std::string appendCalibratedGroup(SharedState& ev, const ActiveCalibration& active, ResultKind kind,
                                   const EvalOutcome& outcome, double runRate,
                                   const GlassTemperatures& temperatures = {});
+// The same for any evaluation: its tables, its signal's unit and the height of its dT
+// range (QMAX - QMIN), which spaces the captions.
+std::string appendCalibratedGroup(AnnotationTables& tables, DtUnit unit, double dTSpan,
+                                  const ActiveCalibration& active, ResultKind kind,
+                                  const EvalOutcome& outcome, double runRate,
+                                  const GlassTemperatures& temperatures = {});

@@ -159,3 +159,15 @@ std::string msg::partialNotSaved(const std::string& path, const std::string& rea
 {
     return "The fraction reached could not be saved to " + path + ": " + reason;
 }
+
+std::string msg::cpReplaceQuestion(const std::string& path)
+{
+    return path + " exists already. Replace it?";
+}
+
+std::string msg::cpRefused(const std::string& reason, bool massMissing)
+{
+    std::string s = "No c_p: " + reason;
+    if (massMissing) s += "; type it into the mass field and press Cp again";
+    return s;
+}

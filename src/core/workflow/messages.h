@@ -169,3 +169,54 @@ std::string partialSaved(const std::string& path);
 std::string partialNotSaved(const std::string& path, const std::string& reason);
 
 }  // namespace msg
+
+// ---- Purity, crystallinity and the oxidation induction time ----------------------------
+// Why each is refused; core/workflow/methodmessages.h gives the one for an outcome.
+namespace msg {
+
+inline constexpr const char* kPurityNoMelting =
+    "There is no melting area to take the purity from: evaluate an area over the melting peak first";
+inline constexpr const char* kPurityMolarMass =
+    "Give the substance's molar mass in g/mol: the purity needs it above 0";
+inline constexpr const char* kPurityNoEnthalpy =
+    "The area cannot be turned into J/g: use a calibration made for this run's signal unit";
+inline constexpr const char* kPurityFewRows =
+    "Fewer than 5 rows lie between 10 % and 50 % melted: the peak has too few rows for the "
+    "van 't Hoff plot";
+inline constexpr const char* kPurityLargeCorrection =
+    "The melting before the curve leaves the baseline comes to more than 20 % of the area: "
+    "the van 't Hoff method (ASTM E928) does not apply; set the area's limits on the baseline";
+inline constexpr const char* kPurityOutOfScope =
+    "The purity is below 98.5 mol %: the van 't Hoff method (ASTM E928) holds only for purer "
+    "substances";
+inline constexpr const char* kCrystallinityNoMelting =
+    "There is no melting area to take the crystallinity from: evaluate the melting peak's area first";
+inline constexpr const char* kCrystallinityNoColdArea = "The cold crystallisation chosen is no area";
+inline constexpr const char* kCrystallinitySameSign =
+    "The cold crystallisation points the same way as the melting: choose the exothermic peak "
+    "before the melting";
+inline constexpr const char* kCrystallinityReference =
+    "Choose a polymer, or type its enthalpy of fusion when fully crystalline (J/g, above 0)";
+inline constexpr const char* kCrystallinityFraction =
+    "The polymer's mass fraction must lie above 0 and at most 1";
+inline constexpr const char* kOitNoSwitch = "There is no gas switch: type its time or mark its row";
+inline constexpr const char* kOitSwitchAfterExotherm =
+    "The gas switch lies on or after the exotherm: the induction time runs from the switch to "
+    "the exotherm's onset";
+inline constexpr const char* kOitNoExotherm = "The run shows no exotherm after the gas switch";
+inline constexpr const char* kOitShortRun =
+    "Too few rows after the gas switch for a baseline and the tangent at the exotherm";
+
+}  // namespace msg
+// --- The specific-heat window ---
+namespace msg {
+inline constexpr const char* kCpChooseFirst = "Select a file in the list first, then press Blank, Sapphire or Sample";
+inline constexpr const char* kCpChooseAll = "Choose the blank, the sapphire and the sample from the list first";
+inline constexpr const char* kCpNothingToExport = "There is no c_p to export: press Cp first";
+inline constexpr const char* kCpNoneInStretch = "No c_p in the stretch: set its ends within the table's temperatures";
+// Asked before a CSV of that name is replaced.
+std::string cpReplaceQuestion(const std::string& path);
+// The refusal of the ratio, with what to do where a mass is missing.
+std::string cpRefused(const std::string& reason, bool massMissing);
+}  // namespace msg
+// --- end of the specific-heat window ---

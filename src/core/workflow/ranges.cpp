@@ -277,10 +277,12 @@ bool switchYAxis(SharedState& ev)
     return ev.YAXISPOINTER != before;
 }
 
-Ranges dataRanges(const SharedState& ev)
+Ranges dataRanges(const SharedState& ev) { return dataRanges(ev, ev.BIMIN, ev.BIMAX); }
+
+Ranges dataRanges(const RunColumns& run, int32_t bimin, int32_t bimax)
 {
     // Start values that any row replaces; they survive where no row passes them.
-    Ranges r{10000000, 0, 500, -500, 1100, 0, ev.BIMIN <= ev.BIMAX};
+    Ranges r{10000000, 0, 500, -500, 1100, 0, bimin <= bimax};
     // Strict comparisons: a NaN compares false and never changes a range.
     const auto lower = [](double& bound, double v) {
         if (v < bound) bound = v;
@@ -288,19 +290,19 @@ Ranges dataRanges(const SharedState& ev)
     const auto raise = [](double& bound, double v) {
         if (v > bound) bound = v;
     };
-    for (int32_t i = ev.BIMIN; i <= ev.BIMAX; ++i) {
-        raise(r.TIMEMAX, ev.T1[i]);
-        lower(r.TIMEMIN, ev.T1[i]);
-        lower(r.QMIN, ev.A1[i]);
-        raise(r.QMAX, ev.A1[i]);
-        lower(r.TEMPMIN, ev.TEMP2[i]);
-        raise(r.TEMPMAX, ev.TEMP2[i]);
-        lower(r.TEMPMIN, ev.TEMP1[i]);
-        raise(r.TEMPMAX, ev.TEMP1[i]);
+    for (int32_t i = bimin; i <= bimax; ++i) {
+        raise(r.TIMEMAX, run.T1[i]);
+        lower(r.TIMEMIN, run.T1[i]);
+        lower(r.QMIN, run.A1[i]);
+        raise(r.QMAX, run.A1[i]);
+        lower(r.TEMPMIN, run.TEMP2[i]);
+        raise(r.TEMPMAX, run.TEMP2[i]);
+        lower(r.TEMPMIN, run.TEMP1[i]);
+        raise(r.TEMPMAX, run.TEMP1[i]);
     }
-    for (int32_t i = ev.BIMIN; i <= ev.BIMAX; ++i) {
-        lower(r.QMIN, ev.A2[i]);
-        raise(r.QMAX, ev.A2[i]);
+    for (int32_t i = bimin; i <= bimax; ++i) {
+        lower(r.QMIN, run.A2[i]);
+        raise(r.QMAX, run.A2[i]);
     }
     double h = (r.QMAX - r.QMIN) * 0.5 * 1.2;
     if (std::fabs(h) < 0.01) h = 0.01;
@@ -310,19 +312,20 @@ Ranges dataRanges(const SharedState& ev)
     return r;
 }
 
-void MONOTONTEMP(SharedState& ev)
+void MONOTONTEMP(SharedState& ev) { ev.MONOTONB = temperatureRisesToEnd(ev); }
+
+bool temperatureRisesToEnd(const RunColumns& run)
 {
-    ev.MONOTONB = true;
     double highest = 0;
     int32_t imax = 1;
     // The last row is not examined; ties keep the earlier row.
-    for (int32_t i = 1; i <= ev.DATANUM1 - 1; ++i) {
-        if (ev.TEMP2[i] > highest) {
-            highest = ev.TEMP2[i];
+    for (int32_t i = 1; i <= run.DATANUM1 - 1; ++i) {
+        if (run.TEMP2[i] > highest) {
+            highest = run.TEMP2[i];
             imax = i;
         }
     }
-    if (imax < ev.DATANUM1 - 1) ev.MONOTONB = false;
+    return !(imax < run.DATANUM1 - 1);
 }
 
 AxisTitles axisTitles(SharedState& ev)

@@ -18,9 +18,14 @@ struct Ranges {
 // temperature range covers both temperatures, the dT range covers A1 and A2 and is
 // widened by 20 % about its centre with a half-width of at least 0.01.
 Ranges dataRanges(const SharedState& ev);
+// The same for rows bimin..bimax of any run's columns.
+Ranges dataRanges(const RunColumns& run, int32_t bimin, int32_t bimax);
 
 // MONOTONB := the reference temperature reaches its first maximum at the end of the run.
 void MONOTONTEMP(SharedState& ev);
+// The same for any run: its reference temperature reaches its first maximum on the last
+// row a marker takes (DATANUM1 - 1) or later, so markers can map onto it.
+bool temperatureRisesToEnd(const RunColumns& run);
 
 struct AxisTitles {
     std::string dT;    // title of the dT axis

@@ -216,7 +216,7 @@ void SeriesModel::refresh()
         std::error_code ec;
         if (!std::filesystem::exists(m.path, ec)) {
             problems.push_back(printable(m.name) + ": no longer on disk; its curve stays as it was read");
-            if (m.shown) runs.push_back(readSeriesRun(m.path, m.peakChoice));
+            if (m.shown) runs.push_back(readSeriesRun(m.path, m.peakChoice, true));
             continue;
         }
         const std::string saved = savedPathOf(m);
@@ -239,10 +239,18 @@ void SeriesModel::refresh()
             }
             if (m.shown) shownRows.insert(shownRows.end(), rows.begin(), rows.end());
         }
-        if (m.shown) runs.push_back(readSeriesRun(m.path, m.peakChoice));
+        if (m.shown) runs.push_back(readSeriesRun(m.path, m.peakChoice, true));
     }
     statistics = replicateStatistics(resultValues(shownRows));
     kinetics = kineticsOfRuns(std::move(runs));
+    iso = isoconversionalOfRuns(kinetics.runs, {isoMethod}, defaultAlphaGrid());
+}
+
+void SeriesModel::setIsoMethod(IsoMethod m)
+{
+    if (m == isoMethod && !iso.methods.empty()) return;
+    isoMethod = m;
+    iso = isoconversionalOfRuns(kinetics.runs, {isoMethod}, defaultAlphaGrid());
 }
 
 std::vector<std::vector<std::string>> SeriesModel::tableRows() const
@@ -263,6 +271,7 @@ std::vector<std::vector<std::string>> SeriesModel::tableRows() const
     }
     for (const SeriesRun& r : k.runs)
         if (!r.problem.empty()) rows.push_back({fileName(r.path), "left out", r.problem, "", "", "", "", "", ""});
+    isoRows(rows);
     if (const std::string missing = kineticsMissing(); !missing.empty()) {
         rows.push_back({"kinetics", "refused", missing, "", "", "", "", "", ""});
         return rows;
@@ -278,6 +287,32 @@ std::vector<std::vector<std::string>> SeriesModel::tableRows() const
     rows.push_back({"kinetics", "ASTM E698 E before the iteration", fixedText(k.e698.uncorrectedE, 3), "kJ/mol", "",
                     "", "", "", ""});
     return rows;
+}
+
+void SeriesModel::isoRows(std::vector<std::vector<std::string>>& rows) const
+{
+    if (iso.leftOut.size() != kinetics.runs.size() ||
+        std::none_of(members.begin(), members.end(), [](const SeriesMember& m) { return m.shown; }))
+        return;
+    // A series without any Area result (runs evaluated for their peaks alone) keeps its
+    // table as it was: the label under the plot says why there is no E(α).
+    if (iso.curveRuns.empty()) return;
+    const std::string name = isoMethodName(isoMethod);
+    for (std::size_t i = 0; i < kinetics.runs.size(); ++i)
+        if (!iso.leftOut[i].empty())
+            rows.push_back({fileName(kinetics.runs[i].path), "left out of " + name, iso.leftOut[i], "", "", "", "", "",
+                            ""});
+    if (!iso.refusal.empty()) {
+        rows.push_back({"kinetics", name + " refused", iso.refusal, "", "", "", "", "", ""});
+        return;
+    }
+    for (const IsoResult& r : iso.results) {
+        for (const IsoPoint& p : r.points)
+            rows.push_back({"kinetics", name + " E at \xce\xb1 = " + fixedText(p.alpha, 2), p.ok ? fixedText(p.E, 3) : "",
+                            "kJ/mol", "", std::to_string(p.runs), "", p.ok ? fixedText(p.seE, 3) : "", ""});
+        if (const std::string w = multiStepWarning(r); !w.empty())
+            rows.push_back({"kinetics", name + " warning", w, "", "", "", "", "", ""});
+    }
 }
 
 std::string SeriesModel::kineticsMissing() const
@@ -368,4 +403,40 @@ SeriesModel::KineticsPlot SeriesModel::kineticsPlot() const
         p.lineY1 = f.intercept + f.slope / 1000 * p.lineX1;
     }
     return p;
+}
+
+SeriesModel::IsoPlot SeriesModel::isoPlot() const
+{
+    IsoPlot p;
+    for (const IsoResult& r : iso.results)
+        for (const IsoPoint& q : r.points) {
+            if (!q.ok) continue;
+            p.alpha.push_back(q.alpha);
+            p.E.push_back(q.E);
+            p.low.push_back(r.method == IsoMethod::Vyazovkin ? q.lowE : q.E - q.seE);
+            p.high.push_back(r.method == IsoMethod::Vyazovkin ? q.highE : q.E + q.seE);
+        }
+    p.range = {0, 1, 0, 1};
+    if (p.E.empty()) return p;
+    const double lo = *std::min_element(p.low.begin(), p.low.end());
+    const double hi = *std::max_element(p.high.begin(), p.high.end());
+    const double margin = hi > lo ? (hi - lo) / 10 : std::max(1.0, std::fabs(hi) / 10);
+    p.range.yMin = lo - margin;
+    p.range.yMax = hi + margin;
+    return p;
+}
+
+std::string SeriesModel::isoSummary() const
+{
+    const std::string name = isoMethodName(isoMethod);
+    if (members.empty()) return msg::kSeriesNoRuns;
+    if (!iso.refusal.empty()) return name + ": " + iso.refusal;
+    const IsoPlot p = isoPlot();
+    if (p.E.empty()) return name + ": no E at any \xce\xb1 of the grid";
+    const auto [lo, hi] = std::minmax_element(p.E.begin(), p.E.end());
+    std::string text = name + ": E from " + fixedText(*lo, 1) + " to " + fixedText(*hi, 1) + " kJ/mol over \xce\xb1 = " +
+                       fixedText(p.alpha.front(), 2) + "\xe2\x80\x93" + fixedText(p.alpha.back(), 2);
+    for (const IsoResult& r : iso.results)
+        if (const std::string w = multiStepWarning(r); !w.empty()) text += "\n" + w;
+    return text;
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/isoconversional.h"
 #include "core/analysis/kinetics.h"
+#include "core/io/isoseries.h"
 #include "core/io/report.h"
 #include "core/io/series.h"
 #include "core/model/run.h"
@@ -93,9 +95,15 @@ public:
     std::vector<SeriesResultRow> results;             // of every run, shown or not
     std::vector<ReplicateStatistics> statistics;      // over the shown runs
     KineticsSeries kinetics;                          // over the shown runs
+    // The isoconversional method the window shows, and its E(α) over the shown runs on
+    // the default grid of α (each run's α from its last Area result).
+    IsoMethod isoMethod = IsoMethod::Friedman;
+    IsoSeries iso;
+    void setIsoMethod(IsoMethod m);
     std::vector<std::string> problems;                // "name: what", one per file
 
-    // The table as the window lists it (results, then statistics, then the kinetics), as
+    // The table as the window lists it (results, then statistics, then the kinetics: each
+    // run's rate and peak, the runs left out, E(α) of the method shown, both fits), as
     // tab-separated text for the clipboard and as CSV (CR LF) for a spreadsheet: columns
     // run, kind, value, unit, calibrated, count, mean, sd, rsd_percent.
     std::string tableTsv() const;
@@ -123,6 +131,23 @@ public:
         bool fitted = false;
     };
     KineticsPlot kineticsPlot() const;
+
+    // The plot of E against α of the method shown: a point and an error bar (E ± its
+    // error) per α that gives an E; α from 0 to 1 across, the bars' range (widened by a
+    // tenth) up.
+    struct IsoPlot {
+        std::vector<double> alpha, E, low, high;  // kJ/mol
+        SeriesRange range;
+    };
+    IsoPlot isoPlot() const;
+    // E(α) in one text for the window: its range over α and the warning of more than one
+    // step, or why there is none.
+    std::string isoSummary() const;
+
+private:
+    // The table's rows of E(α): the runs left out of it, each α's E, the warning; none
+    // where no run has an Area result.
+    void isoRows(std::vector<std::vector<std::string>>& rows) const;
 };
 
 inline constexpr const char* kSeriesExportName = "series_results.csv";
