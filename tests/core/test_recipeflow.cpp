@@ -16,6 +16,7 @@
 #include "core/io/calibrationfile.h"
 #include "core/io/measfile.h"
 #include "core/io/recipe.h"
+#include "core/io/report.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
@@ -230,6 +231,23 @@ TEST(RecipeFlow, ACalibratedRecipeSavesTheBytesTheHandSaves)
         ASSERT_TRUE(done.outcome) << done.outcome.refusal;
         EXPECT_NE(done.saved.find("calibrated with lab"), std::string::npos);
         EXPECT_EQ(done.saved, evaluatedByHand(run, recipe, done.outcome, &lab));
+
+        // The report calibrates the saved file to the same J/g: from the area's sum over the
+        // saved curve, not from its caption rounded to two decimals.
+        const ScratchDir dir;
+        std::vector<ReportRow> rows = reportSavedFile(dir.write("saved.da$", done.saved));
+        calibrateReport(rows, lab.calibration, lab.fits);
+        std::string fromReport, fromWindow;
+        for (const ReportRow& r : rows)
+            for (const ReportCaption& cap : r.captions) {
+                if (r.resultKind == ResultKind::Area && cap.name == "area") fromReport = cap.calibratedValue;
+                if (fromWindow.empty() && r.resultKind == ResultKind::Calibrated && cap.name == "calibrated value")
+                    fromWindow = cap.value;
+            }
+        if (std::string(k.file) == "calibration/cal_unknown.dat") {
+            ASSERT_FALSE(fromWindow.empty());
+            EXPECT_EQ(fromReport, fromWindow);
+        }
     }
 }
 

@@ -107,6 +107,32 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
     return reportRowsOfRun(run, path);
 }
 
+namespace {
+
+// The area's left-rectangle sum over the saved curve between its marks, in the order the
+// area routine sums, where it rounds to the caption's text; NaN otherwise.
+double areaSumOnCurve(const Run& run, const ReportRow& row)
+{
+    const auto area = std::find_if(row.captions.begin(), row.captions.end(),
+                                   [](const ReportCaption& c) { return c.name == "area"; });
+    if (row.marks.size() != 2 || area == row.captions.end()) return kNaN;
+    const int32_t i1 = std::min(row.marks[0], row.marks[1]), i2 = std::max(row.marks[0], row.marks[1]);
+    if (i1 < 1 || i2 > run.rows) return kNaN;
+    double summ = 0;
+    for (int32_t i = i1; i <= i2 - 1; ++i)
+        summ = summ + (run.time[static_cast<std::size_t>(i)] - run.time[static_cast<std::size_t>(i - 1)]) *
+                          run.dT[static_cast<std::size_t>(i - 1)];
+    double shown = 0;
+    if (std::from_chars(area->value.data(), area->value.data() + area->value.size(), shown).ec != std::errc())
+        return kNaN;
+    const std::size_t dot = area->value.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(area->value.size() - dot - 1);
+    const bool same = std::fabs(summ - shown) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
+    return same ? summ : kNaN;
+}
+
+}  // namespace
+
 std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
                                        std::optional<double> heatingRate)
 {
@@ -149,6 +175,7 @@ std::vector<ReportRow> reportRowsOfRun(const Run& run, const std::string& path,
             c.placed = t.B[k];
             row.captions.push_back(std::move(c));
         }
+        row.areaSum = result.kind == ResultKind::Area && row.problem.empty() ? areaSumOnCurve(run, row) : kNaN;
         rows.push_back(std::move(row));
     }
     if (rows.empty()) {
@@ -456,7 +483,8 @@ std::vector<std::string> calibrateReport(std::vector<ReportRow>& rows, const Cal
                 } else if (!std::isfinite(fits.enthalpyOf(v, r.peakTemperature))) {
                     notCalibrated = "the area " + c.value.substr(0, 12) + "\xe2\x80\xa6 gives no finite enthalpy";
                 } else {
-                    c.calibratedValue = pointFixed(fits.enthalpyOf(v, r.peakTemperature), 2);
+                    const double area = std::isfinite(r.areaSum) ? r.areaSum : v;
+                    c.calibratedValue = pointFixed(fits.enthalpyOf(area, r.peakTemperature), 2);
                     c.calibratedUnit = "J/g";
                     resultTemperature = fits.correct(r.peakTemperature);
                 }

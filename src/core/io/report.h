@@ -40,6 +40,11 @@ struct ReportRow {
     // largest |signal| between its marks; NaN when not known (a mark outside the rows).
     double heatingRate = 0;
     double peakTemperature = 0;
+    // For an area: its sum over the saved curve between its marks, as the area was taken,
+    // where it rounds to the caption's text (a Filter after the area changed the curve
+    // otherwise); NaN when not. A calibration takes this, not the rounded caption, so the
+    // report's J/g are the window's.
+    double areaSum = 0;
     // Filled by calibrateReport.
     std::string calibration;      // its name
     std::string calibrationDate;
