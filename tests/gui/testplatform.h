@@ -24,6 +24,7 @@
 #include "core/model/scale.h"
 #include "core/model/state.h"
 #include "core/workflow/importflow.h"
+#include "core/workflow/methodquestions.h"
 #include "gui/baselineform.h"
 #include "gui/loadform.h"
 #include "gui/mainform.h"
@@ -82,6 +83,20 @@ public:
             if (const auto a = importAnswers.front().find(f.option); a != importAnswers.front().end())
                 f.value = a->second;
         importAnswers.pop_front();
+        return true;
+    }
+    // The method dialog's answers, by field label; a field not named keeps its prefilled
+    // value. Cancel when none is queued. Every question is kept as it was asked.
+    std::deque<std::map<std::string, std::string>> methodAnswers;
+    std::vector<MethodQuestion> methodQuestions;
+    bool askMethod(QWidget*, MethodQuestion& question) override
+    {
+        methodQuestions.push_back(question);
+        if (methodAnswers.empty()) return false;
+        for (MethodField& f : question.fields)
+            if (const auto a = methodAnswers.front().find(f.label); a != methodAnswers.front().end())
+                f.value = a->second;
+        methodAnswers.pop_front();
         return true;
     }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }

@@ -101,13 +101,13 @@ void Workflow::oitButton(double switchTime)
     startOitBracket();
 }
 
-// The bracket of the exotherm: marker 1 starts two rows right of the switch, as the
-// other two-marker steps start right of where marker 2 stood.
+// The bracket of the exotherm: marker 1 starts on the switch's row, as the rows searched
+// must hold the switch; marker 2 brackets the exotherm beyond it.
 void Workflow::startOitBracket()
 {
     int32_t row = ev.BIMIN;
     while (row < ev.BIMAX && ev.T1[row] < oitSwitch_) ++row;
-    ev.INDEX1 = clampRow(ev, row + 2);
+    ev.INDEX1 = clampRow(ev, row);
     showMarker(view.marker1, ev.INDEX1);
     say(msg::kLowerOitPrompt);
     view.marker1.toolEnabled = true;
