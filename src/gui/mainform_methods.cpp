@@ -55,11 +55,13 @@ void TmainForm::PuritybuttonClick()
     if (!stored) return;
     if (!vantHoffForm) {
         vantHoffForm = new TVantHoffForm(this);
+        // Shown beside the chart without taking the keys: Ctrl+Z and the marker keys stay
+        // with the main window.
+        vantHoffForm->setAttribute(Qt::WA_ShowWithoutActivating);
         vantHoffForm->move(mapToGlobal(QPoint(40, 40)));
     }
     vantHoffForm->showPurity(workflow.purity());
     vantHoffForm->show();
-    vantHoffForm->raise();
 }
 
 void TmainForm::CrystallinitybuttonClick()
