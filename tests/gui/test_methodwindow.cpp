@@ -15,6 +15,7 @@
 #include "core/model/run.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
+#include "gui/methoddialog.h"
 #include "gui/vanthoffform.h"
 #include "testplatform.h"
 #include "evalstate.h"
@@ -231,6 +232,11 @@ void TestMethodWindow::crystallinityOfAMeltingAgainstAPolymer()
     // One area: the melting is it, and no cold crystallisation is offered as chosen.
     const MethodQuestion& q = platform().methodQuestions.at(0);
     QCOMPARE(q.fields[1].value, std::string("none"));
+    if (const char* shots = std::getenv("CALORVEX_METHOD_SHOTS")) {
+        TMethodDialog dialog(q, &m());
+        dialog.adjustSize();
+        dialog.grab().save(QString(shots) + "/crystallinity-dialog.png");
+    }
     QCOMPARE(ev.TEXTSP, 2);
     const Result& r = ev.results.back();
     QCOMPARE(r.kind, ResultKind::Crystallinity);
@@ -280,6 +286,8 @@ void TestMethodWindow::oitWithTheSwitchTypedOrMarked()
     QCOMPARE(r.time, 300.0);
     QVERIFY2(std::fabs(r.value - 889) < 2, qPrintable(QString::number(r.value)));
     QCOMPARE(ev.TEXTS[1].HEAD[1], std::string("OIT="));
+    if (const char* shots = std::getenv("CALORVEX_METHOD_SHOTS"))
+        m().grab().save(QString(shots) + "/oit-" + (typed ? "typed" : "marked") + ".png");
     QCOMPARE(ev.MARKERSP, 2);
     QCOMPARE(ev.LINESP, 2);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
