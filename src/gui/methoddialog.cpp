@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/workflow/methodquestions.h"
+#include "gui/fieldtexts.h"
 
 TMethodDialog::TMethodDialog(const MethodQuestion& question, QWidget* parent) : QDialog(parent)
 {
@@ -47,12 +48,4 @@ TMethodDialog::TMethodDialog(const MethodQuestion& question, QWidget* parent) : 
     if (!edits_.empty()) edits_.front()->setFocus();
 }
 
-void TMethodDialog::takeAnswers(MethodQuestion& question) const
-{
-    for (std::size_t i = 0; i < edits_.size() && i < question.fields.size(); ++i) {
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(edits_[i])) text = line->text();
-        else if (auto* box = qobject_cast<QComboBox*>(edits_[i])) text = box->currentText();
-        question.fields[i].value = text.trimmed().toStdString();
-    }
-}
+void TMethodDialog::takeAnswers(MethodQuestion& question) const { takeFieldTexts(edits_, question.fields); }

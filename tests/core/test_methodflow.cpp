@@ -16,19 +16,10 @@
 #include "core/workflow/vanthoffplot.h"
 #include "core/workflow/workflow.h"
 #include "evalstate.h"
+#include "quiethost.h"
 #include "methodruns.h"
 
 namespace {
-
-class BoxHost : public WorkflowHost {
-public:
-    std::vector<std::string> boxes;
-    void RESULTOUT(const std::string&) override {}
-    void messageBox(const std::string& text) override { boxes.push_back(text); }
-    void captionPlaced(int32_t, int32_t) override {}
-    void hidePlacedCaptions() override {}
-    void focusChart() override {}
-};
 
 // The run's columns in the shared state, loaded with its baseline subtracted, and an area
 // over rows first..last when given.
@@ -126,7 +117,7 @@ TEST(MethodFlow, PurityIsTheMethodsOnTheLastAreaWithTheR0Given)
     for (const auto& c : cases) {
         methodruns::MeltingRun m = methodruns::meltingRun({c.impurity, c.r0});
         putRun(*m.ev, m.first, m.last);
-        BoxHost host;
+        RecordingHost host;
         Workflow wf(host, &ev);
         const std::size_t results = ev.results.size();
         const bool stored = wf.purityButton(c.molarMass, c.r0);
@@ -161,7 +152,7 @@ TEST(MethodFlow, OitSwitchTypedOrMarkedGivesOneInductionTime)
     std::vector<double> oits;
     for (bool typed : {true, false}) {
         putRun(*run);
-        BoxHost host;
+        RecordingHost host;
         Workflow wf(host, &ev);
         wf.oitButton(typed ? 400 : std::nan(""));
         if (!typed) {
@@ -186,7 +177,7 @@ TEST(MethodFlow, OitSwitchTypedOrMarkedGivesOneInductionTime)
     EXPECT_NEAR(oits[0], 600, 0.5);
 
     putRun(*run);
-    BoxHost host;
+    RecordingHost host;
     Workflow wf(host, &ev);
     wf.oitButton(2000);
     wf.markerToValue(1500);

@@ -78,12 +78,7 @@ public:
     bool askImportOptions(QWidget*, ImportQuestion& question) override
     {
         importQuestions.push_back(question);
-        if (importAnswers.empty()) return false;
-        for (ImportField& f : question.fields)
-            if (const auto a = importAnswers.front().find(f.option); a != importAnswers.front().end())
-                f.value = a->second;
-        importAnswers.pop_front();
-        return true;
+        return answerFields(importAnswers, question.fields, &ImportField::option);
     }
     // The method dialog's answers, by field label; a field not named keeps its prefilled
     // value. Cancel when none is queued. Every question is kept as it was asked.
@@ -92,11 +87,18 @@ public:
     bool askMethod(QWidget*, MethodQuestion& question) override
     {
         methodQuestions.push_back(question);
-        if (methodAnswers.empty()) return false;
-        for (MethodField& f : question.fields)
-            if (const auto a = methodAnswers.front().find(f.label); a != methodAnswers.front().end())
-                f.value = a->second;
-        methodAnswers.pop_front();
+        return answerFields(methodAnswers, question.fields, &MethodField::label);
+    }
+    // The next queued answers into the fields they name by `key`; false (Cancel) when
+    // none is queued.
+    template <class Field>
+    static bool answerFields(std::deque<std::map<std::string, std::string>>& answers, std::vector<Field>& fields,
+                             std::string Field::*key)
+    {
+        if (answers.empty()) return false;
+        for (Field& f : fields)
+            if (const auto a = answers.front().find(f.*key); a != answers.front().end()) f.value = a->second;
+        answers.pop_front();
         return true;
     }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }

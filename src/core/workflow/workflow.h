@@ -278,6 +278,8 @@ private:
     double oitSwitch_ = 0;  // the gas switch of the OIT step under way, s
     bool methodRefused(bool needsArea, const char* noArea);
     void startOitBracket();
+    // Marker 1 shown on `row` and draggable, `prompt` said, the step `kind` begun.
+    void startMarker1Step(int32_t row, const char* prompt, ResultStep kind);
     void takeOitSwitch(int32_t row);
     void takeOitMarker2();
     bool differenceStep(Record before);

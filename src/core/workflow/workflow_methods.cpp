@@ -90,11 +90,7 @@ void Workflow::oitButton(double switchTime)
     ev.UPALLOWED = false;
     if (std::isnan(switchTime)) {
         // Marker 1 marks the switch first, from the start of the rows shown.
-        showMarker(view.marker1, clampRow(ev, ev.BIMIN + 2));
-        say(msg::kOitSwitchPrompt);
-        view.marker1.toolEnabled = true;
-        ev.step = WorkflowStep::resultStep(ResultStep::OitSwitch);
-        host_->focusChart();
+        startMarker1Step(clampRow(ev, ev.BIMIN + 2), msg::kOitSwitchPrompt, ResultStep::OitSwitch);
         return;
     }
     oitSwitch_ = switchTime;
@@ -108,12 +104,7 @@ void Workflow::startOitBracket()
     int32_t row = ev.BIMIN;
     while (row < ev.BIMAX && ev.T1[row] < oitSwitch_) ++row;
     ev.INDEX1 = clampRow(ev, row);
-    showMarker(view.marker1, ev.INDEX1);
-    say(msg::kLowerOitPrompt);
-    view.marker1.toolEnabled = true;
-    ev.UPALLOWED = false;
-    ev.step = WorkflowStep::resultStep(ResultStep::Oit);
-    host_->focusChart();
+    startMarker1Step(ev.INDEX1, msg::kLowerOitPrompt, ResultStep::Oit);
 }
 
 void Workflow::takeOitSwitch(int32_t row)
