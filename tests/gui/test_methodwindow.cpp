@@ -10,10 +10,12 @@
 #include <string>
 
 #include "chart/chartwidget.h"
+#include "core/analysis/calibration.h"
 #include "core/analysis/crystallinity.h"
 #include "core/io/measfile.h"
 #include "core/model/run.h"
 #include "core/model/state.h"
+#include "core/workflow/calibrated.h"
 #include "core/workflow/messages.h"
 #include "gui/methoddialog.h"
 #include "gui/vanthoffform.h"
@@ -62,6 +64,7 @@ private slots:
 
     void purityOfTheMeltingExampleWithItsPlot();
     void puritySavedAndDrawnKeepsItsCaptions();
+    void crystallinityOfAMeltingAgainstAPolymer_data();
     void crystallinityOfAMeltingAgainstAPolymer();
     void oitWithTheSwitchTypedOrMarked_data();
     void oitWithTheSwitchTypedOrMarked();
@@ -213,9 +216,23 @@ void TestMethodWindow::puritySavedAndDrawnKeepsItsCaptions()
 }
 
 // polymer.dat's melting over 145 to 190 °C (reference), against PE's ΔH100 and w 0.5:
-// X = |ΔHm| / (w·ΔH100), the area as measured, and the caption says it is not calibrated.
+// X = |ΔHm| / (w·ΔH100), ΔHm in J/g by the calibration in force (an indium point, K =
+// 10 mW/°C) or the area as measured, which the caption then says.
+void TestMethodWindow::crystallinityOfAMeltingAgainstAPolymer_data()
+{
+    QTest::addColumn<bool>("calibrated");
+    QTest::newRow("not calibrated") << false;
+    QTest::newRow("calibrated") << true;
+}
+
 void TestMethodWindow::crystallinityOfAMeltingAgainstAPolymer()
 {
+    QFETCH(bool, calibrated);
+    ActiveCalibration a;
+    a.calibration.name = "one indium point";
+    a.calibration.points = {{"indium", 156.5985, 28.62, 156.5985, -2.862, 156.5985, 10, ""}};
+    a.fits = *fitCalibration(a.calibration).fits;
+    if (calibrated) m().workflow.setCalibration(a);
     load("polymer.dat");
     const auto rowAtRef = [](double t) {
         int32_t r = 1;
@@ -224,12 +241,15 @@ void TestMethodWindow::crystallinityOfAMeltingAgainstAPolymer()
     };
     baseline(rowAtRef(145), rowAtRef(190));
     area(rowAtRef(145), rowAtRef(190));
-    QCOMPARE(ev.TEXTSP, 1);
-    const double melting = ev.results.back().value;
+    const int32_t groups = ev.TEXTSP;  // the area, and its calibrated group
+    QCOMPARE(groups, calibrated ? 2 : 1);
+    const AreaEnthalpy melting = areaEnthalpy(ev, ev.results.front(), calibrated ? &a.calibration : nullptr,
+                                              calibrated ? &a.fits : nullptr);
+    QCOMPARE(melting.calibrated, calibrated);
     platform().methodAnswers.push_back({{kReference, "PE"}, {kFraction, "0.5"}});
     m().Crystallinitybutton->click();
     QVERIFY2(platform().messages.empty(), platform().messages.empty() ? "" : platform().messages[0].c_str());
-    // One area: the melting is it, and no cold crystallisation is offered as chosen.
+    // One area: the melting is it, and no cold crystallisation is chosen.
     const MethodQuestion& q = platform().methodQuestions.at(0);
     QCOMPARE(q.fields[1].value, std::string("none"));
     if (const char* shots = std::getenv("CALORVEX_METHOD_SHOTS")) {
@@ -237,19 +257,20 @@ void TestMethodWindow::crystallinityOfAMeltingAgainstAPolymer()
         dialog.adjustSize();
         dialog.grab().save(QString(shots) + "/crystallinity-dialog.png");
     }
-    QCOMPARE(ev.TEXTSP, 2);
+    QCOMPARE(ev.TEXTSP, groups + 1);
     const Result& r = ev.results.back();
     QCOMPARE(r.kind, ResultKind::Crystallinity);
-    QVERIFY(r.notCalibrated);
+    QCOMPARE(r.notCalibrated, !calibrated);
     const double pe = findPolymer("PE")->enthalpy;
-    QVERIFY2(std::fabs(r.value - 100 * std::fabs(melting) / (0.5 * pe)) < 1e-9, qPrintable(QString::number(r.value)));
-    QCOMPARE(ev.TEXTS[2].HEAD[1], std::string("crystallinity="));
+    QVERIFY2(std::fabs(r.value - 100 * std::fabs(melting.value) / (0.5 * pe)) < 1e-9, qPrintable(QString::number(r.value)));
+    const TEXTSTYPE& group = ev.TEXTS[ev.TEXTSP];
+    QCOMPARE(group.HEAD[1], std::string("crystallinity="));
     bool saysNotCalibrated = false;
-    for (int k = 1; k <= 4; ++k) saysNotCalibrated |= ev.TEXTS[2].STR[k].find("not calibrated") != std::string::npos;
-    QVERIFY(saysNotCalibrated);
+    for (int k = 1; k <= 4; ++k) saysNotCalibrated |= group.STR[k].find("not calibrated") != std::string::npos;
+    QCOMPARE(saysNotCalibrated, !calibrated);
     QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(line(), QString("Undone: crystallinity"));
-    QCOMPARE(ev.TEXTSP, 1);
+    QCOMPARE(ev.TEXTSP, groups);
 }
 
 // The example's switch at 300 s, typed or marked on its row, and the exotherm bracketed
