@@ -11,6 +11,7 @@
 
 #include "core/workflow/importflow.h"
 #include "core/workflow/messages.h"
+#include "gui/fieldtexts.h"
 
 TImportDialog::TImportDialog(const ImportQuestion& question, QWidget* parent) : QDialog(parent)
 {
@@ -53,12 +54,4 @@ TImportDialog::TImportDialog(const ImportQuestion& question, QWidget* parent) : 
     if (!edits_.empty()) edits_.front()->setFocus();
 }
 
-void TImportDialog::takeAnswers(ImportQuestion& question) const
-{
-    for (std::size_t i = 0; i < edits_.size() && i < question.fields.size(); ++i) {
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(edits_[i])) text = line->text();
-        else if (auto* box = qobject_cast<QComboBox*>(edits_[i])) text = box->currentText();
-        question.fields[i].value = text.trimmed().toStdString();
-    }
-}
+void TImportDialog::takeAnswers(ImportQuestion& question) const { takeFieldTexts(edits_, question.fields); }

@@ -158,6 +158,7 @@ void TmainForm::createControls()
     EscBaselinebutton->hide();
     SetTextoutbutton->hide();
     EscTextoutbutton->hide();
+    createMethodButtons();
     layout_.takeFonts();
 }
 

@@ -25,6 +25,7 @@ class TFloatSpinEdit;
 class TLoadForm;
 class TSeriesForm;
 class TCpForm;
+class TVantHoffForm;
 class Tbaseline;
 class TpartialForm;
 class TCalibrationForm;
@@ -258,6 +259,15 @@ public:
     // The specific-heat window, made on the first press of Cp on the load window's folder.
     TCpForm* CpForm = nullptr;
     void CpbuttonClick();
+
+    // Purity, crystallinity and the OIT (gui/mainform_methods.cpp): each asks its dialog
+    // through the platform and stores its result through the workflow.
+    TColorButton *Puritybutton, *Crystallinitybutton, *Oitbutton;
+    TVantHoffForm* vantHoffForm = nullptr;  // made at the first purity stored
+    void PuritybuttonClick();
+    void CrystallinitybuttonClick();
+    void OitbuttonClick();
+    void createMethodButtons();
 
     // Shows the workflow's view: markers, drag tools, the curve preview, the chooser, the
     // caption being placed and which of Baseline/Text Out or their Set and Esc stand.

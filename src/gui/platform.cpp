@@ -14,7 +14,9 @@
 #include <fcntl.h>
 
 #include "core/workflow/importflow.h"
+#include "core/workflow/methodquestions.h"
 #include "gui/importdialog.h"
+#include "gui/methoddialog.h"
 
 std::optional<std::string> DesktopPlatform::chooseDirectory(QWidget* parent, const std::string& start,
                                                           const std::string& title)
@@ -43,6 +45,15 @@ std::vector<std::string> DesktopPlatform::chooseFiles(QWidget* parent, const std
 }
 
 bool Platform::askImportOptions(QWidget*, ImportQuestion&) { return false; }
+bool Platform::askMethod(QWidget*, MethodQuestion&) { return false; }
+
+bool DesktopPlatform::askMethod(QWidget* parent, MethodQuestion& question)
+{
+    TMethodDialog dialog(question, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.takeAnswers(question);
+    return true;
+}
 
 bool DesktopPlatform::askImportOptions(QWidget* parent, ImportQuestion& question)
 {

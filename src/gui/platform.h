@@ -11,6 +11,7 @@
 class QPrinter;
 class QWidget;
 struct ImportQuestion;
+struct MethodQuestion;
 
 class Platform {
 public:
@@ -25,6 +26,9 @@ public:
     // The import dialog, modal: the fields of `question` to fill in; true for OK, with the
     // values as the user left them. False (Cancel) here.
     virtual bool askImportOptions(QWidget* parent, ImportQuestion& question);
+    // The dialog of a purity, crystallinity or OIT, modal: its fields to fill in or choose;
+    // true for OK, with the values as the user left them. False (Cancel) here.
+    virtual bool askMethod(QWidget* parent, MethodQuestion& question);
     // A modal message box with an OK button.
     virtual void message(QWidget* parent, const std::string& text) = 0;
     // A modal question with Yes and No, No the default; true for Yes.
@@ -59,6 +63,7 @@ public:
     std::vector<std::string> chooseFiles(QWidget* parent, const std::string& start,
                                          const std::string& title, const std::string& filter) override;
     bool askImportOptions(QWidget* parent, ImportQuestion& question) override;
+    bool askMethod(QWidget* parent, MethodQuestion& question) override;
     void message(QWidget* parent, const std::string& text) override;
     bool question(QWidget* parent, const std::string& text) override;
     Answer askToSave(QWidget* parent, const std::string& text) override;

@@ -21,18 +21,9 @@
 #include "core/workflow/workflow.h"
 #include "testutil.h"
 #include "evalstate.h"
+#include "quiethost.h"
 
 namespace {
-
-class RecordingHost : public WorkflowHost {
-public:
-    std::vector<std::string> boxes;
-    void RESULTOUT(const std::string&) override {}
-    void messageBox(const std::string& text) override { boxes.push_back(text); }
-    void captionPlaced(int32_t, int32_t) override {}
-    void hidePlacedCaptions() override {}
-    void focusChart() override {}
-};
 
 class GlassFlow : public ::testing::Test {
 protected:

@@ -103,7 +103,7 @@ enum Action {
     kSetCaption, kEscCaption, kXaxis, kSave, kLoad, kDraw, kEscKey, kUndo, kRedo,
     kMarker1To5, kMarker1To12, kMarker1To30, kMarker1Click,
     kMarker2To5, kMarker2To12, kMarker2To30, kCaptionDrag,
-    kKeyRight, kKeyShiftLeft, kKeyEnter, kKeyUp,
+    kKeyRight, kKeyShiftLeft, kKeyEnter, kKeyUp, kOit, kPurity,
     kActionCount
 };
 
@@ -114,10 +114,11 @@ const char* const kActionNames[] = {
     "Esc (caption)", "Time/Temp", "Save", "New + take", "Draw + take", "Esc key", "Ctrl+Z",
     "Ctrl+Shift+Z", "marker 1 to row 5", "marker 1 to row 12", "marker 1 to row 30",
     "marker 1 clicked", "marker 2 to row 5", "marker 2 to row 12", "marker 2 to row 30",
-    "caption dragged", "Right key", "Shift+Left key", "Enter key", "Up key"};
+    "caption dragged", "Right key", "Shift+Left key", "Enter key", "Up key",
+    "OIT (switch at row 3)", "Purity"};
 static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == kActionCount);
 
-bool isPress(int a) { return a <= kSave; }
+bool isPress(int a) { return a <= kSave || a == kOit || a == kPurity; }
 
 // What the test remembers beside the program's state, to judge where data may come from.
 struct Trail {
@@ -286,6 +287,8 @@ public:
         case kKeyShiftLeft: wf.markerKeyStep(-10); break;
         case kKeyEnter: wf.markerEnterKey(); break;
         case kKeyUp: wf.glassStretchKey(1); break;
+        case kOit: wf.oitButton(ev.T1[3]); break;
+        case kPurity: wf.purityButton(180, 0); break;
         }
     }
 
@@ -431,10 +434,11 @@ public:
         if (!loadLike && (ev.TEXTSP != b.state.TEXTSP || ev.MARKERSP != b.state.MARKERSP ||
                           ev.LINESP != b.state.LINESP)) {
             const int e = b.trail.evaluation;
-            const bool ok = (release2(a, b) && (e == kArea || e == kOnset || e == kGlass) &&
+            const bool ok = (release2(a, b) && (e == kArea || e == kOnset || e == kGlass || e == kOit) &&
                              b.trail.evaluationMarker1 && b.state.step.INTEGRATIONINDEX2B()) ||
                             (release1(a, b) && (e == kTmax || e == kSplit) &&
-                             b.state.step.INTEGRATIONINDEX1B());
+                             b.state.step.INTEGRATIONINDEX1B()) ||
+                            a == kPurity;  // stored by its press, from the last area
             if (!ok) fail(std::string("a result stored by ") + kActionNames[a]);
         }
         if (!loadLike && (ev.BIMIN != b.state.BIMIN || ev.BIMAX != b.state.BIMAX)) {
@@ -482,7 +486,7 @@ public:
         Snapshot from = b;
         if (!armedStep && (b.state.step.LOWERLIMITB() || b.state.step.UPPERLIMITB() || b.state.step.AREAPROCB() ||
                            b.state.step.ONSETPROCB() || b.state.step.TMAXPROCB() || b.state.step.GLASSPROCB() ||
-                           b.state.step.SPLITPROCB())) {
+                           b.state.step.SPLITPROCB() || b.state.step.isResult())) {
             restore(b);
             wf.escapeKey();
             from = save();
@@ -556,14 +560,19 @@ public:
         }
         const bool armed = (ev.step.LOWERLIMITB() && !b.state.step.LOWERLIMITB()) ||
                            (ev.step.UPPERLIMITB() && !b.state.step.UPPERLIMITB()) ||
-                           ((a == kArea || a == kOnset || a == kTmax) && ev.step.INTEGRATIONINDEX1B()) ||
+                           // The OIT's step, needing no baseline, may be pending when
+                           // Area, Onset or Temp is refused for want of one.
+                           (((a == kArea && ev.step.AREAPROCB()) || (a == kOnset && ev.step.ONSETPROCB()) ||
+                             (a == kTmax && ev.step.TMAXPROCB())) &&
+                            ev.step.INTEGRATIONINDEX1B()) ||
                            // Tg and Split are refused now and then with another step pending:
                            // only their own flag says they armed.
                            (a == kGlass && ev.step.GLASSPROCB() && ev.step.INTEGRATIONINDEX1B()) ||
-                           (a == kSplit && ev.step.SPLITPROCB());
+                           (a == kSplit && ev.step.SPLITPROCB()) ||
+                           (a == kOit && ev.step.isResult() && ev.step.result == ResultStep::Oit);
         if (armed) {
             noteArmed();
-            if (a == kArea || a == kOnset || a == kTmax || a == kGlass || a == kSplit) {
+            if (a == kArea || a == kOnset || a == kTmax || a == kGlass || a == kSplit || a == kOit) {
                 trail.evaluation = a;
                 trail.evaluationMarker1 = false;
             }

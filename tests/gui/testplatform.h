@@ -24,6 +24,7 @@
 #include "core/model/scale.h"
 #include "core/model/state.h"
 #include "core/workflow/importflow.h"
+#include "core/workflow/methodquestions.h"
 #include "gui/baselineform.h"
 #include "gui/loadform.h"
 #include "gui/mainform.h"
@@ -77,11 +78,27 @@ public:
     bool askImportOptions(QWidget*, ImportQuestion& question) override
     {
         importQuestions.push_back(question);
-        if (importAnswers.empty()) return false;
-        for (ImportField& f : question.fields)
-            if (const auto a = importAnswers.front().find(f.option); a != importAnswers.front().end())
-                f.value = a->second;
-        importAnswers.pop_front();
+        return answerFields(importAnswers, question.fields, &ImportField::option);
+    }
+    // The method dialog's answers, by field label; a field not named keeps its prefilled
+    // value. Cancel when none is queued. Every question is kept as it was asked.
+    std::deque<std::map<std::string, std::string>> methodAnswers;
+    std::vector<MethodQuestion> methodQuestions;
+    bool askMethod(QWidget*, MethodQuestion& question) override
+    {
+        methodQuestions.push_back(question);
+        return answerFields(methodAnswers, question.fields, &MethodField::label);
+    }
+    // The next queued answers into the fields they name by `key`; false (Cancel) when
+    // none is queued.
+    template <class Field>
+    static bool answerFields(std::deque<std::map<std::string, std::string>>& answers, std::vector<Field>& fields,
+                             std::string Field::*key)
+    {
+        if (answers.empty()) return false;
+        for (Field& f : fields)
+            if (const auto a = answers.front().find(f.*key); a != answers.front().end()) f.value = a->second;
+        answers.pop_front();
         return true;
     }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }

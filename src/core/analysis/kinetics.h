@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "core/analysis/ramp.h"
-
-inline constexpr double kGasConstant = 8.314462618;  // R, J/(mol K)
-inline constexpr double kKelvinOffset = 273.15;      // T [K] = T [°C] + 273.15
+#include "core/model/physical.h"
 
 // A run's heating rate: the least-squares slope of the reference temperature over its
 // steady ramp, and whether the whole run follows that line. A heat-cool cycle has a steady

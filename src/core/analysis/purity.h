@@ -17,9 +17,8 @@
 #include "core/analysis/calibration.h"
 #include "core/analysis/results.h"
 #include "core/model/evaluation.h"
+#include "core/model/physical.h"
 
-inline constexpr double kGasConstant = 8.314462618;  // J/(mol·K)
-inline constexpr double kKelvinOffset = 273.15;      // K at 0 °C
 
 // The method's scope: an impurity of at most 1.5 mol % (a purity of 98.5 mol % or more),
 // and a correction c of at most 20 % of the measured area.

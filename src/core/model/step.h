@@ -9,7 +9,8 @@
 enum class BaselineKind : uint8_t { Straight, Curved, Sigmoid };
 
 // What the markers of a result step lead to.
-enum class ResultStep : uint8_t { Area, Onset, PeakTemperature, Glass, Split };
+// OitSwitch: marker 1 marks the gas switch of an OIT; Oit: the two markers bracket its exotherm.
+enum class ResultStep : uint8_t { Area, Onset, PeakTemperature, Glass, Split, OitSwitch, Oit };
 
 struct WorkflowStep {
     enum class Kind : uint8_t {

@@ -74,11 +74,16 @@ void Workflow::splitButton()
                             : (ev.AREAROW1 + ev.AREAROW2) / 2;
     ev.MARKER1DRAGGED = false;
     ev.MARKER2DRAGGED = false;
+    startMarker1Step(row, msg::kSplitPrompt, ResultStep::Split);
+}
+
+void Workflow::startMarker1Step(int32_t row, const char* prompt, ResultStep kind)
+{
     showMarker(view.marker1, row);
-    say(msg::kSplitPrompt);
+    say(prompt);
     view.marker1.toolEnabled = true;
     ev.UPALLOWED = false;
-    ev.step = WorkflowStep::resultStep(ResultStep::Split);
+    ev.step = WorkflowStep::resultStep(kind);
     host_->focusChart();
 }
 

@@ -204,6 +204,11 @@ inline constexpr const char* kOitSwitchAfterExotherm =
     "The gas switch lies on or after the exotherm: the induction time runs from the switch to "
     "the exotherm's onset";
 inline constexpr const char* kOitNoExotherm = "The run shows no exotherm after the gas switch";
+inline constexpr const char* kOitTimeAxis =
+    "The oxidation induction time is read on the time axis: switch to it with Time/Temp first";
+inline constexpr const char* kOitSwitchPrompt = "Set the gas switch by dragging the line";
+inline constexpr const char* kLowerOitPrompt = "Set the exotherm's lower limit by dragging the line";
+inline constexpr const char* kUpperOitPrompt = "Set the exotherm's upper limit by dragging the line";
 inline constexpr const char* kOitShortRun =
     "Too few rows after the gas switch for a baseline and the tangent at the exotherm";
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/analysis/partial.h"
+#include "core/analysis/purity.h"
 #include "core/model/state.h"
 #include "core/workflow/calibrated.h"
 #include "core/workflow/ranges.h"
@@ -211,6 +212,25 @@ public:
     // The fraction reached of the last area stored, row by row; empty when there is none.
     std::vector<PartialRow> lastAreaPartial() const;
 
+    // ---- Purity, crystallinity and the oxidation induction time (workflow_methods.cpp) ----
+    // Whether the method may start, before its dialog asks anything: false after the
+    // refusal was shown (no curve, no baseline, a step under way, no area stored; for the
+    // OIT, not the time axis).
+    bool purityAllowed();
+    bool crystallinityAllowed();
+    bool oitAllowed();
+    // R0 of the calibration in force, K per signal unit; none where it gives none.
+    std::optional<double> calibrationR0() const;
+    // The purity of the last area stored: one undo step when stored, else the refusal in a
+    // message box. `purity()` keeps the outcome of the last try, for the van 't Hoff plot.
+    bool purityButton(double molarMass, double r0);
+    const PurityOutcome& purity() const { return purity_; }
+    // X from the area results `melting` and `cold` (indices into the results; -1: none).
+    bool crystallinityButton(int melting, int cold, double reference, double massFraction);
+    // The OIT: the gas switch typed (s), or NaN for marker 1 to mark its row first; then the
+    // two markers bracket the exotherm, as Onset's bracket its edge.
+    void oitButton(double switchTime);
+
     // The history: steps that can be undone and redone, and the memory they hold.
     std::size_t undoDepth() const { return undo_.size(); }
     std::size_t redoDepth() const { return redo_.size(); }
@@ -254,6 +274,14 @@ private:
     void takeGlassMarker2();
     void takeSigmoidMarker2();
     void takeSplitMarker(int32_t row);
+    PurityOutcome purity_;
+    double oitSwitch_ = 0;  // the gas switch of the OIT step under way, s
+    bool methodRefused(bool needsArea, const char* noArea);
+    void startOitBracket();
+    // Marker 1 shown on `row` and draggable, `prompt` said, the step `kind` begun.
+    void startMarker1Step(int32_t row, const char* prompt, ResultStep kind);
+    void takeOitSwitch(int32_t row);
+    void takeOitMarker2();
     bool differenceStep(Record before);
     std::string pendingStepName() const;
     void takeMarker1(int32_t row);

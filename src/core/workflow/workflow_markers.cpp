@@ -85,6 +85,10 @@ void Workflow::takeMarker1(int32_t row)
             takeSplitMarker(ev.LINEINDEX);
             return;
         }
+        if (step.result == ResultStep::OitSwitch) {
+            takeOitSwitch(ev.LINEINDEX);
+            return;
+        }
         if (step.point == WorkflowStep::Point::First) {
             takeFirstPoint();
             return;
@@ -123,8 +127,10 @@ void Workflow::takeFirstPoint()
         case ResultStep::Area: say(msg::kUpperIntegrationPrompt); break;
         case ResultStep::Onset: say(msg::kUpperFittingPrompt); break;
         case ResultStep::Glass: say(msg::kUpperGlassPrompt); break;
+        case ResultStep::Oit: say(msg::kUpperOitPrompt); break;
         case ResultStep::PeakTemperature:
-        case ResultStep::Split: break;
+        case ResultStep::Split:
+        case ResultStep::OitSwitch: break;
         }
     }
     ev.step.point = WorkflowStep::Point::Second;
@@ -169,8 +175,10 @@ void Workflow::takeMarker2(int32_t row)
         case ResultStep::Area: takeResult(ResultKind::Area); break;
         case ResultStep::Onset: takeResult(ResultKind::Onset); break;
         case ResultStep::Glass: takeGlassMarker2(); break;
+        case ResultStep::Oit: takeOitMarker2(); break;
         case ResultStep::PeakTemperature:
-        case ResultStep::Split: break;
+        case ResultStep::Split:
+        case ResultStep::OitSwitch: break;
         }
     }
 }
