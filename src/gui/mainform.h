@@ -67,6 +67,7 @@ struct MainControls {
     TValueField* markerValueField;
     TColorButton* Seriesbutton;
     TColorButton* Cpbutton;  // the specific-heat window
+    TColorButton *Puritybutton, *Crystallinitybutton, *Oitbutton;  // gui/mainform_methods.cpp
 };
 
 class TmainForm : public QWidget, public WorkflowHost, private MainControls {
@@ -262,7 +263,6 @@ public:
 
     // Purity, crystallinity and the OIT (gui/mainform_methods.cpp): each asks its dialog
     // through the platform and stores its result through the workflow.
-    TColorButton *Puritybutton, *Crystallinitybutton, *Oitbutton;
     TVantHoffForm* vantHoffForm = nullptr;  // made at the first purity stored
     void PuritybuttonClick();
     void CrystallinitybuttonClick();

@@ -75,7 +75,7 @@ private:
     std::unique_ptr<Windows> w;
     TmainForm& m() { return *w->main; }
     TestPlatform& platform() { return w->platform; }
-    QString line() { return m().resultlabel->text(); }
+    QString line() { return m().controls().resultlabel->text(); }
 
     void load(const char* name)
     {
@@ -85,7 +85,7 @@ private:
         ev.FILENAME = name;
         m().render();
     }
-    void drop(chart::ConstantLine* marker, int32_t row) { dropMarkerOnRow(m().Chart1, marker, row); }
+    void drop(chart::ConstantLine* marker, int32_t row) { dropMarkerOnRow(m().controls().Chart1, marker, row); }
     // The marker being placed put on `row` by the arrow keys and taken by Enter: a drop is
     // only as exact as a pixel, and these runs have two or three rows to a pixel.
     void put(int32_t row)
@@ -101,16 +101,16 @@ private:
     // A straight baseline from row `from` to `to`, Set.
     void baseline(int32_t from, int32_t to)
     {
-        m().Baselinebutton->click();
+        m().controls().Baselinebutton->click();
         QTRY_VERIFY(w->chooser->isVisible());
         w->chooser->StraightBaselinebutton->click();
         put(from);
         put(to);
-        m().SetBaselinebutton->click();
+        m().controls().SetBaselinebutton->click();
     }
     void area(int32_t from, int32_t to)
     {
-        m().Areabutton->click();
+        m().controls().Areabutton->click();
         put(from);
         put(to);
     }
@@ -126,7 +126,7 @@ private:
     void purity(const std::string& molarMass)
     {
         platform().methodAnswers.push_back({{kMolarMass, molarMass}});
-        m().Puritybutton->click();
+        m().controls().Puritybutton->click();
     }
 };
 
@@ -180,10 +180,10 @@ void TestMethodWindow::purityOfTheMeltingExampleWithItsPlot()
     }
 
     // Text Out walks through the purity's three captions after the area's.
-    m().Textoutbutton->click();
+    m().controls().Textoutbutton->click();
     int placed = 0;
     while (m().workflow.textOutRunning() && placed < 10) {
-        m().SetTextoutbutton->click();
+        m().controls().SetTextoutbutton->click();
         ++placed;
     }
     QVERIFY(!m().workflow.textOutRunning());
@@ -203,7 +203,7 @@ void TestMethodWindow::puritySavedAndDrawnKeepsItsCaptions()
     QCOMPARE(ev.TEXTSP, 2);
     const std::vector<std::string> shown = captionTexts();
     platform().directoryAnswers.push_back(folder);
-    m().Savebutton->click();
+    m().controls().Savebutton->click();
     QVERIFY(platform().messages.empty());
     std::string saved;
     for (const auto& e : std::filesystem::directory_iterator(folder))
@@ -247,7 +247,7 @@ void TestMethodWindow::crystallinityOfAMeltingAgainstAPolymer()
                                               calibrated ? &a.fits : nullptr);
     QCOMPARE(melting.calibrated, calibrated);
     platform().methodAnswers.push_back({{kReference, "PE"}, {kFraction, "0.5"}});
-    m().Crystallinitybutton->click();
+    m().controls().Crystallinitybutton->click();
     QVERIFY2(platform().messages.empty(), platform().messages.empty() ? "" : platform().messages[0].c_str());
     // One area: the melting is it, and no cold crystallisation is chosen.
     const MethodQuestion& q = platform().methodQuestions.at(0);
@@ -287,10 +287,10 @@ void TestMethodWindow::oitWithTheSwitchTypedOrMarked()
 {
     QFETCH(bool, typed);
     load("oit_isothermal.dat");
-    if (ev.XAXISPOINTER != 1) m().Xaxisbutton->click();
+    if (ev.XAXISPOINTER != 1) m().controls().Xaxisbutton->click();
     QCOMPARE(ev.XAXISPOINTER, 1);
     platform().methodAnswers.push_back({{kSwitch, typed ? "300" : ""}});
-    m().Oitbutton->click();
+    m().controls().Oitbutton->click();
     if (!typed) {
         QCOMPARE(line().toStdString(), std::string(msg::kOitSwitchPrompt));
         put(rowAtTime(300));
@@ -299,7 +299,7 @@ void TestMethodWindow::oitWithTheSwitchTypedOrMarked()
     QCOMPARE(m().workflow.view.marker1.row, rowAtTime(300));
     put(rowAtTime(300));  // marker 1 stays on the switch's row
     QCOMPARE(line().toStdString(), std::string(msg::kUpperOitPrompt));
-    drop(m().marker2ConstantLine, ev.DATANUM1);
+    drop(m().controls().marker2ConstantLine, ev.DATANUM1);
     QVERIFY2(platform().messages.empty(), platform().messages.empty() ? "" : platform().messages[0].c_str());
     QCOMPARE(ev.TEXTSP, 1);
     const Result& r = ev.results.back();
@@ -340,7 +340,7 @@ void TestMethodWindow::refusalsStoreNothing()
         meltingArea();
     } else if (oit) {
         load("oit_isothermal.dat");
-        if ((ev.XAXISPOINTER == 1) == (why == Refused::TemperatureAxis)) m().Xaxisbutton->click();
+        if ((ev.XAXISPOINTER == 1) == (why == Refused::TemperatureAxis)) m().controls().Xaxisbutton->click();
     } else {
         load("purity_melting.dat");
         baseline(rowAtSample(126), rowAtSample(137));
@@ -352,18 +352,18 @@ void TestMethodWindow::refusalsStoreNothing()
     case Refused::NoAreaPurity: purity("179.2"); break;
     case Refused::NoAreaCrystallinity:
         platform().methodAnswers.push_back({{kReference, "PE"}});
-        m().Crystallinitybutton->click();
+        m().controls().Crystallinitybutton->click();
         break;
     case Refused::SwitchAfterExotherm:
         platform().methodAnswers.push_back({{kSwitch, "2000"}});
-        m().Oitbutton->click();
-        drop(m().marker1ConstantLine, rowAtTime(1000));
-        drop(m().marker2ConstantLine, ev.DATANUM1);
+        m().controls().Oitbutton->click();
+        drop(m().controls().marker1ConstantLine, rowAtTime(1000));
+        drop(m().controls().marker2ConstantLine, ev.DATANUM1);
         break;
     case Refused::TemperatureAxis:
     case Refused::SwitchNoNumber:
         platform().methodAnswers.push_back({{kSwitch, "soon"}});
-        m().Oitbutton->click();
+        m().controls().Oitbutton->click();
         break;
     }
     QCOMPARE(platform().messages.size(), size_t(1));
@@ -377,7 +377,7 @@ void TestMethodWindow::refusalsStoreNothing()
     QCOMPARE(ev.results.size(), before->results.size());
     QCOMPARE(m().workflow.undoDepth(), undoBefore);
     QVERIFY(!m().workflow.resultPending());
-    QVERIFY(!m().marker1ConstantLine->Active && !m().marker2ConstantLine->Active);
+    QVERIFY(!m().controls().marker1ConstantLine->Active && !m().controls().marker2ConstantLine->Active);
 }
 
 QTEST_MAIN(TestMethodWindow)
