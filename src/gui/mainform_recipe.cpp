@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "core/io/calibrationfile.h"
 #include "core/io/recipe.h"
 #include "core/model/state.h"
 #include "core/workflow/messages.h"
+#include "core/workflow/recipebatch.h"
 #include "gui/colours.h"
 #include "gui/mainform.h"
 #include "gui/platform.h"
@@ -87,16 +87,13 @@ void TmainForm::applyRecipeFile(const std::string& path)
     }
     // The calibration in force wins over the recipe's own, which is read only when needed.
     std::optional<ActiveCalibration> own;
-    if (!workflow.calibration() && !read.recipe->calibration.empty()) {
+    if (!workflow.calibration()) {
         std::string error;
-        const std::optional<std::string> file = calibrationPath(read.recipe->calibration, error);
-        CalibrationRead c;
-        if (file) c = readCalibration(*file);
-        if (!file || !c.calibration || !c.fits) {
-            platform.message(this, msg::recipeNotRead(path, file ? c.error : error));
+        own = calibrationOfRecipe(*read.recipe, error);
+        if (!error.empty()) {
+            platform.message(this, msg::recipeNotRead(path, error));
             return;
         }
-        own = ActiveCalibration{std::move(*c.calibration), std::move(*c.fits), *file};
     }
     workflow.applyRecipe(*read.recipe, own ? &*own : nullptr);
     render();

@@ -5,6 +5,7 @@
 // with the reader that judges it (core/io/measfile).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -146,6 +147,17 @@ inline std::string recipeReplaceQuestion(const std::string& path)
 inline std::string recipeNotRead(const std::string& what, const std::string& reason)
 {
     return "The recipe " + what + " cannot be used: " + reason;
+}
+// The series window's batch: asked once before saved evaluations are replaced.
+inline std::string recipeBatchReplaceQuestion(std::size_t count, const std::string& first)
+{
+    return count == 1 ? "The saved evaluation " + first + " exists. Replace it?"
+                      : std::to_string(count) + " saved evaluations exist (" + first +
+                            " and others). Replace them? No keeps them and leaves those runs out.";
+}
+inline std::string recipeBatchProgress(std::size_t done, std::size_t total, const std::string& name)
+{
+    return "Evaluating " + std::to_string(done + 1) + " of " + std::to_string(total) + ": " + name;
 }
 // A recipe that does not fit the run on screen; nothing was changed.
 inline std::string recipeRefused(const std::string& name, const std::string& reason)

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/io/atomicwrite.h"
+#include "core/io/calibrationfile.h"
 #include "core/io/measfile.h"
 #include "core/io/savedfile.h"
 #include "core/workflow/recipeflow.h"
@@ -41,6 +42,20 @@ RecipeSave evaluateAndSave(const Run& run, Evaluation& ev, const Recipe& recipe,
         done.refusal = error == EEXIST ? "a saved evaluation of that name exists" : std::strerror(error);
     }
     return done;
+}
+
+std::optional<ActiveCalibration> calibrationOfRecipe(const Recipe& recipe, std::string& error)
+{
+    error.clear();
+    if (recipe.calibration.empty()) return std::nullopt;
+    const std::optional<std::string> file = calibrationPath(recipe.calibration, error);
+    if (!file) return std::nullopt;
+    CalibrationRead c = readCalibration(*file);
+    if (!c.calibration || !c.fits) {
+        error = *file + ": " + c.error;
+        return std::nullopt;
+    }
+    return ActiveCalibration{std::move(*c.calibration), std::move(*c.fits), *file};
 }
 
 std::string savedBeside(const std::string& path)

@@ -28,6 +28,10 @@ struct RecipeSave {
 RecipeSave evaluateAndSave(const Run& run, Evaluation& ev, const Recipe& recipe, const ActiveCalibration* calibration,
                            const std::string& target, bool replace);
 
+// The calibration a recipe names, read from the data folder or its path; nothing, with the
+// reason in `error`, when it cannot be read or gives no fit. Nothing, error "", for none.
+std::optional<ActiveCalibration> calibrationOfRecipe(const Recipe& recipe, std::string& error);
+
 // The saved evaluation beside the measurement at `path`, named as Save names it.
 std::string savedBeside(const std::string& path);
 
@@ -50,6 +54,8 @@ public:
     std::size_t done() const { return next_; }
     std::size_t total() const { return items_.size(); }
     bool cancelled() const { return cancelled_; }
+    // The list name of the run evaluated next; "" when none is.
+    std::string nextName() const { return running() ? items_[next_].name : std::string(); }
 
     // What became of the runs so far: those saved, and those refused with why.
     std::vector<std::string> saved;
