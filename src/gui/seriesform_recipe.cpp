@@ -77,10 +77,11 @@ void TSeriesForm::stepBatch()
 {
     const bool more = batch.step();
     BatchProgress->setValue(static_cast<int>(batch.done()));
-    emit batchStepped(batch.done());
-    if (more && batch.running()) {
+    if (more)
         MessageLabel->setText(QString::fromStdString(
             msg::recipeBatchProgress(batch.done(), batch.total(), batch.nextName())));
+    emit batchStepped(batch.done());
+    if (more && batch.running()) {
         QTimer::singleShot(0, this, [this] { stepBatch(); });
         return;
     }

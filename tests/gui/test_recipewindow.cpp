@@ -2,10 +2,13 @@
 // applied by `calorvex evaluate` writes the bytes the window's Save wrote; applied to another
 // run it is one undo step whose Undo gives back the run as loaded, and the unsaved question
 // follows what Save would write; a recipe that cannot be used changes nothing.
+// With CALORVEX_RECIPE_SHOT set to a file name the main window is saved there as a PNG
+// after the recipe was applied.
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -215,6 +218,7 @@ private slots:
         QVERIFY(evaluationUnsaved(ev));
         QVERIFY(m().resultlabel->text().contains("T="));  // the last result's line, as by hand
         QVERIFY(ev.BASELINEB && !ev.NOBASELINESET);
+        if (const char* shot = std::getenv("CALORVEX_RECIPE_SHOT")) QVERIFY(m().grab().save(shot));
 
         // What Save writes is what `calorvex evaluate` writes for the same run.
         QTemporaryDir out;

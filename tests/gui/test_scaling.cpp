@@ -127,7 +127,7 @@ void TestScaling::designScalesByOneFactorAndCentres()
         QCOMPARE(c->geometry(), scaled(d, f, o));
         QVERIFY2(QRect(QPoint(0, 0), size).contains(c->geometry()), qPrintable(c->objectName()));
     }
-    QCOMPARE(checked, 40);  // the chart, the memo, the message line, 31 buttons, 6 edits
+    QCOMPARE(checked, 42);  // the chart, the memo, the message line, 33 buttons, 6 edits
     QCOMPARE(m.resultlabel->font().pixelSize(), int(std::lround(16 * f)));
     QCOMPARE(m.QminEdit->font().pixelSize(), int(std::lround(15 * f)));
     const QFont design = QApplication::font();
