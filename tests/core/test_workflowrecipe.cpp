@@ -52,8 +52,10 @@ TEST(WorkflowRecipe, AnAppliedRecipeIsSavedBackWithItsKindsAndRows)
             "results": [{"kind": "area", "points": [126.7, 193.3]}, {"kind": "split", "at": "valley"}])"},
         {"indium.dat", R"("axis": "time", "range": [289.9, 449.9], "baseline": {"kind": "curved", "points": [324.9, 429.9], "handles": [0, 0.002, 0]},
             "results": [{"kind": "area", "points": [330.4, 424.9]}, {"kind": "onset", "points": [346.4, 353.4]}])"},
+        {"polymer.dat", R"("axis": "temperature", "baseline": {"kind": "straight", "points": [49.95, 139.95]},
+            "results": [{"kind": "glass_transition", "points": [79.95, 129.95], "stretches_percent": [10, 30]}])"},
         {"polymer.dat", R"("axis": "temperature", "baseline": {"kind": "sigmoidal", "points": [145, 190]},
-            "results": [{"kind": "glass_transition", "points": [145, 190], "stretches_percent": [10, 30]}])"},
+            "results": [{"kind": "area", "points": [145, 190]}, {"kind": "peak_temperature", "peak_between": [150, 180]}])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -66,14 +68,9 @@ TEST(WorkflowRecipe, AnAppliedRecipeIsSavedBackWithItsKindsAndRows)
         // Save recipe writes the points on the axis shown.
         if ((recipe.axis == RecipeAxis::Temperature) != (ev.XAXISPOINTER == 2)) wf.xAxisButton();
         const std::string unevaluated = savedFileText(ev);
-        if (!wf.applyRecipe(recipe)) {
-            // A glass transition under a sigmoidal baseline need not hold a step: then the
-            // refusal left the run as loaded.
-            EXPECT_EQ(savedFileText(ev), unevaluated);
-            EXPECT_EQ(wf.undoDepth(), 0u);
-            continue;
-        }
+        ASSERT_TRUE(wf.applyRecipe(recipe));
         EXPECT_EQ(host.boxes, 0);
+        EXPECT_EQ(wf.undoDepth(), 1u);
         std::string why;
         const std::optional<Recipe> back = wf.recipeOfEvaluation("back", why);
         ASSERT_TRUE(back) << why;
