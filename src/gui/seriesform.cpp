@@ -137,8 +137,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     MessageLabel = new TMessageLine(this);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setFont(pixelFont(13));
-    // Apply recipe, then the batch's progress and Cancel while it runs, then the messages.
-    layout_.place(MessageLabel, QRect(860, 676, 404, 36));
+    layout_.place(MessageLabel, QRect(464, 676, 790, 36));
     Exitbutton = button("Exitbutton", "Exit", 1272, 676, 100, 36);
     createRecipeControls();
     layout_.takeFonts();

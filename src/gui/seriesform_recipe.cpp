@@ -13,15 +13,17 @@
 
 void TSeriesForm::createRecipeControls()
 {
+    // Under the legend; while a batch runs, Cancel beside it and the bar, which names the
+    // run under way, in place of the message line.
     Recipebutton = new TColorButton("Apply recipe", kSilver, this);
     Recipebutton->setObjectName("Recipebutton");
-    layout_.place(Recipebutton, QRect(464, 676, 120, 36));
-    BatchProgress = new QProgressBar(this);
-    BatchProgress->setObjectName("BatchProgress");
-    layout_.place(BatchProgress, QRect(592, 680, 180, 28));
+    layout_.place(Recipebutton, QRect(8, 676, 104, 36));
     Cancelbutton = new TColorButton("Cancel", kSilver, this);
     Cancelbutton->setObjectName("Cancelbutton");
-    layout_.place(Cancelbutton, QRect(780, 676, 72, 36));
+    layout_.place(Cancelbutton, QRect(120, 676, 104, 36));
+    BatchProgress = new QProgressBar(this);
+    BatchProgress->setObjectName("BatchProgress");
+    layout_.place(BatchProgress, QRect(464, 680, 790, 28));
     BatchProgress->hide();
     Cancelbutton->hide();
     Recipebutton->setToolTip("Evaluate every run of the list by a recipe and save each evaluation beside its "
@@ -65,10 +67,11 @@ void TSeriesForm::applyRecipeToSeries(const std::string& path)
     batch.start(std::move(items), *read.recipe, std::move(calibration), replace);
     BatchProgress->setRange(0, static_cast<int>(batch.total()));
     BatchProgress->setValue(0);
+    BatchProgress->setFormat(QString::fromStdString(msg::recipeBatchProgress(0, batch.total(), batch.nextName())));
     BatchProgress->show();
+    MessageLabel->hide();
     Cancelbutton->show();
     Recipebutton->setEnabled(false);
-    MessageLabel->setText(QString::fromStdString(msg::recipeBatchProgress(0, batch.total(), batch.nextName())));
     // One run per turn of the event loop, so that the bar moves and Cancel is heard.
     QTimer::singleShot(0, this, [this] { stepBatch(); });
 }
@@ -78,14 +81,15 @@ void TSeriesForm::stepBatch()
     const bool more = batch.step();
     BatchProgress->setValue(static_cast<int>(batch.done()));
     if (more)
-        MessageLabel->setText(QString::fromStdString(
-            msg::recipeBatchProgress(batch.done(), batch.total(), batch.nextName())));
+        BatchProgress->setFormat(
+            QString::fromStdString(msg::recipeBatchProgress(batch.done(), batch.total(), batch.nextName())));
     emit batchStepped(batch.done());
     if (more && batch.running()) {
         QTimer::singleShot(0, this, [this] { stepBatch(); });
         return;
     }
     BatchProgress->hide();
+    MessageLabel->show();
     Cancelbutton->hide();
     Recipebutton->setEnabled(true);
     model.refresh();

@@ -47,7 +47,7 @@ class SeriesBatchTest : public QObject {
     {
         TSeriesForm& s = series();
         const auto c = connect(&s, &TSeriesForm::batchStepped, this, [&](std::size_t done) {
-            QVERIFY(s.BatchProgress->isVisible());
+            QVERIFY(s.BatchProgress->isVisible() && !s.MessageLabel->isVisible() && s.Cancelbutton->isVisible());
             QCOMPARE(s.BatchProgress->value(), static_cast<int>(done));
             if (during) during(done);
         });
@@ -56,6 +56,7 @@ class SeriesBatchTest : public QObject {
         QVERIFY(s.batch.total() > 0);
         QTRY_VERIFY(!s.BatchProgress->isVisible());
         disconnect(c);
+        QVERIFY(s.MessageLabel->isVisible() && !s.Cancelbutton->isVisible());
         QVERIFY(s.Recipebutton->isEnabled());
     }
 
