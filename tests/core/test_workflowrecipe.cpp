@@ -148,3 +148,36 @@ TEST(WorkflowRecipe, HandlesMovedByHandAndUndoneResults)
     EXPECT_TRUE(without->results.empty());
     EXPECT_EQ(without->baseline.handles, recipe->baseline.handles);
 }
+
+// A recipe takes its range first: a lower limit taken after the baseline and an area that
+// begin below it would leave them outside, and Save recipe says so rather than write a recipe that
+// every run refuses.
+TEST(WorkflowRecipe, StepsARecipeCannotRepeatAreRefused)
+{
+    resetState();
+    QuietHost host;
+    Workflow wf(host, &ev);
+    ev.XAXISPOINTER = 1;
+    wf.runLoaded(readExample("indium.dat"));
+    const auto place = [&](double t) {
+        ASSERT_TRUE(wf.markerToValue(t));
+        ASSERT_TRUE(wf.markerEnterKey());
+    };
+    wf.baselineButton();
+    wf.chooseStraight();
+    place(325);
+    place(430);
+    wf.setBaseline();
+    wf.areaButton();
+    place(330.5);
+    place(425);
+    std::string why;
+    ASSERT_TRUE(wf.recipeOfEvaluation("indium", why)) << why;
+    wf.lowerLimit();
+    place(340);
+    EXPECT_FALSE(wf.recipeOfEvaluation("indium", why));
+    EXPECT_NE(why.find("would be refused"), std::string::npos) << why;
+    EXPECT_NE(why.find("the point 324.5 s of the baseline lies outside the range"), std::string::npos) << why;
+    wf.undo();
+    EXPECT_TRUE(wf.recipeOfEvaluation("indium", why)) << why;
+}

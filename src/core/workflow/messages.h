@@ -135,6 +135,12 @@ inline constexpr const char* kRecipeRowWithoutPoint =
 inline constexpr const char* kRecipeNeedsLoadedRun =
     "Apply recipe evaluates the measurement as loaded: undo the steps taken since the load, "
     "or load the measurement again";
+// The steps taken, in a recipe's order (range, Filter, baseline, results), would not fit.
+inline std::string recipeWouldBeRefused(const std::string& reason)
+{
+    return "A recipe of these steps would be refused, as it takes the range before the baseline and "
+           "the results: " + reason;
+}
 inline std::string recipeSaved(const std::string& path) { return "Recipe saved: " + path; }
 inline std::string recipeNotSaved(const std::string& what, const std::string& reason)
 {

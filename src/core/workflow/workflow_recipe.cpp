@@ -153,10 +153,14 @@ std::optional<Recipe> Workflow::recipeOfEvaluation(const std::string& name, std:
     skeleton.baseline.kind = recipeBaselineOf(t.baseline);
     skeleton.baseline.handles = t.handleMoved;
     RecipeRows rows;
-    rows.BIMIN = ev.BIMIN;
-    // The upper limit a marker can take is the last row but one.
-    rows.BIMAX = std::min(ev.BIMAX, ev.DATANUM1 - 1);
-    if (ev.BIMIN != 1 || ev.BIMAX != ev.DATANUM1) skeleton.range = std::array<RecipePoint, 2>{};
+    rows.BIMIN = 1;
+    rows.BIMAX = ev.DATANUM1;
+    if (ev.BIMIN != 1 || ev.BIMAX != ev.DATANUM1) {
+        skeleton.range = std::array<RecipePoint, 2>{};
+        rows.BIMIN = ev.BIMIN;
+        // The upper limit a marker can take is the last row but one.
+        rows.BIMAX = std::min(ev.BIMAX, ev.DATANUM1 - 1);
+    }
     rows.baseline1 = t.baseline1;
     rows.baseline2 = t.baseline2;
     for (const StepsTaken::Taken& k : t.results) {
@@ -176,7 +180,16 @@ std::optional<Recipe> Workflow::recipeOfEvaluation(const std::string& name, std:
                                    : calibration_->path;
     }
     std::optional<Recipe> recipe = recipeOfRows(skeleton, ev, rows);
-    if (!recipe) why = msg::kRecipeRowWithoutPoint;
+    if (!recipe) {
+        why = msg::kRecipeRowWithoutPoint;
+        return recipe;
+    }
+    // Read back, the recipe must take the same rows: a limit taken after a result, for
+    // one, leaves that result outside the range the recipe sets first.
+    const RecipeRows back = recipeRows(ev, *recipe);
+    if (!back.refusal.empty()) why = msg::recipeWouldBeRefused(back.refusal);
+    else if (!(back == rows)) why = msg::kRecipeRowWithoutPoint;
+    if (!why.empty()) return std::nullopt;
     return recipe;
 }
 
