@@ -257,6 +257,10 @@ public:
     // The recipe at `path` applied to the run on screen; a recipe that cannot be read, or
     // whose calibration cannot, is refused in a message box.
     void applyRecipeFile(const std::string& path);
+    // The recipe file chosen, from the folder of named recipes where there is one, else
+    // from `elsewhere`; nothing when cancelled. The series window asks the same way.
+    static std::optional<std::string> chooseRecipeFile(Platform& platform, QWidget* parent,
+                                                       const std::string& elsewhere);
 
     // The specific-heat window, made on the first press of Cp on the load window's folder.
     TColorButton* Cpbutton;

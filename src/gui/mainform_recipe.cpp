@@ -66,16 +66,22 @@ void TmainForm::SaveRecipebuttonClick()
     RESULTOUT(msg::recipeSaved(*path));
 }
 
+std::optional<std::string> TmainForm::chooseRecipeFile(Platform& platform, QWidget* parent, const std::string& elsewhere)
+{
+    const std::string folder = recipeFolder();
+    std::error_code ec;
+    const std::string start = !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : elsewhere;
+    const std::vector<std::string> chosen =
+        platform.chooseFiles(parent, start, msg::kRecipeChooserTitle, msg::kRecipeFilter);
+    if (chosen.empty()) return std::nullopt;
+    return chosen.front();
+}
+
 void TmainForm::ApplyRecipebuttonClick()
 {
     if (!ev.FILELOADED) return;
-    const std::string folder = recipeFolder();
-    std::error_code ec;
-    const std::string start = !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : paths_.LOADDIRECTORY;
-    const std::vector<std::string> chosen =
-        platform.chooseFiles(this, start, msg::kRecipeChooserTitle, msg::kRecipeFilter);
-    if (chosen.empty()) return;
-    applyRecipeFile(chosen.front());
+    if (const std::optional<std::string> path = chooseRecipeFile(platform, this, paths_.LOADDIRECTORY))
+        applyRecipeFile(*path);
 }
 
 void TmainForm::applyRecipeFile(const std::string& path)

@@ -3,8 +3,6 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include <filesystem>
-
 #include "core/workflow/messages.h"
 #include "gui/colours.h"
 #include "gui/mainform.h"
@@ -40,12 +38,8 @@ void TSeriesForm::RecipebuttonClick()
         MessageLabel->setText(msg::kSeriesNoRuns);
         return;
     }
-    const std::string folder = recipeFolder();
-    std::error_code ec;
-    const std::string start =
-        !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : main_.paths().LOADDIRECTORY;
-    const std::vector<std::string> chosen = platform_.chooseFiles(this, start, msg::kRecipeChooserTitle, msg::kRecipeFilter);
-    if (!chosen.empty()) applyRecipeToSeries(chosen.front());
+    if (const std::optional<std::string> path = TmainForm::chooseRecipeFile(platform_, this, main_.paths().LOADDIRECTORY))
+        applyRecipeToSeries(*path);
 }
 
 void TSeriesForm::applyRecipeToSeries(const std::string& path)

@@ -35,6 +35,23 @@ Recipe recipeOf(const std::string& members)
     return read.recipe.value_or(Recipe{});
 }
 
+// The indium run on screen in the time view, and a marker placed by its typed time.
+struct IndiumOnScreen {
+    QuietHost host;
+    Workflow wf{host, &ev};
+    IndiumOnScreen()
+    {
+        resetState();
+        ev.XAXISPOINTER = 1;
+        wf.runLoaded(readExample("indium.dat"));
+    }
+    void place(double t)
+    {
+        ASSERT_TRUE(wf.markerToValue(t));
+        ASSERT_TRUE(wf.markerEnterKey());
+    }
+};
+
 // The recipe's rows on the run, for comparing two recipes by what they take.
 RecipeRows rowsOf(const Recipe& r) { return recipeRows(ev, r); }
 
@@ -100,16 +117,10 @@ TEST(WorkflowRecipe, AnAppliedRecipeIsSavedBackWithItsKindsAndRows)
 // the area the recipe has no result.
 TEST(WorkflowRecipe, HandlesMovedByHandAndUndoneResults)
 {
-    resetState();
-    QuietHost host;
-    Workflow wf(host, &ev);
-    ev.XAXISPOINTER = 1;
+    IndiumOnScreen s;
+    Workflow& wf = s.wf;
+    const auto place = [&](double t) { s.place(t); };
     const ::Run run = readExample("indium.dat");
-    wf.runLoaded(run);
-    const auto place = [&](double t) {
-        ASSERT_TRUE(wf.markerToValue(t));
-        ASSERT_TRUE(wf.markerEnterKey());
-    };
     wf.baselineButton();
     wf.chooseCurved();
     place(325);
@@ -121,7 +132,7 @@ TEST(WorkflowRecipe, HandlesMovedByHandAndUndoneResults)
     wf.areaButton();
     place(330.5);
     place(425);
-    ASSERT_EQ(host.boxes, 0);
+    ASSERT_EQ(s.host.boxes, 0);
     std::string why;
     const std::optional<Recipe> recipe = wf.recipeOfEvaluation("bent", why);
     ASSERT_TRUE(recipe) << why;
@@ -154,15 +165,9 @@ TEST(WorkflowRecipe, HandlesMovedByHandAndUndoneResults)
 // every run refuses.
 TEST(WorkflowRecipe, StepsARecipeCannotRepeatAreRefused)
 {
-    resetState();
-    QuietHost host;
-    Workflow wf(host, &ev);
-    ev.XAXISPOINTER = 1;
-    wf.runLoaded(readExample("indium.dat"));
-    const auto place = [&](double t) {
-        ASSERT_TRUE(wf.markerToValue(t));
-        ASSERT_TRUE(wf.markerEnterKey());
-    };
+    IndiumOnScreen s;
+    Workflow& wf = s.wf;
+    const auto place = [&](double t) { s.place(t); };
     wf.baselineButton();
     wf.chooseStraight();
     place(325);
