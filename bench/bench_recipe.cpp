@@ -1,17 +1,23 @@
 // One 20,000-row run evaluated by a three-result recipe (baseline, area, onset, peak
 // temperature), without writing, beside the same steps taken by the routines directly on
-// the rows the recipe gives: what the recipe's reading of points and its checks cost.
+// the rows the recipe gives: what the recipe's reading of points and its checks cost; the
+// same recipe applied by the window's workflow, and the series window's batch.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/analysis/baseline.h"
 #include "core/analysis/results.h"
 #include "core/io/measfile.h"
 #include "core/io/recipe.h"
 #include "core/model/run.h"
+#include "core/workflow/recipebatch.h"
 #include "core/workflow/recipeflow.h"
+#include "core/workflow/workflow.h"
+#include "quiethost.h"
 
 namespace {
 
@@ -72,5 +78,47 @@ void BM_RecipeStepsDirect(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RecipeStepsDirect)->Unit(benchmark::kMillisecond);
+
+// The same recipe applied by the main window's workflow to the run on screen: the copy of
+// the run, the evaluation, the copy back and the undo record (a fresh load before each,
+// not timed).
+void BM_ApplyRecipeOnScreen(benchmark::State& state)
+{
+    const RecipeBench& b = bench();
+    QuietHost host;
+    Workflow wf(host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        wf.runLoaded(b.run);
+        state.ResumeTiming();
+        if (!wf.applyRecipe(b.recipe)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(wf.state().TEXTSP);
+    }
+}
+BENCHMARK(BM_ApplyRecipeOnScreen)->Unit(benchmark::kMillisecond);
+
+// The series window's batch over the four reaction runs (4,200 rows each): each read,
+// evaluated by the reaction recipe (automatic peak) and its saved evaluation written.
+void BM_RecipeBatchFourReactionRuns(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "calorvex_bench_batch";
+    fs::create_directories(dir);
+    std::vector<RecipeBatch::Item> items;
+    for (const char* name : {"reaction_02Kmin.dat", "reaction_05Kmin.dat", "reaction_10Kmin.dat", "reaction_20Kmin.dat"}) {
+        fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir / name, fs::copy_options::overwrite_existing);
+        items.push_back({(dir / name).string(), name, false});
+    }
+    const Recipe recipe = *readRecipe(std::string(EXAMPLES_DIR) + "/recipes/reaction.json").recipe;
+    RecipeBatch batch;
+    for (auto _ : state) {
+        batch.start(items, recipe, std::nullopt, true);
+        while (batch.step()) {
+        }
+        if (batch.saved.size() != items.size()) state.SkipWithError(batch.summary().c_str());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RecipeBatchFourReactionRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "core/io/report.h"
 #include "core/io/savedfile.h"
 #include "core/model/run.h"
+#include "core/workflow/recipebatch.h"
 #include "core/workflow/recipeflow.h"
 
 const char* const kEvaluateUsage =
@@ -176,26 +177,12 @@ Done evaluateOne(Job& job, const std::string& path, const std::string& target, c
     case ReadResult::Unreadable:
         return refuse("cannot be read from line " + std::to_string(details.line) + " on");
     }
-    // As a fresh load leaves it: no tables, and no rows of the run before.
     Evaluation* ev = job.ev.get();
-    static_cast<AnnotationTables&>(*ev) = AnnotationTables{};
-    for (X_VECTOR* column : {&ev->T1, &ev->A1, &ev->A2, &ev->TEMP1, &ev->TEMP2}) column->fill(0);
-    putRun(run, *ev, *ev);
-    ev->TEMPUNIT = "[\xc2\xb0" "C]";  // as every load sets it
-    const RecipeOutcome outcome = evaluateRecipe(*ev, recipe, calibration);
-    if (!outcome) return refuse(outcome.refusal);
-    const std::string text = savedFileText(run.ident, run.info, *ev, *ev);
-    if (force) {
-        const SaveOutcome saved = writeSavedFile(target, text);
-        if (!saved) return refuse(printable(target) + " not written: " + saved.reason);
-    } else {
-        AtomicWrite how;
-        how.existing = ExistingFile::Refuse;
-        how.removeLeftovers = true;
-        if (const int error = writeFileAtomically(target, text, how); error != 0)
-            return refuse(printable(target) + (error == EEXIST ? " exists: give --force to replace it"
-                                                               : std::string(" not written: ") + std::strerror(error)));
-    }
+    const RecipeSave saved = evaluateAndSave(run, *ev, recipe, calibration, target, force);
+    if (!saved && saved.writeError == 0) return refuse(saved.refusal);
+    if (!saved)
+        return refuse(printable(target) + (saved.writeError == EEXIST ? std::string(" exists: give --force to replace it")
+                                                                       : " not written: " + saved.refusal));
     d.saved = target;
     // The rows' heating rate serves a calibration of the report only, which these rows
     // never get (their calibrated values stand in groups of their own): not looked for.

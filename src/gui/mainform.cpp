@@ -480,20 +480,23 @@ void TmainForm::createShortcuts()
         {Splitbutton, "Split the last area at the valley between its peaks, or at the marker", {}},
         {Partialbutton, "The fraction of the last area reached against temperature, with its CSV", {}},
     };
-    for (const auto& b : buttons) {
-        QString tip = b.does;
-        if (!b.key.isEmpty()) {
-            tip += " (" + b.key.toString(QKeySequence::NativeText) + ")";
-            auto* shortcut = new QShortcut(b.key, this);
-            shortcut->setContext(Qt::ApplicationShortcut);
-            shortcut->setAutoRepeat(false);
-            TColorButton* button = b.button;
-            connect(shortcut, &QShortcut::activated, button, [button] {
-                if (button->isVisible() && button->isEnabled()) button->animateClick();
-            });
-        }
-        b.button->setToolTip(tip);
+    for (const auto& b : buttons) describeButton(b.button, b.does, b.key);
+    createRecipeControls();
+}
+
+void TmainForm::describeButton(TColorButton* button, const char* does, const QKeySequence& key)
+{
+    QString tip = does;
+    if (!key.isEmpty()) {
+        tip += " (" + key.toString(QKeySequence::NativeText) + ")";
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled()) button->animateClick();
+        });
     }
+    button->setToolTip(tip);
 }
 
 void TmainForm::FormCreate() { INITS(); }

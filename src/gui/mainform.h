@@ -18,6 +18,7 @@
 #include "gui/placement.h"
 #include "gui/widgets.h"
 
+class QKeySequence;
 class QLabel;
 class QPlainTextEdit;
 class TColorButton;
@@ -257,6 +258,20 @@ public:
     void takeSeriesRun(const std::string& path, const std::string& name, bool savedEvaluation);
     // --- end of the series window ---
 
+    // Recipes (gui/mainform_recipe.cpp): Save recipe writes the evaluation on screen as a
+    // recipe, by a name or a .json path asked for; Apply recipe evaluates the run on screen
+    // by a recipe chosen, as one undo step.
+    TColorButton *SaveRecipebutton, *ApplyRecipebutton;
+    void SaveRecipebuttonClick();
+    void ApplyRecipebuttonClick();
+    // The recipe at `path` applied to the run on screen; a recipe that cannot be read, or
+    // whose calibration cannot, is refused in a message box.
+    void applyRecipeFile(const std::string& path);
+    // The recipe file chosen, from the folder of named recipes where there is one, else
+    // from `elsewhere`; nothing when cancelled. The series window asks the same way.
+    static std::optional<std::string> chooseRecipeFile(Platform& platform, QWidget* parent,
+                                                       const std::string& elsewhere);
+
     // The specific-heat window, made on the first press of Cp on the load window's folder.
     TCpForm* CpForm = nullptr;
     void CpbuttonClick();
@@ -313,6 +328,7 @@ private:
     // The run a load or Draw reads its file into before making it active; its columns'
     // memory serves the next file.
     Run readRun_;
+    std::string lastRecipeName_;  // the name Save recipe was last given, offered again
     int keyHandle_ = 1;       // the handle the keys move; the middle one when a curve appears
 
     void moveHandleByKey(int rows, int pixelsUp);
@@ -333,4 +349,7 @@ private:
     void createChart();
     void connectHandlers();
     void createShortcuts();
+    void createRecipeControls();
+    // The button's tooltip, and the application-wide key that presses it, if any.
+    void describeButton(TColorButton* button, const char* does, const QKeySequence& key);
 };

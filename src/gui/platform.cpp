@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QStandardPaths>
@@ -61,6 +62,21 @@ bool DesktopPlatform::askImportOptions(QWidget* parent, ImportQuestion& question
     if (dialog.exec() != QDialog::Accepted) return false;
     dialog.takeAnswers(question);
     return true;
+}
+
+std::optional<std::string> Platform::askText(QWidget*, const std::string&, const std::string&, const std::string&)
+{
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopPlatform::askText(QWidget* parent, const std::string& title,
+                                                    const std::string& label, const std::string& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, QString::fromStdString(title), QString::fromStdString(label),
+                                               QLineEdit::Normal, QString::fromStdString(initial), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
 }
 
 void DesktopPlatform::message(QWidget* parent, const std::string& text)

@@ -29,6 +29,10 @@ public:
     // The dialog of a purity, crystallinity or OIT, modal: its fields to fill in or choose;
     // true for OK, with the values as the user left them. False (Cancel) here.
     virtual bool askMethod(QWidget* parent, MethodQuestion& question);
+    // A modal line of text to type, titled `title` and asked by `label`, starting with
+    // `initial`; nullopt when cancelled. Cancelled here.
+    virtual std::optional<std::string> askText(QWidget* parent, const std::string& title, const std::string& label,
+                                               const std::string& initial);
     // A modal message box with an OK button.
     virtual void message(QWidget* parent, const std::string& text) = 0;
     // A modal question with Yes and No, No the default; true for Yes.
@@ -64,6 +68,8 @@ public:
                                          const std::string& title, const std::string& filter) override;
     bool askImportOptions(QWidget* parent, ImportQuestion& question) override;
     bool askMethod(QWidget* parent, MethodQuestion& question) override;
+    std::optional<std::string> askText(QWidget* parent, const std::string& title, const std::string& label,
+                                       const std::string& initial) override;
     void message(QWidget* parent, const std::string& text) override;
     bool question(QWidget* parent, const std::string& text) override;
     Answer askToSave(QWidget* parent, const std::string& text) override;

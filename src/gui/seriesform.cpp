@@ -139,6 +139,7 @@ TSeriesForm::TSeriesForm(TmainForm& main)
     MessageLabel->setFont(pixelFont(13));
     layout_.place(MessageLabel, QRect(464, 676, 790, 36));
     Exitbutton = button("Exitbutton", "Exit", 1272, 676, 100, 36);
+    createRecipeControls();
     layout_.takeFonts();
 
     Addbutton->setToolTip("Add the files selected in the list above to the series");

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/workflow/recipebatch.h"
 #include "core/workflow/seriesmodel.h"
 #include "gui/widgets.h"
 
@@ -14,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QProgressBar;
 class QSpinBox;
 class QTableWidget;
 class Platform;
@@ -75,10 +77,22 @@ public:
     // A line in the window's message label (what the main window did with a chosen run).
     void showMessage(const std::string& text);
 
+    // Apply recipe (gui/seriesform_recipe.cpp): every run of the list evaluated by a recipe
+    // chosen and saved beside it, one at a time with the progress bar, until done or
+    // Cancel; the one question before saved evaluations that exist are replaced.
+    RecipeBatch batch;
+    TColorButton *Recipebutton, *Cancelbutton;
+    QProgressBar* BatchProgress;
+    void RecipebuttonClick();
+    // The batch on the recipe at `path`.
+    void applyRecipeToSeries(const std::string& path);
+
     // The palette the runs take their colours from, by the model's colour index.
     static QColor runColour(int index);
 
 signals:
+    // A run of the batch was evaluated: `done` of the batch's runs so far.
+    void batchStepped(std::size_t done);
     // The run of `path` should become the main window's curve: a measurement loaded, or a
     // saved evaluation drawn.
     void runChosen(const std::string& path, const std::string& name, bool savedEvaluation);
@@ -100,4 +114,6 @@ private:
     void showTable();
     void showKinetics();
     void showIso();
+    void createRecipeControls();
+    void stepBatch();
 };

@@ -557,6 +557,7 @@ public:
         if (a == kFilter && (wf.limitPending() || wf.resultPending())) {
             armedA1 = rows(ev.A1);
             armedA2 = rows(ev.A2);
+            armedFrom.taken = ev.taken;  // and its note among the steps taken
         }
         const bool armed = (ev.step.LOWERLIMITB() && !b.state.step.LOWERLIMITB()) ||
                            (ev.step.UPPERLIMITB() && !b.state.step.UPPERLIMITB()) ||

@@ -127,7 +127,7 @@ void TestScaling::designScalesByOneFactorAndCentres()
         QCOMPARE(c->geometry(), scaled(d, f, o));
         QVERIFY2(QRect(QPoint(0, 0), size).contains(c->geometry()), qPrintable(c->objectName()));
     }
-    QCOMPARE(checked, 43);  // the chart, the memo, the message line, 34 buttons, 6 edits
+    QCOMPARE(checked, 45);  // the chart, the memo, the message line, 36 buttons, 6 edits
     QCOMPARE(m.controls().resultlabel->font().pixelSize(), int(std::lround(16 * f)));
     QCOMPARE(m.controls().QminEdit->font().pixelSize(), int(std::lround(15 * f)));
     const QFont design = QApplication::font();

@@ -101,6 +101,17 @@ public:
         answers.pop_front();
         return true;
     }
+    std::deque<std::optional<std::string>> textAnswers;  // nullopt = cancel; cancel when empty
+    std::vector<std::string> textQuestions;
+    std::optional<std::string> askText(QWidget*, const std::string&, const std::string& label,
+                                       const std::string&) override
+    {
+        textQuestions.push_back(label);
+        if (textAnswers.empty()) return std::nullopt;
+        auto a = textAnswers.front();
+        textAnswers.pop_front();
+        return a;
+    }
     void message(QWidget*, const std::string& text) override { messages.push_back(text); }
     bool question(QWidget*, const std::string& text) override
     {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/io/atomicwrite.h"
 #include "core/io/calibrationfile.h"
 #include "core/io/filebytes.h"
 #include "core/io/json.h"
@@ -344,4 +345,13 @@ std::string recipeFolder()
 std::optional<std::string> recipePath(const std::string& nameOrPath, std::string& error)
 {
     return namedDocumentPath(nameOrPath, recipeFolder(), "recipe", error);
+}
+
+std::string writeRecipe(const std::string& path, const Recipe& recipe)
+{
+    AtomicWrite how;
+    how.existing = ExistingFile::Replace;
+    how.createFolder = true;
+    const int error = writeFileAtomically(path, recipeJson(recipe), how);
+    return error == 0 ? std::string() : std::string(std::strerror(error));
 }

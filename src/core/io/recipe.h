@@ -89,6 +89,9 @@ std::string recipePointText(const RecipePoint& p);
 
 // The document's text.
 std::string recipeJson(const Recipe& recipe);
+// Writes the document at `path` (its folder made where missing), replacing a file there;
+// "" when written, else why not.
+std::string writeRecipe(const std::string& path, const Recipe& recipe);
 
 // Reading a recipe: the recipe, or why not, in one sentence (the file cannot be read, is
 // no JSON, is no recipe, is of a newer version, names a kind this program does not know,

@@ -12,6 +12,7 @@
 #include "core/model/evaluation.h"
 #include "core/model/signalunit.h"
 #include "core/model/step.h"
+#include "core/model/stepstaken.h"
 
 // One range edit under the chart as the core keeps it: the value in force and the limits it
 // is kept within. The window shows it and sends what is typed or stepped there back. Its
@@ -105,6 +106,7 @@ struct EvaluationState : AnnotationTables {
     int32_t GLASSBEFORE = 20;         // rows fitted by L1: this % of the bracket, from its start
     int32_t GLASSAFTER = 20;          // rows fitted by L2: this % of the bracket, to its end
     int32_t AREAROW1 = 0, AREAROW2 = 0; // limits of the last area stored; 0 when none
+    StepsTaken taken;                 // the steps since the load, for Save recipe
 
     bool operator==(const EvaluationState&) const = default;
 };

@@ -21,7 +21,9 @@ void Workflow::takeGlassMarker2()
 {
     // With a calibration, two groups follow: Δcp, and the ITS-90 temperatures.
     GlassOutcome g;
+    const int32_t first = ev.INDEX1, second = ev.INDEX2;
     EvalOutcome outcome = glassResult(ev, g, calibration_ ? 2 : 0);
+    if (outcome.status == EvalOutcome::Status::Stored) noteResultTaken(ResultKind::GlassTransition, first, second);
     if (outcome.status == EvalOutcome::Status::Stored && calibration_)
         outcome.message = appendCalibratedGroup(ev, *calibration_, ResultKind::GlassTransition, outcome,
                                                 runRate(), GlassTemperatures{g.onset.temp, g.mid.temp, g.end.temp});
@@ -92,7 +94,10 @@ void Workflow::takeSplitMarker(int32_t row)
     hideMarker(view.marker1);
     ev.MARKER1DRAGGED = false;
     SplitOutcome::Status why = SplitOutcome::Status::Split;
+    const SplitOutcome valley = splitArea(ev.T1, ev.A1, ev.AREAROW1, ev.AREAROW2);
     const EvalOutcome outcome = splitResult(ev, row, why);
+    if (outcome.status == EvalOutcome::Status::Stored)
+        noteResultTaken(ResultKind::SplitPart, row, 0, valley.status == SplitOutcome::Status::Split && valley.row == row);
     takeResultOutcome(outcome, msg::kSplitOutside);
 }
 

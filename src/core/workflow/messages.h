@@ -5,6 +5,7 @@
 // with the reader that judges it (core/io/measfile).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -108,6 +109,67 @@ std::string calibrationPointRefused(const std::string& source, const std::string
 std::string calibrationMetalAssumed(const std::string& source);
 std::string calibrationOtherSignal(const std::string& source, const std::string& unit,
                                    const std::string& others);
+
+// Save recipe and Apply recipe, in the main window and the series window.
+inline constexpr const char* kRecipeNameTitle = "Save recipe";
+inline constexpr const char* kRecipeNameLabel =
+    "Recipe name (kept in the data folder), or a path ending in .json:";
+inline constexpr const char* kRecipeChooserTitle = "Apply recipe";
+inline constexpr const char* kRecipeFilter = "Recipes (*.json)";
+inline constexpr const char* kRecipeNoBaseline =
+    "No baseline was set since the load: a recipe begins with its baseline; evaluate the "
+    "measurement, then save its recipe";
+inline constexpr const char* kRecipeDrawn =
+    "A drawn evaluation keeps its results but not the steps that made them: load its "
+    "measurement and evaluate it to save a recipe";
+inline constexpr const char* kRecipeFilterAfterBaseline =
+    "The Filter was pressed after the baseline was set: a recipe filters before its baseline";
+inline constexpr const char* kRecipeHandleSideways =
+    "A handle of the curved baseline was moved sideways: a recipe moves the handles up or down only";
+inline constexpr const char* kRecipeOtherResult =
+    "The evaluation holds a purity, crystallinity or oxidation induction time, which a recipe "
+    "does not hold";
+inline constexpr const char* kRecipeRowWithoutPoint =
+    "A marker's row cannot be given as a point on this axis (the axis falls back there): "
+    "switch to the time axis and save the recipe again";
+inline constexpr const char* kRecipeNeedsLoadedRun =
+    "Apply recipe evaluates the measurement as loaded: undo the steps taken since the load, "
+    "or load the measurement again";
+// The steps taken, in a recipe's order (range, Filter, baseline, results), would not fit.
+inline std::string recipeWouldBeRefused(const std::string& reason)
+{
+    return "A recipe of these steps would be refused, as it takes the range before the baseline and "
+           "the results: " + reason;
+}
+inline std::string recipeSaved(const std::string& path) { return "Recipe saved: " + path; }
+inline std::string recipeNotSaved(const std::string& what, const std::string& reason)
+{
+    return "The recipe " + what + " was not saved: " + reason;
+}
+inline std::string recipeReplaceQuestion(const std::string& path)
+{
+    return "The recipe " + path + " exists. Replace it?";
+}
+inline std::string recipeNotRead(const std::string& what, const std::string& reason)
+{
+    return "The recipe " + what + " cannot be used: " + reason;
+}
+// The series window's batch: asked once before saved evaluations are replaced.
+inline std::string recipeBatchReplaceQuestion(std::size_t count, const std::string& first)
+{
+    return count == 1 ? "The saved evaluation " + first + " exists. Replace it?"
+                      : std::to_string(count) + " saved evaluations exist (" + first +
+                            " and others). Replace them? No keeps them and leaves those runs out.";
+}
+inline std::string recipeBatchProgress(std::size_t done, std::size_t total, const std::string& name)
+{
+    return "Evaluating " + std::to_string(done + 1) + " of " + std::to_string(total) + ": " + name;
+}
+// A recipe that does not fit the run on screen; nothing was changed.
+inline std::string recipeRefused(const std::string& name, const std::string& reason)
+{
+    return "The recipe \"" + name + "\" does not fit this run: " + reason + ". Nothing was changed.";
+}
 
 }  // namespace msg
 

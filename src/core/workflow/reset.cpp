@@ -17,6 +17,7 @@ void RESETPARAM(SharedState& ev)
     ev.LINEINDEX = 1;
     ev.UPALLOWED = false;
     ev.AREAROW1 = ev.AREAROW2 = 0;
+    ev.taken = {};
     // BY was computed on the previous curve's rows: it must never be set as a baseline of
     // this one.
     ev.CURVEVALID = false;

@@ -19,6 +19,7 @@
 #include "core/workflow/ranges.h"
 
 struct EvalOutcome;
+struct Recipe;
 struct Run;
 
 // The readout beside a marker being placed: row r and its time, sample and reference
@@ -230,6 +231,16 @@ public:
     // The OIT: the gas switch typed (s), or NaN for marker 1 to mark its row first; then the
     // two markers bracket the exotherm, as Onset's bracket its edge.
     void oitButton(double switchTime);
+    // ---- Recipes (workflow_recipe.cpp) ----
+    // The evaluation on screen written as a recipe named `name`: the steps taken since the
+    // load, their marker rows as points on the x axis in force, the calibration in force by
+    // name. Nothing, with the reason in `why`, when no recipe can hold them.
+    std::optional<Recipe> recipeOfEvaluation(const std::string& name, std::string& why) const;
+    // The run on screen, as loaded, evaluated by `recipe` as if its markers had been placed
+    // on the rows its points give: one step of the history, with the message line of its
+    // last result. `calibration` is the recipe's own, used when none is in force. A recipe
+    // that does not fit is refused in a message box, naming why, and changes nothing.
+    bool applyRecipe(const Recipe& recipe, const ActiveCalibration* calibration = nullptr);
 
     // The history: steps that can be undone and redone, and the memory they hold.
     std::size_t undoDepth() const { return undo_.size(); }
@@ -282,6 +293,11 @@ private:
     void startMarker1Step(int32_t row, const char* prompt, ResultStep kind);
     void takeOitSwitch(int32_t row);
     void takeOitMarker2();
+    // What Save recipe needs of the steps taken (workflow_recipe.cpp).
+    void noteFilterTaken();
+    void noteBaselineTaken();
+    void noteCurveHandles();
+    void noteResultTaken(ResultKind kind, int32_t first, int32_t second, bool atValley = false);
     bool differenceStep(Record before);
     std::string pendingStepName() const;
     void takeMarker1(int32_t row);

@@ -100,6 +100,7 @@ void Workflow::setBaseline()
     }
     if (written) {
         ev.NOBASELINESET = false;
+        noteBaselineTaken();
         requestRedraw(ev);
     }
     CLEARBASELINESET();
@@ -176,11 +177,15 @@ void Workflow::filterButton()
     Record before = pending_ ? *pending_ : capture("filter", view.curveShown);
     before.step = "filter";
     FILTERP(ev);
+    noteFilterTaken();
     rangesOfRows(ev);
     requestRedraw(ev);
     placeMarkersOnRows();
     commit(std::move(before));
-    if (pending_) pending_->rows = capture(pending_->step, false).rows;
+    if (pending_) {
+        pending_->rows = capture(pending_->step, false).rows;
+        pending_->state.taken = ev.taken;
+    }
 }
 
 bool Workflow::saveAllowed()
@@ -224,6 +229,7 @@ void Workflow::takeCurvedMarker2()
         keepMarker2(msg::kCurveTooShort);
         return;
     }
+    noteCurveHandles();
     view.curveShown = true;
     view.handleToolEnabled = true;
     requestRedraw(ev);

@@ -115,6 +115,7 @@ void Workflow::takeResultOutcome(const EvalOutcome& outcome, const char* refusal
 void Workflow::takeResult(ResultKind kind)
 {
     const int extra = calibration_ ? 1 : 0;
+    const int32_t first = ev.INDEX1, second = kind == ResultKind::PeakTemperature ? 0 : ev.INDEX2;
     EvalOutcome outcome = kind == ResultKind::Area    ? areaResult(ev, extra)
                           : kind == ResultKind::Onset ? onsetResult(ev, extra)
                                                       : tmaxResult(ev, extra);
@@ -128,6 +129,7 @@ void Workflow::takeResult(ResultKind kind)
         }
         outcome.message = appendCalibratedGroup(ev, *calibration_, kind, outcome, runRate());
     }
+    if (outcome.status == EvalOutcome::Status::Stored) noteResultTaken(kind, first, second);
     // The split and the fraction reached work on the last area stored.
     if (kind == ResultKind::Area && outcome.status == EvalOutcome::Status::Stored) {
         ev.AREAROW1 = ev.INDEX1;
