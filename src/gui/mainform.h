@@ -69,6 +69,7 @@ struct MainControls {
     TColorButton* Seriesbutton;
     TColorButton* Cpbutton;  // the specific-heat window
     TColorButton *Puritybutton, *Crystallinitybutton, *Oitbutton;  // gui/mainform_methods.cpp
+    TColorButton *SaveRecipebutton, *ApplyRecipebutton;             // gui/mainform_recipe.cpp
 };
 
 class TmainForm : public QWidget, public WorkflowHost, private MainControls {
@@ -261,7 +262,6 @@ public:
     // Recipes (gui/mainform_recipe.cpp): Save recipe writes the evaluation on screen as a
     // recipe, by a name or a .json path asked for; Apply recipe evaluates the run on screen
     // by a recipe chosen, as one undo step.
-    TColorButton *SaveRecipebutton, *ApplyRecipebutton;
     void SaveRecipebuttonClick();
     void ApplyRecipebuttonClick();
     // The recipe at `path` applied to the run on screen; a recipe that cannot be read, or

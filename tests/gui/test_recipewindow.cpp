@@ -81,15 +81,15 @@ class RecipeWindowTest : public QObject {
     void place(double x)
     {
         if (x == kHome || x == kEnd) {
-            QTest::keyClick(m().Chart1, x == kHome ? Qt::Key_Home : Qt::Key_End);
+            QTest::keyClick(m().controls().Chart1, x == kHome ? Qt::Key_Home : Qt::Key_End);
         } else {
             const QString text = QString::number(x, 'f', 3);
-            QTest::keyClicks(m().Chart1, text.left(1));
-            QVERIFY(m().markerValueField->isVisible());
-            QTest::keyClicks(m().markerValueField, text.mid(1));
-            QTest::keyClick(m().markerValueField, Qt::Key_Return);
+            QTest::keyClicks(m().controls().Chart1, text.left(1));
+            QVERIFY(m().controls().markerValueField->isVisible());
+            QTest::keyClicks(m().controls().markerValueField, text.mid(1));
+            QTest::keyClick(m().controls().markerValueField, Qt::Key_Return);
         }
-        QTest::keyClick(m().Chart1, Qt::Key_Return);
+        QTest::keyClick(m().controls().Chart1, Qt::Key_Return);
     }
 
     void click(QWidget* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -98,14 +98,14 @@ class RecipeWindowTest : public QObject {
     void saveRecipe(const std::string& to, const std::string& written)
     {
         w->platform.textAnswers.push_back(to);
-        click(m().SaveRecipebutton);
+        click(m().controls().SaveRecipebutton);
         QCOMPARE(QString::fromStdString(m().workflow.view.message), QString::fromStdString(msg::recipeSaved(written)));
     }
 
     void applyRecipe(const std::string& from)
     {
         w->platform.fileAnswers.push_back({from});
-        click(m().ApplyRecipebutton);
+        click(m().controls().ApplyRecipebutton);
     }
 
 private slots:
@@ -147,13 +147,13 @@ private slots:
         QFETCH(QList<QList<double>>, points);
         const std::string name = file.toStdString();
         load(name);
-        if (temperatureAxis) click(m().Xaxisbutton);
+        if (temperatureAxis) click(m().controls().Xaxisbutton);
         QCOMPARE(m().workflow.state().XAXISPOINTER, temperatureAxis ? 2 : 1);
-        for (int k = 0; k < filters; ++k) click(m().Filterbutton);
-        click(m().Baselinebutton);
+        for (int k = 0; k < filters; ++k) click(m().controls().Filterbutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
         for (double x : baseline) place(x);
-        click(m().SetBaselinebutton);
+        click(m().controls().SetBaselinebutton);
         for (int i = 0; i < buttons.size(); ++i) {
             click(m().findChild<QWidget*>(buttons[i]));
             for (double x : points[i]) {
@@ -170,7 +170,7 @@ private slots:
         QVERIFY2(w->platform.messages.empty(), w->platform.messages.empty() ? "" : w->platform.messages.back().c_str());
 
         w->platform.directoryAnswers.push_back(dir.path().toStdString());
-        click(m().Savebutton);
+        click(m().controls().Savebutton);
         const std::string saved = bytesOf(path(savedFileName(name)));
         QVERIFY(!saved.empty());
         const std::string recipe = path(name + ".json");
@@ -194,16 +194,16 @@ private slots:
     void applyIsOneStepThatUndoGivesBack()
     {
         load("reaction_10Kmin.dat");
-        click(m().Xaxisbutton);
-        click(m().Baselinebutton);
+        click(m().controls().Xaxisbutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
         place(kHome);
         place(kEnd);
-        click(m().SetBaselinebutton);
-        click(m().Areabutton);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().Areabutton);
         place(kHome);
         place(kEnd);
-        click(m().Tmaxbutton);
+        click(m().controls().Tmaxbutton);
         place(134);
         const std::string recipe = path("reaction.json");
         saveRecipe(recipe, recipe);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(ev.results.size(), std::size_t(2));
         QCOMPARE(m().workflow.undoDepth(), std::size_t(1));
         QVERIFY(evaluationUnsaved(ev));
-        QVERIFY(m().resultlabel->text().contains("T="));  // the last result's line, as by hand
+        QVERIFY(m().controls().resultlabel->text().contains("T="));  // the last result's line, as by hand
         QVERIFY(ev.BASELINEB && !ev.NOBASELINESET);
         if (const char* shot = std::getenv("CALORVEX_RECIPE_SHOT")) QVERIFY(m().grab().save(shot));
 
@@ -228,13 +228,13 @@ private slots:
                  QString::fromStdString(bytesOf(out.filePath("reaction_20Kmin.da$").toStdString())));
 
         // Text Out places the recipe's captions as after a hand evaluation.
-        click(m().Textoutbutton);
-        QVERIFY(m().SetTextoutbutton->isVisible());
-        click(m().SetTextoutbutton);
+        click(m().controls().Textoutbutton);
+        QVERIFY(m().controls().SetTextoutbutton->isVisible());
+        click(m().controls().SetTextoutbutton);
         QVERIFY(ev.TEXTS[1].B[1]);
         QCOMPARE(m().workflow.undoDepth(), std::size_t(2));
         m().escapeKeyPressed();  // Text Out ends; the caption placed stays a step
-        QVERIFY(!m().SetTextoutbutton->isVisible());
+        QVERIFY(!m().controls().SetTextoutbutton->isVisible());
 
         // Undo takes the caption back into Text Out, Undo again ends it, and the third
         // gives back the run as loaded.
@@ -245,7 +245,7 @@ private slots:
         m().redoKeyPressed();
         QVERIFY(evaluationUnsaved(ev));
         w->platform.directoryAnswers.push_back(dir.path().toStdString());
-        click(m().Savebutton);
+        click(m().controls().Savebutton);
         QVERIFY(!evaluationUnsaved(ev));
         m().undoKeyPressed();
         QVERIFY(Snapshot(ev) == loaded);
@@ -286,11 +286,11 @@ private slots:
         QFETCH(QString, words);
         load("indium.dat");
         if (evaluatedFirst) {
-            click(m().Baselinebutton);
+            click(m().controls().Baselinebutton);
             click(w->chooser->StraightBaselinebutton);
             place(325);
             place(430);
-            click(m().SetBaselinebutton);
+            click(m().controls().SetBaselinebutton);
         }
         const std::string file = path("refused.json");
         std::ofstream(file, std::ios::binary) << recipe.toStdString();
@@ -312,15 +312,15 @@ private slots:
         QTemporaryDir data;
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         load("indium.dat");
-        click(m().SaveRecipebutton);
+        click(m().controls().SaveRecipebutton);
         QCOMPARE(QString::fromStdString(w->platform.messages.back()), QString(msg::kRecipeNoBaseline));
         QVERIFY(w->platform.textQuestions.empty());
-        click(m().Baselinebutton);
+        click(m().controls().Baselinebutton);
         click(w->chooser->StraightBaselinebutton);
         place(325);
         place(430);
-        click(m().SetBaselinebutton);
-        click(m().Areabutton);
+        click(m().controls().SetBaselinebutton);
+        click(m().controls().Areabutton);
         place(330.5);
         place(425);
         const std::string kept = data.path().toStdString() + "/calorvex/recipes/indium area.json";
@@ -334,16 +334,16 @@ private slots:
         std::ofstream(kept, std::ios::binary) << "kept";
         w->platform.textAnswers.push_back("indium area");
         w->platform.questionAnswers.push_back(false);
-        click(m().SaveRecipebutton);
+        click(m().controls().SaveRecipebutton);
         QCOMPARE(w->platform.questions.size(), std::size_t(1));
         QCOMPARE(bytesOf(kept), std::string("kept"));
         // The Filter after the baseline cannot be written down.
-        click(m().Filterbutton);
-        click(m().SaveRecipebutton);
+        click(m().controls().Filterbutton);
+        click(m().controls().SaveRecipebutton);
         QCOMPARE(QString::fromStdString(w->platform.messages.back()), QString(msg::kRecipeFilterAfterBaseline));
         // A drawn evaluation keeps no steps.
         m().drawSavedNamed("indium.da$", out.filePath("indium.da$").toStdString());
-        click(m().SaveRecipebutton);
+        click(m().controls().SaveRecipebutton);
         QCOMPARE(QString::fromStdString(w->platform.messages.back()), QString(msg::kRecipeDrawn));
         qunsetenv("XDG_DATA_HOME");
     }

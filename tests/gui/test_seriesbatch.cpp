@@ -68,7 +68,7 @@ private slots:
         for (const char* name : kRuns) std::filesystem::copy_file(std::string(EXAMPLES_DIR) + "/" + name, path(name));
         w = std::make_unique<Windows>(dir.path().toStdString());
         w->main->show();
-        QTest::mouseClick(w->main->Seriesbutton, Qt::LeftButton);
+        QTest::mouseClick(w->main->controls().Seriesbutton, Qt::LeftButton);
         QVERIFY(w->main->SeriesForm && series().isVisible());
         for (const char* name : kRuns) series().FolderList->findItems(name, Qt::MatchExactly).at(0)->setSelected(true);
         QTest::mouseClick(series().Addbutton, Qt::LeftButton);
