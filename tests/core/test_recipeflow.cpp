@@ -296,6 +296,10 @@ TEST(RecipeFlow, APointThatDoesNotFitRefusesTheRunNamingIt)
         {"tin_heat_cool.dat", R"("axis": "temperature", "baseline": {"kind": "straight", "points": [200, 250]},
                                  "results": [])",
          "the point 200 °C of the baseline lies on the temperature axis, and the run's reference temperature does not rise"},
+        // ... nor the ends of its temperature axis, which would reach into the cooling.
+        {"tin_heat_cool.dat", R"("axis": "temperature", "baseline": {"kind": "straight", "points": ["first", "last"]},
+                                 "results": [{"kind": "peak_temperature", "peak_between": ["first", "last"]}])",
+         "the point first of the baseline lies on the temperature axis, and the run's reference temperature does not rise"},
         {"indium.dat", R"("axis": "time", "baseline": {"kind": "straight", "points": [324.9, 324.95]},
                           "results": [])",
          "the baseline: Both baseline points lie on one row"},

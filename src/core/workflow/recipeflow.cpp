@@ -74,14 +74,16 @@ struct PointRows {
     int32_t row(const RecipePoint& p, const std::string& owner, bool inRange)
     {
         if (!refusal.empty()) return 0;
-        if (p.end == RecipePoint::End::First) return first;
-        if (p.end == RecipePoint::End::Last) return last;
+        // Checked before the ends too: "first" and "last" on the temperature axis of a run
+        // that heats and cools would reach into its cooling, which no marker can.
         if (!temperatureUsable) {
             refusal = named(p, owner) +
                       " lies on the temperature axis, and the run's reference temperature does not rise "
                       "throughout (markers follow the time axis on such a run): use a recipe on the time axis";
             return 0;
         }
+        if (p.end == RecipePoint::End::First) return first;
+        if (p.end == RecipePoint::End::Last) return last;
         if (!(p.value >= whole.lo && p.value <= whole.hi)) {
             refusal = named(p, owner) + " lies outside the run (" + NUMCONV(whole.lo, 2) + " to " +
                       NUMCONV(whole.hi, 2) + unit() + ")";
