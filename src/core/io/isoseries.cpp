@@ -98,8 +98,11 @@ bool isVyazovkin(const IsoResult& r) { return r.method == IsoMethod::Vyazovkin; 
 
 std::string isoText(const std::vector<SeriesRun>& runs, const IsoSeries& iso)
 {
-    std::string s = "Isoconversional methods (\xce\xb1 from each run's last Area result; Vyazovkin over "
-                    "\xce\x94\xce\xb1 = " + fixedText(kVyazovkinStep, 2) + "):\n";
+    // The step of Vyazovkin's method is named where that method was asked for.
+    const bool vyazovkin = std::find(iso.methods.begin(), iso.methods.end(), IsoMethod::Vyazovkin) != iso.methods.end();
+    std::string s = std::string("Isoconversional methods (\xce\xb1 from each run's last Area result") +
+                    (vyazovkin ? "; Vyazovkin over \xce\x94\xce\xb1 = " + fixedText(kVyazovkinStep, 2) : std::string()) +
+                    "):\n";
     s += "run\trate [K/min]\tarea rows\n";
     for (const std::size_t i : iso.curveRuns)
         s += printable(runs[i].savedPath) + "\t" + fixedText(runs[i].conversion->rate, 4) + "\t" +

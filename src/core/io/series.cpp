@@ -150,8 +150,9 @@ SeriesRun readSeriesRun(const std::string& path, int peakChoice, bool conversion
         std::error_code ec;
         if (!std::filesystem::is_regular_file(beside, ec)) {
             leaveOut(r, "no saved evaluation beside it (" + beside.filename().string() +
-                            "): load it with New, set a baseline, take Temp at the peak and Save "
-                            "it into its own folder",
+                            "): load it with New, set a baseline, take Temp at the peak (and an Area over "
+                            "it for the conversion) and Save it into its own folder, or evaluate it "
+                            "by a recipe (calorvex evaluate)",
                      false);
             return r;
         }
