@@ -4,6 +4,7 @@
 
 #include "core/model/state.h"
 #include "gui/cpform.h"
+#include "gui/placement.h"
 
 void TmainForm::CpbuttonClick()
 {
@@ -12,6 +13,7 @@ void TmainForm::CpbuttonClick()
         CpForm = new TCpForm(platform, folder, this);
         // Over the chart's top left corner, where the series window opens too.
         CpForm->move(mapToGlobal(QPoint(40, 40)));
+        keepOnScreen(*CpForm);
     } else {
         CpForm->setFolder(folder);
     }

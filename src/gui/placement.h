@@ -19,3 +19,7 @@ QPointF designOrigin(const QWidget& main);
 // Puts `window` at its `design` place (in the main window's design) on the screen, at the
 // main window's layout factor, its controls laid out by `layout`.
 void placeChildWindow(const QWidget& main, QWidget& window, const QRect& design, const DesignLayout& layout);
+// Moves `window` left and up as far as it needs to lie on its screen's free area, never
+// past that area's left or top edge: a child window larger than the main window's design
+// (the series window) would otherwise reach beyond the screen's right edge.
+void keepOnScreen(QWidget& window);

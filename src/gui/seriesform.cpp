@@ -191,6 +191,7 @@ bool TSeriesForm::eventFilter(QObject* watched, QEvent* event)
 void TSeriesForm::followMainWindow()
 {
     placeChildWindow(main_, *this, kDesign, layout_);
+    keepOnScreen(*this);
     // The charts' texts and margins, and the table's rows and columns, follow the fonts.
     const double f = designFactor(main_);
     SeriesChart->setZoom(f);
