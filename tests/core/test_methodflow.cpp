@@ -34,7 +34,9 @@ void putRun(const Evaluation& run, int32_t first = 0, int32_t last = 0)
     ev.BIMIN = 1;
     ev.BIMAX = ev.DATANUM1;
     MINMAX(ev);
-    if (first) ASSERT_EQ(areaResult(ev, ev, first, last).status, EvalOutcome::Status::Stored);
+    if (first) {
+        ASSERT_EQ(areaResult(ev, ev, first, last).status, EvalOutcome::Status::Stored);
+    }
 }
 
 TEST(MethodQuestions, TypedNumbersReadAsTheUserMeansThem)

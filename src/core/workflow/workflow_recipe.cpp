@@ -37,6 +37,9 @@ RecipeResult::Kind recipeKindOf(const StepsTaken::Taken& t)
         return t.peakBetween ? RecipeResult::Kind::PeakBetween : RecipeResult::Kind::PeakAt;
     case ResultStep::Glass: return RecipeResult::Kind::GlassTransition;
     case ResultStep::Split: return RecipeResult::Kind::Split;
+    // Never noted: an evaluation holding an OIT is refused before its steps are read.
+    case ResultStep::OitSwitch:
+    case ResultStep::Oit: break;
     }
     return RecipeResult::Kind::Area;
 }
