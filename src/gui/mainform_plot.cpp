@@ -1,5 +1,6 @@
 // The ranges, axes and series as the core decided them, shown on the chart and the range
 // edits, and the rebuilding of the data series from the shared state.
+#include <algorithm>
 #include <cmath>
 
 #include "core/model/scale.h"
@@ -9,6 +10,7 @@
 #include "gui/baselineform.h"
 #include "gui/colours.h"
 #include "gui/mainform.h"
+#include "gui/vanthoffform.h"
 #include "gui/widgets.h"
 
 // The edits hold what the core decided; what is typed or stepped there goes to the core.
@@ -127,6 +129,14 @@ void TmainForm::renderWorkflow()
 {
     // Markers that stand on rows follow the ranges and the axis in force.
     workflow.placeMarkersOnRows();
+    // The van 't Hoff plot belongs to the purity stored: it leaves when an undo or a load
+    // takes that result away.
+    if (vantHoffForm && vantHoffForm->isVisible()) {
+        const std::vector<Result>& results = workflow.state().results;
+        if (std::none_of(results.begin(), results.end(),
+                         [](const Result& r) { return r.kind == ResultKind::Purity; }))
+            vantHoffForm->hide();
+    }
     const WorkflowView& v = workflow.view;
     marker1ConstantLine->Active = v.marker1.shown && !v.marker1.offPlot;
     marker1ConstantLine->Position = v.marker1.position;

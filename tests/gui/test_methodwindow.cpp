@@ -192,6 +192,8 @@ void TestMethodWindow::purityOfTheMeltingExampleWithItsPlot()
     for (int k = 0; k < 20 && ev.TEXTSP == 2; ++k) QTest::keyClick(&m(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(line(), QString("Undone: purity"));
     QVERIFY(static_cast<EvaluationState&>(ev) == static_cast<const EvaluationState&>(*before));
+    // The plot of the purity undone leaves with it.
+    QVERIFY(!m().vantHoffForm->isVisible());
 }
 
 void TestMethodWindow::puritySavedAndDrawnKeepsItsCaptions()
