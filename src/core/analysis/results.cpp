@@ -16,6 +16,16 @@ bool tablesHaveRoom(const AnnotationTables& tables, int groups, int markers, int
            tables.LINESP + lines <= kTableSize;
 }
 
+double leftRectangleSum(std::span<const double> t, std::span<const double> y, int32_t i1, int32_t i2)
+{
+    double summ = 0;
+    for (int32_t i = i1; i <= i2 - 1; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        summ = summ + (t[k] - t[k - 1]) * y[k - 1];
+    }
+    return summ;
+}
+
 EvalOutcome areaResult(const RunColumns& run, AnnotationTables& tables, int32_t i1, int32_t i2,
                        int groupsAfter)
 {
@@ -23,10 +33,7 @@ EvalOutcome areaResult(const RunColumns& run, AnnotationTables& tables, int32_t 
     if (!roomForArea(tables, groupsAfter)) return {EvalOutcome::Status::TablesFull, {}};
     if (i1 > i2) std::swap(i1, i2);
 
-    // Left rectangle rule: each row's value holds until the next row's time; the value
-    // at i2 itself takes no part.
-    double summ = 0;
-    for (int32_t i = i1; i <= i2 - 1; ++i) summ = summ + (run.T1[i + 1] - run.T1[i]) * run.A1[i];
+    const double summ = leftRectangleSum(std::span(run.T1).subspan(1), std::span(run.A1).subspan(1), i1, i2);
 
     std::string line = appendAreaResult(run, tables, i1, i2, summ);
     return {EvalOutcome::Status::Stored, std::move(line), summ, (i1 + i2) / 2, 0, i1, i2};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/model/evaluation.h"
@@ -47,6 +48,12 @@ inline bool roomForTmax(const AnnotationTables& t, int groupsAfter = 0)
 {
     return tablesHaveRoom(t, 1 + groupsAfter, 1, 0);
 }
+
+// The peak area's sum, the left rectangle rule: each row's value y holds until the next
+// row's time t, and the value at row i2 takes no part. Rows are counted from 1 with row r
+// at t[r - 1] and y[r - 1]; i1 <= i2. The area result and the report both sum here, so a
+// saved area summed again gives the same bits.
+double leftRectangleSum(std::span<const double> t, std::span<const double> y, int32_t i1, int32_t i2);
 
 // Integrates A1 over time on rows min(i1, i2)..max(i1, i2)-1 by the left rectangle rule;
 // appends two ticks and a group of four captions.

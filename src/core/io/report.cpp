@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "core/analysis/calibration.h"
+#include "core/analysis/results.h"
 #include "core/analysis/partial.h"
 #include "core/analysis/resultcodec.h"
 #include "core/io/calibrationfile.h"
@@ -109,8 +110,8 @@ std::vector<ReportRow> reportSavedFile(const std::string& path)
 
 namespace {
 
-// The area's left-rectangle sum over the saved curve between its marks, in the order the
-// area routine sums, where it rounds to the caption's text; NaN otherwise.
+// The area's sum over the saved curve between its marks (the area routine's own), where it
+// rounds to the caption's text; NaN otherwise.
 double areaSumOnCurve(const Run& run, const ReportRow& row)
 {
     const auto area = std::find_if(row.captions.begin(), row.captions.end(),
@@ -118,10 +119,7 @@ double areaSumOnCurve(const Run& run, const ReportRow& row)
     if (row.marks.size() != 2 || area == row.captions.end()) return kNaN;
     const int32_t i1 = std::min(row.marks[0], row.marks[1]), i2 = std::max(row.marks[0], row.marks[1]);
     if (i1 < 1 || i2 > run.rows) return kNaN;
-    double summ = 0;
-    for (int32_t i = i1; i <= i2 - 1; ++i)
-        summ = summ + (run.time[static_cast<std::size_t>(i)] - run.time[static_cast<std::size_t>(i - 1)]) *
-                          run.dT[static_cast<std::size_t>(i - 1)];
+    const double summ = leftRectangleSum(run.time, run.dT, i1, i2);
     double shown = 0;
     if (std::from_chars(area->value.data(), area->value.data() + area->value.size(), shown).ec != std::errc())
         return kNaN;
